@@ -1,0 +1,6 @@
+#include "app/Version.h"
+
+QString ZmrVersion()
+{
+    return QStringLiteral(ZMR_VERSION);
+}

@@ -27,4 +27,5 @@ private:
 
 extern TThreadSaveDialogs& GlobalThreadSaveDialogs;
 
-int ThreadSafeMessageDlg(const QString& msg, rtl::MsgDlgType dlgType, rtl::MsgDlgButtons buttons, int helpCtx);
+int ThreadSafeMessageDlg(const QString& msg, rtl::MsgDlgType dlgType, rtl::MsgDlgButtons buttons,
+                         int helpCtx);

@@ -33,11 +33,13 @@ TEST(ThreadSafeMessageDlg, WorkersAreAnsweredThroughTheMainThreadOneAtATime)
     std::atomic<int> finished{0};
     int r1 = 0, r2 = 0;
     std::thread a([&] {
-        r1 = ThreadSafeMessageDlg(QStringLiteral("yes?"), rtl::MsgDlgType::Confirmation, rtl::mbYes | rtl::mbNo, 0);
+        r1 = ThreadSafeMessageDlg(QStringLiteral("yes?"), rtl::MsgDlgType::Confirmation,
+                                  rtl::mbYes | rtl::mbNo, 0);
         ++finished;
     });
     std::thread b([&] {
-        r2 = ThreadSafeMessageDlg(QStringLiteral("no?"), rtl::MsgDlgType::Confirmation, rtl::mbYes | rtl::mbNo, 0);
+        r2 = ThreadSafeMessageDlg(QStringLiteral("no?"), rtl::MsgDlgType::Confirmation,
+                                  rtl::mbYes | rtl::mbNo, 0);
         ++finished;
     });
     rtl::WaitServing([&] { return finished.load() == 2; }, 5);

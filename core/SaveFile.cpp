@@ -1,0 +1,13 @@
+#include "core/SaveFile.h"
+
+#include <QSaveFile>
+
+bool CommitSaveFile(QSaveFile& file)
+{
+    if (!file.flush()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}

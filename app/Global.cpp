@@ -1,15 +1,16 @@
 #include "app/Global.h"
 
+#include "app/config/XMLDriver.h"
 #include "core/PathMacros.h"
 
 TGlobal* GlobalObject = nullptr;
 
-TGlobal::TGlobal() : FConfig(std::make_unique<TConfig>())
+TGlobal::TGlobal()
 {
-    auto driver = std::make_shared<TXMLDriver>();
+    com::Ptr<TXMLDriver> driver(new TXMLDriver);
     driver->SetFolder(
-        ExpandPathMacros(QStringLiteral("[CURRENTUSERZMRAPPLICATIONDATA][INSTALLATIONNUMBERDIR]Configs/")));
-    FConfig->SetDriver(std::move(driver));
+        ExpandPathMacros(QStringLiteral("[CURRENTUSERZMRAPPLICATIONDATA][INSTALLATIONNUMBERDIR]Configs\\")));
+    FConfig = std::make_unique<TConfigStore>(com::Ptr<IConfigDriver>(driver));
     FConfig->AddAlias(QStringLiteral("Root"), QString(), TAType::Machine);
 }
 

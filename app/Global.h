@@ -1,24 +1,25 @@
 #pragma once
 // The global object: the settings store over the XML files of the installation's Configs folder.
 
-#include "app/Config.h"
+#include "app/config/ConfigStore.h"
 
 #include <memory>
 
 class TGlobal {
 public:
     // A store over an XML driver on the expanded "[CURRENTUSERZMRAPPLICATIONDATA]
-    // [INSTALLATIONNUMBERDIR]Configs/", with the alias "Root" for the root key. Made after the
-    // current installation is known, since the folder depends on it.
+    // [INSTALLATIONNUMBERDIR]Configs/" with the default file names, and the alias "Root" for the
+    // root key of the Machine target. Made after the current installation is known, since the
+    // folder depends on it.
     TGlobal();
     ~TGlobal();
     TGlobal(const TGlobal&) = delete;
     TGlobal& operator=(const TGlobal&) = delete;
 
-    TConfig& Config() { return *FConfig; }
+    TConfigStore& Config() { return *FConfig; }
 
 private:
-    std::unique_ptr<TConfig> FConfig;
+    std::unique_ptr<TConfigStore> FConfig;
 };
 
 // Set by CreateGlobalObject during start-up, cleared by FreeGlobalObject.

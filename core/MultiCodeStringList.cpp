@@ -1,7 +1,7 @@
 #include "core/MultiCodeStringList.h"
 
 #include "core/QuilException.h"
-#include "core/SaveFile.h"
+#include "platform/rtl/SaveFile.h"
 #include "platform/rtl/CodePage.h"
 
 #include <QSaveFile>

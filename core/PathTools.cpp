@@ -1,6 +1,6 @@
 #include "core/PathTools.h"
 
-#include "core/SaveFile.h"
+#include "platform/rtl/SaveFile.h"
 #include "platform/rtl/Exception.h"
 
 #include <QCoreApplication>

@@ -13,10 +13,8 @@
 #include <cstdint>
 
 using VARTYPE = std::uint16_t;
-using BSTR = QString; // a null QString is the null BSTR
-using DATE = double;  // days since 1899-12-30, the time as the fraction
+using DATE = double; // days since 1899-12-30, the time as the fraction
 using VARIANT_BOOL = std::int16_t;
-using SCODE = std::int32_t;
 
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 constexpr VARIANT_BOOL VARIANT_FALSE = 0;

@@ -1,5 +1,7 @@
 #include "platform/msxml/Document.h"
 
+#include "platform/rtl/SaveFile.h"
+
 #include "platform/msxml/XmlInput.h"
 
 #include <QFile>
@@ -399,7 +401,7 @@ void Document::Save(const QString& fileName) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw XmlError(QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
-    if (file.write(data) != data.size() || !file.commit())
+    if (file.write(data) != data.size() || !CommitSaveFile(file))
         throw XmlError(QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
 }
 

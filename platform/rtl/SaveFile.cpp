@@ -1,4 +1,4 @@
-#include "core/SaveFile.h"
+#include "platform/rtl/SaveFile.h"
 
 #include <QSaveFile>
 

@@ -1,0 +1,7 @@
+#include "scripting/QuilAOHooks.h"
+
+TQuilAOHooks& QuilAOHooks()
+{
+    static TQuilAOHooks hooks;
+    return hooks;
+}

@@ -1,11 +1,18 @@
 #include "core/Quil3Enumerator.h"
 
-HRESULT TQuil3Enumerator::Next(std::uint32_t, com::Ptr<IUnknown>* values, std::uint32_t* fetched)
+HRESULT TQuil3Enumerator::Next(std::uint32_t, VARIANT* values, std::uint32_t* fetched)
 {
     if (fetched) *fetched = 0;
     if (FCurrent >= FSource->GetCount()) return S_FALSE;
     if (!values) return E_POINTER;
-    values[0] = com::Ptr<IUnknown>(FSource->Get(FCurrent));
+    const com::Ptr<IQuilBaseCore> item = FSource->Get(FCurrent);
+    if (com::Ptr<IDispatch> dispatch = com::Query<IDispatch>(item); dispatch || !item) {
+        values[0] = VARIANT::Dispatch(dispatch.get());
+    } else {
+        values[0].Clear();
+        values[0].vt = VT_UNKNOWN;
+        values[0].punkVal = com::Ptr<IUnknown>(item);
+    }
     if (fetched) *fetched = 1;
     ++FCurrent;
     return S_OK;

@@ -443,61 +443,104 @@ TEST(QuilListProxy, AnswersFromTheListAndKeepsItAlive)
 
 namespace {
 
+// A list item that scripts can hold: the enumerator hands it out as its IDispatch.
+class DispatchItem : public Item, public IDispatch {
+public:
+    using Item::Item;
+
+protected:
+    void* GetInterface(const IID& iid) override
+    {
+        if (void* p = com::FindInterface<IDispatch>(this, iid)) return p;
+        return Item::GetInterface(iid);
+    }
+};
+
 struct EnumeratorFixture : ::testing::Test {
     void SetUp() override
     {
         list = Create<TQuilList>();
         for (int i = 0; i < 3; ++i) {
-            items.push_back(MakeItem(QString::number(i)));
+            items.push_back(Create<DispatchItem>(QString::number(i)));
             list->Add(items.back().get());
         }
         enumerator = Create<TQuil3Enumerator>(list->CreateProxy().get());
     }
+    IDispatch* DispatchOf(int i) { return static_cast<IDispatch*>(items[i].get()); }
+
     com::Ptr<TQuilList> list;
-    std::vector<com::Ptr<Item>> items;
+    std::vector<com::Ptr<DispatchItem>> items;
     com::Ptr<IEnumVARIANT> enumerator;
 };
 
 } // namespace
 
-TEST_F(EnumeratorFixture, NextDeliversOneItemPerCall)
+TEST_F(EnumeratorFixture, NextDeliversOneDispatchVariantPerCall)
 {
-    com::Ptr<IUnknown> values[4];
+    VARIANT values[4];
     std::uint32_t fetched = 9;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(enumerator->Next(4, values, &fetched), S_OK);
         EXPECT_EQ(fetched, 1u);
-        EXPECT_EQ(values[0].get(), com::Identity(items[i].get()));
-        EXPECT_FALSE(values[1]);
+        EXPECT_EQ(values[0].vt, VT_DISPATCH);
+        EXPECT_EQ(values[0].pdispVal.get(), DispatchOf(i));
+        EXPECT_EQ(values[1].vt, VT_EMPTY);
     }
     EXPECT_EQ(enumerator->Next(1, values, &fetched), S_FALSE);
     EXPECT_EQ(fetched, 0u);
     EXPECT_EQ(enumerator->Reset(), S_OK);
     EXPECT_EQ(enumerator->Next(1, values, nullptr), S_OK);
-    EXPECT_EQ(values[0].get(), com::Identity(items[0].get()));
+    EXPECT_EQ(values[0].pdispVal.get(), DispatchOf(0));
+}
+
+TEST_F(EnumeratorFixture, NextOfAnEmptyListEndsAtOnce)
+{
+    list->Clear();
+    VARIANT value;
+    std::uint32_t fetched = 9;
+    EXPECT_EQ(enumerator->Next(1, &value, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(value.vt, VT_EMPTY);
+}
+
+TEST(QuilEnumerator, ItemsWithoutDispatchAndNilSlotsAreStillHandedOut)
+{
+    auto list = Create<TQuilList>();
+    auto plain = MakeItem(QStringLiteral("plain"));
+    list->Add(plain.get());
+    list->Add(nullptr);
+    auto enumerator = Create<TQuil3Enumerator>(list->CreateProxy().get());
+    VARIANT value;
+    ASSERT_EQ(enumerator->Next(1, &value, nullptr), S_OK);
+    EXPECT_EQ(value.vt, VT_UNKNOWN);
+    EXPECT_EQ(value.punkVal.get(), com::Identity(plain.get()));
+    ASSERT_EQ(enumerator->Next(1, &value, nullptr), S_OK);
+    EXPECT_EQ(value.vt, VT_DISPATCH);
+    EXPECT_FALSE(value.pdispVal);
+    EXPECT_EQ(enumerator->Next(1, &value, nullptr), S_FALSE);
 }
 
 TEST_F(EnumeratorFixture, SkipByTheRemainderReachesTheEnd)
 {
-    com::Ptr<IUnknown> value;
+    VARIANT value;
     EXPECT_EQ(enumerator->Skip(4), S_FALSE);
     EXPECT_EQ(enumerator->Next(1, &value, nullptr), S_OK); // the failed skip did not move
-    EXPECT_EQ(value.get(), com::Identity(items[0].get()));
+    EXPECT_EQ(value.pdispVal.get(), DispatchOf(0));
     EXPECT_EQ(enumerator->Skip(2), S_OK);
     EXPECT_EQ(enumerator->Next(1, &value, nullptr), S_FALSE);
 }
 
 TEST_F(EnumeratorFixture, CloneStartsAtTheSamePlace)
 {
-    com::Ptr<IUnknown> value;
+    VARIANT value;
     enumerator->Skip(1);
     com::Ptr<IEnumVARIANT> clone;
     EXPECT_EQ(enumerator->Clone(clone), S_OK);
     ASSERT_TRUE(clone);
     EXPECT_EQ(clone->Next(1, &value, nullptr), S_OK);
-    EXPECT_EQ(value.get(), com::Identity(items[1].get()));
+    EXPECT_EQ(value.pdispVal.get(), DispatchOf(1));
     EXPECT_EQ(enumerator->Next(1, &value, nullptr), S_OK); // the original did not move
-    EXPECT_EQ(value.get(), com::Identity(items[1].get()));
+    EXPECT_EQ(value.pdispVal.get(), DispatchOf(1));
 }
 
 // ---- TQuilInterfacedList ----

@@ -1,0 +1,7 @@
+#include "model/ModelBaseServices.h"
+
+TModelBaseServices& ModelBaseServices()
+{
+    static TModelBaseServices services;
+    return services;
+}

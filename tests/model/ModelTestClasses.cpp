@@ -1,0 +1,313 @@
+#include "ModelTestClasses.h"
+
+#include "scripting/BaseTemplate.h"
+#include "scripting/BaseTemplateAssociations.h"
+#include "scripting/BaseTemplateManager.h"
+#include "scripting/QuilAOClassDef.h"
+#include "scripting/QuilAOListProxy.h"
+#include "scripting/QuilAOManager.h"
+
+#include "platform/com/Guid.h"
+
+#include <map>
+
+namespace modeltest {
+
+namespace {
+
+// ---- the package side: fixture associations -----------------------------------------------------
+
+struct EndSpec {
+    const char* className;
+    std::int32_t objectType;
+    const char* roleName;
+    bool owned;
+    bool many;
+};
+
+struct AssociationSpec {
+    const char* id;
+    const char* name;
+    EndSpec end1, end2;
+};
+
+// All external, so model objects build their list properties from them.
+const AssociationSpec kAssociations[] = {
+    {"{22222222-0000-0000-0000-000000000001}",
+     "ModelEntities",
+     {"TestModel", kModelType, "Model", true, false},
+     {"TestEntity", kEntityType, "Entities", false, true}},
+    {"{22222222-0000-0000-0000-000000000002}",
+     "EntityAttributes",
+     {"TestEntity", kEntityType, "Entity", true, false},
+     {"TestAttribute", kAttributeType, "Attributes", false, true}},
+    {"{22222222-0000-0000-0000-000000000003}",
+     "EntityWatchers",
+     {"TestEntity", kEntityType, "WatchedEntities", false, true},
+     {"TestAttribute", kAttributeType, "Watchers", false, true}},
+    {"{22222222-0000-0000-0000-000000000004}",
+     "ModelNotes",
+     {"TestModel", kModelType, "NoteModel", true, false},
+     {"TestNote", kNoteType, "Notes", false, true}},
+};
+
+struct FixtureEnd : com::Object<IBaseTemplateAssociationEnd> {
+    explicit FixtureEnd(const EndSpec& s) : spec(s) {}
+    QString GetName() override { return QString::fromLatin1(spec.roleName); }
+    QString GetRoleName() override { return QString::fromLatin1(spec.roleName); }
+    QByteArray GetClassName() override { return spec.className; }
+    std::int32_t GetObjectType() override { return spec.objectType; }
+    bool GetOwned() override { return spec.owned; }
+    bool GetMany() override { return spec.many; }
+    EndSpec spec;
+};
+
+struct FixtureAssociation : com::Object<IBaseTemplateAssociation> {
+    GUID GetId() override { return id; }
+    QString GetName() override { return name; }
+    bool GetExternal() override { return true; }
+    com::Ptr<IBaseTemplateAssociationEnd> GetEnd1() override { return end1; }
+    com::Ptr<IBaseTemplateAssociationEnd> GetEnd2() override { return end2; }
+    com::Ptr<IBaseTemplatePackage> GetPackage() override { return nullptr; }
+    GUID id;
+    QString name;
+    com::Ptr<IBaseTemplateAssociationEnd> end1, end2;
+};
+
+// A class definition as far as the templates use it: the templates of the classes at the other ends
+// are found by its name.
+struct FixtureClassDef : com::Object<IAbstractQuilAOClassDef, IQuilAOClassDefSource> {
+    explicit FixtureClassDef(QByteArray n) : name(std::move(n)) {}
+    QByteArray GetNameA() override { return name; }
+    QString GetName() override { return QString::fromLatin1(name); }
+    com::Ptr<IUnknown> GetDefinitionSource() override { return source; }
+    void SetDefinitionSource(IUnknown* s) override
+    {
+        if (!source) source = s;
+    }
+    void ReleaseReferences() override {}
+    void Prepare() override {}
+    std::int32_t GetObjectType() override { return 0; }
+    com::Ptr<IMemberList> GetMemberList() override { return nullptr; }
+    void LoadBaseTemplates() override {}
+    QString GetFactoryName() override { return {}; }
+    void SetFactoryName(const QString&) override {}
+    QString GetImplementationParentClassName() override { return {}; }
+    QString GetImplementationClassName() override { return {}; }
+    QByteArray name;
+    com::Ptr<IUnknown> source;
+};
+
+struct FixturePackages : com::Object<IBaseTemplateAssociationSource> {
+    FixturePackages()
+    {
+        for (const AssociationSpec& s : kAssociations) {
+            com::Ptr<FixtureAssociation> a(new FixtureAssociation);
+            com::TryParseGuid(QString::fromLatin1(s.id), a->id);
+            a->name = QString::fromLatin1(s.name);
+            a->end1 = new FixtureEnd(s.end1);
+            a->end2 = new FixtureEnd(s.end2);
+            associations.push_back(a);
+            for (const char* className : {s.end1.className, s.end2.className})
+                if (!classDefs.count(className)) classDefs[className] = new FixtureClassDef(className);
+        }
+    }
+    std::vector<com::Ptr<IBaseTemplateAssociation>>
+    GetAssociationsOfClass(const QByteArray& className) override
+    {
+        std::vector<com::Ptr<IBaseTemplateAssociation>> found;
+        for (const auto& a : associations)
+            if (a->end1->GetClassName() == className || a->end2->GetClassName() == className)
+                found.emplace_back(a.get());
+        return found;
+    }
+    std::vector<com::Ptr<IAbstractQuilAOClassDef>> FindClassDefs(const QByteArray& className,
+                                                                 IUnknown*) override
+    {
+        auto it = classDefs.find(className);
+        if (it == classDefs.end()) return {};
+        return {com::Ptr<IAbstractQuilAOClassDef>(it->second.get())};
+    }
+    std::vector<com::Ptr<FixtureAssociation>> associations;
+    std::map<QByteArray, com::Ptr<FixtureClassDef>> classDefs;
+};
+
+// The class definitions of the test classes live as long as the process, and with them the
+// templates they keep: the manager and the fixture are made once.
+void EnsureTemplates()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    CreateGlobalQuilAOManager();
+    RegisterQuilAOListProxy();
+    if (!GlobalBaseTemplateManager) CreateBaseTemplateManager();
+    SetBaseTemplateAssociationSource(com::Ptr<FixturePackages>(new FixturePackages).get());
+}
+
+QString AuthorOfTests()
+{
+    return QStringLiteral("alice");
+}
+
+std::int32_t NoUndo()
+{
+    return 0;
+}
+
+void RegisterList(TQuilAOMemberRegistrar& r, const char* name, const char* guid)
+{
+    r.Property(name, guid, QuilAOType::Dispatch).Dynamic().Attributes({2});
+}
+
+} // namespace
+
+// ---- factories -----------------------------------------------------------------------------------
+
+void TTestModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
+{
+    Inherited::RegisterMembers(target, true);
+    TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
+    RegisterList(r, "Entities", "{3A000000-0000-0000-0000-000000000001}");
+}
+
+void TTestEntityFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
+{
+    Inherited::RegisterMembers(target, true);
+    TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
+    RegisterList(r, "Attributes", "{3A000000-0000-0000-0000-000000000002}");
+    RegisterList(r, "Watchers", "{3A000000-0000-0000-0000-000000000003}");
+    r.Property("Comment", "{3A000000-0000-0000-0000-000000000004}", QuilAOType::WideString)
+        .Dynamic()
+        .Attributes({1})
+        .DefaultText("<%Name%> comment");
+    r.Property("Note", "{3A000000-0000-0000-0000-000000000005}", QuilAOType::WideString)
+        .Dynamic()
+        .Attributes({1})
+        .DefaultText("by <%Author%>");
+    r.Property("Code", "{3A000000-0000-0000-0000-000000000006}", QuilAOType::String)
+        .Dynamic()
+        .Attributes({1})
+        .DefaultText("E<%Name%>");
+    r.Property("Plain", "{3A000000-0000-0000-0000-000000000007}", QuilAOType::WideString).Dynamic();
+    r.Property("Remark", "{3A000000-0000-0000-0000-000000000009}", QuilAOType::WideString)
+        .Dynamic()
+        .Attributes({1, 49});
+}
+
+void TTestAttributeFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
+{
+    Inherited::RegisterMembers(target, true);
+    TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
+    RegisterList(r, "WatchedEntities", "{3A000000-0000-0000-0000-000000000008}");
+}
+
+// ---- objects -------------------------------------------------------------------------------------
+
+TTestObject::TTestObject(IQuilBase* owner, const QByteArray& scriptClassName) : TBase(owner, scriptClassName)
+{
+    ++LiveObjects();
+}
+
+TTestObject::~TTestObject()
+{
+    --LiveObjects();
+}
+
+void TTestObject::AddChildToList(IQuilBase* object)
+{
+    const auto tpl = GetClassTemplate();
+    if (!tpl || !object) return;
+    for (int i = 0; i < tpl->GetLinkCount(); ++i) {
+        const auto link = tpl->GetLink(i);
+        const auto target = link->GetTargetTemplate();
+        if (!link->GetOwned() || !target || target->GetObjectType() != object->GetObjectType()) continue;
+        if (const auto list = GetListProperty(link->GetTargetPropertyName())) list->Add(object);
+        return;
+    }
+}
+
+QString TTestObject::GenerateNameFromBase(const QString& base)
+{
+    const auto root = GetRoot();
+    if (!root) return TBase::GenerateNameFromBase(base);
+    if (com::Identity(root.get()) != com::Identity(Self())) return root->GenerateNameFromBase(base);
+    // The root: the base followed by the smallest number no object of the tree is named with.
+    const auto all = CollectObjects();
+    for (int n = 1;; ++n) {
+        const QString name = base + QString::number(n);
+        if (all->IndexOfName(name) < 0) return name;
+    }
+}
+
+TTestModel::TTestModel(IQuilBase* owner, const QByteArray& scriptClassName)
+    : TTestObject(owner, scriptClassName)
+{
+    SetDefaultObjectName(QStringLiteral("Model"));
+}
+
+com::Ptr<IQuilBase> TTestModel::CreateNewObjectByFactory(std::int32_t objectType,
+                                                         const QByteArray& factoryName, bool temp, bool init)
+{
+    if (objectType == kEntityType)
+        return CreateObjectOfClass(BaseClassOf<TTestEntity>(), temp, init, factoryName);
+    if (objectType == kNoteType)
+        return CreateObjectOfClass(BaseClassOf<TTestNote>(), temp, init, factoryName);
+    RaiseCannotCreateInternal(objectType);
+    return nullptr;
+}
+
+void* TTestModel::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IQuilRootBase, IModel, IModelDefProvider>(this, iid)) return p;
+    return TTestObject::GetInterface(iid);
+}
+
+TTestEntity::TTestEntity(IQuilBase* owner, const QByteArray& scriptClassName)
+    : TTestObject(owner, scriptClassName)
+{
+    SetDefaultObjectName(QStringLiteral("Entity"));
+}
+
+com::Ptr<IQuilBase> TTestEntity::CreateNewObjectByFactory(std::int32_t objectType,
+                                                          const QByteArray& factoryName, bool temp, bool init)
+{
+    if (objectType == kAttributeType)
+        return CreateObjectOfClass(BaseClassOf<TTestAttribute>(), temp, init, factoryName);
+    RaiseCannotCreateInternal(objectType);
+    return nullptr;
+}
+
+TTestAttribute::TTestAttribute(IQuilBase* owner, const QByteArray& scriptClassName)
+    : TTestObject(owner, scriptClassName)
+{
+    SetDefaultObjectName(QStringLiteral("Attribute"));
+}
+
+// ---- fixture -------------------------------------------------------------------------------------
+
+void ModelTest::SetUp()
+{
+    EnsureTemplates();
+    ModelBaseServices().GetAuthor = &AuthorOfTests;
+    ModelBaseServices().GetUndoSteps = &NoUndo;
+    History = new TRecordingHistoryManager;
+}
+
+void ModelTest::TearDown()
+{
+    ModelBaseServices() = TModelBaseServices();
+    History = nullptr;
+}
+
+com::Ptr<TTestModel> ModelTest::NewModel()
+{
+    const auto model = Create<TTestModel>(nullptr, QByteArray());
+    model->NewId();
+    model->CreateTemplateLists();
+    model->SetHistoryManager(History.get());
+    model->SetName(QStringLiteral("Shop"));
+    return model;
+}
+
+} // namespace modeltest

@@ -1,0 +1,184 @@
+#pragma once
+// A small test model: a model (the root) owns entities, an entity owns attributes, and entities and
+// attributes refer to each other through an external reference association. Which list holds what
+// comes from the fixture associations through the base templates, as for the real model classes.
+
+#include "model/Base.h"
+#include "model/ModelBaseServices.h"
+#include "model/RootBaseIntf.h"
+
+#include "platform/com/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace modeltest {
+
+constexpr std::int32_t kModelType = 2001;
+constexpr std::int32_t kEntityType = 2002;
+constexpr std::int32_t kAttributeType = 2003;
+constexpr std::int32_t kNoteType = 2004; // a class that names no default object name
+
+// Counts the test objects alive, so a test can see a tree go.
+inline int& LiveObjects()
+{
+    static int count = 0;
+    return count;
+}
+
+// One recorded object message.
+struct Message {
+    GUID ObjectId;
+    GUID OwnerId;
+    std::int32_t ObjectType;
+    std::uint8_t Kind;
+};
+
+// Records what objects announce to the history.
+class TRecordingHistoryManager : public com::Object<IHistoryManager> {
+public:
+    void BeginStep(const GUID&, const QString& name) override { Calls << "BeginStep " + name; }
+    void EndStep() override { Calls << "EndStep"; }
+    void CancelStep() override { Calls << "CancelStep"; }
+    void RecordChange(IQuilBase* object) override { Calls << "RecordChange " + object->GetName(); }
+    void RecordChangeWithId(IQuilBase* object, const GUID&) override
+    {
+        Calls << "RecordChangeWithId " + object->GetName();
+    }
+    bool IsBusy() override { return Busy; }
+    bool IsRecording() override { return Recording; }
+    void Detach() override { Calls << "Detach"; }
+
+    bool Busy = false;
+    bool Recording = false;
+    QStringList Calls;
+};
+
+// The common base of the test classes: files a new child in the list that the class template gives
+// its type, and makes names unique through the root.
+class TTestObject : public TBase {
+public:
+    TTestObject(IQuilBase* owner, const QByteArray& scriptClassName);
+    explicit TTestObject(TBase::EmptyTag tag) : TBase(tag) { ++LiveObjects(); }
+    ~TTestObject() override;
+
+    void AddChildToList(IQuilBase* object) override;
+    QString GenerateNameFromBase(const QString& base) override;
+    void AbstractProcedure() override {}
+    std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
+};
+
+class TTestModelFactory : public TBaseFactory {
+    ZMR_QUILAO_FACTORY(TTestModelFactory, TBaseFactory, "TestModel")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TTestEntityFactory : public TBaseFactory {
+    ZMR_QUILAO_FACTORY(TTestEntityFactory, TBaseFactory, "TestEntity")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TTestAttributeFactory : public TBaseFactory {
+    ZMR_QUILAO_FACTORY(TTestAttributeFactory, TBaseFactory, "TestAttribute")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TTestNoteFactory : public TBaseFactory {
+    ZMR_QUILAO_FACTORY(TTestNoteFactory, TBaseFactory, "TestNote")
+};
+
+// The root: a model that records the object messages and the state flag, and can be given a model
+// definition.
+class TTestModel : public TTestObject, public IQuilRootBase, public IModel, public IModelDefProvider {
+public:
+    explicit TTestModel(IQuilBase* owner = nullptr, const QByteArray& scriptClassName = QByteArray());
+
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TTestModelFactory::StaticClass();
+    }
+    std::int32_t GetObjectType() override { return kModelType; }
+    QString GetObjectTypeName() override { return QStringLiteral("Model"); }
+    com::Ptr<IQuilBase> GetRoot() override { return com::Ptr<IQuilBase>(Self()); }
+    GUID GetRootGuid() override { return RootGuid; }
+    void SetRootGuid(const GUID& id) override { RootGuid = id; }
+    void ObjectCreated(IQuilBase* object) override { Created << object->GetName(); }
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+
+    void SetStateFlag(std::uint8_t flag) override { StateFlag = flag; }
+    std::uint8_t GetStateFlag() override { return StateFlag; }
+    void DispatchObjectMessage(const GUID&, const GUID& objectId, const GUID& ownerId, const GUID&,
+                               std::int32_t objectType, std::uint8_t kind, std::int32_t) override
+    {
+        Messages.push_back({objectId, ownerId, objectType, kind});
+    }
+    com::Ptr<IModelDef> GetModelDef() override { return ModelDef; }
+
+    GUID RootGuid;
+    std::uint8_t StateFlag = 0;
+    std::vector<Message> Messages;
+    QStringList Created;
+    com::Ptr<IModelDef> ModelDef;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+};
+
+class TTestEntity : public TTestObject {
+public:
+    TTestEntity(IQuilBase* owner, const QByteArray& scriptClassName);
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TTestEntityFactory::StaticClass();
+    }
+    std::int32_t GetObjectType() override { return kEntityType; }
+    QString GetObjectTypeName() override { return QStringLiteral("Entity"); }
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+};
+
+class TTestAttribute : public TTestObject {
+public:
+    TTestAttribute(IQuilBase* owner, const QByteArray& scriptClassName);
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TTestAttributeFactory::StaticClass();
+    }
+    std::int32_t GetObjectType() override { return kAttributeType; }
+    QString GetObjectTypeName() override { return QStringLiteral("Attribute"); }
+};
+
+// Names no default object name of its own.
+class TTestNote : public TTestObject {
+public:
+    using TTestObject::TTestObject;
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TTestNoteFactory::StaticClass();
+    }
+    std::int32_t GetObjectType() override { return kNoteType; }
+    QString GetObjectTypeName() override { return QStringLiteral("Note"); }
+};
+
+// Every model test runs with the QuilAO manager, the base templates of the fixture associations and
+// an author; the services are reset after each test.
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new model with a recording history manager (not recording a step).
+    com::Ptr<TTestModel> NewModel();
+
+    com::Ptr<TRecordingHistoryManager> History;
+};
+
+} // namespace modeltest

@@ -881,12 +881,6 @@ void TBase::AddPendingReference(const QByteArray& propertyName, const GUID& id)
 
 // --- release ---
 
-void TBase::DeleteOwnedObjects()
-{
-    for (const auto& list : ListsOf(FOwnedLists.get()))
-        EmptyList(list.get());
-}
-
 void TBase::ClearObjectReferences(TBase* object)
 {
     if (!object) return;
@@ -895,36 +889,6 @@ void TBase::ClearObjectReferences(TBase* object)
     object->FNotOwnedLists->Clear();
     object->FNotOwnedObjects->Clear();
     object->FHistoryManager = nullptr;
-}
-
-void TBase::ReleaseReferences()
-{
-    if (!FOwnedLists) return;
-    for (const auto& list : ListsOf(FNotOwnedLists.get()))
-        list->Clear();
-    FNotOwnedLists->Clear();
-    for (const auto& list : ListsOf(FOwnedLists.get()))
-        list->Clear();
-    FOwnedLists->Clear();
-    FOwnedObjects->Clear();
-    FNotOwnedObjects->Clear();
-    FHistoryManager = nullptr;
-}
-
-void TBase::ReleaseTree()
-{
-    // Children first, so that afterwards no object of the tree refers to another.
-    std::vector<com::Ptr<_IQuilBaseInternal>> children;
-    for (const auto& list : ListsOf(FOwnedLists.get()))
-        for (int i = 0; i < list->GetCount(); ++i)
-            if (auto child = Internal(list->Get(i))) children.push_back(child);
-    if (const auto slotList = com::Query<IInterfaceList>(FOwnedObjects))
-        for (int i = 0; i < slotList->GetCount(); ++i)
-            if (auto child = Internal(slotList->Get(i))) children.push_back(child);
-    for (const auto& child : children)
-        child->ReleaseTree();
-    ReleaseReferences();
-    SetOwner(nullptr);
 }
 
 void TBase::DismantleTree()
@@ -1007,17 +971,6 @@ void TBase::ClearTree()
     SetOwner(nullptr);
 }
 
-void TBase::Remove(IQuilBase*)
-{
-    // Kept self-contained until removal with links and history is built: the owner files it no
-    // more, and the object's own tree is released.
-    const com::Ptr<IQuilBase> keep(Self());
-    FDeleteState = 1;
-    if (FOwner) FOwner->RemoveOwnedObject(Self());
-    ReleaseTree();
-    FDeleteState = 2;
-}
-
 com::Ptr<IQuilList> TBase::CollectObjects()
 {
     const auto result = Create<TQuilList>();
@@ -1034,90 +987,4 @@ com::Ptr<IQuilList> TBase::CollectObjects()
                     if (auto child = com::Query<IQuilBase>(list->Get(i))) stack.push_back(child);
     }
     return com::Ptr<IQuilList>(result.get());
-}
-
-// --- factory ---
-
-void TBaseFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
-{
-    Inherited::RegisterMembers(target, true);
-    using namespace QuilAOType;
-    TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
-    r.Property(
-         "Id", "{9586EF32-15C5-45BE-BC53-0BD4ED6E1A9E}", String,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOStringValue(com::GuidToString(static_cast<TBase*>(object)->GetId()));
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             const QString text = QuilAOVariantText(value);
-             GUID id = com::NullGuid;
-             if (!text.isEmpty() && !com::TryParseGuid(text, id))
-                 throw EQuilException(QStringLiteral("Invalid GUID: %1").arg(text));
-             static_cast<TBase*>(object)->SetId(id);
-         })
-        .Caption("ID")
-        .ReadOnly()
-        .Attributes({1, 16, 24, 50});
-    r.Property(
-         "Name", "{2E5DEF59-679C-48DC-8549-1478F13442A1}", WideString,
-         [](TQuilAOFactory* factory, TQuilAO* object, QuilAOVariant& value) {
-             static_cast<TBaseFactory*>(factory)->GetNameValue(static_cast<TBase*>(object)->AsObject(),
-                                                               value);
-         },
-         [](TQuilAOFactory* factory, TQuilAO* object, const QuilAOVariant& value) {
-             static_cast<TBaseFactory*>(factory)->SetNameValue(static_cast<TBase*>(object)->AsObject(),
-                                                               value);
-         })
-        .Caption("Name")
-        .Attributes({1, 3, 16, 43});
-    r.Property(
-         "Ordinal", "{08B3C7EA-3330-4766-998E-1C58F0954ECF}", Integer,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOIntegerValue(static_cast<TBase*>(object)->GetOrdinal());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             static_cast<TBase*>(object)->SetOrdinal(value.IntValue);
-         })
-        .Caption("Ordinal")
-        .Attributes({1, 34, 43, 44, 50});
-    r.Property("ObjectType", "{56BA3F7D-60CE-461E-99C3-111526AE05FD}", Integer,
-               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = QuilAOIntegerValue(static_cast<TBase*>(object)->GetObjectType());
-               })
-        .Caption("Object Type")
-        .ReadOnly();
-    r.Property(
-         "GlobalOrder", "{F05171B6-0F6E-4929-8188-F9FABA9BAEDD}", Integer,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOIntegerValue(static_cast<TBase*>(object)->GetGlobalOrder());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             static_cast<TBase*>(object)->SetGlobalOrder(value.IntValue);
-         })
-        .Caption("Global Order")
-        .Attributes({1, 34, 44, 50});
-    r.Property("TempObj", "{787CEEB1-813E-4DAD-A401-C35696F62705}", Boolean,
-               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = QuilAOBooleanValue(static_cast<TBase*>(object)->IsTempObj());
-               })
-        .Caption("Temp Object")
-        .ReadOnly();
-    r.Property("IgnoreListWorkingSet", "{C505B277-B3A5-48D1-88E6-05118D59D350}", Dispatch,
-               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   const auto list = static_cast<TBase*>(object)->GetIgnoreListWorkingSet();
-                   value = QuilAODispatchValue(com::Query<IDispatch>(list).get());
-               })
-        .Caption("Ignore List Working Set")
-        .ReadOnly()
-        .Attributes({1, 2, 4});
-}
-
-void TBaseFactory::GetNameValue(IQuilBase* object, QuilAOVariant& value)
-{
-    value = QuilAOWideStringValue(object->GetName());
-}
-
-void TBaseFactory::SetNameValue(IQuilBase* object, const QuilAOVariant& value)
-{
-    object->SetName(QuilAOVariantText(value));
 }

@@ -42,6 +42,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -534,10 +535,8 @@ public:
     void HistoryItemHook4() override {}
 
     // --- links, references, removal and release ---
-    // Simplest sound forms until their full behaviour is built: links are not kept (LinkObject
-    // files nothing; IsLinkedTo answers true), removal takes the object out of its owner and
-    // releases it, and release breaks the tree's cycles through the lists of lists.
-    virtual void ReplaceConsolidatedObject(const GUID& id, IQuilList* list, com::Ptr<IQuilBase>& object) {}
+    // Leaves the placeholder in place (object stays nil); logs the failure with the object named.
+    virtual void ReplaceConsolidatedObject(const GUID& id, IQuilList* list, com::Ptr<IQuilBase>& object);
     virtual void DeleteOwnedObjects();
     virtual void ClearObjectReferences(TBase* object);
     void ReleaseReferences() override;
@@ -548,15 +547,21 @@ public:
     void ClearNotOwnedReferences() override;
     void ClearTree() override;
     void Remove(IQuilBase* sender) override;
-    void UnlinkObject(IQuilBase* object) override {}
-    void LinkObject(IQuilBase* object, const QByteArray& name, std::int32_t flags) override {}
+    void UnlinkObject(IQuilBase* object) override { RemoveObjectLink(object, 0); }
+    void LinkObject(IQuilBase* object, const QByteArray& name, std::int32_t flags) override;
     void LinkObjectIntf(IQuilBase* object, const QByteArray& name, std::int32_t flags) override
     {
         LinkObject(object, name, flags);
     }
-    void LinkObjectByTemplate(IQuilBase* object) override {}
-    void UnlinkObjectByTemplate(IQuilBase* object) override {}
-    void DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag) override {}
+    void LinkObjectByTemplate(IQuilBase* object) override;
+    void UnlinkObjectByTemplate(IQuilBase* object) override;
+    // Files object (of objectType) in the property the class template names for that type; a name
+    // picks the link by its property names, a serial by the link's serial.
+    virtual void LinkObjectByTemplate(IQuilBase* object, std::int32_t objectType, const QByteArray& name,
+                                      std::int32_t serial);
+    virtual void UnlinkObjectByTemplate(IQuilBase* object, std::int32_t objectType, const QByteArray& name,
+                                        std::int32_t serial);
+    void DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag) override;
     void RemoveObjectLink(IQuilBase* object, std::int32_t flag) override
     {
         DoRemoveObjectLink(object, {}, flag);
@@ -565,32 +570,41 @@ public:
     {
         RemoveObjectLink(object, flag);
     }
-    virtual com::Ptr<IQuilBase> LinkWith(std::int32_t linkType, IQuilBase* object) { return nullptr; }
-    void RemoveReference(IQuilBase* object, const QByteArray& propertyName) override {}
-    void AddLink(IQuilBase* object, bool mutual) override {}
-    void RemoveLink(IQuilBase* object, bool mutual) override {}
+    virtual com::Ptr<IQuilBase> LinkWith(std::int32_t linkType, IQuilBase* object);
+    void RemoveReference(IQuilBase* object, const QByteArray& propertyName) override;
+    void AddLink(IQuilBase* object, bool mutual) override;
+    void RemoveLink(IQuilBase* object, bool mutual) override;
     com::Ptr<IQuilBase> CreateLinkObjectNotify(IQuilBase* o1, IQuilBase* o2, IUnknown* tagObject,
-                                               std::int32_t linkType) override
-    {
-        return nullptr;
-    }
+                                               std::int32_t linkType) override;
     com::Ptr<IQuilBase> CreateLinkObject(IQuilBase* o1, IQuilBase* o2, IUnknown* tagObject,
-                                         std::int32_t linkType) override
-    {
-        return nullptr;
-    }
-    void CheckOwnership() override {}
+                                         std::int32_t linkType) override;
+    void CheckOwnership() override;
     bool IsLinkedTo(IUnknown* object) override { return true; }
-    void SetLinkedObject(const QByteArray& propertyName, IQuilBase* object) override {}
+    void SetLinkedObject(const QByteArray& propertyName, IQuilBase* object) override;
+    // The flags form has no meaning of its own yet; the named two-sided form is below.
     void SetLinkedObjectEx(const QByteArray& propertyName, IQuilBase* object, std::int32_t flags) override {}
+    // Sets a two-sided reference: object into propertyName here, this object into
+    // linkedPropertyName of object; the previous partner is taken out of both.
+    virtual void SetLinkedObjectEx(const QByteArray& propertyName, IQuilBase* object,
+                                   const QByteArray& linkedPropertyName);
     com::Ptr<IQuilList> CollectObjects() override;
     bool IsCollectable() override { return true; }
-    bool CanDelete(QString& reason) override { return true; }
-    void Delete() override { Remove(nullptr); }
-    void ClearReferenceLists() override {}
-    void RestoreBackLinks() override {}
+    bool CanDelete(QString& reason) override
+    {
+        reason.clear();
+        return true;
+    }
+    void Delete() override { Remove(Self()); }
+    void ClearReferenceLists() override;
+    void RestoreBackLinks() override;
     bool CheckValidity() override { return true; }
-    com::Ptr<IQuilList> FindObjectsByPath(const QString& path) override { return nullptr; }
+    com::Ptr<IQuilList> FindObjectsByPath(const QString& path) override;
+    // Objects below this one along path (owned-list names separated by "/") named like object;
+    // true when none was found. list is created when nil.
+    virtual bool FindObjectsByPath(const QString& path, IQuilBase* object, com::Ptr<IQuilList>& list);
+    // Depth-first over the owned tree; the callback sets stop to end the walk at that object.
+    using TWalkTreeCallback = std::function<void(IQuilBase* object, void* data, bool& stop)>;
+    static com::Ptr<IQuilBase> WalkTree(IQuilBase* start, void* data, const TWalkTreeCallback& callback);
 
     // --- serialization hooks ---
     void BeforeSave() override {}
@@ -598,29 +612,38 @@ public:
     void AfterLoad() override {}
     void SaveExtraData(IUnknown* writer) override {}
     void LoadExtraData(IUnknown* reader) override {}
-    void ConsolidateReferences() override {}
-    void AfterLoadOwned() override {}
+    void ConsolidateReferences() override;
+    void AfterLoadOwned() override;
     void AddPendingReference(const QByteArray& propertyName, const GUID& id) override;
-    void ClearPropertyValue(IQuilAOProperty* property) override {}
+    void ClearPropertyValue(IQuilAOProperty* property) override;
     QByteArray GetScriptClassNameA() override;
 
     // --- copying, assignment and property text ---
-    // Simplest sound forms until their full behaviour is built: nothing is copied.
-    void Assign(IQuilBase* source) override {}
-    virtual void AssignOwnedLists(IQuilBase* source) {}
-    void AssignProperties(IQuilBase* source) override {}
-    void AssignFrom(IQuilBase* source) override {}
-    com::Ptr<IQuilBase> Clone() override { return nullptr; }
-    void CloneInto(IQuilBase* target) override {}
+    // Classes that are assigned override it; the base only says so.
+    void Assign(IQuilBase* source) override;
+    virtual void AssignOwnedLists(IQuilBase* source);
+    void AssignProperties(IQuilBase* source) override;
+    void AssignFrom(IQuilBase* source) override;
+    // A temporary copy with the same owner (not filed there) and the same id.
+    com::Ptr<IQuilBase> Clone() override;
+    // Assigns this object's properties to target.
+    void CloneInto(IQuilBase* target) override;
+    // A copy of this object's class made for owner, not filed there, with the same id.
+    virtual com::Ptr<IQuilBaseEditable> CloneInto(IQuilBase* owner, bool temp);
     virtual void BeforeAssignFrom(IQuilBase* source) {}
-    void CopyAllProperties(IQuilBase* source) override {}
-    QString GetPropertiesText() override { return QString(); }
-    void SetPropertiesText(const QString& text) override {}
+    void CopyAllProperties(IQuilBase* source) override;
+    QString GetPropertiesText() override;
+    void SetPropertiesText(const QString& text) override;
 
     // --- script locks ---
-    // Nothing is locked until the locking is built: both answer false.
-    virtual bool Lock() { return false; }
-    virtual bool UnLock() { return false; }
+    // The object is locked for editing in the root's lock service and an undo step is opened;
+    // UnLock releases it and closes the step. The script members lock under the script locker
+    // (ScriptLockerId); a locker releases only its own lock, and the null locker is refused.
+    virtual bool Lock() { return LockFor(ScriptLockerId()); }
+    virtual bool UnLock() { return UnLockFor(ScriptLockerId()); }
+    virtual bool LockFor(const GUID& locker);
+    virtual bool UnLockFor(const GUID& locker);
+    static GUID ScriptLockerId();
 
 protected:
     void* GetInterface(const IID& iid) override;

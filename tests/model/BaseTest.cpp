@@ -454,7 +454,9 @@ TEST_F(ModelTest, RemoveTakesTheObjectOutOfItsOwnerAndFreesIt)
         const auto entity = model->CreateNewObject(kEntityType, "Orders");
         entity->CreateNewObject(kAttributeType, "Id");
         entity->Remove(nullptr);
-        EXPECT_TRUE(entity->IsDeleted());
+        // Removed, not destroyed: undo may still bring it back.
+        EXPECT_EQ(com::Query<_IQuilBaseInternal>(entity)->GetDeleteState(), 1);
+        EXPECT_FALSE(entity->GetOwner());
         EXPECT_FALSE(model->FindObjectById(entity->GetId()));
     }
     EXPECT_EQ(LiveObjects(), before + 1);

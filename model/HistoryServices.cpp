@@ -1,0 +1,7 @@
+#include "model/HistoryServices.h"
+
+THistoryServices& HistoryServices()
+{
+    static THistoryServices services;
+    return services;
+}

@@ -1,0 +1,560 @@
+// The undo history on a small tree of test objects: the objects keep a value, a reference and their
+// children as their whole state, and copy all of it, owner included, as the history's copies.
+
+#include "core/LockManager.h"
+#include "core/MessageSender.h"
+#include "core/QuilInterfaceList.h"
+#include "model/Base.h"
+#include "model/HistoryManager.h"
+#include "model/HistoryServices.h"
+#include "model/HistorySnapShot.h"
+#include "model/ModelBaseServices.h"
+#include "model/RootBaseIntf.h"
+#include "platform/com/Guid.h"
+#include "platform/com/Object.h"
+#include "platform/rtl/Exception.h"
+#include "scripting/QuilAOManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class THistNode : public TBase {
+public:
+    explicit THistNode(const QString& name) : TBase(TBase::EmptyTag{})
+    {
+        FName = name;
+        FBaseId = com::CreateGuid();
+    }
+
+    IQuilBase* Me() { return Self(); }
+    QString GetObjectTypeName() override { return QStringLiteral("Node"); }
+    std::int32_t GetObjectType() override { return 7001; }
+    void AbstractProcedure() override {}
+    std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
+
+    void AddChildToList(IQuilBase* object) override
+    {
+        if (std::find(Children.begin(), Children.end(), com::Ptr<IQuilBase>(object)) == Children.end())
+            Children.emplace_back(object);
+    }
+    void RemoveOwnedObject(IQuilBase* object) override { std::erase(Children, com::Ptr<IQuilBase>(object)); }
+    com::Ptr<IQuilBase> FindObjectById(const GUID& id) override
+    {
+        for (const auto& child : Children) {
+            if (child->GetId() == id) return child;
+            if (auto found = child->FindObjectById(id)) return found;
+        }
+        return nullptr;
+    }
+    com::Ptr<IInterfaceList> GetOwnedLists() override
+    {
+        const auto children = Create<TQuilInterfaceList>();
+        for (const auto& child : Children)
+            children->Add(child.get());
+        const auto lists = Create<TQuilInterfaceList>();
+        lists->Add(static_cast<IInterfaceList*>(children.get()));
+        return com::Ptr<IInterfaceList>(lists.get());
+    }
+    com::Ptr<IInterfaceList> GetNotOwnedObjects() override
+    {
+        const auto objects = Create<TQuilInterfaceList>();
+        if (Ref) objects->Add(Ref.get());
+        return com::Ptr<IInterfaceList>(objects.get());
+    }
+    com::Ptr<IInterfaceList> GetOwnedObjects() override { return nullptr; }
+    com::Ptr<IInterfaceList> GetNotOwnedLists() override { return nullptr; }
+
+    void CopyAllProperties(IQuilBase* source) override
+    {
+        if (FailCopy) throw rtl::Exception("copy failed");
+        auto* node = dynamic_cast<THistNode*>(source->AsObject());
+        FName = node->FName;
+        Value = node->Value;
+        Ref = node->Ref;
+        Children = node->Children;
+        SetOwner(node->GetOwner().get());
+    }
+    com::Ptr<IQuilBase> Duplicate() override
+    {
+        const auto copy = Create<THistNode>(FName);
+        copy->FBaseId = FBaseId;
+        copy->CopyAllProperties(Self());
+        copy->SetHistoryManager(FHistoryManager.get());
+        return com::Ptr<IQuilBase>(copy->Self());
+    }
+    void ReleaseReferences() override
+    {
+        Ref = nullptr;
+        Children.clear();
+    }
+    // Removal as the model does it: announced (with the subtree), then out of the owner.
+    void Delete() override
+    {
+        BeforeChange(3);
+        if (const auto owner = GetOwner()) owner->RemoveOwnedObject(Self());
+        SetOwner(nullptr);
+        FDeleteState = 2;
+    }
+
+    // Cuts the tree's cycles.
+    void Dismantle()
+    {
+        for (const auto& child : Children)
+            dynamic_cast<THistNode*>(child->AsObject())->Dismantle();
+        Children.clear();
+        Ref = nullptr;
+        SetOwner(nullptr);
+        SetHistoryManager(nullptr);
+    }
+
+    QString Value;
+    com::Ptr<IQuilBase> Ref;
+    std::vector<com::Ptr<IQuilBase>> Children;
+    bool FailCopy = false;
+};
+
+class THistRoot : public THistNode, public IQuilRootBase {
+public:
+    using THistNode::THistNode;
+    com::Ptr<IQuilBase> GetRoot() override { return com::Ptr<IQuilBase>(Self()); }
+    void SetStateFlag(std::uint8_t flag) override { StateFlag = flag; }
+    std::uint8_t GetStateFlag() override { return StateFlag; }
+    void DispatchObjectMessage(const GUID&, const GUID& objectId, const GUID&, const GUID&, std::int32_t,
+                               std::uint8_t kind, std::int32_t parameter) override
+    {
+        Messages << QStringLiteral("%1:%2").arg(kind).arg(parameter);
+    }
+
+    std::uint8_t StateFlag = 0;
+    QStringList Messages;
+
+protected:
+    void* GetInterface(const IID& iid) override
+    {
+        if (void* p = com::FindInterface<IQuilRootBase>(this, iid)) return p;
+        return THistNode::GetInterface(iid);
+    }
+};
+
+THistNode* Node(const com::Ptr<IQuilBase>& object)
+{
+    return dynamic_cast<THistNode*>(object->AsObject());
+}
+
+// The whole state of a tree as text: names, values, references and children. A re-inserted object
+// is appended to its owner's list (the real lists sort by ordinal), so children are compared sorted.
+QString StateOf(IQuilBase* object)
+{
+    auto* node = dynamic_cast<THistNode*>(object->AsObject());
+    QString text = node->GetName() + QLatin1Char('=') + node->Value;
+    if (node->Ref) text += QStringLiteral("->") + node->Ref->GetName();
+    QStringList children;
+    for (const auto& child : node->Children) {
+        EXPECT_EQ(com::Identity(child->GetOwner().get()), com::Identity(object))
+            << child->GetName().toStdString();
+        children << StateOf(child.get());
+    }
+    children.sort();
+    return children.isEmpty() ? text
+                              : text + QLatin1Char('[') + children.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+struct TCommandState : com::Object<IUndoEnabled> {
+    void SetUndoState(bool enabled, const QString& caption, IUnknown*) override
+    {
+        UndoEnabled = enabled;
+        UndoCaption = caption;
+    }
+    void SetRedoState(bool enabled, const QString& caption, IUnknown*) override
+    {
+        RedoEnabled = enabled;
+        RedoCaption = caption;
+    }
+    void UpdateLogicalNamesCommand(IUnknown*) override {}
+    bool UndoEnabled = false;
+    bool RedoEnabled = false;
+    QString UndoCaption;
+    QString RedoCaption;
+};
+
+// What the hooks answer in a test.
+struct TEnvironment {
+    std::int32_t UndoSteps = 10;
+    com::Ptr<TCommandState> Commands;
+    com::Ptr<TMessageSender> Sender;
+    com::Ptr<TLockManager> Locks;
+    QStringList Usage;
+};
+
+TEnvironment* Env = nullptr;
+
+class HistoryTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        // The objects are scripting objects: they need the manager of the scripting classes.
+        CreateGlobalQuilAOManager();
+        Env = &FEnv;
+        FEnv.Commands = com::Ptr<TCommandState>(new TCommandState);
+        FEnv.Sender = Create<TMessageSender>();
+        FEnv.Locks = Create<TLockManager>();
+        ModelBaseServices().GetUndoSteps = [] { return Env->UndoSteps; };
+        auto& services = HistoryServices();
+        services.GetUndoEnabled = [] { return com::Ptr<IUndoEnabled>(Env->Commands.get()); };
+        services.UsageStatisticsAllowed = [] { return true; };
+        services.ReportFeatureUsage = [](const QString& feature) { Env->Usage << feature; };
+        services.MessageSenderOf = [](IQuilRootBase*) { return com::Ptr<IMessageSender>(Env->Sender.get()); };
+        services.LockServiceOf = [](IQuilRootBase*) { return com::Ptr<ILockManager>(Env->Locks.get()); };
+
+        // Model
+        //   E1 = e1 -> E2 [A1 = a1, A2 = a2]
+        //   E2 = e2 [A3 = a3]
+        Root = Create<THistRoot>(QStringLiteral("Model"));
+        History = Create<THistoryManager>(static_cast<IQuilRootBase*>(Root.get()));
+        Root->SetHistoryManager(History.get());
+        History->Connect();
+        E1 = AddChild(Root->Me(), "E1", "e1");
+        E2 = AddChild(Root->Me(), "E2", "e2");
+        A1 = AddChild(E1.get(), "A1", "a1");
+        A2 = AddChild(E1.get(), "A2", "a2");
+        A3 = AddChild(E2.get(), "A3", "a3");
+        Node(E1)->Ref = E2;
+    }
+
+    void TearDown() override
+    {
+        History->Detach();
+        Root->Dismantle();
+        Root->SetHistoryManager(nullptr);
+        ModelBaseServices() = TModelBaseServices();
+        HistoryServices() = THistoryServices();
+        Env = nullptr;
+    }
+
+    com::Ptr<IQuilBase> AddChild(IQuilBase* owner, const char* name, const char* value)
+    {
+        const auto node = Create<THistNode>(QString::fromLatin1(name));
+        node->Value = QString::fromLatin1(value);
+        node->SetOwner(owner);
+        node->SetHistoryManager(History.get());
+        owner->AddChildToList(node->Me());
+        node->BeforeChange(1);
+        return com::Ptr<IQuilBase>(node->Me());
+    }
+
+    void Modify(const com::Ptr<IQuilBase>& object, const char* value)
+    {
+        object->BeforeChange(2);
+        Node(object)->Value = QString::fromLatin1(value);
+    }
+
+    void Move(const com::Ptr<IQuilBase>& object, const com::Ptr<IQuilBase>& target)
+    {
+        const auto owner = object->GetOwner();
+        owner->BeforeChange(2);
+        target->BeforeChange(2);
+        object->BeforeChange(2);
+        owner->RemoveOwnedObject(object.get());
+        target->AddChildToList(object.get());
+        Node(object)->SetOwner(target.get());
+    }
+
+    void Step(const QString& name, const std::function<void()>& change)
+    {
+        History->BeginStep(com::CreateGuid(), name);
+        change();
+        History->EndStep();
+    }
+
+    QString State() { return StateOf(Root->Me()); }
+
+    TEnvironment FEnv;
+    com::Ptr<THistRoot> Root;
+    com::Ptr<THistoryManager> History;
+    com::Ptr<IQuilBase> E1, E2, A1, A2, A3;
+};
+
+// ---- undo and redo of each kind of change --------------------------------------------------------
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(HistoryTest&)> change;
+};
+
+TEST_F(HistoryTest, UndoRestoresTheModelAndRedoRepeatsTheChange)
+{
+    const std::vector<ChangeCase> cases = {
+        {"add", [](HistoryTest& t) { t.AddChild(t.E2.get(), "A4", "a4"); }},
+        {"modify", [](HistoryTest& t) { t.Modify(t.A1, "changed"); }},
+        {"modify twice",
+         [](HistoryTest& t) {
+             t.Modify(t.A1, "first");
+             t.Modify(t.A1, "second");
+         }},
+        {"delete leaf", [](HistoryTest& t) { t.A2->Delete(); }},
+        {"delete subtree", [](HistoryTest& t) { t.E1->Delete(); }},
+        {"move", [](HistoryTest& t) { t.Move(t.A1, t.E2); }},
+        {"mixed",
+         [](HistoryTest& t) {
+             t.Modify(t.E2, "x");
+             t.Move(t.A3, t.E1);
+             t.AddChild(t.E1.get(), "A5", "a5");
+             t.A2->Delete();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        History->Clear();
+        const QString before = State();
+        Step(QString::fromLatin1(c.name), [&] { c.change(*this); });
+        const QString after = State();
+        ASSERT_NE(before, after);
+        ASSERT_EQ(History->GetSnapshotCount(), 1);
+        EXPECT_TRUE(FEnv.Commands->UndoEnabled);
+
+        History->Undo();
+        EXPECT_EQ(State().toStdString(), before.toStdString());
+        EXPECT_FALSE(History->IsBusy());
+        EXPECT_TRUE(FEnv.Commands->RedoEnabled);
+        EXPECT_FALSE(FEnv.Commands->UndoEnabled);
+
+        History->Redo();
+        EXPECT_EQ(State().toStdString(), after.toStdString());
+        History->Undo();
+        EXPECT_EQ(State().toStdString(), before.toStdString());
+        // Put the model back for the next case.
+        History->Redo();
+        History->Undo();
+        ASSERT_EQ(State().toStdString(), before.toStdString());
+    }
+    EXPECT_TRUE(FEnv.Usage.contains(QStringLiteral("Undo")));
+    EXPECT_TRUE(FEnv.Usage.contains(QStringLiteral("Redo")));
+}
+
+TEST_F(HistoryTest, DeletingAnObjectRecordsItsSubtreeAsDeletedAndItsReferencesAsModified)
+{
+    Step("delete", [&] { E1->Delete(); });
+    const auto snapshot = History->GetCurrentSnapshot();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->FindUndoItem(E1->GetId())->GetKind(), historykind::Deleted);
+    EXPECT_EQ(snapshot->FindUndoItem(A1->GetId())->GetKind(), historykind::Deleted);
+    EXPECT_EQ(snapshot->FindUndoItem(A2->GetId())->GetKind(), historykind::Deleted);
+    EXPECT_EQ(snapshot->FindUndoItem(E2->GetId())->GetKind(), historykind::Modified);
+    EXPECT_FALSE(snapshot->FindUndoItem(A3->GetId()));
+    EXPECT_EQ(snapshot->GetUndoCaption(), QStringLiteral("Undo delete"));
+    History->Undo();
+    EXPECT_EQ(Root->Messages.count(QStringLiteral("6:118")), 3);
+}
+
+TEST_F(HistoryTest, ADeletedObjectThatItsChildrenReferToIsStillRecordedAsDeleted)
+{
+    // Recording A1 records what it refers to, E1, as modified: E1 must stay a deletion.
+    Node(A1)->Ref = E1;
+    const QString before = State();
+    Step("delete", [&] { E1->Delete(); });
+    EXPECT_EQ(History->GetCurrentSnapshot()->FindUndoItem(E1->GetId())->GetKind(), historykind::Deleted);
+    EXPECT_EQ(E1->GetHistoryAction(), historykind::Deleted);
+    History->Undo();
+    EXPECT_EQ(State().toStdString(), before.toStdString());
+}
+
+TEST_F(HistoryTest, AnObjectAddedAndDeletedInOneStepIsLeftAlone)
+{
+    com::Ptr<IQuilBase> added;
+    Step("", [&] {
+        added = AddChild(E1.get(), "A9", "a9");
+        added->Delete();
+    });
+    const QString after = State();
+    ASSERT_EQ(History->GetSnapshotCount(), 1);
+    EXPECT_EQ(History->GetCurrentSnapshot()->FindUndoItem(added->GetId())->GetKind(), historykind::None);
+    History->Undo();
+    EXPECT_EQ(State().toStdString(), after.toStdString());
+    History->Redo();
+    EXPECT_EQ(State().toStdString(), after.toStdString());
+}
+
+TEST_F(HistoryTest, CaptionsNameTheStepOrTheFirstChange)
+{
+    Step("", [&] { AddChild(E1.get(), "A7", "a7"); });
+    EXPECT_EQ(History->GetUndoCaption(), QStringLiteral("Undo adding A7"));
+    EXPECT_EQ(FEnv.Commands->UndoCaption, QStringLiteral("Undo adding A7"));
+    Step("change to E2", [&] { Modify(E2, "z"); });
+    EXPECT_EQ(History->GetUndoCaption(), QStringLiteral("Undo change to E2"));
+    History->Undo();
+    EXPECT_EQ(FEnv.Commands->RedoCaption, QStringLiteral("Redo change to E2"));
+    EXPECT_EQ(History->GetRedoCaption(), QStringLiteral("Redo change to E2"));
+    EXPECT_EQ(FEnv.Commands->UndoCaption, QStringLiteral("Undo adding A7"));
+}
+
+// ---- steps ---------------------------------------------------------------------------------------
+
+TEST_F(HistoryTest, NestedStepsMakeOneSnapshotNamedAfterTheOuterStep)
+{
+    const QString before = State();
+    History->BeginStep(com::CreateGuid(), "outer");
+    History->BeginStep(com::CreateGuid(), "inner");
+    Modify(A1, "inner");
+    History->EndStep();
+    EXPECT_TRUE(History->IsRecording());
+    Modify(A2, "outer");
+    History->EndStep();
+    EXPECT_FALSE(History->IsRecording());
+    ASSERT_EQ(History->GetSnapshotCount(), 1);
+    EXPECT_EQ(History->GetUndoCaption(), QStringLiteral("Undo outer"));
+    History->Undo();
+    EXPECT_EQ(State().toStdString(), before.toStdString());
+}
+
+TEST_F(HistoryTest, ACancelledInnerStepDropsTheWholeStep)
+{
+    Step("first", [&] { Modify(A1, "kept"); });
+    History->BeginStep(com::CreateGuid(), "outer");
+    Modify(A2, "dropped");
+    History->BeginStep(com::CreateGuid(), "inner");
+    History->CancelStep();
+    EXPECT_TRUE(History->IsRecording());
+    History->EndStep();
+    EXPECT_FALSE(History->IsRecording());
+    EXPECT_EQ(History->GetSnapshotCount(), 1);
+    EXPECT_EQ(History->GetCurrentIndex(), 0);
+    EXPECT_TRUE(FEnv.Commands->UndoEnabled);
+    EXPECT_EQ(FEnv.Commands->UndoCaption, QStringLiteral("Undo first"));
+    // The next step records again.
+    Step("next", [&] { Modify(A2, "again"); });
+    EXPECT_EQ(History->GetSnapshotCount(), 2);
+}
+
+TEST_F(HistoryTest, AStepThatRecordsNothingLeavesNoSnapshotAndTheRedoAsItWas)
+{
+    Step("one", [&] { Modify(A1, "1"); });
+    History->Undo();
+    ASSERT_TRUE(FEnv.Commands->RedoEnabled);
+    Step("empty", [] {});
+    EXPECT_EQ(History->GetSnapshotCount(), 1);
+    EXPECT_TRUE(History->CanRedo());
+    EXPECT_TRUE(FEnv.Commands->RedoEnabled);
+}
+
+TEST_F(HistoryTest, ANewChangeAfterUndoDiscardsTheRedoSteps)
+{
+    Step("one", [&] { Modify(A1, "1"); });
+    Step("two", [&] { Modify(A1, "2"); });
+    History->Undo();
+    ASSERT_TRUE(History->CanRedo());
+    Step("three", [&] { Modify(A2, "3"); });
+    EXPECT_FALSE(History->CanRedo());
+    EXPECT_EQ(History->GetSnapshotCount(), 2);
+    EXPECT_EQ(History->GetUndoCaption(), QStringLiteral("Undo three"));
+}
+
+TEST_F(HistoryTest, OnlyTheConfiguredNumberOfStepsStayUndoable)
+{
+    FEnv.UndoSteps = 3;
+    std::vector<QString> states{State()};
+    for (const char* value : {"1", "2", "3", "4"}) {
+        Step(QString::fromLatin1(value), [&] { Modify(A1, value); });
+        states.push_back(State());
+    }
+    EXPECT_EQ(History->GetSnapshotCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        History->Undo();
+    EXPECT_FALSE(History->CanUndo());
+    EXPECT_EQ(State().toStdString(), states[1].toStdString());
+    History->Undo();
+    EXPECT_EQ(State().toStdString(), states[1].toStdString());
+    for (int i = 0; i < 3; ++i)
+        History->Redo();
+    EXPECT_EQ(State().toStdString(), states[4].toStdString());
+}
+
+TEST_F(HistoryTest, WithUndoOffNothingIsRecordedAndTheCommandsStayOff)
+{
+    FEnv.UndoSteps = 0;
+    Step("off", [&] { Modify(A1, "x"); });
+    EXPECT_EQ(History->GetSnapshotCount(), 0);
+    History->Undo();
+    EXPECT_FALSE(FEnv.Commands->UndoEnabled);
+    EXPECT_EQ(FEnv.Commands->UndoCaption, QStringLiteral("Undo"));
+    EXPECT_FALSE(FEnv.Commands->RedoEnabled);
+}
+
+// ---- failures and refusals -----------------------------------------------------------------------
+
+TEST_F(HistoryTest, AFailedUndoOrRedoLeavesTheManagerRecording)
+{
+    Step("one", [&] { Modify(A1, "1"); });
+    Node(A1)->FailCopy = true;
+    EXPECT_THROW(History->Undo(), rtl::Exception);
+    EXPECT_FALSE(History->IsBusy());
+    EXPECT_FALSE(History->IsRestoring());
+    Node(A1)->FailCopy = false;
+    History->Undo();
+    EXPECT_EQ(Node(A1)->Value, QStringLiteral("a1"));
+
+    Node(A1)->FailCopy = true;
+    EXPECT_THROW(History->Redo(), rtl::Exception);
+    EXPECT_FALSE(History->IsBusy());
+    EXPECT_FALSE(History->CanUndo()); // the step was not redone
+    Node(A1)->FailCopy = false;
+
+    // Recording works, and the sender's transaction of the failed restore was closed.
+    Step("two", [&] { Modify(A2, "2"); });
+    EXPECT_EQ(History->GetUndoCaption(), QStringLiteral("Undo two"));
+    History->Undo();
+    EXPECT_EQ(Node(A2)->Value, QStringLiteral("a2"));
+}
+
+TEST_F(HistoryTest, UndoOfAStepWithALockedObjectIsRefused)
+{
+    Step("one", [&] { Modify(A1, "1"); });
+    FEnv.Locks->LockObject(A1->GetId(), com::CreateGuid(), com::NullGuid, 2);
+    EXPECT_FALSE(History->CanUndo());
+    History->Undo();
+    EXPECT_EQ(Node(A1)->Value, QStringLiteral("1"));
+    EXPECT_FALSE(FEnv.Commands->UndoEnabled);
+    EXPECT_FALSE(FEnv.Commands->RedoEnabled);
+    EXPECT_EQ(History->GetCurrentIndex(), 0);
+}
+
+// ---- events of the message sender ---------------------------------------------------------------
+
+TEST_F(HistoryTest, TransactionsOfOtherSendersBecomeStepsButTheManagersOwnDoNot)
+{
+    const GUID diagram = com::CreateGuid();
+    FEnv.Sender->ObjectEvent(diagram, com::NullGuid, E2->GetId(), com::CreateGuid(), 0, 1, 0);
+    EXPECT_TRUE(History->IsRecording());
+    Modify(E2, "moved");
+    FEnv.Sender->ObjectEvent(diagram, A1->GetId(), com::NullGuid, com::NullGuid, 12, 0, 0);
+    FEnv.Sender->ObjectEvent(diagram, com::NullGuid, com::NullGuid, com::NullGuid, 1, 1, 0);
+    EXPECT_FALSE(History->IsRecording());
+    ASSERT_EQ(History->GetSnapshotCount(), 1);
+    const auto snapshot = History->GetCurrentSnapshot();
+    EXPECT_EQ(snapshot->GetStepName(), QStringLiteral("change to E2"));
+    EXPECT_EQ(snapshot->FindUndoItem(A1->GetId())->GetKind(), historykind::Geometry);
+    EXPECT_EQ(snapshot->GetScope(), 3);
+
+    // The undo sends its own transaction events: they open no step.
+    History->Undo();
+    EXPECT_FALSE(History->IsRecording());
+    EXPECT_EQ(History->GetSnapshotCount(), 1);
+    EXPECT_EQ(Node(E2)->Value, QStringLiteral("e2"));
+}
+
+TEST(HistoryDummyTest, AnswersEmpty)
+{
+    const auto dummy = Create<TDummyHistoryManager>();
+    dummy->BeginStep(com::CreateGuid(), "x");
+    EXPECT_FALSE(dummy->IsRecording());
+    EXPECT_EQ(dummy->GetUndoCaption(), QStringLiteral("Dummy"));
+    EXPECT_EQ(dummy->GetId(), com::NullGuid);
+    EXPECT_FALSE(dummy->GetCurrentSnapshot());
+}
+
+} // namespace

@@ -29,36 +29,36 @@ public:
     ~THistoryManager() override;
 
     // The innermost open step; the null GUID when none is open.
-    virtual GUID GetCurrentStepId();
-    virtual QString GetUndoCaption();
-    virtual QString GetRedoCaption();
-    virtual com::Ptr<IHistorySnapShot> GetCurrentSnapshot();
+    GUID GetCurrentStepId() override;
+    QString GetUndoCaption() override;
+    QString GetRedoCaption() override;
+    com::Ptr<IHistorySnapShot> GetCurrentSnapshot() override;
     GUID GetId() override { return FId; }
-    virtual void SetId(const GUID& id) { FId = id; }
+    void SetId(const GUID& id) override { FId = id; }
     // Ends the use of the manager: the history is dropped and the root let go.
     void Detach() override;
-    virtual void Clear();
-    virtual void Undo();
-    virtual void Redo();
-    virtual int GetSnapshotCount();
+    void Clear() override;
+    void Undo() override;
+    void Redo() override;
+    int GetSnapshotCount() override;
     void RecordChange(IQuilBase* object) override;
-    virtual void MarkDeleted(IQuilBase* object);
+    void MarkDeleted(IQuilBase* object) override;
     void BeginStep(const GUID& stepId, const QString& name) override;
     void EndStep() override;
     void CancelStep() override;
     // Listens to the root's message sender.
-    virtual void Connect();
-    virtual void Disconnect();
-    virtual bool CanUndo();
-    virtual bool CanRedo();
+    void Connect() override;
+    void Disconnect() override;
+    bool CanUndo() override;
+    bool CanRedo() override;
     bool IsBusy() override { return FBusy; }
     bool IsRecording() override { return FRecording; }
-    virtual bool IsRestoring() { return FRestoring; }
+    bool IsRestoring() override { return FRestoring; }
     // The snapshots, oldest first.
-    virtual com::Ptr<IInterfaceList> GetSnapshots();
-    virtual void SetBusy(bool busy) { FBusy = busy; }
-    virtual void SetRecording(bool recording) { FRecording = recording; }
-    virtual void SetRestoring(bool restoring) { FRestoring = restoring; }
+    com::Ptr<IInterfaceList> GetSnapshots() override;
+    void SetBusy(bool busy) override { FBusy = busy; }
+    void SetRecording(bool recording) override { FRecording = recording; }
+    void SetRestoring(bool restoring) override { FRestoring = restoring; }
     void RecordChangeWithId(IQuilBase* object, const GUID& linkId) override;
 
     // Kinds 0 and 1 open and close a step, kind 12 records a diagram object's geometry.
@@ -118,33 +118,33 @@ private:
 // The history of a root that keeps none: it records nothing and answers empty.
 class TDummyHistoryManager : public TQuilInterfacedObject, public IHistoryManager {
 public:
-    virtual GUID GetCurrentStepId() { return com::NullGuid; }
-    virtual QString GetUndoCaption() { return QStringLiteral("Dummy"); }
-    virtual QString GetRedoCaption() { return QStringLiteral("Dummy"); }
-    virtual com::Ptr<IHistorySnapShot> GetCurrentSnapshot() { return nullptr; }
+    GUID GetCurrentStepId() override { return com::NullGuid; }
+    QString GetUndoCaption() override { return QStringLiteral("Dummy"); }
+    QString GetRedoCaption() override { return QStringLiteral("Dummy"); }
+    com::Ptr<IHistorySnapShot> GetCurrentSnapshot() override { return nullptr; }
     GUID GetId() override { return com::NullGuid; }
-    virtual void SetId(const GUID&) {}
+    void SetId(const GUID&) override {}
     void Detach() override {}
-    virtual void Clear() {}
-    virtual void Undo() {}
-    virtual void Redo() {}
-    virtual int GetSnapshotCount() { return 0; }
+    void Clear() override {}
+    void Undo() override {}
+    void Redo() override {}
+    int GetSnapshotCount() override { return 0; }
     void RecordChange(IQuilBase*) override {}
-    virtual void MarkDeleted(IQuilBase*) {}
+    void MarkDeleted(IQuilBase*) override {}
     void BeginStep(const GUID&, const QString&) override {}
     void EndStep() override {}
     void CancelStep() override {}
-    virtual void Connect() {}
-    virtual void Disconnect() {}
-    virtual bool CanUndo() { return false; }
-    virtual bool CanRedo() { return false; }
+    void Connect() override {}
+    void Disconnect() override {}
+    bool CanUndo() override { return false; }
+    bool CanRedo() override { return false; }
     bool IsBusy() override { return false; }
     bool IsRecording() override { return false; }
-    virtual bool IsRestoring() { return false; }
-    virtual com::Ptr<IInterfaceList> GetSnapshots() { return nullptr; }
-    virtual void SetBusy(bool) {}
-    virtual void SetRecording(bool) {}
-    virtual void SetRestoring(bool) {}
+    bool IsRestoring() override { return false; }
+    com::Ptr<IInterfaceList> GetSnapshots() override { return nullptr; }
+    void SetBusy(bool) override {}
+    void SetRecording(bool) override {}
+    void SetRestoring(bool) override {}
     void RecordChangeWithId(IQuilBase*, const GUID&) override {}
 
 protected:

@@ -8,21 +8,43 @@
 #include <QString>
 
 struct IQuilBase;
+struct IHistorySnapShot;
+struct IInterfaceList;
 
 struct IHistoryManager : virtual IUnknown {
     ZMR_INTERFACE("{61E9FA0F-93A9-4F6E-86F8-76311CF4FAF8}")
+    virtual GUID GetCurrentStepId() = 0;
+    virtual QString GetUndoCaption() = 0;
+    virtual QString GetRedoCaption() = 0;
+    virtual com::Ptr<IHistorySnapShot> GetCurrentSnapshot() = 0;
+    virtual GUID GetId() = 0;
+    virtual void SetId(const GUID& id) = 0;
+    // Stops listening to the root; the objects of the tree may still hold the manager.
+    virtual void Detach() = 0;
+    virtual void Clear() = 0;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
+    virtual int GetSnapshotCount() = 0;
+    // The first announcement of an object within a step copies its whole state.
+    virtual void RecordChange(IQuilBase* object) = 0;
+    virtual void MarkDeleted(IQuilBase* object) = 0;
     // Opens a (possibly nested) step; the outermost EndStep commits it.
     virtual void BeginStep(const GUID& stepId, const QString& name) = 0;
     virtual void EndStep() = 0;
     virtual void CancelStep() = 0;
-    // The first announcement of an object within a step copies its whole state.
-    virtual void RecordChange(IQuilBase* object) = 0;
-    // As RecordChange, for the link of the given id that the object changes.
-    virtual void RecordChangeWithId(IQuilBase* object, const GUID& linkId) = 0;
+    virtual void Connect() = 0;
+    virtual void Disconnect() = 0;
+    virtual bool CanUndo() = 0;
+    virtual bool CanRedo() = 0;
     // Set while an undo or redo restores objects: nothing is recorded then.
     virtual bool IsBusy() = 0;
     // A step is open.
     virtual bool IsRecording() = 0;
-    // Stops listening to the root; the objects of the tree may still hold the manager.
-    virtual void Detach() = 0;
+    virtual bool IsRestoring() = 0;
+    virtual com::Ptr<IInterfaceList> GetSnapshots() = 0;
+    virtual void SetBusy(bool busy) = 0;
+    virtual void SetRecording(bool recording) = 0;
+    virtual void SetRestoring(bool restoring) = 0;
+    // As RecordChange, for the link of the given id that the object changes.
+    virtual void RecordChangeWithId(IQuilBase* object, const GUID& linkId) = 0;
 };

@@ -23,8 +23,8 @@ void* TRootBase::GetInterface(const IID& iid)
 
 void TRootBase::Remove(IQuilBase* sender)
 {
-    // Setting busy is not part of the face the objects see; the managers that record offer it.
-    if (auto* history = dynamic_cast<THistoryManager*>(GetHistoryManager().get())) history->SetBusy(true);
+    // A root that goes records nothing more.
+    if (const com::Ptr<IHistoryManager> history = GetHistoryManager()) history->SetBusy(true);
     TBase::Remove(sender);
 }
 

@@ -17,7 +17,9 @@ TRootBase::TRootBase(IQuilBase* owner, const QByteArray& scriptClassName) : TBas
 
 void* TRootBase::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IMessageBroadcast, IRootCopySupport, IQuilRootBase>(this, iid)) return p;
+    if (void* p = com::FindInterface<IMessageBroadcast, IRootCopySupport, IQuilRootBase, IQuilRootSenderKey>(
+            this, iid))
+        return p;
     return TBase::GetInterface(iid);
 }
 

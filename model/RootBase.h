@@ -16,6 +16,7 @@
 #include "core/LockManager.h"
 #include "core/MessageSender.h"
 #include "model/Base.h"
+#include "model/BaseLock.h"
 #include "model/CopyManagerIntf.h"
 #include "model/RootBaseIntf.h"
 
@@ -62,7 +63,8 @@ constexpr std::int32_t RedoneMove = 120;
 class TRootBase : public TBase,
                   public virtual IMessageBroadcast,
                   public virtual IRootCopySupport,
-                  public virtual IQuilRootBase {
+                  public virtual IQuilRootBase,
+                  public virtual IQuilRootSenderKey {
 public:
     TRootBase(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -89,7 +91,7 @@ public:
     std::uint8_t GetStateFlag() override { return FStateFlag; }
     virtual void StateFlagChanged() {}
     // The application's key; models answer a key of their own.
-    virtual GUID GetSenderKey();
+    GUID GetSenderKey() override;
     // The hook, then the broadcast.
     void DispatchObjectMessage(const GUID& sender, const GUID& objectId, const GUID& ownerId,
                                const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,

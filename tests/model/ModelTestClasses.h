@@ -4,8 +4,8 @@
 // comes from the fixture associations through the base templates, as for the real model classes.
 
 #include "core/QuilInterfaceList.h"
-#include "model/HistorySnapShot.h"
 #include "model/Base.h"
+#include "model/HistorySnapShot.h"
 #include "model/ModelBaseServices.h"
 #include "model/RootBaseIntf.h"
 

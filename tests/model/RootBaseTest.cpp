@@ -302,6 +302,10 @@ TEST_F(RootBaseTest, SenderKeyAndLockService)
     static const GUID appKey = com::Guid("{10000000-0000-0000-0000-0000000000AA}");
     RootBaseServices().GetApplicationSenderKey = [] { return appKey; };
     EXPECT_EQ(root->GetSenderKey(), appKey);
+    // The objects' locks find the key through the root's sender-key face.
+    const auto keyFace = com::Query<IQuilRootSenderKey>(static_cast<IQuilRootBase*>(root.get()));
+    ASSERT_TRUE(keyFace);
+    EXPECT_EQ(keyFace->GetSenderKey(), appKey);
 
     // The lock service is the object manager's lock manager of the key: locks taken through the
     // root are seen by everyone who asks the manager.

@@ -161,18 +161,6 @@ HRESULT InvokeWithExceptionInfo(EXCEPINFO* excepInfo, const std::function<HRESUL
 
 namespace {
 
-// The result of a native member as a script receives it. Dates and nulls are given their own
-// variant kinds, so a script reads a date as a date instead of nothing.
-void ToOleResult(const QuilAOVariant& value, VARIANT& result)
-{
-    if (value.Type == QuilAOType::Date)
-        result = VARIANT::Date(value.FloatValue);
-    else if (value.Type == QuilAOType::Null)
-        result = VARIANT::Null();
-    else
-        QuilAOVariantToOleVariant(value, result);
-}
-
 // The script code behind a package property's getter or setter, or a package method's body; nil
 // when it names no function.
 com::Ptr<IQuilAOExternalSource> NamedSource(const com::Ptr<IExternalSource>& source)
@@ -280,22 +268,11 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
         rScriptingParams frame{this, member, {}};
         VARIANT value;
         switch (member->GetKind() & 0x7F) {
-        case QuilAOMemberKind::Function: {
+        case QuilAOMemberKind::Function:
+        case QuilAOMemberKind::Procedure:
             CheckNativeArguments(frame, args);
-            QuilAOVariant answer;
-            if (auto* function = dynamic_cast<TQuilAOFunction*>(member.get());
-                function && function->GetHandler())
-                function->GetHandler()(function->GetHandlerData(), frame, answer);
-            ToOleResult(answer, value);
+            RunNativeHandler(frame, value);
             break;
-        }
-        case QuilAOMemberKind::Procedure: {
-            CheckNativeArguments(frame, args);
-            if (auto* procedure = dynamic_cast<TQuilAOProcedure*>(member.get());
-                procedure && procedure->GetHandler())
-                procedure->GetHandler()(procedure->GetHandlerData(), frame);
-            break;
-        }
         case QuilAOMemberKind::Property:
         case QuilAOMemberKind::ExtProperty: {
             const com::Ptr<IQuilAOProperty> property = com::Query<IQuilAOProperty>(member);
@@ -308,7 +285,7 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
                 if (value.vt == VT_EMPTY) {
                     QuilAOVariant native;
                     ReadNativeProperty(property.get(), native);
-                    ToOleResult(native, value);
+                    ToScriptResult(native, value);
                 }
                 break;
             }
@@ -351,6 +328,28 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
             e.ErrorClassName = rtl::ToAnsi(key);
         }
         throw;
+    }
+}
+
+void TQuilAOScripting::ToScriptResult(const QuilAOVariant& value, VARIANT& result)
+{
+    if (value.Type == QuilAOType::Date)
+        result = VARIANT::Date(value.FloatValue);
+    else if (value.Type == QuilAOType::Null)
+        result = VARIANT::Null();
+    else
+        QuilAOVariantToOleVariant(value, result);
+}
+
+void TQuilAOScripting::RunNativeHandler(rScriptingParams& frame, VARIANT& result)
+{
+    IQuilAOMember* member = frame.Member.get();
+    if (auto* function = dynamic_cast<TQuilAOFunction*>(member)) {
+        QuilAOVariant answer;
+        if (function->GetHandler()) function->GetHandler()(function->GetHandlerData(), frame, answer);
+        ToScriptResult(answer, result);
+    } else if (auto* procedure = dynamic_cast<TQuilAOProcedure*>(member)) {
+        if (procedure->GetHandler()) procedure->GetHandler()(procedure->GetHandlerData(), frame);
     }
 }
 

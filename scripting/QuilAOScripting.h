@@ -156,6 +156,13 @@ public:
 
     TMembers& Members() { return FMembers; }
 
+    // Runs the handler of the frame's native function or procedure (arguments already in the
+    // frame); a function's answer becomes the script's result, dates and nulls keeping their kinds.
+    static void RunNativeHandler(rScriptingParams& frame, VARIANT& result);
+    // A native value as a script receives it: dates and nulls are given their own variant kinds, so a
+    // script reads a date as a date instead of nothing.
+    static void ToScriptResult(const QuilAOVariant& value, VARIANT& result);
+
 protected:
     void* GetInterface(const IID& iid) override;
     // The arguments of a native function or procedure checked against its parameters and stored

@@ -210,17 +210,6 @@ HRESULT TInstanceScriptingProxy::Invoke(DISPID dispId, const IID& iid, LCID lcid
 
 namespace {
 
-// The result of a native member as a script receives it: dates and nulls keep their own kinds.
-void ToOleResult(const QuilAOVariant& value, VARIANT& result)
-{
-    if (value.Type == QuilAOType::Date)
-        result = VARIANT::Date(value.FloatValue);
-    else if (value.Type == QuilAOType::Null)
-        result = VARIANT::Null();
-    else
-        QuilAOVariantToOleVariant(value, result);
-}
-
 // The arguments of a native function or procedure checked against its parameters and stored in
 // the call frame, parameter 1 first (the arguments come last first).
 void CheckArguments(rScriptingParams& frame, const DISPPARAMS& args)
@@ -338,22 +327,11 @@ HRESULT TWrapperScriptingProxy::InvokeLast(DISPID dispId, const IID&, LCID, std:
         rScriptingParams frame{object, member, {}};
         VARIANT value;
         switch (member->GetKind() & 0x7F) {
-        case QuilAOMemberKind::Function: {
+        case QuilAOMemberKind::Function:
+        case QuilAOMemberKind::Procedure:
             CheckArguments(frame, args);
-            QuilAOVariant answer;
-            if (auto* function = dynamic_cast<TQuilAOFunction*>(member.get());
-                function && function->GetHandler())
-                function->GetHandler()(function->GetHandlerData(), frame, answer);
-            ToOleResult(answer, value);
+            TQuilAOScripting::RunNativeHandler(frame, value);
             break;
-        }
-        case QuilAOMemberKind::Procedure: {
-            CheckArguments(frame, args);
-            if (auto* procedure = dynamic_cast<TQuilAOProcedure*>(member.get());
-                procedure && procedure->GetHandler())
-                procedure->GetHandler()(procedure->GetHandlerData(), frame);
-            break;
-        }
         case QuilAOMemberKind::Property:
         case QuilAOMemberKind::ExtProperty: {
             const com::Ptr<IQuilAOProperty> property = com::Query<IQuilAOProperty>(member);
@@ -363,7 +341,7 @@ HRESULT TWrapperScriptingProxy::InvokeLast(DISPID dispId, const IID&, LCID, std:
                     throw QuilAO_Exception(QStringLiteral("Property is write-only"));
                 QuilAOVariant native;
                 object->ReadNativeProperty(property.get(), native);
-                ToOleResult(native, value);
+                TQuilAOScripting::ToScriptResult(native, value);
                 break;
             }
             if (!(flags & DISPATCH_PROPERTYPUT))

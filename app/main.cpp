@@ -1,12 +1,9 @@
-#include "app/Version.h"
+#include "app/Startup.h"
 
-#include <QCoreApplication>
-
-#include <cstdio>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    std::printf("ZMR %s\n", ZmrVersion().toUtf8().constData());
-    return 0;
+    QApplication application(argc, argv);
+    return RunZmr(application);
 }

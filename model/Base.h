@@ -211,10 +211,10 @@ struct _IQuilBaseInternal : virtual IUnknown {
     virtual std::int32_t GetSerial() = 0;
     virtual bool IsCollectable() = 0;
     virtual com::Ptr<IClassDefStruct> GetObjectTypeStruct() = 0;
-    virtual void HistoryItemHook1() = 0;
-    virtual void HistoryItemHook2() = 0;
-    virtual void HistoryItemHook3() = 0;
-    virtual void HistoryItemHook4() = 0;
+    virtual void HistoryItemHook1(std::uint8_t kind) = 0;
+    virtual void HistoryItemHook2(std::uint8_t kind) = 0;
+    virtual void HistoryItemHook3(std::uint8_t kind) = 0;
+    virtual void HistoryItemHook4(std::uint8_t kind) = 0;
 };
 
 struct IQuilBase : virtual IQuilBaseCore {
@@ -529,13 +529,16 @@ public:
     virtual void AbstractProcedure() = 0;
     virtual std::int32_t AbstractIdQuery(const GUID& id) = 0;
     void PostProcess() override {}
-    void HistoryItemHook1() override {}
-    void HistoryItemHook2() override {}
-    void HistoryItemHook3() override {}
-    void HistoryItemHook4() override {}
+    // The undo items call them on the object they restore, with the item's kind: 1 after an undo,
+    // 2 after a redo, 3 and 4 when an undo and a redo are prepared.
+    void HistoryItemHook1(std::uint8_t kind) override {}
+    void HistoryItemHook2(std::uint8_t kind) override {}
+    void HistoryItemHook3(std::uint8_t kind) override {}
+    void HistoryItemHook4(std::uint8_t kind) override {}
 
     // --- links, references, removal and release ---
-    // Leaves the placeholder in place (object stays nil); logs the failure with the object named.
+    // Leaves the placeholder in place (object stays nil); logs the failure with the object named and
+    // marks the root's consolidation failed.
     virtual void ReplaceConsolidatedObject(const GUID& id, IQuilList* list, com::Ptr<IQuilBase>& object);
     virtual void DeleteOwnedObjects();
     virtual void ClearObjectReferences(TBase* object);

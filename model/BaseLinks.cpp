@@ -315,6 +315,8 @@ void TBase::Remove(IQuilBase* sender)
             manager->BeginStep(FBaseId, QString());
             step = manager;
             BeforeChange(3);
+            // The item recorded earlier in the step (as modified, say) now restores a deletion.
+            manager->MarkDeleted(Self());
         }
         FDeleteState = 1;
         NotifyRootKind(8);
@@ -355,7 +357,7 @@ void TBase::Remove(IQuilBase* sender)
                 GetPropertyValueByName(QString::fromLatin1(link->GetTargetPropertyName()), value);
                 if (const auto other = ObjectOfValue(value)) other->UnlinkObject(Self());
             }
-        // Unindexing in the root waits for the root's index (a seam of the root base).
+        if (const auto root = com::Query<IQuilRootBase>(GetRoot())) root->UnindexObject(Self());
         if (const auto owner = FOwner) {
             if (const auto root = GetRoot(); root && !Same(root.get(), Self())) root->UnlinkObject(Self());
             closeStep();
@@ -544,9 +546,19 @@ bool TBase::FindObjectsByPath(const QString& path, IQuilBase* object, com::Ptr<I
 
 // --- loading ---
 
+namespace {
+
+void MarkConsolidationFailed(IQuilBase* root)
+{
+    if (const auto rootBase = com::Query<IQuilRootBase>(root)) rootBase->SetConsolidationFailed(true);
+}
+
+} // namespace
+
 void TBase::ReplaceConsolidatedObject(const GUID& id, IQuilList*, com::Ptr<IQuilBase>& object)
 {
     object = nullptr;
+    MarkConsolidationFailed(GetRoot().get());
     GlobalLog->AddMessage(QStringLiteral("Error during consolidation"),
                           QStringLiteral("%1.%2.ReplaceConsolidatedObject with ID = \"%3\"")
                               .arg(ClassName(), GetName(), com::GuidToString(id)),
@@ -588,6 +600,7 @@ void TBase::ConsolidateReferences()
             // An unknown target is kept pending (and thus saved again) instead of being dropped.
             if (!unresolved) unresolved = Create<_TConsolidator>();
             unresolved->Add(name, id);
+            MarkConsolidationFailed(root.get());
             GlobalLog->AddMessage(
                 QStringLiteral("Error during consolidation"),
                 QStringLiteral("%1.%2.%3: referenced object with ID = \"%4\" not found")

@@ -4,7 +4,6 @@
 
 #include "core/LockManager.h"
 #include "core/MessageSender.h"
-#include "core/ObjectManager.h"
 
 namespace {
 
@@ -14,8 +13,8 @@ constexpr std::uint8_t kEndTransaction = 15;
 constexpr std::uint8_t kLocked = 4;
 constexpr std::uint8_t kUnlocked = 9;
 
-// The root's lock service and message sender, found through the root's sender key. Without a root
-// that has both a lock service is nil.
+// The root's lock service, message sender and history. Without a root that has a lock service
+// Locks is nil.
 struct RootServices {
     com::Ptr<ILockManager> Locks;
     com::Ptr<IMessageSender> Sender;
@@ -26,12 +25,10 @@ RootServices ServicesOf(IQuilBase* root)
 {
     RootServices services;
     const auto rootBase = com::Query<IQuilRootBase>(root);
-    const auto keyed = com::Query<IQuilRootSenderKey>(root);
-    if (!rootBase || !keyed || !GlobalObjectManager) return services;
-    const GUID key = keyed->GetSenderKey();
-    services.Locks = GlobalObjectManager->GetLockManager(key);
+    if (!rootBase) return services;
+    services.Locks = rootBase->QueryMessageSender();
     if (!services.Locks) return services;
-    services.Sender = GlobalObjectManager->GetMessageSender(key);
+    services.Sender = rootBase->GetMessageSender();
     if (const auto internal = com::Query<_IQuilBaseInternal>(root))
         services.History = internal->GetHistoryManager();
     return services;

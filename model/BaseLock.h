@@ -1,6 +1,6 @@
 #pragma once
-// What the locking of a model object needs of its root besides IQuilRootBase: the key under which
-// the object manager keeps the root's message sender and lock service.
+// The key under which the object manager keeps a root's message sender and lock service, for code
+// that needs only the key. Roots answer it through IQuilRootBase as well.
 
 #include "platform/com/Com.h"
 #include "platform/com/Guid.h"

@@ -94,7 +94,7 @@ void THistoryItem::UndoPrepare()
         object->SetOwner(FHistoryCopy->GetOwner().get());
         if (copy) object->SetHistoryManager(copy->GetHistoryManager().get());
     }
-    if (object) object->HistoryItemHook3();
+    if (object) object->HistoryItemHook3(FItemKind);
 }
 
 void THistoryItem::RedoPrepare()
@@ -111,7 +111,7 @@ void THistoryItem::RedoPrepare()
             copy->SetHistoryManager(object->GetHistoryManager().get());
         }
     }
-    if (object) object->HistoryItemHook4();
+    if (object) object->HistoryItemHook4(FItemKind);
 }
 
 // --- restore ---
@@ -132,8 +132,8 @@ void THistoryItem::Reinsert()
         HistoryServices().RegisterInRoot(FItemRoot.get(), FLiveObject.get());
     CopyFromCopy();
     if (const auto object = Internal(FLiveObject.get())) object->SetDeleteState(0);
-    if (!FItemRoot || !HistoryServices().LockServiceOf) return;
-    const auto locks = HistoryServices().LockServiceOf(FItemRoot.get());
+    if (!FItemRoot) return;
+    const auto locks = FItemRoot->QueryMessageSender();
     if (locks && locks->GetObjectLockKind(id) == 3) locks->UnlockObject(id, FStepId);
 }
 
@@ -262,7 +262,7 @@ void THistoryItem::UndoNotify(const THistoryRestoreContext& context)
             break;
         }
     }
-    if (const auto object = Internal(FLiveObject.get())) object->HistoryItemHook1();
+    if (const auto object = Internal(FLiveObject.get())) object->HistoryItemHook1(FItemKind);
 }
 
 void THistoryItem::RedoNotify(const THistoryRestoreContext& context)
@@ -289,7 +289,7 @@ void THistoryItem::RedoNotify(const THistoryRestoreContext& context)
             break;
         }
     }
-    if (const auto object = Internal(FLiveObject.get())) object->HistoryItemHook2();
+    if (const auto object = Internal(FLiveObject.get())) object->HistoryItemHook2(FItemKind);
 }
 
 // --- release and related objects ---

@@ -81,8 +81,7 @@ void THistoryManager::ReportUsage(const QString& feature)
 
 com::Ptr<IMessageSender> THistoryManager::RootSender()
 {
-    const auto get = HistoryServices().MessageSenderOf;
-    return get && FRoot ? get(FRoot.get()) : nullptr;
+    return FRoot ? FRoot->GetMessageSender() : nullptr;
 }
 
 void THistoryManager::MarkRootModified()

@@ -1,9 +1,10 @@
 #pragma once
 // What the undo history needs of the subsystems above the model base: the main window's Undo and
-// Redo commands, the designer windows, the usage statistics, and the message sender and lock
-// service of a root. Each hook is filled once at start-up by the subsystem that provides it; while
-// one is empty the history answers as described at the hook. The "UndoSteps" setting comes from
-// ModelBaseServices().GetUndoSteps, the same one the objects read.
+// Redo commands, the designer windows and the usage statistics. (The message sender and the lock
+// service of a root come from the root itself, through IQuilRootBase.) Each hook is filled once at
+// start-up by the subsystem that provides it; while one is empty the history answers as described
+// at the hook. The "UndoSteps" setting comes from ModelBaseServices().GetUndoSteps, the same one
+// the objects read.
 
 #include "platform/com/Com.h"
 
@@ -12,8 +13,6 @@
 #include <cstdint>
 #include <optional>
 
-struct IMessageSender;
-struct ILockManager;
 struct IQuilBase;
 struct IQuilRootBase;
 
@@ -32,9 +31,6 @@ struct THistoryServices {
     // Whether usage statistics may be collected, and the report of one used feature. Empty: none.
     bool (*UsageStatisticsAllowed)() = nullptr;
     void (*ReportFeatureUsage)(const QString& feature) = nullptr;
-    // The root's message sender and its lock service. Empty: none.
-    com::Ptr<IMessageSender> (*MessageSenderOf)(IQuilRootBase* root) = nullptr;
-    com::Ptr<ILockManager> (*LockServiceOf)(IQuilRootBase* root) = nullptr;
     // The own GUID of the main window's active designer; the null GUID when there is none. Empty: none.
     GUID (*ActiveDesignerId)() = nullptr;
     // The workspace shown by the first open workspace designer (in screen order) with that own GUID

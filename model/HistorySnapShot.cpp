@@ -116,12 +116,10 @@ com::Ptr<IQuilList> THistorySnapShot::GetRedoItems()
 
 bool THistorySnapShot::ItemsUnlocked(IQuilList* items)
 {
-    const auto lockServiceOf = HistoryServices().LockServiceOf;
-    if (!lockServiceOf) return true;
     for (int i = 0; i < items->GetCount(); ++i) {
         const auto item = ItemAt(items, i);
         const auto root = item ? item->GetRoot() : nullptr;
-        const auto locks = root ? lockServiceOf(root.get()) : nullptr;
+        const auto locks = root ? root->QueryMessageSender() : nullptr;
         if (!locks) continue;
         if (locks->GetObjectLockKind(item->GetId()) == 2 || locks->IsModelReserved()) return false;
     }
@@ -230,7 +228,10 @@ void THistorySnapShot::MarkDeleted(IQuilBase* object)
     for (int i = 0; i < FUndoItems->GetCount(); ++i) {
         const auto item = ItemAt(FUndoItems.get(), i);
         const auto copy = item ? item->GetCopy() : nullptr;
-        if (copy && copy->GetId() == id) item->SetKind(historykind::Deleted);
+        if (!copy || copy->GetId() != id) continue;
+        // An object created in this step and deleted again has nothing to bring back.
+        if (item->GetKind() == historykind::None || item->GetKind() == historykind::Added) continue;
+        item->SetKind(historykind::Deleted);
     }
 }
 

@@ -79,13 +79,12 @@ public:
     std::int64_t GetInstanceSize() override { return sizeof(TRootBase); }
 
     // --- the root's own operations ---
-    virtual bool GetConsolidationFailed() { return FConsolidationFailed; }
-    virtual void SetConsolidationFailed(bool failed) { FConsolidationFailed = failed; }
-    // Logical names are shown exactly when the root integer is 0.
-    virtual bool IsLogicalNames() { return FRootInteger == 0; }
-    virtual void SetLogicalNames(bool logical) { FRootInteger = logical ? 0 : 1; }
-    // Called by the removal of every object of the tree; models drop it from their index.
-    virtual void UnindexObject(IQuilBase* object) {}
+    bool GetConsolidationFailed() override { return FConsolidationFailed; }
+    void SetConsolidationFailed(bool failed) override { FConsolidationFailed = failed; }
+    bool IsLogicalNames() override { return FRootInteger == 0; }
+    void SetLogicalNames(bool logical) override { FRootInteger = logical ? 0 : 1; }
+    // Models drop the object from their index of all objects.
+    void UnindexObject(IQuilBase* object) override {}
     // Runs StateFlagChanged when the value changes. 1: modified.
     void SetStateFlag(std::uint8_t flag) override;
     std::uint8_t GetStateFlag() override { return FStateFlag; }
@@ -105,14 +104,14 @@ public:
     void BroadcastMessage(const GUID& sender, const GUID& objectId, const GUID& ownerId,
                           const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
                           std::int32_t parameter) override;
-    // Nil: the root's messages reach its hook only.
-    virtual com::Ptr<IMessageSender> GetMessageSender() = 0;
-    // Despite the name: the lock service of the tree, the object manager's lock manager for the
-    // sender key. Nil without an object manager.
-    virtual com::Ptr<ILockManager> QueryMessageSender();
-    virtual QString NameHook(const QString& argument) { return QString(); }
-    virtual std::int32_t GetRootInteger() { return FRootInteger; }
-    virtual void SetRootInteger(std::int32_t value) { FRootInteger = value; }
+    // Each concrete root supplies its sender; nil: the root's messages reach its hook only.
+    com::Ptr<IMessageSender> GetMessageSender() override = 0;
+    // The object manager's lock manager for the sender key. Nil without an object manager.
+    com::Ptr<ILockManager> QueryMessageSender() override;
+    // Models answer a text of their own.
+    QString NameHook(const QString& argument) override { return QString(); }
+    std::int32_t GetRootInteger() override { return FRootInteger; }
+    void SetRootInteger(std::int32_t value) override { FRootInteger = value; }
 
     // --- copy support ---
     com::Ptr<IExternalCopyWrapper> CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data) override;

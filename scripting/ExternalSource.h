@@ -1,8 +1,7 @@
 #pragma once
 // External sources: the script code behind a member that a package defines (the package script,
 // the function in it and the script language). The members hold them through these interfaces;
-// the sources themselves (TQuilAOExternalSource and its kinds) join this file with the package
-// members.
+// the sources themselves (TQuilAOExternalSource and its kinds) are in QuilAOExternalSource.h.
 
 #include "platform/com/Com.h"
 #include "platform/com/Dispatch.h"

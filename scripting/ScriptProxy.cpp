@@ -2,6 +2,7 @@
 
 #include "core/QuilException.h"
 #include "core/QuilLog.h"
+#include "platform/com/Guid.h"
 #include "platform/rtl/CodePage.h"
 #include "scripting/QuilAO.h"
 #include "scripting/QuilAOHooks.h"
@@ -15,6 +16,7 @@
 #include "scripting/ThreadSaveDialogs.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -204,6 +206,346 @@ HRESULT TInstanceScriptingProxy::Invoke(DISPID dispId, const IID& iid, LCID lcid
     return InvokeWithExceptionInfo(excepInfo, [&] {
         return levels->InvokeAtLevel(dispId, iid, lcid, flags, params, result, excepInfo, argErr, level + 1);
     });
+}
+
+// --- the services of the script proxies ---
+
+namespace {
+
+std::mutex ServicesLock;
+com::Ptr<IScriptProxyServices>& ServicesSlot()
+{
+    static com::Ptr<IScriptProxyServices> services;
+    return services;
+}
+
+} // namespace
+
+void SetScriptProxyServices(IScriptProxyServices* services)
+{
+    com::Ptr<IScriptProxyServices> old;
+    std::lock_guard lock(ServicesLock);
+    old = std::move(ServicesSlot());
+    ServicesSlot() = services;
+}
+
+com::Ptr<IScriptProxyServices> ScriptProxyServices()
+{
+    std::lock_guard lock(ServicesLock);
+    return ServicesSlot();
+}
+
+// --- TOtherScriptProxy ---
+
+TOtherScriptProxy::~TOtherScriptProxy()
+{
+    // The executor may be gone before the script lets go of its proxies.
+    if (GetTarget()) FExecutor = nullptr;
+    DropEngine();
+    SetTarget(nullptr);
+}
+
+void* TOtherScriptProxy::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IOtherScriptProxy>(this, iid)) return p;
+    return TQuilAOScriptingProxy::GetInterface(iid);
+}
+
+com::Ptr<IUnknown> TOtherScriptProxy::GetPackage()
+{
+    std::lock_guard lock(FStateLock);
+    return FPackage;
+}
+
+com::Ptr<IUnknown> TOtherScriptProxy::GetModelDef()
+{
+    std::lock_guard lock(FStateLock);
+    return FModelDef;
+}
+
+IScriptProxyExecutor* TOtherScriptProxy::GetExecutor()
+{
+    std::lock_guard lock(FStateLock);
+    return FExecutor;
+}
+
+void TOtherScriptProxy::SetPackage(IUnknown* package)
+{
+    std::lock_guard lock(FStateLock);
+    FPackage = package;
+}
+
+void TOtherScriptProxy::SetModelDef(IUnknown* modelDef)
+{
+    std::lock_guard lock(FStateLock);
+    FModelDef = modelDef;
+}
+
+void TOtherScriptProxy::SetExecutor(IScriptProxyExecutor* executor)
+{
+    std::lock_guard lock(FStateLock);
+    FExecutor = executor;
+}
+
+com::Ptr<IUnknown> TOtherScriptProxy::GetScript()
+{
+    std::lock_guard lock(FStateLock);
+    return FScript;
+}
+
+void TOtherScriptProxy::SetScript(IUnknown* script)
+{
+    std::lock_guard lock(FStateLock);
+    FScript = script;
+}
+
+QByteArray TOtherScriptProxy::GetLastName()
+{
+    std::lock_guard lock(FStateLock);
+    return FLastName;
+}
+
+QByteArray TOtherScriptProxy::LanguageCode()
+{
+    IScriptProxyExecutor* executor = GetExecutor();
+    return executor ? executor->GetLanguageCode() : QByteArray();
+}
+
+int TOtherScriptProxy::StartPosition(IScriptProxyServices&, const std::vector<com::Ptr<IUnknown>>& candidates)
+{
+    return static_cast<int>(candidates.size()) - 1;
+}
+
+void TOtherScriptProxy::DropEngine()
+{
+    com::Ptr<IScriptProxyEngine> engine;
+    {
+        std::lock_guard lock(FStateLock);
+        engine = std::move(FEngine);
+        FEngineScriptId = GUID();
+        ++FGeneration;
+    }
+    if (engine) engine->ReleaseEngine();
+}
+
+void TOtherScriptProxy::Reset()
+{
+    SetTarget(nullptr);
+    DropEngine();
+}
+
+std::uint64_t TOtherScriptProxy::BringUp(IScriptProxyServices& services, const GUID& scriptId)
+{
+    const com::Ptr<IScriptProxyEngine> engine = services.OpenEngineForScript(scriptId, GetExecutor());
+    const com::Ptr<IDispatch> target = engine ? engine->GetScriptDispatch() : nullptr;
+    DropEngine();
+    std::uint64_t generation;
+    {
+        std::lock_guard lock(FStateLock);
+        FEngine = engine;
+        FEngineScriptId = engine ? scriptId : GUID();
+        generation = ++FGeneration;
+    }
+    SetTarget(target.get());
+    return generation;
+}
+
+HRESULT TOtherScriptProxy::GetIDsOfNames(const IID& iid, const QString* names, std::uint32_t count, LCID lcid,
+                                         DISPID* dispIds)
+{
+    if (!dispIds) return E_POINTER;
+    ClearDispIds(dispIds, count);
+    if (!names || count == 0) return DISP_E_MEMBERNOTFOUND;
+    {
+        std::lock_guard lock(FStateLock);
+        FLastName = rtl::ToAnsi(names[0]);
+    }
+    const com::Ptr<IScriptProxyServices> services = ScriptProxyServices();
+    if (!services) return DISP_E_MEMBERNOTFOUND;
+
+    const std::vector<com::Ptr<IUnknown>> candidates = Candidates(*services);
+    com::Ptr<IUnknown> taken;
+    for (int i = std::min(StartPosition(*services, candidates), static_cast<int>(candidates.size()) - 1);
+         i >= 0 && !taken; --i) {
+        IUnknown* candidate = candidates[static_cast<std::size_t>(i)].get();
+        if (!candidate) continue;
+        services->LoadScript(candidate);
+        switch (services->ScriptDefines(candidate, names[0], GetExecutor())) {
+        case TScriptNameCheck::Defined:
+            taken = candidate;
+            break;
+        case TScriptNameCheck::NotLoadable:
+            if (ILog* log = GlobalLog.get())
+                log->AddMessage(QStringLiteral("Error during parse script %1, so as to find ParentScript")
+                                    .arg(services->GetScriptName(candidate)),
+                                QString(), 1005, 2, 0, false);
+            break;
+        case TScriptNameCheck::NotDefined:
+            break;
+        }
+    }
+    if (!taken) return DISP_E_MEMBERNOTFOUND;
+
+    Taken(*services, taken.get());
+    const GUID scriptId = services->GetScriptId(taken.get());
+    const std::uint64_t generation = BringUp(*services, scriptId);
+    const com::Ptr<IDispatch> target = GetTarget();
+    if (!target) return DISP_E_MEMBERNOTFOUND;
+    DISPID targetId = DISPID_UNKNOWN;
+    const HRESULT answer = target->GetIDsOfNames(iid, names, 1, lcid, &targetId);
+    if (Failed(answer)) return answer;
+
+    const com::Ptr<IUnknown> stackScript = GetScript();
+    Entry entry{
+        names[0], taken,
+        scriptId, com::GuidToString(stackScript ? services->GetScriptId(stackScript.get()) : scriptId),
+        targetId, generation};
+    std::lock_guard lock(FStateLock);
+    std::size_t index = 0;
+    while (index < FEntries.size() && FEntries[index].Name != names[0])
+        ++index;
+    if (index == FEntries.size())
+        FEntries.push_back(std::move(entry));
+    else
+        FEntries[index] = std::move(entry);
+    dispIds[0] = FirstDispId + static_cast<DISPID>(index);
+    return S_OK;
+}
+
+HRESULT TOtherScriptProxy::Invoke(DISPID dispId, const IID& iid, LCID lcid, std::uint16_t flags,
+                                  DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                                  std::uint32_t* argErr)
+{
+    std::optional<Entry> entry;
+    // The entry's script is up (its engine may be newer than the entry's id), and the id is valid.
+    bool scriptUp = false;
+    bool current = false;
+    QString stackText;
+    {
+        std::lock_guard lock(FStateLock);
+        const DISPID index = dispId - FirstDispId;
+        if (dispId >= FirstDispId && index < static_cast<DISPID>(FEntries.size())) {
+            entry = FEntries[static_cast<std::size_t>(index)];
+            scriptUp = FEngine && FEngineScriptId == entry->ScriptId;
+            current = scriptUp && entry->Generation == FGeneration;
+        }
+        if (entry) stackText = entry->StackText;
+    }
+    const com::Ptr<IScriptProxyServices> services = ScriptProxyServices();
+    if (!entry && services) {
+        const com::Ptr<IUnknown> script = GetScript();
+        if (script) stackText = com::GuidToString(services->GetScriptId(script.get()));
+    }
+
+    IScriptProxyExecutor* executor = GetExecutor();
+    if (executor) executor->PushCall(stackText);
+    struct PopGuard {
+        IScriptProxyExecutor* Executor;
+        ~PopGuard()
+        {
+            if (Executor) Executor->PopCall();
+        }
+    } pop{executor};
+
+    return InvokeWithExceptionInfo(excepInfo, [&]() -> HRESULT {
+        if (!entry)
+            return TQuilAOScriptingProxy::Invoke(dispId, iid, lcid, flags, params, result, excepInfo, argErr);
+        DISPID targetId = entry->TargetId;
+        if (!current) {
+            // Another version of the script runs this name: bring it up again and ask for its id there.
+            if (!scriptUp) {
+                if (!services) return DISP_E_EXCEPTION;
+                BringUp(*services, entry->ScriptId);
+            }
+            const com::Ptr<IDispatch> target = GetTarget();
+            if (!target) return DISP_E_EXCEPTION;
+            targetId = DISPID_UNKNOWN;
+            const HRESULT found = target->GetIDsOfNames(iid, &entry->Name, 1, lcid, &targetId);
+            if (Failed(found)) return found;
+            std::lock_guard lock(FStateLock);
+            const std::size_t index = static_cast<std::size_t>(dispId - FirstDispId);
+            FEntries[index].TargetId = targetId;
+            FEntries[index].Generation = FGeneration;
+        }
+        return TQuilAOScriptingProxy::Invoke(targetId, iid, lcid, flags, params, result, excepInfo, argErr);
+    });
+}
+
+// --- TForeignScriptProxy, TParentScriptProxy, TQuilAOVTProxy ---
+
+void* TForeignScriptProxy::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IForeignScriptProxy>(this, iid)) return p;
+    return TOtherScriptProxy::GetInterface(iid);
+}
+
+std::vector<com::Ptr<IUnknown>> TForeignScriptProxy::Candidates(IScriptProxyServices& services)
+{
+    const com::Ptr<IUnknown> script = GetScript();
+    if (!script) return {};
+    return services.FindPackageScripts(services.GetScriptName(script.get()), GetModelDef().get(),
+                                       LanguageCode());
+}
+
+void* TParentScriptProxy::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IParentScriptProxy>(this, iid)) return p;
+    return TOtherScriptProxy::GetInterface(iid);
+}
+
+com::Ptr<IUnknown> TParentScriptProxy::GetOwnScript()
+{
+    std::lock_guard lock(FStateLock);
+    return FOwnScript;
+}
+
+void TParentScriptProxy::SetOwnScript(IUnknown* script)
+{
+    std::lock_guard lock(FStateLock);
+    FOwnScript = script;
+}
+
+std::vector<com::Ptr<IUnknown>> TParentScriptProxy::Candidates(IScriptProxyServices& services)
+{
+    const com::Ptr<IUnknown> own = GetOwnScript();
+    if (!own) return {};
+    if (const com::Ptr<IUnknown> modelDef = GetModelDef())
+        return services.FindPackageScripts(services.GetScriptName(own.get()), modelDef.get(), LanguageCode());
+    return services.FindPackageScriptsLike(own.get(), LanguageCode());
+}
+
+int TParentScriptProxy::StartPosition(IScriptProxyServices& services,
+                                      const std::vector<com::Ptr<IUnknown>>& candidates)
+{
+    const com::Ptr<IUnknown> own = GetOwnScript();
+    if (!own) return -1;
+    const GUID ownId = services.GetScriptId(own.get());
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (candidates[i] && services.GetScriptId(candidates[i].get()) == ownId)
+            return static_cast<int>(i) - 1;
+    return -1;
+}
+
+void TParentScriptProxy::Taken(IScriptProxyServices& services, IUnknown* script)
+{
+    const com::Ptr<IUnknown> package = services.GetScriptPackage(script);
+    std::lock_guard lock(FStateLock);
+    FScript = script;
+    FPackage = package;
+}
+
+void* TQuilAOVTProxy::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IQuilAOVTProxy>(this, iid)) return p;
+    return TOtherScriptProxy::GetInterface(iid);
+}
+
+std::vector<com::Ptr<IUnknown>> TQuilAOVTProxy::Candidates(IScriptProxyServices& services)
+{
+    const com::Ptr<IUnknown> script = GetScript();
+    if (!script) return {};
+    return services.FindPackageScripts(services.GetScriptName(script.get()), GetModelDef().get(),
+                                       LanguageCode());
 }
 
 // --- TWrapperScriptingProxy ---

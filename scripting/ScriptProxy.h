@@ -1,19 +1,23 @@
 #pragma once
 // Dispatch objects that scripts see in place of another object: the proxy that forwards everything
 // to a target dispatch ("This"), the proxy of a package-defined member's object ("Instance"), which
-// reaches the definition that the running member overrides, and the dispatch of a wrapper object.
+// reaches the definition that the running member overrides, the proxies that stand for other
+// package scripts (a script named by a script, "ParentScript", "VT"), and the dispatch of a wrapper
+// object.
 //
 // The proxies dispatch by id: a call acts on the member that its dispatch id names, never on the
 // name looked up last, so a call whose arguments made look-ups of their own (f(g())) still runs f.
 
 #include "platform/com/AutoObject.h"
 #include "platform/com/Dispatch.h"
+#include "scripting/ScriptProxyServices.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 class TQuilAO;
 class TQuilAOWrapper;
@@ -100,6 +104,162 @@ private:
     QByteArray FLastName;
     // The dispatch id the target gave the member's name at Level + 1; DISPID_UNKNOWN while none.
     DISPID FMemberDispId = DISPID_UNKNOWN;
+};
+
+// --- proxies of other package scripts ---
+
+struct IOtherScriptProxy : virtual IUnknown {
+    ZMR_INTERFACE("{03B5BE27-F511-472E-85C3-5943F1F09E2E}")
+    virtual com::Ptr<IUnknown> GetPackage() = 0;
+    virtual com::Ptr<IUnknown> GetModelDef() = 0;
+    virtual IScriptProxyExecutor* GetExecutor() = 0;
+    virtual void SetPackage(IUnknown* package) = 0;
+    virtual void SetModelDef(IUnknown* modelDef) = 0;
+    // Not counted: the executor outlives the proxies it makes.
+    virtual void SetExecutor(IScriptProxyExecutor* executor) = 0;
+    virtual com::Ptr<IUnknown> GetScript() = 0;
+    virtual void SetScript(IUnknown* script) = 0;
+};
+
+struct IForeignScriptProxy : virtual IOtherScriptProxy {
+    ZMR_INTERFACE("{39D5FCF9-4F74-4A16-8D08-545669CFA7DF}")
+    // Drops the target and gives the engine back.
+    virtual void Reset() = 0;
+};
+
+struct IParentScriptProxy : virtual IOtherScriptProxy {
+    ZMR_INTERFACE("{1D7CAAB5-C053-4444-8EC3-48895585FD6A}")
+    virtual void Reset() = 0;
+    virtual com::Ptr<IUnknown> GetOwnScript() = 0;
+    virtual void SetOwnScript(IUnknown* script) = 0;
+};
+
+// For the VT proxy the own script and the script are one reference.
+struct IQuilAOVTProxy : virtual IOtherScriptProxy {
+    ZMR_INTERFACE("{8DE1AC46-4EE4-4194-A28D-B7A77D13AA4A}")
+    virtual com::Ptr<IUnknown> GetOwnScript() = 0;
+    virtual void SetOwnScript(IUnknown* script) = 0;
+};
+
+// Stands for a package script: a name look-up walks the candidate scripts (which ones, and from
+// where, each kind decides), takes the first that defines the name, brings it up in an engine
+// (IScriptProxyServices) and forwards the look-up to that engine's script namespace. Calls run with
+// the script's id on the executor's call stack.
+//
+// Each name looked up gets a dispatch id of the proxy's own, bound to the script taken for it, and
+// a call acts on the id it carries: names of one proxy may live in different versions of the script,
+// so a call never goes to whatever script the last look-up brought up. The proxy holds one engine at
+// a time and brings the id's script up again when a call needs another.
+class TOtherScriptProxy : public TQuilAOScriptingProxy, public virtual IOtherScriptProxy {
+public:
+    using TQuilAOScriptingProxy::TQuilAOScriptingProxy;
+    ~TOtherScriptProxy() override;
+
+    HRESULT GetIDsOfNames(const IID& iid, const QString* names, std::uint32_t count, LCID lcid,
+                          DISPID* dispIds) override;
+    HRESULT Invoke(DISPID dispId, const IID& iid, LCID lcid, std::uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, std::uint32_t* argErr) override;
+
+    com::Ptr<IUnknown> GetPackage() override;
+    com::Ptr<IUnknown> GetModelDef() override;
+    IScriptProxyExecutor* GetExecutor() override;
+    void SetPackage(IUnknown* package) override;
+    void SetModelDef(IUnknown* modelDef) override;
+    void SetExecutor(IScriptProxyExecutor* executor) override;
+    com::Ptr<IUnknown> GetScript() override;
+    void SetScript(IUnknown* script) override;
+
+    void Reset();
+    QByteArray GetLastName();
+
+    // The dispatch ids the proxy gives out: FirstDispId + the name's entry.
+    static constexpr DISPID FirstDispId = 1;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+
+    // The scripts to try for a name and the position to start at; they are walked down to the first.
+    // A start below 0 finds nothing.
+    virtual std::vector<com::Ptr<IUnknown>> Candidates(IScriptProxyServices& services) = 0;
+    virtual int StartPosition(IScriptProxyServices& services,
+                              const std::vector<com::Ptr<IUnknown>>& candidates);
+    // The script that defines the name was taken.
+    virtual void Taken(IScriptProxyServices& services, IUnknown* script) {}
+    QByteArray LanguageCode();
+
+    mutable std::mutex FStateLock;
+    com::Ptr<IUnknown> FPackage;
+    com::Ptr<IUnknown> FModelDef;
+    com::Ptr<IUnknown> FScript;
+    IScriptProxyExecutor* FExecutor = nullptr;
+
+private:
+    struct Entry {
+        QString Name;
+        com::Ptr<IUnknown> Script;
+        GUID ScriptId;
+        // The id pushed on the call stack while the entry is called.
+        QString StackText;
+        // The namespace's id of the name, valid while Generation is the engine's.
+        DISPID TargetId = DISPID_UNKNOWN;
+        std::uint64_t Generation = 0;
+    };
+
+    // Makes the script's engine the proxy's engine and its namespace the target (the engine held
+    // before is given back). Answers the new generation.
+    std::uint64_t BringUp(IScriptProxyServices& services, const GUID& scriptId);
+    void DropEngine();
+
+    QByteArray FLastName;
+    std::vector<Entry> FEntries;
+    com::Ptr<IScriptProxyEngine> FEngine;
+    GUID FEngineScriptId{};
+    std::uint64_t FGeneration = 0;
+};
+
+// A package script that a script named. Script stays the named script; the script that runs a
+// function is the last visible version of that name that defines it.
+class TForeignScriptProxy : public TOtherScriptProxy, public IForeignScriptProxy {
+public:
+    using TOtherScriptProxy::TOtherScriptProxy;
+    void Reset() override { TOtherScriptProxy::Reset(); }
+
+protected:
+    void* GetInterface(const IID& iid) override;
+    std::vector<com::Ptr<IUnknown>> Candidates(IScriptProxyServices& services) override;
+};
+
+// "ParentScript": the nearest older version of the own script that defines the name.
+class TParentScriptProxy : public TOtherScriptProxy, public IParentScriptProxy {
+public:
+    using TOtherScriptProxy::TOtherScriptProxy;
+    void Reset() override { TOtherScriptProxy::Reset(); }
+    com::Ptr<IUnknown> GetOwnScript() override;
+    void SetOwnScript(IUnknown* script) override;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+    std::vector<com::Ptr<IUnknown>> Candidates(IScriptProxyServices& services) override;
+    int StartPosition(IScriptProxyServices& services,
+                      const std::vector<com::Ptr<IUnknown>>& candidates) override;
+    // The taken script becomes Script and its package Package.
+    void Taken(IScriptProxyServices& services, IUnknown* script) override;
+
+private:
+    com::Ptr<IUnknown> FOwnScript;
+};
+
+// "VT": the most derived visible version of the own script that defines the name, like a virtual
+// call.
+class TQuilAOVTProxy : public TOtherScriptProxy, public IQuilAOVTProxy {
+public:
+    using TOtherScriptProxy::TOtherScriptProxy;
+    com::Ptr<IUnknown> GetOwnScript() override { return GetScript(); }
+    void SetOwnScript(IUnknown* script) override { SetScript(script); }
+
+protected:
+    void* GetInterface(const IID& iid) override;
+    std::vector<com::Ptr<IUnknown>> Candidates(IScriptProxyServices& services) override;
 };
 
 // The dispatch of a wrapper object: names are looked up in the wrapper's class definition (member

@@ -25,19 +25,18 @@ using namespace scriptcall;
 
 namespace {
 
-// A model that names its sender key, so it has a lock service and a message sender.
-class TLockingModel : public TTestModel, public IQuilRootSenderKey {
+// A model with a sender key of its own, whose message sender and lock service are the object
+// manager's for that key.
+class TLockingModel : public TTestModel {
 public:
     TLockingModel() : TTestModel(nullptr, QByteArray()) {}
     GUID GetSenderKey() override { return Key; }
-    GUID Key = com::CreateGuid();
-
-protected:
-    void* GetInterface(const IID& iid) override
+    com::Ptr<IMessageSender> GetMessageSender() override
     {
-        if (void* p = com::FindInterface<IQuilRootSenderKey>(this, iid)) return p;
-        return TTestModel::GetInterface(iid);
+        return GlobalObjectManager ? GlobalObjectManager->GetMessageSender(Key) : nullptr;
     }
+    com::Ptr<ILockManager> QueryMessageSender() override { return TRootBase::QueryMessageSender(); }
+    GUID Key = com::CreateGuid();
 };
 
 struct Received {
@@ -485,7 +484,7 @@ TEST_F(BaseFactoryTest, TheNullLockerIsRefused)
 
 TEST_F(BaseFactoryTest, WithoutALockServiceNothingIsLocked)
 {
-    // The plain test model names no sender key.
+    // The plain test model has no lock service.
     const auto model = NewModel();
     const auto entity = model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
     History->Calls.clear();

@@ -300,15 +300,15 @@ TEST_F(ModelTest, BeforeChangeRecordsAndMarksTheRoot)
     EXPECT_EQ(History->Calls, QStringList{"RecordChange Orders"});
     EXPECT_TRUE(entity->GetModifiedFlag());
     EXPECT_EQ(entity->GetHistoryAction(), 2);
-    EXPECT_EQ(model->StateFlag, 0);
+    EXPECT_EQ(model->GetStateFlag(), 0);
 
     // Inside a step the root is marked.
     History->Recording = true;
     entity->BeforeChange(0);
-    EXPECT_EQ(model->StateFlag, 1);
+    EXPECT_EQ(model->GetStateFlag(), 1);
 
     // A busy manager records nothing.
-    model->StateFlag = 0;
+    model->SetStateFlag(0);
     History->Busy = true;
     History->Calls.clear();
     entity->BeforeChange(2);
@@ -332,7 +332,7 @@ TEST_F(ModelTest, TemporaryObjectsRecordNothingButStillMarkARootWithoutHistory)
     entity->BeforeChange(2);
     EXPECT_TRUE(History->Calls.isEmpty());
     EXPECT_FALSE(entity->GetModifiedFlag());
-    EXPECT_EQ(model->StateFlag, 1);
+    EXPECT_EQ(model->GetStateFlag(), 1);
 }
 
 TEST_F(ModelTest, RemoveOwnedObjectRecordsAModifyActionFirst)

@@ -117,6 +117,13 @@ public:
     com::Ptr<IQuilBase> Ref;
     std::vector<com::Ptr<IQuilBase>> Children;
     bool FailCopy = false;
+
+    // The hooks of the undo items, as "hook:kind".
+    void HistoryItemHook1(std::uint8_t kind) override { Hooks << QStringLiteral("1:%1").arg(kind); }
+    void HistoryItemHook2(std::uint8_t kind) override { Hooks << QStringLiteral("2:%1").arg(kind); }
+    void HistoryItemHook3(std::uint8_t kind) override { Hooks << QStringLiteral("3:%1").arg(kind); }
+    void HistoryItemHook4(std::uint8_t kind) override { Hooks << QStringLiteral("4:%1").arg(kind); }
+    QStringList Hooks;
 };
 
 class THistRoot : public THistNode, public IQuilRootBase {
@@ -130,6 +137,18 @@ public:
     {
         Messages << QStringLiteral("%1:%2").arg(kind).arg(parameter);
     }
+    com::Ptr<IMessageSender> GetMessageSender() override;
+    com::Ptr<ILockManager> QueryMessageSender() override;
+    // Not what these tests look at.
+    bool GetConsolidationFailed() override { return false; }
+    void SetConsolidationFailed(bool) override {}
+    bool IsLogicalNames() override { return true; }
+    void SetLogicalNames(bool) override {}
+    void UnindexObject(IQuilBase*) override {}
+    GUID GetSenderKey() override { return {}; }
+    QString NameHook(const QString&) override { return {}; }
+    std::int32_t GetRootInteger() override { return 0; }
+    void SetRootInteger(std::int32_t) override {}
 
     std::uint8_t StateFlag = 0;
     QStringList Messages;
@@ -194,6 +213,16 @@ struct TEnvironment {
 
 TEnvironment* Env = nullptr;
 
+com::Ptr<IMessageSender> THistRoot::GetMessageSender()
+{
+    return Env ? com::Ptr<IMessageSender>(Env->Sender.get()) : nullptr;
+}
+
+com::Ptr<ILockManager> THistRoot::QueryMessageSender()
+{
+    return Env ? com::Ptr<ILockManager>(Env->Locks.get()) : nullptr;
+}
+
 class HistoryTest : public ::testing::Test {
 public:
     void SetUp() override
@@ -209,8 +238,6 @@ public:
         services.GetUndoEnabled = [] { return com::Ptr<IUndoEnabled>(Env->Commands.get()); };
         services.UsageStatisticsAllowed = [] { return true; };
         services.ReportFeatureUsage = [](const QString& feature) { Env->Usage << feature; };
-        services.MessageSenderOf = [](IQuilRootBase*) { return com::Ptr<IMessageSender>(Env->Sender.get()); };
-        services.LockServiceOf = [](IQuilRootBase*) { return com::Ptr<ILockManager>(Env->Locks.get()); };
 
         // Model
         //   E1 = e1 -> E2 [A1 = a1, A2 = a2]
@@ -483,6 +510,19 @@ TEST_F(HistoryTest, WithUndoOffNothingIsRecordedAndTheCommandsStayOff)
     EXPECT_FALSE(FEnv.Commands->UndoEnabled);
     EXPECT_EQ(FEnv.Commands->UndoCaption, QStringLiteral("Undo"));
     EXPECT_FALSE(FEnv.Commands->RedoEnabled);
+}
+
+TEST_F(HistoryTest, TheItemHooksRunAroundEachPassWithTheKindOfTheItem)
+{
+    Step("both", [&] {
+        Modify(A1, "1");
+        A2->Delete();
+    });
+    History->Undo();
+    History->Redo();
+    // Prepare (3), then after the undo (1); prepare (4), then after the redo (2).
+    EXPECT_EQ(Node(A1)->Hooks, QStringList({"3:2", "1:2", "4:2", "2:2"}));
+    EXPECT_EQ(Node(A2)->Hooks, QStringList({"3:3", "1:3", "4:3", "2:3"}));
 }
 
 // ---- failures and refusals -----------------------------------------------------------------------

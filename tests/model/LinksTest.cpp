@@ -145,11 +145,33 @@ TEST_F(LinksTest, RemoveOpensAndClosesOneStepPerObject)
 
 TEST_F(LinksTest, RemoveOfAnObjectWithoutOwnerClosesItsStep)
 {
+    // The head of a tree of its own that records its removal (unlike a root base, which sets its
+    // history busy first): it has no owner.
+    class TSelfRooted : public TTestEntity {
+    public:
+        using TTestEntity::TTestEntity;
+        com::Ptr<IQuilBase> GetRoot() override { return com::Ptr<IQuilBase>(Self()); }
+    };
+    const auto loose = Create<TSelfRooted>(nullptr, QByteArray());
+    loose->CreateTemplateLists();
+    loose->SetHistoryManager(History.get());
+    loose->SetName(QStringLiteral("Loose"));
+    History->Calls.clear();
+    loose->Remove(nullptr);
+    EXPECT_EQ(History->Calls.filter(QStringLiteral("BeginStep")).size(), 1);
+    EXPECT_EQ(History->Calls.count(QStringLiteral("EndStep")), 1) << History->Calls.join('|').toStdString();
+    EXPECT_EQ(History->Calls.count(QStringLiteral("MarkDeleted Loose")), 1);
+}
+
+TEST_F(LinksTest, RemovingTheRootRecordsNothingAndUnindexesEveryObject)
+{
     Model->Remove(nullptr);
-    const int begins = History->Calls.filter(QStringLiteral("BeginStep")).size();
-    ASSERT_GE(begins, 1);
-    EXPECT_EQ(History->Calls.count(QStringLiteral("EndStep")), begins)
+    EXPECT_TRUE(History->Calls.filter(QStringLiteral("BeginStep")).isEmpty())
         << History->Calls.join('|').toStdString();
+    EXPECT_TRUE(History->Busy);
+    QStringList unindexed = Model->Unindexed;
+    unindexed.sort();
+    EXPECT_EQ(unindexed, QStringList({"Customer", "Id", "Id", "Order", "Shop"}));
     Model = nullptr; // removed and released
 }
 
@@ -245,7 +267,9 @@ TEST_F(LinksTest, ConsolidationResolvesKnownIdsAndKeepsUnknownOnes)
     customer->AddPendingReference("Watchers", CustomerId->GetId());
     customer->AddPendingReference("Watchers", unknown);
 
+    EXPECT_FALSE(Model->GetConsolidationFailed());
     customer->ConsolidateReferences();
+    EXPECT_TRUE(Model->GetConsolidationFailed());
 
     ASSERT_EQ(watchers->GetCount(), 3);
     EXPECT_EQ(com::Identity(watchers->Get(0).get()), com::Identity(OrderId.get()));
@@ -256,7 +280,12 @@ TEST_F(LinksTest, ConsolidationResolvesKnownIdsAndKeepsUnknownOnes)
     ASSERT_EQ(pending->Count(), 1);
     EXPECT_EQ(pending->GetId(0), unknown);
     EXPECT_EQ(pending->GetName(0), QByteArray("Watchers"));
-    EXPECT_EQ(GlobalLog->GetCount(), logged + 2);
+    ASSERT_EQ(GlobalLog->GetCount(), logged + 2);
+    // Both reports name the object and the lost id.
+    for (const int i : {logged, logged + 1}) {
+        EXPECT_TRUE(GlobalLog->GetLongText(i).contains(QStringLiteral("Customer")));
+        EXPECT_TRUE(GlobalLog->GetLongText(i).contains(com::GuidToString(unknown)));
+    }
     watchers->Clear();
 }
 

@@ -155,9 +155,15 @@ std::int32_t NoUndo()
     return 0;
 }
 
+// A stored list: of owned children, or of references.
 void RegisterList(TQuilAOMemberRegistrar& r, const char* name, const char* guid)
 {
-    r.Property(name, guid, QuilAOType::Dispatch).Dynamic().Attributes({2});
+    r.Property(name, guid, QuilAOType::Dispatch).Dynamic().Attributes({1, 2});
+}
+
+void RegisterReferenceList(TQuilAOMemberRegistrar& r, const char* name, const char* guid)
+{
+    r.Property(name, guid, QuilAOType::Dispatch).Dynamic().Attributes({1, 2, 4});
 }
 
 } // namespace
@@ -176,7 +182,7 @@ void TTestEntityFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     Inherited::RegisterMembers(target, true);
     TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
     RegisterList(r, "Attributes", "{3A000000-0000-0000-0000-000000000002}");
-    RegisterList(r, "Watchers", "{3A000000-0000-0000-0000-000000000003}");
+    RegisterReferenceList(r, "Watchers", "{3A000000-0000-0000-0000-000000000003}");
     r.Property("Comment", "{3A000000-0000-0000-0000-000000000004}", QuilAOType::WideString)
         .Dynamic()
         .Attributes({1})
@@ -199,41 +205,31 @@ void TTestAttributeFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
 {
     Inherited::RegisterMembers(target, true);
     TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
-    RegisterList(r, "WatchedEntities", "{3A000000-0000-0000-0000-000000000008}");
+    RegisterReferenceList(r, "WatchedEntities", "{3A000000-0000-0000-0000-000000000008}");
 }
 
 // ---- objects -------------------------------------------------------------------------------------
 
-TTestObject::TTestObject(IQuilBase* owner, const QByteArray& scriptClassName) : TBase(owner, scriptClassName)
+void FileByTemplate(TBase* owner, IQuilBase* object)
 {
-    ++LiveObjects();
-}
-
-TTestObject::~TTestObject()
-{
-    --LiveObjects();
-}
-
-void TTestObject::AddChildToList(IQuilBase* object)
-{
-    const auto tpl = GetClassTemplate();
+    const auto tpl = owner->GetClassTemplate();
     if (!tpl || !object) return;
     for (int i = 0; i < tpl->GetLinkCount(); ++i) {
         const auto link = tpl->GetLink(i);
         const auto target = link->GetTargetTemplate();
         if (!link->GetOwned() || !target || target->GetObjectType() != object->GetObjectType()) continue;
-        if (const auto list = GetListProperty(link->GetTargetPropertyName())) list->Add(object);
+        if (const auto list = owner->GetListProperty(link->GetTargetPropertyName())) list->Add(object);
         return;
     }
 }
 
-QString TTestObject::GenerateNameFromBase(const QString& base)
+QString UniqueNameInTree(TBase* start, const QString& base)
 {
-    const auto root = GetRoot();
-    if (!root) return TBase::GenerateNameFromBase(base);
-    if (com::Identity(root.get()) != com::Identity(Self())) return root->GenerateNameFromBase(base);
-    // The root: the base followed by the smallest number no object of the tree is named with.
-    const auto all = CollectObjects();
+    const auto root = start->GetRoot();
+    if (!root) return start->TBase::GenerateNameFromBase(base);
+    if (com::Identity(root.get()) != com::Identity(static_cast<IQuilBase*>(start)))
+        return root->GenerateNameFromBase(base);
+    const auto all = start->CollectObjects();
     for (int n = 1;; ++n) {
         const QString name = base + QString::number(n);
         if (all->IndexOfName(name) < 0) return name;
@@ -241,8 +237,10 @@ QString TTestObject::GenerateNameFromBase(const QString& base)
 }
 
 TTestModel::TTestModel(IQuilBase* owner, const QByteArray& scriptClassName)
-    : TTestObject(owner, scriptClassName)
+    : TTestObjectOf<TRootBase>(owner, scriptClassName)
 {
+    // No container makes a root; the history still copies it.
+    FBaseClass = &BaseClassOf<TTestModel>();
     SetDefaultObjectName(QStringLiteral("Model"));
 }
 
@@ -259,8 +257,8 @@ com::Ptr<IQuilBase> TTestModel::CreateNewObjectByFactory(std::int32_t objectType
 
 void* TTestModel::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IQuilRootBase, IModel, IModelDefProvider>(this, iid)) return p;
-    return TTestObject::GetInterface(iid);
+    if (void* p = com::FindInterface<IModel, IModelDefProvider>(this, iid)) return p;
+    return TTestObjectOf<TRootBase>::GetInterface(iid);
 }
 
 TTestEntity::TTestEntity(IQuilBase* owner, const QByteArray& scriptClassName)

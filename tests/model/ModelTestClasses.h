@@ -7,7 +7,7 @@
 #include "model/Base.h"
 #include "model/HistorySnapShot.h"
 #include "model/ModelBaseServices.h"
-#include "model/RootBaseIntf.h"
+#include "model/RootBase.h"
 
 #include "platform/com/Object.h"
 
@@ -81,18 +81,37 @@ public:
     QStringList Calls;
 };
 
-// The common base of the test classes: files a new child in the list that the class template gives
-// its type, and makes names unique through the root.
-class TTestObject : public TBase {
-public:
-    TTestObject(IQuilBase* owner, const QByteArray& scriptClassName);
-    explicit TTestObject(TBase::EmptyTag tag) : TBase(tag) { ++LiveObjects(); }
-    ~TTestObject() override;
+// Files a new child of owner in the list that owner's class template gives the child's type.
+void FileByTemplate(TBase* owner, IQuilBase* object);
+// The base followed by the smallest number that no object of the tree of start is named with.
+QString UniqueNameInTree(TBase* start, const QString& base);
 
-    void AddChildToList(IQuilBase* object) override;
-    QString GenerateNameFromBase(const QString& base) override;
+// What every test class does: files new children in the lists the class template gives their
+// types, makes names unique through the root and counts itself among the live objects.
+template <class Base> class TTestObjectOf : public Base {
+public:
+    TTestObjectOf(IQuilBase* owner, const QByteArray& scriptClassName) : Base(owner, scriptClassName)
+    {
+        ++LiveObjects();
+    }
+    ~TTestObjectOf() override { --LiveObjects(); }
+
+    void AddChildToList(IQuilBase* object) override { FileByTemplate(this, object); }
+    QString GenerateNameFromBase(const QString& base) override { return UniqueNameInTree(this, base); }
     void AbstractProcedure() override {}
     std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
+
+protected:
+    explicit TTestObjectOf(TBase::EmptyTag tag) : Base(tag) { ++LiveObjects(); }
+};
+
+class TTestObject : public TTestObjectOf<TBase> {
+public:
+    TTestObject(IQuilBase* owner, const QByteArray& scriptClassName)
+        : TTestObjectOf<TBase>(owner, scriptClassName)
+    {
+    }
+    explicit TTestObject(TBase::EmptyTag tag) : TTestObjectOf<TBase>(tag) {}
 };
 
 class TTestModelFactory : public TBaseFactory {
@@ -117,9 +136,10 @@ class TTestNoteFactory : public TBaseFactory {
     ZMR_QUILAO_FACTORY(TTestNoteFactory, TBaseFactory, "TestNote")
 };
 
-// The root: a model that records the object messages and the state flag, and can be given a model
-// definition.
-class TTestModel : public TTestObject, public IQuilRootBase, public IModel, public IModelDefProvider {
+// The root: a real root base that records the object messages its hook sees, the objects it is
+// told to unindex and the objects created in it, and can be given a model definition, a message
+// sender and a lock service.
+class TTestModel : public TTestObjectOf<TRootBase>, public IModel, public IModelDefProvider {
 public:
     explicit TTestModel(IQuilBase* owner = nullptr, const QByteArray& scriptClassName = QByteArray());
 
@@ -129,27 +149,26 @@ public:
     }
     std::int32_t GetObjectType() override { return kModelType; }
     QString GetObjectTypeName() override { return QStringLiteral("Model"); }
-    com::Ptr<IQuilBase> GetRoot() override { return com::Ptr<IQuilBase>(Self()); }
-    GUID GetRootGuid() override { return RootGuid; }
-    void SetRootGuid(const GUID& id) override { RootGuid = id; }
     void ObjectCreated(IQuilBase* object) override { Created << object->GetName(); }
     com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
                                                  bool temp, bool init) override;
 
-    void SetStateFlag(std::uint8_t flag) override { StateFlag = flag; }
-    std::uint8_t GetStateFlag() override { return StateFlag; }
-    void DispatchObjectMessage(const GUID&, const GUID& objectId, const GUID& ownerId, const GUID&,
-                               std::int32_t objectType, std::uint8_t kind, std::int32_t) override
+    void HandleObjectMessage(const GUID&, const GUID& objectId, const GUID& ownerId, const GUID&,
+                             std::int32_t objectType, std::uint8_t kind, std::int32_t) override
     {
         Messages.push_back({objectId, ownerId, objectType, kind});
     }
+    void UnindexObject(IQuilBase* object) override { Unindexed << object->GetName(); }
+    com::Ptr<IMessageSender> GetMessageSender() override { return Sender; }
+    com::Ptr<ILockManager> QueryMessageSender() override { return Locks; }
     com::Ptr<IModelDef> GetModelDef() override { return ModelDef; }
 
-    GUID RootGuid;
-    std::uint8_t StateFlag = 0;
     std::vector<Message> Messages;
     QStringList Created;
+    QStringList Unindexed;
     com::Ptr<IModelDef> ModelDef;
+    com::Ptr<IMessageSender> Sender;
+    com::Ptr<ILockManager> Locks;
 
 protected:
     void* GetInterface(const IID& iid) override;

@@ -146,9 +146,11 @@ TEST_F(PropertyFunctionsTest, LinkAndUnlinkAListProperty)
     EXPECT_EQ(list->GetCount(), 0);
 
     com::Ptr<IQuilAOProperty> found;
-    EXPECT_FALSE(FindObjectProperty(base, "Comment", found));  // a string property
-    EXPECT_FALSE(FindObjectProperty(base, "Watchers", found)); // not a reference
+    EXPECT_FALSE(FindObjectProperty(base, "Comment", found));    // a string property
+    EXPECT_FALSE(FindObjectProperty(base, "Attributes", found)); // owned, no reference
     EXPECT_FALSE(FindObjectProperty(base, "NoSuchMember", found));
     EXPECT_FALSE(found);
+    ASSERT_TRUE(FindObjectProperty(base, "Watchers", found));
+    EXPECT_EQ(found.get(), property.get());
     model->ReleaseTree();
 }

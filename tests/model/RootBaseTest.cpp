@@ -309,7 +309,7 @@ TEST_F(RootBaseTest, SenderKeyAndLockService)
 
     // The lock service is the object manager's lock manager of the key: locks taken through the
     // root are seen by everyone who asks the manager.
-    const auto locks = root->QueryMessageSender();
+    const auto locks = com::Query<IQuilRootBase>(static_cast<IQuilBase*>(root.get()))->QueryMessageSender();
     ASSERT_TRUE(locks);
     EXPECT_EQ(locks->GetId(), appKey);
     locks->LockObject(kObject, com::NullGuid, com::NullGuid, 2);
@@ -355,11 +355,14 @@ TEST_F(RootBaseTest, LogicalNamesFollowTheRootInteger)
     } const cases[] = {{0, false, 1}, {5, false, 1}, {2, false, 1}, {5, true, 0}, {0, true, 0}};
     for (const auto& c : cases) {
         const auto root = NewRoot();
-        root->SetRootInteger(c.before);
-        EXPECT_EQ(root->IsLogicalNames(), c.before == 0);
-        root->SetLogicalNames(c.logical);
-        EXPECT_EQ(root->GetRootInteger(), c.after) << c.before << " " << c.logical;
-        EXPECT_EQ(root->IsLogicalNames(), c.logical);
+        // As the models' script properties and the main window reach it.
+        const auto face = com::Query<IQuilRootBase>(static_cast<IQuilBase*>(root.get()));
+        ASSERT_TRUE(face);
+        face->SetRootInteger(c.before);
+        EXPECT_EQ(face->IsLogicalNames(), c.before == 0);
+        face->SetLogicalNames(c.logical);
+        EXPECT_EQ(face->GetRootInteger(), c.after) << c.before << " " << c.logical;
+        EXPECT_EQ(face->IsLogicalNames(), c.logical);
     }
 }
 

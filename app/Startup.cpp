@@ -1,0 +1,393 @@
+#include "app/Startup.h"
+
+#include "app/Global.h"
+#include "app/ObjectTypeQuilAOClassNameTable.h"
+#include "app/OneInstanceServer.h"
+#include "app/StartLog.h"
+#include "app/WorkingFolders.h"
+#include "app/config/ApplicationConfig.h"
+#include "app/config/ConfigDriver.h"
+#include "app/config/ConfigManager.h"
+#include "app/config/InstallationEntry.h"
+#include "core/ClipboardText.h"
+#include "core/ExplorerNotifier.h"
+#include "core/ObjectManager.h"
+#include "core/PathMacros.h"
+#include "core/PathTools.h"
+#include "core/QuilLog.h"
+#include "model/ModelBaseServices.h"
+#include "platform/com/Object.h"
+#include "platform/registry/Registry.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/UiPort.h"
+#include "platform/vcl/QtClipboardPort.h"
+#include "platform/vcl/QtUiPort.h"
+#include "scripting/BaseTemplateManager.h"
+#include "scripting/ClassDefStruct.h"
+#include "scripting/ExtFunctionExecutorPool.h"
+#include "scripting/MethodExecutionThread.h"
+#include "scripting/QuilAOClassDefinition.h"
+#include "scripting/QuilAOExternalSource.h"
+#include "scripting/QuilAOListProxy.h"
+#include "scripting/QuilAOManager.h"
+#include "scripting/QuilAOMemberWrapper.h"
+#include "scripting/ScriptEngineManager.h"
+#include "scripting/ScriptProxy.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QSplashScreen>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QStringList g_arguments;
+// The folders of the working-folder step, by setting name.
+QHash<QString, QString> g_workingFolders;
+
+void Log(const QString& line)
+{
+    WriteStartLog(line);
+}
+
+// A step whose service this build does not have yet.
+void NotBuilt(const QString& line, const char* service)
+{
+    WriteStartLog(line + QStringLiteral(" - not built yet: ") + QLatin1String(service));
+}
+
+// What the class-definition structures need of the application: the registered object types.
+// Temporary model objects need the application's factories by object type, which this build
+// does not have; structures then describe the class without them.
+class TClassDefStructServices : public com::Object<IClassDefStructServices> {
+public:
+    bool FindObjectType(const QString& factoryClassName, std::int32_t& objectType) override
+    {
+        return ObjectTypeClassNames().FindObjectType(rtl::ToAnsi(factoryClassName), objectType);
+    }
+    com::Ptr<IUnknown> CreateTemporaryObject(IQuilAOExt*, std::int32_t) override { return nullptr; }
+    void DisposeTemporaryObject(IUnknown*) override {}
+};
+
+com::Ptr<IClassDefStructServices> g_classDefStructServices;
+
+// ---- Application settings ----
+
+bool OneInstanceOnlySetting()
+{
+    const com::Ptr<IApplicationConfig> config = ApplicationConfig();
+    return config && config->GetOneInstanceOnly();
+}
+
+// The application settings' package folder; before they are loaded, the working folder's.
+QString UserPackageFolder()
+{
+    if (const com::Ptr<IApplicationConfig> config = ApplicationConfig())
+        return ExpandPathMacros(config->GetPackagePath());
+    return g_workingFolders.value(QStringLiteral("PackagePath"));
+}
+
+// ---- Splash ----
+
+std::unique_ptr<QSplashScreen> ShowSplash()
+{
+    QPixmap picture(420, 180);
+    picture.fill(QColor(0x1F, 0x3A, 0x5F));
+    auto splash = std::make_unique<QSplashScreen>(picture);
+    splash->showMessage(QStringLiteral("Brinn\u2122 Data Voruriz"), Qt::AlignCenter, Qt::white);
+    splash->show();
+    splash->repaint();
+    return splash;
+}
+
+// The shell passed each argument whole; a value that holds a blank is quoted again for the
+// command-line parser, which splits at blanks.
+QString QuotedArgument(const QString& argument)
+{
+    if (!argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('\t'))) return argument;
+    const qsizetype blank = argument.indexOf(QRegularExpression(QStringLiteral("[ \\t]")));
+    qsizetype start = 0;
+    for (qsizetype i = blank - 1; i >= 0; --i)
+        if (argument[i] == QLatin1Char('=') || argument[i] == QLatin1Char(':')) {
+            start = i + 1;
+            break;
+        }
+    return argument.left(start) + QLatin1Char('"') + argument.mid(start) + QLatin1Char('"');
+}
+
+QString FolderKey(const QString& folder)
+{
+    return AddTrailingBackslash(QDir::cleanPath(PathWithSlashes(folder)));
+}
+
+} // namespace
+
+void SetProgramArguments(const QStringList& arguments)
+{
+    g_arguments = arguments;
+}
+
+QStringList ProgramArguments()
+{
+    return g_arguments;
+}
+
+bool StartLogRequested(const QStringList& arguments)
+{
+    return arguments.size() == 1 && arguments.front().toUpper() == QStringLiteral("START-LOG");
+}
+
+bool IsEmbedding()
+{
+    return !g_arguments.isEmpty() && g_arguments.front() == QStringLiteral("-Embedding");
+}
+
+QString GetCommandLineTail()
+{
+    QStringList quoted;
+    for (const QString& argument : g_arguments)
+        quoted.append(QuotedArgument(argument));
+    return quoted.join(QLatin1Char(' '));
+}
+
+void InitializeUnits()
+{
+    InstallQuilAOClassDefinitions();
+    RegisterMemberWrapperClasses();
+    RegisterQuilAOListProxy();
+    InstallScriptProxies();
+    InstallExternalSources();
+    InstallExtFunctionExecutorPool();
+    InstallMethodExecutionThread();
+    g_classDefStructServices = com::Ptr<IClassDefStructServices>(new TClassDefStructServices);
+    InstallClassDefStructs(g_classDefStructServices.get());
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        SetClipboardPort(std::make_unique<vcl::QtClipboardPort>());
+    SetUserPackageFolderSource(&UserPackageFolder);
+}
+
+void FinalizeUnits()
+{
+    // Script threads end before anything their scripts could still reach goes.
+    DestroyScriptEngineServices();
+    ClearApplicationConfigHooks();
+    FreeApplicationConfigs();
+    ReleaseConfigManager();
+    if (GlobalObjectManager) {
+        GlobalObjectManager->DisconnectSenders();
+        GlobalObjectManager = nullptr;
+    }
+    FreeBaseTemplateManager();
+    FreeGlobalObject();
+    delete InstallationEntry;
+    InstallationEntry = nullptr;
+
+    SetUserPackageFolderSource(nullptr);
+    SetClipboardPort(nullptr);
+    InstallClassDefStructs(nullptr);
+    g_classDefStructServices = nullptr;
+    UninstallMethodExecutionThread();
+    UninstallExtFunctionExecutorPool();
+    UninstallExternalSources();
+    UninstallScriptProxies();
+    ModelBaseServices() = TModelBaseServices{};
+}
+
+void RegisterInstallation()
+{
+    registry::Registry installations(registry::Hive::LocalMachine);
+    if (!installations.OpenKey(QLatin1Char('\\') + InstallationsRegistryKey, true))
+        throw rtl::Exception(
+            QStringLiteral("Registry key \"%1\" cannot be opened.").arg(InstallationsRegistryKey));
+    const QString folder = FolderKey(GetExeDir() + QStringLiteral(".."));
+    const QString counterName = QStringLiteral("InstallCounter");
+    const int counter =
+        installations.ValueExists(counterName) ? ConfigStrToInt(installations.ReadString(counterName)) : 0;
+    for (int n = 0; n <= counter; ++n) {
+        const QString name = QString::number(n);
+        if (installations.ValueExists(name) && FolderKey(installations.ReadString(name)) == folder) return;
+    }
+    // Number 0 stands for the old generation's installation in the first run; ours start at 1.
+    const int number = std::max(counter, 0) + 1;
+    installations.WriteString(QString::number(number), folder);
+    installations.WriteString(counterName, QString::number(number));
+}
+
+void CheckOneInstance()
+{
+    const THandOverResult result = HandOverToRunningInstance(OneInstanceSocketPath(), GetCommandLineTail());
+    if (result == THandOverResult::NoInstance) return;
+    throw TInstanceHandedOver{};
+}
+
+void CheckInstallIntegrity()
+{
+    // The package manager is not in this build; without its package and script
+    // folder lists there is nothing to check yet.
+}
+
+void InitializeSystem()
+{
+    // 1. The installation entry: nothing before it may expand the installation's path macros.
+    RegisterInstallation();
+    Log(QStringLiteral("Before InstallationEntry Create"));
+    InstallationEntry = new TInstallationEntry;
+    Log(QStringLiteral("Before InstalationEntry Init"));
+    InstallationEntry->Initialize();
+    Log(QStringLiteral("After InstalationEntry Init"));
+
+    // 2. The global object, then the script engine unit's active-scripts pool.
+    CreateGlobalObject();
+    // The script engine unit makes its pools and managers together; the later steps name them.
+    CreateScriptEngineServices();
+    Log(QStringLiteral("After Initialize Unit MSScriptEngine"));
+
+    // 3.
+    g_workingFolders = CreateWorkingFolders();
+    Log(QStringLiteral("After Create Direcotires"));
+
+    // 4. - 7.
+    CreateBaseTemplateManager();
+    Log(QStringLiteral("After Create Base Template Manager"));
+    NotBuilt(QStringLiteral("After Create Menu Manager"), "TQuilMenuManager");
+    GlobalObjectManager = Create<TObjectManager>();
+    Log(QStringLiteral("After Create Object Manager"));
+    CreateGlobalQuilAOManager();
+    Log(QStringLiteral("After Create QuilAO Manager"));
+
+    // 8. - 22.
+    NotBuilt(QStringLiteral("After Create Naming Convention Manager"), "TNamingConventionsManager");
+    Log(QStringLiteral("After Create QuilEngine Pool"));
+    Log(QStringLiteral("After Create Script Engine Manager"));
+    Log(QStringLiteral("After Create Script Exexutor Pool"));
+    Log(QStringLiteral("After Create Script Thread Manager"));
+    Log(QStringLiteral("After Create Internal Script Pool"));
+    NotBuilt(QStringLiteral("After Create Form Manager"), "TFormManager");
+    NotBuilt(QStringLiteral("After Create Package Manager"), "TPackageManagerXML");
+    NotBuilt(QStringLiteral("After Initialize Unit PackageManagerS"), "package unit");
+    NotBuilt(QStringLiteral("After Initialize Unit PERStruc"), "TPERDatabaseDef");
+    NotBuilt(QStringLiteral("After Initialize Unit Package MDStruct"), "TMDModelDef");
+    NotBuilt(QStringLiteral("After Initialize Quil3_ClassPrototypeManager"),
+             "TLERModelDef, TQuilClassPrototypeManager");
+    NotBuilt(QStringLiteral("After Quil3 Component Register"), "form components");
+    NotBuilt(QStringLiteral("After Initialize QuilAO_ComponentsEditors"), "component property editors");
+    NotBuilt(QStringLiteral("After Initialize quil3 FormDesigner"), "TQuilFormDesignerManager");
+
+    // 23. - 25. The application object and its settings. Of the application object's start-up this
+    // build has the application settings: they are created and loaded here.
+    NotBuilt(QStringLiteral("After Create QuilApplication"), "TQuilApplication");
+    CreateApplicationConfigs();
+    NotBuilt(QStringLiteral("After Initialize QuilApplication"),
+             "TQuilApplication (application settings created)");
+    LoadApplicationConfigs();
+    InstallApplicationConfigHooks();
+    Log(QStringLiteral("After LoaAppConfigs"));
+
+    // 26. - 28.
+    NotBuilt(QStringLiteral("After Create VCSManager"), "TVCSManager");
+    NotBuilt(QStringLiteral("After Initializing BRINN for Oracle"), "sibling-product integration");
+    NotBuilt(QStringLiteral("After Initializing Lexifer"), "knowledge-base product integration");
+
+    // 29. Before the packages, so that a second instance ends early.
+    if (OneInstanceOnlySetting()) CheckOneInstance();
+    Log(QStringLiteral("After Check One Instance"));
+
+    // 30. - 39.
+    NotBuilt(QStringLiteral("After Load Packages"), "package manager");
+    NotBuilt(QStringLiteral("After RegisterExtendedMembers"), "TQuilApplication");
+    NotBuilt(QStringLiteral("After Initialize ModelDefConfigs"), "TQuilApplication");
+    NotBuilt(QStringLiteral("After LoadModelDefConfigs"), "TQuilApplication");
+    Log(QStringLiteral("After CheckForUpdate Call"));
+    NotBuilt(QStringLiteral("After Init Custom Menu"), "user menu of macros");
+    NotBuilt(QStringLiteral("After Load Recent Models"), "TQuilApplication");
+    NotBuilt(QStringLiteral("After Create ServerIniManager"), "TServerIniManager");
+    NotBuilt(QStringLiteral("After Load ServerIniManager"), "TServerIniManager");
+    NotBuilt(QStringLiteral("After Create ClientIniManager"), "TClientIniManager");
+    NotBuilt(QStringLiteral("After Load ClientIniManager"), "TClientIniManager");
+    NotBuilt(QStringLiteral("After Create Quil3VMan_GlobalServer"), "TQuilVManServer");
+    NotBuilt(QStringLiteral("After Load Quil3VMan_GlobalServer"), "TQuilVManClient");
+
+    // 40. - 42.
+    CheckInstallIntegrity();
+    NotBuilt(QStringLiteral("After CheckInstallIntegrity"), "package manager");
+    // The reverse-engineering manager and the convertor's built-in rules are not in this build.
+}
+
+void FinalizeSystem()
+{
+    // 1. - 4. The product integrations, the reverse-engineering manager and the version manager
+    // are not in this build.
+    // 5. The application object, which could switch SaveConfigsOnExit off, is not in this build:
+    // the settings are saved.
+    SaveApplicationConfigs();
+    // 6. - 8. The packages, the usage data and the restart belong to the package manager and the
+    // application object, which are not in this build.
+}
+
+int RunZmr(QApplication& application)
+{
+    SetProgramArguments(application.arguments().mid(1));
+    InitializeUnits();
+    int exitCode = 0;
+    std::unique_ptr<TOneInstanceServer> instanceServer;
+    bool started = false;
+    try {
+        // 1. - 2.
+        SetStartLogEnabled(StartLogRequested(g_arguments));
+        Log(QString(58, QLatin1Char('=')));
+        Log(QStringLiteral("Start ZMR3"));
+        // 3.
+        std::unique_ptr<QSplashScreen> splash = ShowSplash();
+        // 4. Questions go to message boxes when someone can see them.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))
+            rtl::SetUiPort(std::make_unique<vcl::QtUiPort>());
+        NotBuilt(QStringLiteral("After Application Initialize"), "automation server registration");
+        // 5.
+        QApplication::setApplicationDisplayName(QStringLiteral("Brinn\u2122 Data Voruriz"));
+        Log(QStringLiteral("After Title assign"));
+        // 6.
+        InitializeSystem();
+        started = true;
+        Log(QStringLiteral("After ZMR3 Initialize"));
+        // 7. The data modules and the main window. The main window is what a second start finds.
+        NotBuilt(QStringLiteral("After DataModuleMenus create"), "TDataModuleMenus");
+        NotBuilt(QStringLiteral("After DMForStore create"), "ZMRForStore");
+        NotBuilt(QStringLiteral("After DMAnalyzers create"), "ZMRAnalyzers");
+        instanceServer = std::make_unique<TOneInstanceServer>();
+        if (!instanceServer->Listen(OneInstanceSocketPath()))
+            GlobalLog->AddMessage(
+                QStringLiteral("Other starts cannot find this instance."),
+                QStringLiteral("The local socket of the one-instance rule cannot be set up."), 1006, 3, 0,
+                false);
+        NotBuilt(QStringLiteral("After Main Form create"), "Tf_Main");
+        NotBuilt(QStringLiteral("After Images create"), "TImages");
+        // 8. - 9.
+        splash.reset();
+        NotBuilt(QStringLiteral("After Splash release"), "update check");
+        // 10. - 12. Without a main window there is no message loop to run: the program ends as
+        // when its main window is closed.
+        NotBuilt(QStringLiteral("ZMR3 is running."), "Tf_Main");
+    } catch (const TInstanceHandedOver&) {
+        exitCode = 0;
+    } catch (const rtl::Exception& e) {
+        rtl::Ui().MessageDlg({e.Message(), rtl::MsgDlgType::Error, rtl::mbOK, 0});
+        // A start that failed does not report success.
+        exitCode = 1;
+    }
+    instanceServer.reset();
+    if (started) {
+        try {
+            FinalizeSystem();
+        } catch (const rtl::Exception&) {
+            // As the main window's destructor does: a failing step skips the steps after it.
+        }
+    }
+    FinalizeUnits();
+    return exitCode;
+}

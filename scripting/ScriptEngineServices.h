@@ -1,0 +1,58 @@
+#pragma once
+// What the script engines need of the package side (package scripts and macros, the template
+// preprocessor, the system object, the main window). The package side fills the table at start-up;
+// while a hook is empty, the engines answer as described at each hook.
+
+#include "platform/com/Com.h"
+#include "platform/com/Dispatch.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// A package script or macro as the engines see it.
+struct IPackageScript : virtual IUnknown {
+    ZMR_INTERFACE("{6F0A2C71-3B8E-4D52-9A47-1C5E8B0D2F63}")
+    virtual GUID GetId() = 0;
+    virtual QString GetName() = 0;
+    // The script's source text; LoadContents first.
+    virtual QString GetText() = 0;
+    // The index of its language (0 JScript, 1 VBScript, 2 internal script).
+    virtual std::int32_t GetKind() = 0;
+    virtual QString GetPackageName() = 0;
+    // Reads the script's text from its package when it has not been read yet.
+    virtual void LoadContents() = 0;
+};
+
+// A macro is told when a run of it starts and ends.
+struct IMacro : virtual IUnknown {
+    ZMR_INTERFACE("{2B7D4E19-8C03-4A6F-B1E5-5D9C7A3F0E84}")
+    virtual void SetRunning(bool running) = 0;
+};
+
+struct TScriptEngineServices {
+    // The script of that id in the package manager's list "ScriptList" or "MacroList". Empty: none.
+    com::Ptr<IPackageScript> (*FindScriptById)(const QString& listName, const GUID& id) = nullptr;
+    // The script of that name (letter case ignored) in the list. Empty: none.
+    com::Ptr<IPackageScript> (*FindScriptByName)(const QString& listName, const QString& name) = nullptr;
+    // The package search for a script by name that is visible for the context object and accepts
+    // the language code. Empty: none.
+    com::Ptr<IPackageScript> (*FindPackageScript)(const QString& name, IUnknown* context,
+                                                  const QString& languageCode) = nullptr;
+    // Runs the template preprocessor on an internal script: the generated code and the name of its
+    // language. Empty: no code.
+    void (*PreprocessInternalScript)(IPackageScript* script, QString& code, QString& language) = nullptr;
+    // The script object "System" of a new executor. Empty: executors have no system object.
+    com::Ptr<IDispatch> (*CreateSystemObject)() = nullptr;
+    // Whether the settings ask for the position of a script error to be shown, and the hand-over of
+    // that position (0-based row and column) to the main window. Empty: no position is sent.
+    bool (*ShowErrorPosition)() = nullptr;
+    void (*PostErrorPosition)(std::int32_t row, std::int32_t column, const GUID& scriptId) = nullptr;
+};
+
+TScriptEngineServices& ScriptEngineServices();
+
+// The hook's answer, or none while it is empty.
+com::Ptr<IPackageScript> FindPackageScriptById(const QString& listName, const GUID& id);
+// "ScriptList" first, then "MacroList".
+com::Ptr<IPackageScript> FindScriptOrMacroById(const GUID& id);

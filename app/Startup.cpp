@@ -34,6 +34,7 @@
 #include "scripting/QuilAOMemberWrapper.h"
 #include "scripting/ScriptEngineManager.h"
 #include "scripting/ScriptProxy.h"
+#include "scripting/ScriptProxyWiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -161,6 +162,7 @@ void InitializeUnits()
     RegisterMemberWrapperClasses();
     RegisterQuilAOListProxy();
     InstallScriptProxies();
+    InstallScriptProxyWiring();
     InstallExternalSources();
     InstallExtFunctionExecutorPool();
     InstallMethodExecutionThread();
@@ -194,6 +196,7 @@ void FinalizeUnits()
     UninstallMethodExecutionThread();
     UninstallExtFunctionExecutorPool();
     UninstallExternalSources();
+    UninstallScriptProxyWiring();
     UninstallScriptProxies();
     ModelBaseServices() = TModelBaseServices{};
 }

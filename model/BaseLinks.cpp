@@ -72,11 +72,6 @@ bool Same(IUnknown* a, IUnknown* b)
     return a && b && com::Identity(a) == com::Identity(b);
 }
 
-QString NameOf(IQuilBase* object)
-{
-    return object ? object->GetName() : QString();
-}
-
 // The link of the template for objectType; with a name (and serial 0) the first whose property
 // names match it.
 com::Ptr<IBaseTemplateLink> FindTemplateLink(IBaseTemplate* tpl, std::int32_t objectType,

@@ -12,13 +12,18 @@
 #include <optional>
 
 struct IQuilBase;
+struct IQuilList;
 
-// A model definition as the base uses it: its abbreviation names the scripting classes of the
-// objects of models built on it.
+// A model definition (database platform or metamodel definition of a package): its abbreviation
+// names the scripting classes of the objects of models built on it. The operations with a body
+// answer "nothing" for definitions that do not keep such data.
 struct IModelDef : virtual IUnknown {
     ZMR_INTERFACE("{A23175EC-87A9-4361-BB12-4DA71EFBFE72}")
     virtual GUID GetId() = 0;
     virtual QByteArray GetAbbrev() = 0;
+    virtual QString GetName() { return QString(); }
+    // An object of the definition's packages with that id; nil when none.
+    virtual com::Ptr<IQuilBase> FindObjectById(const GUID& id);
 };
 
 // Offered by models (and their copy wrappers): the model definition the model is built on.
@@ -27,10 +32,30 @@ struct IModelDefProvider : virtual IUnknown {
     virtual com::Ptr<IModelDef> GetModelDef() = 0;
 };
 
-// A model document. The base only asks whether a root is one, and for its model definition.
+// A model document: the face of the model root (TModel, model/Model.h) that the rest of the system
+// uses. The model base only asks whether a root is one, and for its model definition; roots that
+// only need to be recognised as models (test doubles among them) implement GetModelDef alone, and
+// the other operations answer nothing for them.
 struct IModel : virtual IUnknown {
     ZMR_INTERFACE("{1231708C-09FC-43CA-B7B9-88982E01CE67}")
     virtual com::Ptr<IModelDef> GetModelDef() = 0;
+    virtual void SetModelDef(IModelDef*) {}
+    virtual GUID GetModelDefId() { return GUID{}; }
+    virtual com::Ptr<IQuilBase> GetModelTitle();
+    virtual com::Ptr<IQuilBase> GetCategoriesObject();
+    // The index of every object of the model by id.
+    virtual void RegisterObject(IQuilBase*) {}
+    virtual void UnregisterObject(IQuilBase*) {}
+    // The name provider's next name for object, new in list, counted per model (or per key object).
+    virtual QString GenerateNameInList(IQuilBase*, IQuilList*) { return QString(); }
+    virtual QString GenerateNameWithKey(IQuilBase*, IQuilList*, IQuilBase*) { return QString(); }
+    // The file name, or "Unsaved Model".
+    virtual QString GetFileNameOrUnsaved() { return QString(); }
+    // The name, with the title's version in brackets when there is one.
+    virtual QString GetDisplayCaption() { return QString(); }
+    // Opens and closes a modification transaction that is also one undo step.
+    virtual GUID BeginTransaction(const QString&) { return GUID{}; }
+    virtual void EndTransaction(const GUID&) {}
 };
 
 // Objects that show a caption beside their name.

@@ -10,6 +10,7 @@
 #include "scripting/QuilAO.h"
 #include "scripting/QuilEnginesPool.h"
 #include "scripting/QuilScriptEngine.h"
+#include "scripting/ScriptEngineServices.h"
 #include "scripting/ScriptExecutor.h"
 
 namespace {
@@ -161,8 +162,17 @@ void TQuilThreatedScriptEngine::AddNamedItems()
             const TInterfaceItem& item = named.Item(i);
             items.push_back({QString::fromLatin1(item.Name), item.Intf, item.Value != 0});
         }
-        items.push_back(
-            {QStringLiteral("System"), com::Ptr<IUnknown>(FExecutor->GetSystemObject().get()), false});
+        const com::Ptr<IDispatch> system = FExecutor->GetSystemObject();
+        items.push_back({QStringLiteral("System"), com::Ptr<IUnknown>(system.get()), false});
+        if (const com::Ptr<IQuilAOSystem> systemItems =
+                system ? com::Query<IQuilAOSystem>(system) : nullptr) {
+            const std::int32_t count = systemItems->GetNamedItemCount();
+            for (std::int32_t i = 0; i < count; ++i) {
+                TAddInterfaceItem item;
+                systemItems->GetNamedItem(i, item.Name, item.Intf, item.Global);
+                if (!item.Name.isEmpty()) items.push_back(std::move(item));
+            }
+        }
     }
     com::Ptr<IUnknown> self(static_cast<IUnknown*>(com::Query<IDispatch>(FEngineRef).get()));
     items.push_back({QStringLiteral("ScriptEngine"), self, true});

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // A package script or macro as the engines see it.
 struct IPackageScript : virtual IUnknown {
@@ -30,6 +31,14 @@ struct IMacro : virtual IUnknown {
     virtual void SetRunning(bool running) = 0;
 };
 
+// What the script object "System" offers the engines: its own named items, in registration order,
+// which every engine adds right after "System".
+struct IQuilAOSystem : virtual IUnknown {
+    ZMR_INTERFACE("{412B57B3-1E5D-4288-A4D9-FAC58DDB086F}")
+    virtual std::int32_t GetNamedItemCount() = 0;
+    virtual void GetNamedItem(std::int32_t index, QString& name, com::Ptr<IUnknown>& item, bool& global) = 0;
+};
+
 struct TScriptEngineServices {
     // The script of that id in the package manager's list "ScriptList" or "MacroList". Empty: none.
     com::Ptr<IPackageScript> (*FindScriptById)(const QString& listName, const GUID& id) = nullptr;
@@ -39,6 +48,17 @@ struct TScriptEngineServices {
     // the language code. Empty: none.
     com::Ptr<IPackageScript> (*FindPackageScript)(const QString& name, IUnknown* context,
                                                   const QString& languageCode) = nullptr;
+    // The package scripts of the name (letter case ignored) that are visible for the model
+    // definition (none: all) and accept the language code, in package order: the script that the
+    // others derive from first. Empty: none.
+    std::vector<com::Ptr<IPackageScript>> (*FindPackageScripts)(const QString& name, IUnknown* modelDef,
+                                                                const QString& languageCode) = nullptr;
+    // The same for the script's name without a model definition, keeping the scripts whose model
+    // visibility agrees with the script's. Empty: none.
+    std::vector<com::Ptr<IPackageScript>> (*FindPackageScriptsLike)(IPackageScript* script,
+                                                                    const QString& languageCode) = nullptr;
+    // The package that owns the script. Empty: none.
+    com::Ptr<IUnknown> (*GetScriptPackage)(IPackageScript* script) = nullptr;
     // Runs the template preprocessor on an internal script: the generated code and the name of its
     // language. Empty: no code.
     void (*PreprocessInternalScript)(IPackageScript* script, QString& code, QString& language) = nullptr;

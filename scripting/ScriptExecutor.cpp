@@ -640,3 +640,106 @@ TScriptThreadId TScriptExecutorExtFunction::GetCreatorThreadId()
     TScriptDef* def = FirstDef();
     return def && def->Engine() ? def->Engine()->GetThread()->CreatorThreadId() : 0;
 }
+
+// --- engines for the script proxies ---
+
+namespace {
+
+// The code of a package script and the language it is written in; internal scripts give their
+// generated code.
+void ScriptCodeAndLanguage(IPackageScript& script, QString& code, QString& language)
+{
+    if (script.GetKind() == 2) {
+        GetInternalScriptCode(script.GetId(), language, code);
+        return;
+    }
+    language = ScriptLanguageName(script.GetKind());
+    code = script.GetText();
+}
+
+} // namespace
+
+void GiveBackScriptEngine(TQuilThreatedScriptEngine* engine)
+{
+    if (!engine) return;
+    try {
+        engine->Release();
+    } catch (...) {
+        engine->AddUse();
+        try {
+            engine->Detach(false);
+        } catch (...) {
+        }
+        engine->DropUse();
+        throw;
+    }
+    engine->AddUse();
+    try {
+        engine->Detach(false);
+    } catch (...) {
+        engine->DropUse();
+        throw;
+    }
+    engine->DropUse();
+}
+
+HRESULT OpenEngineForScript(const GUID& scriptId, TScriptExecutorAbstract* executor,
+                            TQuilThreatedScriptEngine*& engine)
+{
+    engine = nullptr;
+    TQuilEnginesPool* pool = GlobalEnginesPool();
+    com::Ptr<IPackageScript> script = FindScriptOrMacroById(scriptId);
+    if (!pool || !script) return DISP_E_EXCEPTION;
+    script->LoadContents();
+    QString code;
+    QString language;
+    // The script's own language: a script found through its language must not be parsed by another.
+    ScriptCodeAndLanguage(*script, code, language);
+    TQuilThreatedScriptEngine* opened = pool->GetEngine(language, scriptId);
+    if (!opened) return DISP_E_EXCEPTION;
+    bool loaded = false;
+    try {
+        opened->BindExecutor(executor);
+        opened->SetScriptName(rtl::ToAnsi(script->GetName()));
+        if (!opened->IsScriptLoaded()) {
+            if (script->GetKind() == 2)
+                opened->AddScriptText(code, scriptId);
+            else
+                opened->AddScriptById(scriptId);
+            // Waits for the load on the engine's thread.
+            opened->TakeLoadError();
+        }
+        loaded = opened->IsScriptLoaded();
+        if (loaded) {
+            opened->AddNamedItems();
+            loaded = opened->PrepareScriptDispatch();
+        }
+    } catch (...) {
+        opened->AddUse();
+        try {
+            opened->Detach(false);
+        } catch (...) {
+        }
+        opened->DropUse();
+        throw;
+    }
+    if (!loaded) {
+        GiveBackScriptEngine(opened);
+        return DISP_E_EXCEPTION;
+    }
+    engine = opened;
+    return S_OK;
+}
+
+com::Ptr<IPackageScript> GetCallingScript()
+{
+    TQuilThreatedScriptEngine* engine = TScriptExecutorAbstract::CurrentThreadEngine();
+    TScriptExecutorAbstract* executor = engine ? engine->Executor() : nullptr;
+    if (!executor) return nullptr;
+    // The call stack is the parent's when there is one.
+    const std::int32_t count = executor->CallCount();
+    if (count <= 0) return nullptr;
+    GUID id;
+    if (!com::TryParseGuid(executor->GetCall(count - 1), id)) return nullptr;
+    return FindListScript(id);
+}

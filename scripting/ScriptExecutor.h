@@ -337,6 +337,20 @@ private:
     std::int32_t FExtSerial;
 };
 
+// A loaded, prepared engine for the package script with the id (found in "ScriptList", else
+// "MacroList"), bound to the executor, with one use; the caller gives it back with Release, then
+// Detach while a use is added, then the use dropped. None with DISP_E_EXCEPTION when the script
+// could not be loaded (the engine is given back then). When a step raises, the engine is detached
+// without waiting and the error passes on.
+HRESULT OpenEngineForScript(const GUID& scriptId, TScriptExecutorAbstract* executor,
+                            TQuilThreatedScriptEngine*& engine);
+// Gives back an engine from OpenEngineForScript.
+void GiveBackScriptEngine(TQuilThreatedScriptEngine* engine);
+// The package script at the top of the call stack of the executor whose script runs on the calling
+// thread (its parent's stack when it has one), found by id in "ScriptList"; none when the stack is
+// empty or no script runs on the thread.
+com::Ptr<IPackageScript> GetCallingScript();
+
 // The definition's script by id in "ScriptList", or none.
 com::Ptr<IPackageScript> FindListScript(const GUID& id);
 // The silent "Operation has been aborted.".

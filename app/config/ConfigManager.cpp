@@ -13,6 +13,7 @@
 #include "core/QuilLog.h"
 #include "model/HistoryServices.h"
 #include "model/ModelBaseServices.h"
+#include "packages/PackageServices.h"
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
@@ -117,6 +118,12 @@ bool CollectUsageStatsSetting()
 {
     const auto config = CurrentApplicationConfig();
     return config && config->GetCollectUsageStats();
+}
+
+bool ExpertModeSetting()
+{
+    const auto config = CurrentApplicationConfig();
+    return config && config->GetExpertMode();
 }
 
 } // namespace
@@ -263,6 +270,7 @@ void InstallApplicationConfigHooks()
 {
     ModelBaseServices().GetUndoSteps = &UndoStepsSetting;
     HistoryServices().UsageStatisticsAllowed = &CollectUsageStatsSetting;
+    PackageServices().GetExpertMode = &ExpertModeSetting;
 }
 
 void ClearApplicationConfigHooks()
@@ -270,6 +278,7 @@ void ClearApplicationConfigHooks()
     if (ModelBaseServices().GetUndoSteps == &UndoStepsSetting) ModelBaseServices().GetUndoSteps = nullptr;
     if (HistoryServices().UsageStatisticsAllowed == &CollectUsageStatsSetting)
         HistoryServices().UsageStatisticsAllowed = nullptr;
+    if (PackageServices().GetExpertMode == &ExpertModeSetting) PackageServices().GetExpertMode = nullptr;
 }
 
 const TConfigFrameClass* TConfigManagerC::Get(int index)

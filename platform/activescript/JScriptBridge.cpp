@@ -8,6 +8,7 @@
 #include "platform/activescript/DuktapeText.h"
 #include "platform/activescript/JScriptEngineImpl.h"
 #include "platform/activescript/OleDate.h"
+#include "platform/activescript/ScriptEnumerator.h"
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
@@ -39,8 +40,10 @@ constexpr const char* kStashDate = "Date";
 
 constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
 
-// The language's codes for a missing member and for an object that cannot be created.
+// The language's codes for a missing member, for an object that cannot be created and for an
+// Enumerator over something that is no collection.
 constexpr HRESULT kNoMemberCode = static_cast<HRESULT>(0x800A01B6);
+constexpr HRESULT kNotCollectionCode = static_cast<HRESULT>(0x800A01C3);
 constexpr HRESULT kCannotCreateCode = static_cast<HRESULT>(0x800A01AD);
 
 QString NoMemberText(const QString& name)
@@ -159,6 +162,7 @@ duk_ret_t SetUpHeapProtected(duk_context* ctx, void*)
 
     duk_push_global_object(ctx);
     PutFunction(ctx, "ActiveXObject", NativeActiveXObject, 1);
+    PutFunction(ctx, "Enumerator", Native<&JScriptEngineImpl::NativeNewEnumerator>, DUK_VARARGS);
     // Duktape's own extensions are no part of the language; String.fromBufferRaw would let a
     // script make hidden symbols.
     duk_del_prop_string(ctx, -1, "Duktape");
@@ -797,6 +801,27 @@ bool JScriptEngineImpl::InvokeHost(IDispatch* dispatch, DISPID id, const QString
     if (message.isEmpty()) message = HostErrorText(number, name);
     PushError(DUK_ERR_ERROR, message, number);
     return false;
+}
+
+// new Enumerator(collection): a host object walking the collection; no argument walks nothing.
+int JScriptEngineImpl::NativeNewEnumerator(duk_context* ctx)
+{
+    com::Ptr<IEnumVARIANT> source;
+    if (duk_get_top(ctx) > 0 && !duk_is_undefined(ctx, 0)) {
+        const HostObject* host = HostObjectAt(0);
+        const com::Ptr<IUnknown> collection = !host            ? nullptr
+                                              : host->dispatch ? com::Ptr<IUnknown>(host->dispatch.get())
+                                                               : host->unknown;
+        source = ScriptEnumerator::EnumeratorOf(collection.get(), FLcid);
+        DrainForgotten();
+        if (!source) {
+            PushError(DUK_ERR_TYPE_ERROR, QStringLiteral("Object not a collection"), kNotCollectionCode);
+            return -1;
+        }
+    }
+    const com::Ptr<ScriptEnumerator> enumerator(new ScriptEnumerator(std::move(source)));
+    PushHostObject(static_cast<IDispatch*>(enumerator.get()), enumerator.get());
+    return 1;
 }
 
 void JScriptEngineImpl::PushMemberInvoker(duk_idx_t wrapper, DISPID id, const QString& name)

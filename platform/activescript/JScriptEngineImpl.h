@@ -130,6 +130,7 @@ public:
     int NativeGlobalSet(duk_context* ctx);
     int NativeItemGetter(duk_context* ctx);
     int NativeFinalizeHostObject(duk_context* ctx);
+    int NativeNewEnumerator(duk_context* ctx);
 
 private:
     struct NamedItem {

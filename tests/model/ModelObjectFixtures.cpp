@@ -6,9 +6,7 @@
 #include "scripting/QuilAOListProxy.h"
 #include "scripting/QuilAOManager.h"
 
-#include "platform/com/Guid.h"
-
-#include <map>
+#include "tests/support/FixtureAssociations.h"
 
 namespace modelobjtest {
 
@@ -22,19 +20,7 @@ namespace {
 
 // ---- the package side: fixture associations -----------------------------------------------------
 
-struct EndSpec {
-    const char* className;
-    std::int32_t objectType;
-    const char* roleName;
-    bool owned;
-    bool many;
-};
-
-struct AssociationSpec {
-    const char* id;
-    const char* name;
-    EndSpec end1, end2;
-};
+using testsupport::AssociationSpec;
 
 // The role name of an end is the property of the class at the other end that holds it.
 const AssociationSpec kAssociations[] = {
@@ -72,94 +58,10 @@ const AssociationSpec kAssociations[] = {
      {"MOEntity", kEntityType, "Watched", false, true}},
 };
 
-struct FixtureEnd : com::Object<IBaseTemplateAssociationEnd> {
-    explicit FixtureEnd(const EndSpec& s) : spec(s) {}
-    QString GetName() override { return QString::fromLatin1(spec.roleName); }
-    QString GetRoleName() override { return QString::fromLatin1(spec.roleName); }
-    QByteArray GetClassName() override { return spec.className; }
-    std::int32_t GetObjectType() override { return spec.objectType; }
-    bool GetOwned() override { return spec.owned; }
-    bool GetMany() override { return spec.many; }
-    EndSpec spec;
-};
-
-struct FixtureAssociation : com::Object<IBaseTemplateAssociation> {
-    GUID GetId() override { return id; }
-    QString GetName() override { return name; }
-    bool GetExternal() override { return true; }
-    com::Ptr<IBaseTemplateAssociationEnd> GetEnd1() override { return end1; }
-    com::Ptr<IBaseTemplateAssociationEnd> GetEnd2() override { return end2; }
-    com::Ptr<IBaseTemplatePackage> GetPackage() override { return nullptr; }
-    GUID id;
-    QString name;
-    com::Ptr<IBaseTemplateAssociationEnd> end1, end2;
-};
-
-// A package class definition as far as the templates use it: it keeps the template of its name.
-struct FixtureClassDef : com::Object<IAbstractQuilAOClassDef, IQuilAOClassDefSource> {
-    explicit FixtureClassDef(QByteArray n) : name(std::move(n)) {}
-    QByteArray GetNameA() override { return name; }
-    QString GetName() override { return QString::fromLatin1(name); }
-    com::Ptr<IUnknown> GetDefinitionSource() override { return source; }
-    void SetDefinitionSource(IUnknown* s) override
-    {
-        if (!source) source = s;
-    }
-    void ReleaseReferences() override {}
-    void Prepare() override {}
-    std::int32_t GetObjectType() override { return 0; }
-    com::Ptr<IMemberList> GetMemberList() override { return nullptr; }
-    void LoadBaseTemplates() override {}
-    QString GetFactoryName() override { return {}; }
-    void SetFactoryName(const QString&) override {}
-    QString GetImplementationParentClassName() override { return {}; }
-    QString GetImplementationClassName() override { return {}; }
-    QByteArray name;
-    com::Ptr<IUnknown> source;
-};
-
-// The fixture associations in front of whatever source was registered before.
-struct FixturePackages : com::Object<IBaseTemplateAssociationSource> {
-    FixturePackages()
-    {
-        for (const AssociationSpec& s : kAssociations) {
-            com::Ptr<FixtureAssociation> a(new FixtureAssociation);
-            com::TryParseGuid(QString::fromLatin1(s.id), a->id);
-            a->name = QString::fromLatin1(s.name);
-            a->end1 = new FixtureEnd(s.end1);
-            a->end2 = new FixtureEnd(s.end2);
-            associations.push_back(a);
-            for (const char* className : {s.end1.className, s.end2.className})
-                if (!classDefs.count(className)) classDefs[className] = new FixtureClassDef(className);
-        }
-    }
-    std::vector<com::Ptr<IBaseTemplateAssociation>>
-    GetAssociationsOfClass(const QByteArray& className) override
-    {
-        std::vector<com::Ptr<IBaseTemplateAssociation>> found;
-        for (const auto& a : associations)
-            if (a->end1->GetClassName() == className || a->end2->GetClassName() == className)
-                found.emplace_back(a.get());
-        if (found.empty() && previous) return previous->GetAssociationsOfClass(className);
-        return found;
-    }
-    std::vector<com::Ptr<IAbstractQuilAOClassDef>> FindClassDefs(const QByteArray& className,
-                                                                 IUnknown* modelDef) override
-    {
-        auto it = classDefs.find(className);
-        if (it != classDefs.end()) return {com::Ptr<IAbstractQuilAOClassDef>(it->second.get())};
-        return previous ? previous->FindClassDefs(className, modelDef)
-                        : std::vector<com::Ptr<IAbstractQuilAOClassDef>>{};
-    }
-    std::vector<com::Ptr<FixtureAssociation>> associations;
-    std::map<QByteArray, com::Ptr<FixtureClassDef>> classDefs;
-    com::Ptr<IBaseTemplateAssociationSource> previous;
-};
-
 // Made once: the templates built from it live as long as the class definitions that keep them.
-FixturePackages& Packages()
+testsupport::FixturePackages& Packages()
 {
-    static com::Ptr<FixturePackages> packages(new FixturePackages);
+    static com::Ptr<testsupport::FixturePackages> packages(new testsupport::FixturePackages(kAssociations));
     return *packages;
 }
 
@@ -336,7 +238,7 @@ void ModelObjectTest::SetUp()
     CreateGlobalQuilAOManager();
     RegisterQuilAOListProxy();
     if (!GlobalBaseTemplateManager) CreateBaseTemplateManager();
-    FixturePackages& packages = Packages();
+    testsupport::FixturePackages& packages = Packages();
     const auto previous = SetBaseTemplateAssociationSource(&packages);
     if (previous.get() != static_cast<IBaseTemplateAssociationSource*>(&packages))
         packages.previous = previous;

@@ -5,6 +5,8 @@
 // fixture associations through the base templates. The model's naming convention and model
 // definition are test doubles.
 
+#include "QuietHistoryManager.h"
+
 #include "model/HistorySnapShot.h"
 #include "model/LinkObject.h"
 #include "model/ModelGenerableObject.h"
@@ -184,41 +186,17 @@ public:
 };
 
 // Records what objects announce to the history.
-class TMOHistory : public com::Object<IHistoryManager> {
+class TMOHistory : public TQuietHistoryManager {
 public:
     void BeginStep(const GUID&, const QString&) override { Calls << QStringLiteral("BeginStep"); }
     void EndStep() override { Calls << QStringLiteral("EndStep"); }
-    void CancelStep() override {}
     void RecordChange(IQuilBase* object) override
     {
         Calls << QStringLiteral("RecordChange %1 %2").arg(object->GetName()).arg(object->GetHistoryAction());
     }
     void RecordChangeWithId(IQuilBase* object, const GUID&) override { RecordChange(object); }
-    bool IsBusy() override { return Busy; }
     bool IsRecording() override { return true; }
-    void Detach() override {}
-    void MarkDeleted(IQuilBase*) override {}
-    void SetBusy(bool busy) override { Busy = busy; }
-    GUID GetCurrentStepId() override { return {}; }
-    QString GetUndoCaption() override { return {}; }
-    QString GetRedoCaption() override { return {}; }
-    com::Ptr<IHistorySnapShot> GetCurrentSnapshot() override { return nullptr; }
-    GUID GetId() override { return {}; }
-    void SetId(const GUID&) override {}
-    void Clear() override {}
-    void Undo() override {}
-    void Redo() override {}
-    int GetSnapshotCount() override { return 0; }
-    void Connect() override {}
-    void Disconnect() override {}
-    bool CanUndo() override { return false; }
-    bool CanRedo() override { return false; }
-    bool IsRestoring() override { return false; }
-    com::Ptr<IInterfaceList> GetSnapshots() override { return nullptr; }
-    void SetRecording(bool) override {}
-    void SetRestoring(bool) override {}
 
-    bool Busy = false;
     QStringList Calls;
 };
 

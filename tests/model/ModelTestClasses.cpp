@@ -7,9 +7,7 @@
 #include "scripting/QuilAOListProxy.h"
 #include "scripting/QuilAOManager.h"
 
-#include "platform/com/Guid.h"
-
-#include <map>
+#include "tests/support/FixtureAssociations.h"
 
 namespace modeltest {
 
@@ -17,19 +15,7 @@ namespace {
 
 // ---- the package side: fixture associations -----------------------------------------------------
 
-struct EndSpec {
-    const char* className;
-    std::int32_t objectType;
-    const char* roleName;
-    bool owned;
-    bool many;
-};
-
-struct AssociationSpec {
-    const char* id;
-    const char* name;
-    EndSpec end1, end2;
-};
+using testsupport::AssociationSpec;
 
 // All external, so model objects build their list properties from them.
 const AssociationSpec kAssociations[] = {
@@ -51,87 +37,6 @@ const AssociationSpec kAssociations[] = {
      {"TestNote", kNoteType, "Notes", false, true}},
 };
 
-struct FixtureEnd : com::Object<IBaseTemplateAssociationEnd> {
-    explicit FixtureEnd(const EndSpec& s) : spec(s) {}
-    QString GetName() override { return QString::fromLatin1(spec.roleName); }
-    QString GetRoleName() override { return QString::fromLatin1(spec.roleName); }
-    QByteArray GetClassName() override { return spec.className; }
-    std::int32_t GetObjectType() override { return spec.objectType; }
-    bool GetOwned() override { return spec.owned; }
-    bool GetMany() override { return spec.many; }
-    EndSpec spec;
-};
-
-struct FixtureAssociation : com::Object<IBaseTemplateAssociation> {
-    GUID GetId() override { return id; }
-    QString GetName() override { return name; }
-    bool GetExternal() override { return true; }
-    com::Ptr<IBaseTemplateAssociationEnd> GetEnd1() override { return end1; }
-    com::Ptr<IBaseTemplateAssociationEnd> GetEnd2() override { return end2; }
-    com::Ptr<IBaseTemplatePackage> GetPackage() override { return nullptr; }
-    GUID id;
-    QString name;
-    com::Ptr<IBaseTemplateAssociationEnd> end1, end2;
-};
-
-// A class definition as far as the templates use it: the templates of the classes at the other ends
-// are found by its name.
-struct FixtureClassDef : com::Object<IAbstractQuilAOClassDef, IQuilAOClassDefSource> {
-    explicit FixtureClassDef(QByteArray n) : name(std::move(n)) {}
-    QByteArray GetNameA() override { return name; }
-    QString GetName() override { return QString::fromLatin1(name); }
-    com::Ptr<IUnknown> GetDefinitionSource() override { return source; }
-    void SetDefinitionSource(IUnknown* s) override
-    {
-        if (!source) source = s;
-    }
-    void ReleaseReferences() override {}
-    void Prepare() override {}
-    std::int32_t GetObjectType() override { return 0; }
-    com::Ptr<IMemberList> GetMemberList() override { return nullptr; }
-    void LoadBaseTemplates() override {}
-    QString GetFactoryName() override { return {}; }
-    void SetFactoryName(const QString&) override {}
-    QString GetImplementationParentClassName() override { return {}; }
-    QString GetImplementationClassName() override { return {}; }
-    QByteArray name;
-    com::Ptr<IUnknown> source;
-};
-
-struct FixturePackages : com::Object<IBaseTemplateAssociationSource> {
-    FixturePackages()
-    {
-        for (const AssociationSpec& s : kAssociations) {
-            com::Ptr<FixtureAssociation> a(new FixtureAssociation);
-            com::TryParseGuid(QString::fromLatin1(s.id), a->id);
-            a->name = QString::fromLatin1(s.name);
-            a->end1 = new FixtureEnd(s.end1);
-            a->end2 = new FixtureEnd(s.end2);
-            associations.push_back(a);
-            for (const char* className : {s.end1.className, s.end2.className})
-                if (!classDefs.count(className)) classDefs[className] = new FixtureClassDef(className);
-        }
-    }
-    std::vector<com::Ptr<IBaseTemplateAssociation>>
-    GetAssociationsOfClass(const QByteArray& className) override
-    {
-        std::vector<com::Ptr<IBaseTemplateAssociation>> found;
-        for (const auto& a : associations)
-            if (a->end1->GetClassName() == className || a->end2->GetClassName() == className)
-                found.emplace_back(a.get());
-        return found;
-    }
-    std::vector<com::Ptr<IAbstractQuilAOClassDef>> FindClassDefs(const QByteArray& className,
-                                                                 IUnknown*) override
-    {
-        auto it = classDefs.find(className);
-        if (it == classDefs.end()) return {};
-        return {com::Ptr<IAbstractQuilAOClassDef>(it->second.get())};
-    }
-    std::vector<com::Ptr<FixtureAssociation>> associations;
-    std::map<QByteArray, com::Ptr<FixtureClassDef>> classDefs;
-};
-
 // The class definitions of the test classes live as long as the process, and with them the
 // templates they keep: the manager and the fixture are made once.
 void EnsureTemplates()
@@ -142,7 +47,8 @@ void EnsureTemplates()
     CreateGlobalQuilAOManager();
     RegisterQuilAOListProxy();
     if (!GlobalBaseTemplateManager) CreateBaseTemplateManager();
-    SetBaseTemplateAssociationSource(com::Ptr<FixturePackages>(new FixturePackages).get());
+    SetBaseTemplateAssociationSource(
+        com::Ptr<testsupport::FixturePackages>(new testsupport::FixturePackages(kAssociations)).get());
 }
 
 QString AuthorOfTests()

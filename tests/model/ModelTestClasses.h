@@ -3,6 +3,8 @@
 // attributes refer to each other through an external reference association. Which list holds what
 // comes from the fixture associations through the base templates, as for the real model classes.
 
+#include "QuietHistoryManager.h"
+
 #include "core/QuilInterfaceList.h"
 #include "model/Base.h"
 #include "model/HistorySnapShot.h"
@@ -40,8 +42,9 @@ struct Message {
     std::uint8_t Kind;
 };
 
-// Records what objects announce to the history.
-class TRecordingHistoryManager : public com::Object<IHistoryManager> {
+// Records what objects announce to the history; the rest of the history is not what these tests
+// look at.
+class TRecordingHistoryManager : public TQuietHistoryManager {
 public:
     void BeginStep(const GUID&, const QString& name) override { Calls << "BeginStep " + name; }
     void EndStep() override { Calls << "EndStep"; }
@@ -51,32 +54,11 @@ public:
     {
         Calls << "RecordChangeWithId " + object->GetName();
     }
-    bool IsBusy() override { return Busy; }
     bool IsRecording() override { return Recording; }
     void Detach() override { Calls << "Detach"; }
     void MarkDeleted(IQuilBase* object) override { Calls << "MarkDeleted " + object->GetName(); }
-    void SetBusy(bool busy) override { Busy = busy; }
-    // The rest of the history is not what these tests look at.
-    GUID GetCurrentStepId() override { return {}; }
-    QString GetUndoCaption() override { return {}; }
-    QString GetRedoCaption() override { return {}; }
-    com::Ptr<IHistorySnapShot> GetCurrentSnapshot() override { return nullptr; }
-    GUID GetId() override { return {}; }
-    void SetId(const GUID&) override {}
-    void Clear() override {}
-    void Undo() override {}
-    void Redo() override {}
-    int GetSnapshotCount() override { return 0; }
-    void Connect() override {}
-    void Disconnect() override {}
-    bool CanUndo() override { return false; }
-    bool CanRedo() override { return false; }
-    bool IsRestoring() override { return false; }
-    com::Ptr<IInterfaceList> GetSnapshots() override { return nullptr; }
     void SetRecording(bool recording) override { Recording = recording; }
-    void SetRestoring(bool) override {}
 
-    bool Busy = false;
     bool Recording = false;
     QStringList Calls;
 };

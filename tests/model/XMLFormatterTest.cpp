@@ -7,6 +7,7 @@
 #include "scripting/BaseTemplateAssociations.h"
 #include "scripting/QuilAOClassDef.h"
 #include "scripting/QuilDispInterfacedList.h"
+#include "tests/support/FixtureAssociations.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
 
@@ -234,116 +235,19 @@ void TXmlColumnFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
 
 // ---- the associations of these classes, beside those of the shared test model ---------------------
 
-struct EndSpec {
-    const char* className;
-    std::int32_t objectType;
-    const char* roleName;
-    bool owned;
-    bool many;
-};
-
-struct End : com::Object<IBaseTemplateAssociationEnd> {
-    explicit End(const EndSpec& s) : spec(s) {}
-    QString GetName() override { return QString::fromLatin1(spec.roleName); }
-    QString GetRoleName() override { return QString::fromLatin1(spec.roleName); }
-    QByteArray GetClassName() override { return spec.className; }
-    std::int32_t GetObjectType() override { return spec.objectType; }
-    bool GetOwned() override { return spec.owned; }
-    bool GetMany() override { return spec.many; }
-    EndSpec spec;
-};
-
-struct Association : com::Object<IBaseTemplateAssociation> {
-    GUID GetId() override { return id; }
-    QString GetName() override { return name; }
-    bool GetExternal() override { return true; }
-    com::Ptr<IBaseTemplateAssociationEnd> GetEnd1() override { return end1; }
-    com::Ptr<IBaseTemplateAssociationEnd> GetEnd2() override { return end2; }
-    com::Ptr<IBaseTemplatePackage> GetPackage() override { return nullptr; }
-    GUID id;
-    QString name;
-    com::Ptr<IBaseTemplateAssociationEnd> end1, end2;
-};
-
-struct ClassDef : com::Object<IAbstractQuilAOClassDef, IQuilAOClassDefSource> {
-    explicit ClassDef(QByteArray n) : name(std::move(n)) {}
-    QByteArray GetNameA() override { return name; }
-    QString GetName() override { return QString::fromLatin1(name); }
-    com::Ptr<IUnknown> GetDefinitionSource() override { return source; }
-    void SetDefinitionSource(IUnknown* s) override
-    {
-        if (!source) source = s;
-    }
-    void ReleaseReferences() override {}
-    void Prepare() override {}
-    std::int32_t GetObjectType() override { return 0; }
-    com::Ptr<IMemberList> GetMemberList() override { return nullptr; }
-    void LoadBaseTemplates() override {}
-    QString GetFactoryName() override { return {}; }
-    void SetFactoryName(const QString&) override {}
-    QString GetImplementationParentClassName() override { return {}; }
-    QString GetImplementationClassName() override { return {}; }
-    QByteArray name;
-    com::Ptr<IUnknown> source;
-};
-
-// Answers for the classes above and hands every other class to the source it replaced.
-struct ShopPackages : com::Object<IBaseTemplateAssociationSource> {
-    explicit ShopPackages(com::Ptr<IBaseTemplateAssociationSource> previous) : next(std::move(previous))
-    {
-        const struct {
-            const char* id;
-            const char* name;
-            EndSpec end1, end2;
-        } specs[] = {
-            {"{4C000000-0000-0000-0000-000000000001}",
-             "ShopTables",
-             {"XmlShop", kShopType, "Shop", true, false},
-             {"XmlTable", kTableType, "Tables", false, true}},
-            {"{4C000000-0000-0000-0000-000000000002}",
-             "TableColumns",
-             {"XmlTable", kTableType, "Table", true, false},
-             {"XmlColumn", kColumnType, "Columns", false, true}},
-            {"{4C000000-0000-0000-0000-000000000003}",
-             "TableWatchers",
-             {"XmlTable", kTableType, "WatchedTables", false, true},
-             {"XmlColumn", kColumnType, "Watchers", false, true}},
-        };
-        for (const auto& s : specs) {
-            com::Ptr<Association> a(new Association);
-            com::TryParseGuid(QString::fromLatin1(s.id), a->id);
-            a->name = QString::fromLatin1(s.name);
-            a->end1 = new End(s.end1);
-            a->end2 = new End(s.end2);
-            associations.push_back(a);
-            for (const char* className : {s.end1.className, s.end2.className})
-                if (!classDefs.count(className)) classDefs[className] = new ClassDef(className);
-        }
-    }
-    std::vector<com::Ptr<IBaseTemplateAssociation>>
-    GetAssociationsOfClass(const QByteArray& className) override
-    {
-        if (!classDefs.count(className))
-            return next ? next->GetAssociationsOfClass(className)
-                        : decltype(GetAssociationsOfClass(className)){};
-        std::vector<com::Ptr<IBaseTemplateAssociation>> found;
-        for (const auto& a : associations)
-            if (a->end1->GetClassName() == className || a->end2->GetClassName() == className)
-                found.emplace_back(a.get());
-        return found;
-    }
-    std::vector<com::Ptr<IAbstractQuilAOClassDef>> FindClassDefs(const QByteArray& className,
-                                                                 IUnknown* modelDef) override
-    {
-        const auto it = classDefs.find(className);
-        if (it == classDefs.end())
-            return next ? next->FindClassDefs(className, modelDef)
-                        : decltype(FindClassDefs(className, modelDef)){};
-        return {com::Ptr<IAbstractQuilAOClassDef>(it->second.get())};
-    }
-    com::Ptr<IBaseTemplateAssociationSource> next;
-    std::vector<com::Ptr<Association>> associations;
-    std::map<QByteArray, com::Ptr<ClassDef>> classDefs;
+const testsupport::AssociationSpec kShopAssociations[] = {
+    {"{4C000000-0000-0000-0000-000000000001}",
+     "ShopTables",
+     {"XmlShop", kShopType, "Shop", true, false},
+     {"XmlTable", kTableType, "Tables", false, true}},
+    {"{4C000000-0000-0000-0000-000000000002}",
+     "TableColumns",
+     {"XmlTable", kTableType, "Table", true, false},
+     {"XmlColumn", kColumnType, "Columns", false, true}},
+    {"{4C000000-0000-0000-0000-000000000003}",
+     "TableWatchers",
+     {"XmlTable", kTableType, "WatchedTables", false, true},
+     {"XmlColumn", kColumnType, "Watchers", false, true}},
 };
 
 // ---- helpers ---------------------------------------------------------------------------------------
@@ -401,8 +305,10 @@ protected:
         static bool installed = false;
         if (!installed) {
             installed = true;
-            const auto previous = GetBaseTemplateAssociationSource();
-            SetBaseTemplateAssociationSource(com::Ptr<ShopPackages>(new ShopPackages(previous)).get());
+            // Answers for the classes above and hands every other class to the source it replaces.
+            const com::Ptr<testsupport::FixturePackages> shop(
+                new testsupport::FixturePackages(kShopAssociations, GetBaseTemplateAssociationSource()));
+            SetBaseTemplateAssociationSource(shop.get());
         }
         FPreviousUi = rtl::SetUiPort(std::make_unique<rtl::ScriptedUiPort>());
     }

@@ -4,6 +4,7 @@
 
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
+#include "tests/support/ScriptHostCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +28,7 @@ int RefCount(IUnknown* object)
     return object->Release();
 }
 
-QString Text(const VARIANT& v)
-{
-    switch (v.vt) {
-    case VT_BSTR:
-        return v.bstrVal;
-    case VT_I4:
-        return QString::number(v.lVal);
-    case VT_R8:
-        return QString::number(v.dblVal);
-    default:
-        return QStringLiteral("<vt %1>").arg(v.vt);
-    }
-}
+using testsupport::VariantText;
 
 // A scripting object as the host's objects are: properties answer property gets and puts, methods
 // answer method calls, and every name is looked up again at each call.
@@ -80,7 +69,7 @@ public:
         if (property) {
             if (flags & DISPATCH_PROPERTYPUT) {
                 if (id != Name || argc != 1) return DISP_E_MEMBERNOTFOUND;
-                name = Text(arg(0));
+                name = VariantText(arg(0));
                 return S_OK;
             }
             if (!(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
@@ -97,7 +86,7 @@ public:
             out = VARIANT::R8(com::VariantToDouble(arg(0)) + com::VariantToDouble(arg(1)));
             return S_OK;
         case Concat:
-            out = VARIANT::Bstr(Text(arg(0)) + Text(arg(1)));
+            out = VARIANT::Bstr(VariantText(arg(0)) + VariantText(arg(1)));
             return S_OK;
         case Fail:
             if (excepInfo) {
@@ -151,16 +140,15 @@ public:
     int leaves = 0;
     std::atomic<HRESULT> continueAnswer{S_OK};
     std::atomic<int> polls{0};
+    // When set, the poll answers go on until the object says the script has started, so a
+    // slow machine does not stop the script while it is still being compiled.
+    TestObject* continueUntilStarted = nullptr;
 
     HRESULT GetLCID(LCID*) override { return S_OK; }
     HRESULT GetItemInfo(const QString& name, std::uint32_t mask, IUnknown** item,
                         ITypeInfo** typeInfo) override
     {
-        if (typeInfo) *typeInfo = nullptr;
-        const auto it = items.find(name);
-        if (it == items.end() || !(mask & SCRIPTINFO_IUNKNOWN)) return TYPE_E_ELEMENTNOTFOUND;
-        *item = com::Ptr<IUnknown>(it->second).detach();
-        return S_OK;
+        return testsupport::NamedItemInfo(items, name, mask, item, typeInfo);
     }
     HRESULT GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
     HRESULT OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
@@ -197,6 +185,7 @@ public:
     HRESULT QueryContinue() override
     {
         ++polls;
+        if (continueUntilStarted && !continueUntilStarted->started) return S_OK;
         return continueAnswer;
     }
     HRESULT GetWindow(HWND* window) override
@@ -213,13 +202,7 @@ HRESULT CallFunction(IActiveScript* script, const QString& function, std::vector
 {
     com::Ptr<IDispatch> dispatch;
     if (const HRESULT hr = script->GetScriptDispatch(QString(), dispatch.put()); Failed(hr)) return hr;
-    DISPID id = DISPID_UNKNOWN;
-    if (const HRESULT hr = dispatch->GetIDsOfNames(GUID(), &function, 1, 0, &id); Failed(hr)) return hr;
-    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-    DISPPARAMS params;
-    params.rgvarg = reversed.data();
-    params.cArgs = static_cast<std::uint32_t>(reversed.size());
-    return dispatch->Invoke(id, GUID(), 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+    return testsupport::CallByName(dispatch.get(), function, std::move(args), result);
 }
 
 QString CallFunctionText(IActiveScript* script, const QString& function, std::vector<VARIANT> args = {})
@@ -227,7 +210,7 @@ QString CallFunctionText(IActiveScript* script, const QString& function, std::ve
     VARIANT result;
     const HRESULT hr = CallFunction(script, function, std::move(args), &result);
     EXPECT_EQ(hr, S_OK) << function.toStdString();
-    return Text(result);
+    return VariantText(result);
 }
 
 // A connected JScript engine with a site and the named item "App".
@@ -652,10 +635,11 @@ TEST(ActiveScript, QueryContinueStopsAnEndlessLoop)
 {
     Engine e;
     e.site->continueAnswer = S_FALSE;
+    e.site->continueUntilStarted = e.app.get();
     const auto begin = std::chrono::steady_clock::now();
     // Catching the interruption does not keep the script going.
-    EXPECT_EQ(
-        e.Parse(QStringLiteral("var n = 0;\nwhile (true) { try { for (;;) { n++; } } catch (e) {} }\n")),
+    EXPECT_EQ(e.Parse(QStringLiteral(
+                  "var n = 0;\nApp.Started(); while (true) { try { for (;;) { n++; } } catch (e) {} }\n")),
         E_ABORT);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
     EXPECT_GE(e.site->polls, 1);

@@ -9,6 +9,7 @@
 #include "platform/com/Guid.h"
 #include "platform/com/Object.h"
 #include "platform/rtl/Exception.h"
+#include "tests/support/FixtureAssociations.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,9 @@ namespace {
 
 // ---- Package side, fed from the fixture tables below -------------------------------------------
 
-struct EndSpec {
-    const char* className;
-    std::int32_t objectType;
-    const char* roleName;
-    const char* name;
-    bool owned;
-    bool many;
-};
-
-struct AssociationSpec {
-    const char* id;
-    const char* name;
-    const char* package;
-    bool external;
-    EndSpec end1, end2;
-};
+using testsupport::AssociationSpec;
+using testsupport::FixtureClassDef;
+using testsupport::FixtureClassDefOf;
 
 // A small model: a model owns many entities, an entity owns many attributes, a relationship refers
 // to a parent and a child entity, an entity has sub-entities of its own class, and a key refers to
@@ -47,174 +35,59 @@ struct AssociationSpec {
 const AssociationSpec kModelAssociations[] = {
     {"{11111111-0000-0000-0000-000000000001}",
      "ModelEntities",
-     "Core",
+     {"PERModel", 2001, "Model", true, false, "ModelEnd"},
+     {"PEREntity", 2002, "Entities", false, true, "EntityEnd"},
      false,
-     {"PERModel", 2001, "Model", "ModelEnd", true, false},
-     {"PEREntity", 2002, "Entities", "EntityEnd", false, true}},
+     "Core"},
     {"{11111111-0000-0000-0000-000000000002}",
      "EntityAttributes",
-     "Core",
+     {"PEREntity", 2002, "Entity", true, false, ""},
+     {"PERAttribute", 2003, "Attributes", false, true, ""},
      false,
-     {"PEREntity", 2002, "Entity", "", true, false},
-     {"PERAttribute", 2003, "Attributes", "", false, true}},
+     "Core"},
     {"{11111111-0000-0000-0000-000000000003}",
      "RelationshipParent",
-     "Core",
+     {"PERRelationship", 2004, "ParentRelationships", false, true, ""},
+     {"PEREntity", 2002, "ParentEntity", false, false, ""},
      false,
-     {"PERRelationship", 2004, "ParentRelationships", "", false, true},
-     {"PEREntity", 2002, "ParentEntity", "", false, false}},
+     "Core"},
     {"{11111111-0000-0000-0000-000000000004}",
      "RelationshipChild",
-     "Core",
+     {"PERRelationship", 2004, "ChildRelationships", false, true, ""},
+     {"PEREntity", 2002, "ChildEntity", false, false, ""},
      true,
-     {"PERRelationship", 2004, "ChildRelationships", "", false, true},
-     {"PEREntity", 2002, "ChildEntity", "", false, false}},
+     "Core"},
     {"{11111111-0000-0000-0000-000000000005}",
      "SubEntities",
-     "Core",
+     {"PEREntity", 2002, "SubEntities", false, true, ""},
+     {"PEREntity", 2002, "SuperEntity", false, false, ""},
      false,
-     {"PEREntity", 2002, "SubEntities", "", false, true},
-     {"PEREntity", 2002, "SuperEntity", "", false, false}},
+     "Core"},
     {"{11111111-0000-0000-0000-000000000006}",
      "KeyAttributes",
-     "Core",
+     {"PERKey", 2005, "", false, true, "Keys"},
+     {"PERAttribute", 2003, "", false, true, "KeyAttributes"},
      false,
-     {"PERKey", 2005, "", "Keys", false, true},
-     {"PERAttribute", 2003, "", "KeyAttributes", false, true}},
+     "Core"},
 };
-
-struct FakeEnd : com::Object<IBaseTemplateAssociationEnd> {
-    explicit FakeEnd(const EndSpec& s) : spec(s) {}
-    QString GetName() override { return QString::fromLatin1(spec.name); }
-    QString GetRoleName() override { return QString::fromLatin1(spec.roleName); }
-    QByteArray GetClassName() override { return spec.className; }
-    std::int32_t GetObjectType() override { return spec.objectType; }
-    bool GetOwned() override { return spec.owned; }
-    bool GetMany() override { return spec.many; }
-    EndSpec spec;
-};
-
-// A scripting class definition as far as the templates use it: its key and a definition source
-// that it keeps from the first time it is given one.
-template <class... Extra>
-struct FakeClassDefOf : com::Object<IAbstractQuilAOClassDef, IQuilAOClassDefSource, Extra...> {
-    explicit FakeClassDefOf(QByteArray n) : name(std::move(n)) {}
-    QByteArray GetNameA() override { return name; }
-    QString GetName() override { return QString::fromLatin1(name); }
-    com::Ptr<IUnknown> GetDefinitionSource() override { return source; }
-    void SetDefinitionSource(IUnknown* s) override
-    {
-        ++setCalls;
-        if (!source) source = s;
-    }
-    void ReleaseReferences() override {}
-    void Prepare() override {}
-    std::int32_t GetObjectType() override { return 0; }
-    com::Ptr<IMemberList> GetMemberList() override { return nullptr; }
-    void LoadBaseTemplates() override {}
-    QString GetFactoryName() override { return {}; }
-    void SetFactoryName(const QString&) override {}
-    QString GetImplementationParentClassName() override { return {}; }
-    QString GetImplementationClassName() override { return {}; }
-
-    com::Ptr<IBaseTemplate> Template() { return com::Query<IBaseTemplate>(source); }
-    QByteArray name;
-    com::Ptr<IUnknown> source;
-    int setCalls = 0;
-};
-
-using FakeClassDef = FakeClassDefOf<>;
 
 // The class definition of a model class, built on a model definition.
-struct FakeModelClassDef : FakeClassDefOf<IBaseTemplateModelClassDef> {
-    FakeModelClassDef(QByteArray n, IUnknown* def) : FakeClassDefOf(std::move(n)), modelDef(def) {}
+struct FakeModelClassDef : FixtureClassDefOf<IBaseTemplateModelClassDef> {
+    FakeModelClassDef(QByteArray n, IUnknown* def) : FixtureClassDefOf(std::move(n)), modelDef(def) {}
     com::Ptr<IUnknown> GetModelDef() override { return modelDef; }
     com::Ptr<IUnknown> modelDef;
 };
 
 struct FakeModelDef : com::Object<IUnknown> {};
 
-struct FakePackage : com::Object<IBaseTemplatePackage> {
-    explicit FakePackage(QString n) : name(std::move(n)) {}
-    QString GetName() override { return name; }
-    bool IsVisibleFor(IUnknown* modelDef) override
-    {
-        return visibleFor.empty() || visibleFor.count(modelDef);
-    }
-    com::Ptr<IAbstractQuilAOClassDef> FindClassDef(const QByteArray& className) override
-    {
-        auto it = classDefs.find(className);
-        return it == classDefs.end() ? nullptr : it->second;
-    }
-    QString name;
-    std::set<IUnknown*> visibleFor; // empty: visible everywhere
-    std::map<QByteArray, com::Ptr<IAbstractQuilAOClassDef>> classDefs;
-};
-
-struct FakeAssociation : com::Object<IBaseTemplateAssociation> {
-    GUID GetId() override { return id; }
-    QString GetName() override { return name; }
-    bool GetExternal() override { return external; }
-    com::Ptr<IBaseTemplateAssociationEnd> GetEnd1() override { return end1; }
-    com::Ptr<IBaseTemplateAssociationEnd> GetEnd2() override { return end2; }
-    com::Ptr<IBaseTemplatePackage> GetPackage() override { return package; }
-    GUID id;
-    QString name;
-    bool external = false;
-    com::Ptr<IBaseTemplateAssociationEnd> end1, end2;
-    com::Ptr<IBaseTemplatePackage> package;
-};
-
-// The package manager's side: associations and the class definitions the packages provide.
-struct FixturePackages : com::Object<IBaseTemplateAssociationSource> {
-    std::vector<com::Ptr<IBaseTemplateAssociation>>
-    GetAssociationsOfClass(const QByteArray& className) override
-    {
-        std::vector<com::Ptr<IBaseTemplateAssociation>> found;
-        for (const auto& a : associations)
-            if (a->end1->GetClassName() == className || a->end2->GetClassName() == className)
-                found.emplace_back(a);
-        return found;
-    }
+// The package manager's side, noting the model definitions it is asked for class definitions under.
+struct FixturePackages : testsupport::FixturePackages {
     std::vector<com::Ptr<IAbstractQuilAOClassDef>> FindClassDefs(const QByteArray& className,
                                                                  IUnknown* modelDef) override
     {
         askedModelDefs.push_back(modelDef);
-        auto it = classDefs.find(className);
-        return it == classDefs.end() ? std::vector<com::Ptr<IAbstractQuilAOClassDef>>{} : it->second;
+        return testsupport::FixturePackages::FindClassDefs(className, modelDef);
     }
-
-    FakePackage* Package(const char* name)
-    {
-        com::Ptr<FakePackage>& p = packages[name];
-        if (!p) p = new FakePackage(QString::fromLatin1(name));
-        return p.get();
-    }
-    FakeAssociation* Add(const AssociationSpec& s)
-    {
-        com::Ptr<FakeAssociation> a(new FakeAssociation);
-        com::TryParseGuid(QString::fromLatin1(s.id), a->id);
-        a->name = QString::fromLatin1(s.name);
-        a->external = s.external;
-        a->end1 = new FakeEnd(s.end1);
-        a->end2 = new FakeEnd(s.end2);
-        a->package = Package(s.package);
-        associations.push_back(a);
-        return a.get();
-    }
-    // Every class named by an association gets one class definition from the packages.
-    void AddClassDefsOfEnds()
-    {
-        for (const auto& a : associations)
-            for (const auto& end : {a->end1, a->end2}) {
-                auto& defs = classDefs[end->GetClassName()];
-                if (defs.empty()) defs.emplace_back(new FakeClassDef(end->GetClassName()));
-            }
-    }
-
-    std::vector<com::Ptr<FakeAssociation>> associations;
-    std::map<QByteArray, std::vector<com::Ptr<IAbstractQuilAOClassDef>>> classDefs;
-    std::map<QByteArray, com::Ptr<FakePackage>> packages;
     std::vector<IUnknown*> askedModelDefs;
 };
 
@@ -251,9 +124,9 @@ protected:
     }
 
     // What the class definition of a model object does when it is made.
-    com::Ptr<FakeClassDef> Load(const char* className)
+    com::Ptr<FixtureClassDef> Load(const char* className)
     {
-        com::Ptr<FakeClassDef> def(new FakeClassDef(className));
+        com::Ptr<FixtureClassDef> def(new FixtureClassDef(className));
         manager->LoadBaseTemplates(def.get(), className);
         return def;
     }
@@ -302,7 +175,7 @@ TEST_F(BaseTemplateTest, TemplatesTellWhichPropertyHoldsWhichObjects)
 
 TEST_F(BaseTemplateTest, AnAssociationGivesTwoOppositeEndsWithConsecutiveSerials)
 {
-    const com::Ptr<FakeClassDef> model = Load("PERModel");
+    const com::Ptr<FixtureClassDef> model = Load("PERModel");
     const com::Ptr<IBaseTemplate> modelTpl = model->Template();
     ASSERT_TRUE(modelTpl);
     EXPECT_EQ(modelTpl->GetName(), "PERModel");
@@ -337,25 +210,25 @@ TEST_F(BaseTemplateTest, AnAssociationGivesTwoOppositeEndsWithConsecutiveSerials
     }
 
     // The target class's package class definition keeps the template it was given.
-    const auto* entityDef = static_cast<FakeClassDef*>(packages->classDefs["PEREntity"][0].get());
+    const auto* entityDef = static_cast<FixtureClassDef*>(packages->classDefs["PEREntity"][0].get());
     EXPECT_EQ(com::Query<IBaseTemplate>(entityDef->source), entityTpl);
 }
 
 TEST_F(BaseTemplateTest, LoadingTheSameAssociationAgainAddsNothing)
 {
-    const com::Ptr<FakeClassDef> model = Load("PERModel");
+    const com::Ptr<FixtureClassDef> model = Load("PERModel");
     const com::Ptr<IBaseTemplate> entityTpl = Named("PEREntity");
     ASSERT_TRUE(entityTpl);
 
     // From the other class: its six associations, the model one already present.
-    const com::Ptr<FakeClassDef> entity = Load("PEREntity");
+    const com::Ptr<FixtureClassDef> entity = Load("PEREntity");
     EXPECT_EQ(entity->Template(), entityTpl);
     EXPECT_EQ(entityTpl->GetLinkCount(), 6);
     EXPECT_EQ(model->Template()->GetLinkCount(), 1);
 
     // And once more from the same class: a new class definition finds the template by name.
     const int templates = manager->GetTemplates()->GetCount();
-    const com::Ptr<FakeClassDef> again = Load("PEREntity");
+    const com::Ptr<FixtureClassDef> again = Load("PEREntity");
     EXPECT_EQ(again->Template(), entityTpl);
     EXPECT_EQ(entityTpl->GetLinkCount(), 6);
     EXPECT_EQ(manager->GetTemplates()->GetCount(), templates);
@@ -491,7 +364,7 @@ TEST_F(BaseTemplateTest, AClassDefinitionWithATemplateKeepsIt)
     const com::Ptr<IBaseTemplate> own = manager->CreateTemplate();
     own->SetName("Whatever");
     own->SetObjectType(2001);
-    const com::Ptr<FakeClassDef> def(new FakeClassDef("PERModel"));
+    const com::Ptr<FixtureClassDef> def(new FixtureClassDef("PERModel"));
     def->SetDefinitionSource(own.get());
     manager->LoadBaseTemplates(def.get(), "PERModel");
     EXPECT_EQ(def->Template(), own);
@@ -502,12 +375,12 @@ TEST_F(BaseTemplateTest, AClassDefinitionWithATemplateKeepsIt)
 
 TEST_F(BaseTemplateTest, NothingIsBuiltWithoutPackagesOrAssociations)
 {
-    const com::Ptr<FakeClassDef> lonely = Load("PERLonely");
+    const com::Ptr<FixtureClassDef> lonely = Load("PERLonely");
     EXPECT_FALSE(lonely->source);
     EXPECT_EQ(manager->GetTemplates()->GetCount(), 0);
 
     SetBaseTemplateAssociationSource(nullptr);
-    const com::Ptr<FakeClassDef> model = Load("PERModel");
+    const com::Ptr<FixtureClassDef> model = Load("PERModel");
     EXPECT_FALSE(model->source);
     EXPECT_EQ(manager->GetTemplates()->GetCount(), 0);
 }
@@ -536,7 +409,7 @@ TEST_F(BaseTemplateTest, AnUnknownTargetClassIsAnErrorAfterTheLinksBeforeIt)
 TEST_F(BaseTemplateTest, TheAssociationsPackageProvidesATargetTheOthersLack)
 {
     packages->classDefs.erase("PERRelationship");
-    com::Ptr<FakeClassDef> own(new FakeClassDef("PERRelationship"));
+    com::Ptr<FixtureClassDef> own(new FixtureClassDef("PERRelationship"));
     packages->Package("Core")->classDefs["PERRelationship"] = own;
     Load("PEREntity");
     EXPECT_EQ(Named("PEREntity")->GetLinkCount(), 6);
@@ -548,12 +421,12 @@ TEST_F(BaseTemplateTest, AssociationsOfPackagesInvisibleForTheModelDefinitionAre
     const com::Ptr<FakeModelDef> physical(new FakeModelDef), logical(new FakeModelDef);
     const AssociationSpec views = {"{11111111-0000-0000-0000-000000000007}",
                                    "EntityViews",
-                                   "Physical",
+                                   {"PEREntity", 2002, "Entity", true, false, ""},
+                                   {"PERView", 2006, "Views", false, true, ""},
                                    false,
-                                   {"PEREntity", 2002, "Entity", "", true, false},
-                                   {"PERView", 2006, "Views", "", false, true}};
+                                   "Physical"};
     packages->Add(views);
-    packages->classDefs["PERView"].emplace_back(new FakeClassDef("PERView"));
+    packages->classDefs["PERView"].emplace_back(new FixtureClassDef("PERView"));
     packages->Package("Physical")->visibleFor.insert(physical.get());
 
     com::Ptr<FakeModelClassDef> logicalEntity(new FakeModelClassDef("PEREntity", logical.get()));
@@ -641,7 +514,7 @@ TEST(BaseTemplateManager, SerialsStayUniqueAcrossThreads)
 
 TEST_F(BaseTemplateTest, ClassDefinitionsLoadThroughTheGlobalManager)
 {
-    const com::Ptr<FakeClassDef> def(new FakeClassDef("PERModel"));
+    const com::Ptr<FixtureClassDef> def(new FixtureClassDef("PERModel"));
     ASSERT_FALSE(QuilAOHooks().LoadBaseTemplates);
 
     CreateBaseTemplateManager();

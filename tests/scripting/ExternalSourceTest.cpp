@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace quilaotest;
@@ -557,9 +558,7 @@ class PackageMemberTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FOuterManager = GlobalQuilAOManager;
-        FManager = std::make_unique<TQuilAOManager>();
-        GlobalQuilAOManager = FManager.get();
+        FManager.emplace();
         FOldPort = rtl::SetUiPort(std::unique_ptr<rtl::UiPort>(new rtl::ScriptedUiPort));
         InstallScriptProxies();
         InstallExternalSources();
@@ -584,15 +583,13 @@ protected:
         UninstallScriptProxies();
         rtl::SetUiPort(std::move(FOldPort));
         FManager.reset();
-        GlobalQuilAOManager = FOuterManager;
     }
 
     com::Ptr<TGreeterPackage> FPackages = Create<TGreeterPackage>();
     com::Ptr<TJScriptPool> FPool{new TJScriptPool};
 
 private:
-    TQuilAOManager* FOuterManager = nullptr;
-    std::unique_ptr<TQuilAOManager> FManager;
+    std::optional<TOwnQuilAOManager> FManager;
     std::unique_ptr<rtl::UiPort> FOldPort;
 };
 

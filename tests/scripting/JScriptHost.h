@@ -6,6 +6,7 @@
 #include "platform/activescript/ScriptEngineFactory.h"
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
+#include "tests/support/ScriptHostCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,7 @@
 
 namespace jscripthost {
 
-inline QString Text(const VARIANT& v)
-{
-    switch (v.vt) {
-    case VT_BSTR:
-        return v.bstrVal;
-    case VT_I4:
-        return QString::number(v.lVal);
-    case VT_R8:
-        return QString::number(v.dblVal);
-    case VT_BOOL:
-        return v.boolVal ? QStringLiteral("true") : QStringLiteral("false");
-    case VT_EMPTY:
-        return QStringLiteral("<empty>");
-    default:
-        return QStringLiteral("<vt %1>").arg(v.vt);
-    }
-}
+using testsupport::VariantText;
 
 class Site final : public com::Object<IActiveScriptSite> {
 public:
@@ -43,11 +28,7 @@ public:
     HRESULT GetItemInfo(const QString& name, std::uint32_t mask, IUnknown** item,
                         ITypeInfo** typeInfo) override
     {
-        if (typeInfo) *typeInfo = nullptr;
-        const auto it = Items.find(name);
-        if (it == Items.end() || !(mask & SCRIPTINFO_IUNKNOWN)) return TYPE_E_ELEMENTNOTFOUND;
-        *item = com::Ptr<IUnknown>(it->second).detach();
-        return S_OK;
+        return testsupport::NamedItemInfo(Items, name, mask, item, typeInfo);
     }
     HRESULT GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
     HRESULT OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
@@ -103,13 +84,7 @@ public:
     {
         const com::Ptr<IDispatch> dispatch = Namespace();
         if (!dispatch) return E_UNEXPECTED;
-        DISPID id = DISPID_UNKNOWN;
-        if (const HRESULT hr = dispatch->GetIDsOfNames(GUID(), &function, 1, 0, &id); Failed(hr)) return hr;
-        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-        DISPPARAMS params;
-        params.rgvarg = reversed.empty() ? nullptr : reversed.data();
-        params.cArgs = static_cast<std::uint32_t>(reversed.size());
-        return dispatch->Invoke(id, GUID(), 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+        return testsupport::CallByName(dispatch.get(), function, std::move(args), result);
     }
 
     // The text a function answers; the failure code in angle brackets when the call fails.
@@ -119,7 +94,7 @@ public:
         const HRESULT hr = Call(function, std::move(args), &result);
         if (Failed(hr))
             return QStringLiteral("<%1>").arg(static_cast<std::uint32_t>(hr), 8, 16, QLatin1Char('0'));
-        return Text(result);
+        return VariantText(result);
     }
 
     const std::vector<QString>& Errors() const { return FSite->Errors; }

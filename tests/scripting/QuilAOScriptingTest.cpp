@@ -12,6 +12,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -345,9 +346,7 @@ class QuilAOScriptingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FOuterManager = GlobalQuilAOManager;
-        FManager = std::make_unique<TQuilAOManager>();
-        GlobalQuilAOManager = FManager.get();
+        FManager.emplace();
         Port = new rtl::ScriptedUiPort;
         FOldPort = rtl::SetUiPort(std::unique_ptr<rtl::UiPort>(Port));
     }
@@ -355,7 +354,6 @@ protected:
     {
         rtl::SetUiPort(std::move(FOldPort));
         FManager.reset();
-        GlobalQuilAOManager = FOuterManager;
     }
 
     com::Ptr<TTestPackageManager> InstallPackages()
@@ -368,8 +366,7 @@ protected:
     rtl::ScriptedUiPort* Port = nullptr;
 
 private:
-    TQuilAOManager* FOuterManager = nullptr;
-    std::unique_ptr<TQuilAOManager> FManager;
+    std::optional<TOwnQuilAOManager> FManager;
     std::unique_ptr<rtl::UiPort> FOldPort;
 };
 

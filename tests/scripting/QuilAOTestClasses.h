@@ -13,9 +13,33 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace quilaotest {
+
+// --- a QuilAO manager of the test's own ---
+
+// Makes a new QuilAO manager the global one (so its package manager is the test's) and, when it
+// goes, frees it and puts the one before back.
+class TOwnQuilAOManager {
+public:
+    TOwnQuilAOManager() : FOuter(GlobalQuilAOManager), FManager(std::make_unique<TQuilAOManager>())
+    {
+        GlobalQuilAOManager = FManager.get();
+    }
+    ~TOwnQuilAOManager()
+    {
+        FManager.reset();
+        GlobalQuilAOManager = FOuter;
+    }
+    TOwnQuilAOManager(const TOwnQuilAOManager&) = delete;
+    TOwnQuilAOManager& operator=(const TOwnQuilAOManager&) = delete;
+
+private:
+    TQuilAOManager* FOuter;
+    std::unique_ptr<TQuilAOManager> FManager;
+};
 
 // --- values and argument blocks ---
 

@@ -22,6 +22,17 @@ com::Ptr<IPackageScript> HookByName(const QString&, const QString& name)
     return g_scripts ? g_scripts->FindByName(name) : nullptr;
 }
 
+std::vector<com::Ptr<IPackageScript>> HookPackageScripts(const QString& name, IUnknown*, const QString&)
+{
+    return g_scripts ? g_scripts->FindAllByName(name) : std::vector<com::Ptr<IPackageScript>>();
+}
+
+std::vector<com::Ptr<IPackageScript>> HookPackageScriptsLike(IPackageScript* script, const QString&)
+{
+    return g_scripts && script ? g_scripts->FindAllByName(script->GetName())
+                               : std::vector<com::Ptr<IPackageScript>>();
+}
+
 com::Ptr<IPackageScript> HookPackageScript(const QString& name, IUnknown*, const QString&)
 {
     return g_scripts ? g_scripts->FindByName(name) : nullptr;
@@ -46,6 +57,8 @@ TTestScripts::TTestScripts()
     services.FindScriptById = &HookById;
     services.FindScriptByName = &HookByName;
     services.FindPackageScript = &HookPackageScript;
+    services.FindPackageScripts = &HookPackageScripts;
+    services.FindPackageScriptsLike = &HookPackageScriptsLike;
 }
 
 TTestScripts::~TTestScripts()
@@ -68,6 +81,16 @@ com::Ptr<IPackageScript> TTestScripts::FindById(const GUID& id)
     for (const auto& script : FScripts)
         if (script->GetId() == id) return com::Ptr<IPackageScript>(script.get());
     return nullptr;
+}
+
+std::vector<com::Ptr<IPackageScript>> TTestScripts::FindAllByName(const QString& name)
+{
+    QMutexLocker lock(&FLock);
+    std::vector<com::Ptr<IPackageScript>> found;
+    for (const auto& script : FScripts)
+        if (script->GetName().compare(name, Qt::CaseInsensitive) == 0)
+            found.emplace_back(static_cast<IPackageScript*>(script.get()));
+    return found;
 }
 
 com::Ptr<IPackageScript> TTestScripts::FindByName(const QString& name)

@@ -57,6 +57,8 @@ public:
     com::Ptr<TTestScript> Add(const QString& name, const QString& text, int kind = 0);
     com::Ptr<IPackageScript> FindById(const GUID& id);
     com::Ptr<IPackageScript> FindByName(const QString& name);
+    // Every script of the name (letter case ignored), in the order they were added.
+    std::vector<com::Ptr<IPackageScript>> FindAllByName(const QString& name);
 
 private:
     QMutex FLock;

@@ -1,0 +1,382 @@
+#pragma once
+// The root of every model document. The physical model, the logical model and the metamodel derive
+// from TModel, add their own lists and implement what TModel leaves abstract (their workspaces and
+// the objects drawn on them). TModel owns what every model kind shares: the common object lists,
+// the title and categories objects, the index of all objects by id, the default-name provider, the
+// undo history, the model's message sender and lock manager (kept by the object manager under the
+// model's own sender key), the model definition, the storage parameters and the project links.
+//
+// A model kind:
+//
+//     class TPERModel : public TModel {
+//     public:
+//         TPERModel(IQuilBase* owner, const QByteArray& name) : TModel(owner, name)
+//         {
+//             FBaseClass = &BaseClassOf<TPERModel>();
+//             FPrototypePattern = Create<TPERPrototypePattern>();
+//         }
+//         com::Ptr<IQuilBase> NewWorkSpace(const QString& name) override;
+//         com::Ptr<IQuilBase> CreateNewObjectByFactory(...) override; // own types, then TModel's
+//         void AddChildToList(IQuilBase* object) override;             // own types, then TModel's
+//         ...
+//     };
+
+#include "model/Category.h"
+#include "model/ModelBase.h"
+#include "model/ModelServices.h"
+#include "model/ModelTitle.h"
+#include "model/NamingConvention.h"
+#include "model/ObjectNameProvider.h"
+#include "model/PrototypePattern.h"
+#include "model/RootBase.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class TQuilHashList;
+
+// Object types of the common objects of every model.
+namespace ModelObjectType {
+constexpr std::int32_t Note = 1001;
+constexpr std::int32_t NoteLine = 1003;
+constexpr std::int32_t ToDo = 1004;
+constexpr std::int32_t Category = 1006;
+constexpr std::int32_t ModelTitle = 1011;
+constexpr std::int32_t Categories = 1012;
+constexpr std::int32_t HTMLReport = 1035;
+constexpr std::int32_t RTFReport = 1038;
+constexpr std::int32_t Verificator = 1043;
+constexpr std::int32_t CodeGenerator = 1044;
+constexpr std::int32_t ReportHTMLConfig = 1062;
+constexpr std::int32_t ReportRTFConfig = 1063;
+constexpr std::int32_t ReportPDFConfig = 1065;
+constexpr std::int32_t DefaultDataSourceFirst = 1066;
+constexpr std::int32_t DefaultDataSourceLast = 1069;
+constexpr std::int32_t Image = 1073;
+constexpr std::int32_t Rectangle = 1074;
+constexpr std::int32_t Ellipse = 1075;
+constexpr std::int32_t SimpleText = 1076;
+constexpr std::int32_t LabelQuadrangle = 1077;
+constexpr std::int32_t LabelEllipse = 1078;
+constexpr std::int32_t WorkingSet = 1080;
+constexpr std::int32_t Verificator2 = 1245;
+constexpr std::int32_t Convertor = 25000;
+constexpr std::int32_t ConvertorOTPs = 25080;
+} // namespace ModelObjectType
+
+// Window messages the model posts to the main window (WM_USER + 127 and WM_USER + 123).
+constexpr std::uint32_t kRefreshModelMessage = 1151;
+constexpr std::uint32_t kRefreshWorkspaceMessage = 1147;
+
+// Object-message kinds the model sends besides those of the root.
+namespace ModelMessageKind {
+constexpr std::uint8_t Locked = 19;
+constexpr std::uint8_t Unlocked = 20;
+constexpr std::uint8_t ModifiedChanged = 22;
+} // namespace ModelMessageKind
+
+// The registry of a model's objects.
+struct IObjectRegistry : virtual IUnknown {
+    ZMR_INTERFACE("{4D2C8A1E-6B3F-4E95-A7D0-9C1E5F8B2A63}")
+    virtual void RegisterObject(IQuilBase* object) = 0;
+    virtual com::Ptr<IQuilList> GetAllObjects() = 0;
+};
+
+// Script class "Model"; the members are registered with the model's script members.
+class TModelFactory : public TBaseFactory {
+    ZMR_QUILAO_FACTORY(TModelFactory, TBaseFactory, "Model")
+};
+
+class TModel : public TRootBase,
+               public virtual IModelBase,
+               public virtual IModel,
+               public virtual IModelDefProvider,
+               public virtual IModelCategories,
+               public virtual IModelProject,
+               public virtual IModelNamingConvention,
+               public virtual IToDoItemsHolder,
+               public virtual IProjectFileState,
+               public virtual IObjectRegistry {
+public:
+    TModel(IQuilBase* owner, const QByteArray& scriptClassName);
+    ~TModel() override;
+
+    // --- scripting and class definition ---
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TModelFactory::StaticClass();
+    }
+    const TQuilAOClassDefClass& GetClassDefClass() const override
+    {
+        return TModelBaseClassDef::StaticClass();
+    }
+    // The class definition also keeps the model definition.
+    com::Ptr<IQuilAOClassDef> CreateClassDef(const QString& key) override;
+    std::int64_t GetInstanceSize() override { return sizeof(TModel); }
+    QString GetObjectTypeName() override { return QStringLiteral("Model"); }
+    // Declared by the base for the model kinds; no kind gives them a meaning.
+    void AbstractProcedure() override {}
+    // Looks the id up and answers 0.
+    std::int32_t AbstractIdQuery(const GUID& id) override;
+
+    // --- the model's own virtual operations ---
+    virtual com::Ptr<IHistoryManager> CreateHistoryManager();
+    virtual bool CanLinkObjects(const GUID& sourceId, const GUID& targetId, std::int32_t linkType)
+    {
+        return true;
+    }
+    // 0; the physical model 101, the logical model 102, the metamodel 103.
+    virtual std::int32_t GetModelKind() { return 0; }
+    virtual std::int32_t GetVerificatorObjectType() { return ModelObjectType::Verificator; }
+    virtual std::int32_t GetCodeGeneratorObjectType() { return ModelObjectType::CodeGenerator; }
+    virtual std::int32_t GetConvertorOTPsObjectType() { return ModelObjectType::ConvertorOTPs; }
+    virtual void EnsureDefaultCodeGenerator();
+    virtual void EnsureDefaultVerificatorAndWorkingSet();
+    void EnsureAllObjectsWorkingSet();
+    // Each kind creates its workspace class; the model itself has none.
+    virtual com::Ptr<IQuilBase> NewWorkSpace(const QString& name) = 0;
+    // NewWorkSpaceWithUndo; the physical and logical models then set kind-specific defaults.
+    virtual com::Ptr<IQuilBase> AddWorkSpace(const QString& name) { return NewWorkSpaceWithUndo(name); }
+    // NewWorkSpace inside an undo step that records the new workspace as added.
+    virtual com::Ptr<IQuilBase> NewWorkSpaceWithUndo(const QString& name);
+    // false; the physical model answers true for the types it draws.
+    virtual bool HasWorkSpaceRepresentation(std::int32_t objectType) { return false; }
+    // Deletes, the last first, every note line whose link lacks an end.
+    virtual void DeleteBrokenNoteLines();
+    // The proposed name unchanged; the kinds check their own lists.
+    virtual QString MakeUniqueObjectName(IQuilBase* object, const QString& proposed) { return proposed; }
+    // The title's modification date becomes now and the title is refreshed (message 9).
+    virtual void RefreshModelTitle();
+
+    // --- names ---
+    QString GetName() override;
+    void SetName(const QString& name) override;
+    QString GenerateChildName(IQuilBase* child) override;
+    QString AdjustNewName(const QString& name, std::int32_t objectType) override;
+    QString GenerateNameInList(IQuilBase* object, IQuilList* list) override;
+    QString GenerateNameWithKey(IQuilBase* object, IQuilList* list, IQuilBase* keyObject) override;
+    TObjectNameProvider& NameProvider() { return *FNameProvider; }
+
+    // --- children ---
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+    void AddChildToList(IQuilBase* object) override;
+    void ObjectCreated(IQuilBase* object) override;
+    void UnlinkObject(IQuilBase* object) override;
+    // A model links nothing through this operation.
+    void LinkObject(IQuilBase*, const QByteArray&, std::int32_t) override {}
+    com::Ptr<IUnknown> GetPattern() override;
+    com::Ptr<IQuilList> CollectObjects() override;
+
+    // --- the index of all objects ---
+    void RegisterObject(IQuilBase* object) override;
+    void UnregisterObject(IQuilBase* object) override;
+    void UnindexObject(IQuilBase* object) override { UnregisterObject(object); }
+    com::Ptr<IQuilList> GetAllObjects() override;
+    // The index, then the model definition's objects, then the tree.
+    com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
+    // Also every indexed object must be in the tree.
+    void CheckOwnership() override;
+
+    // --- lifecycle ---
+    void InitNewObject() override;
+    // After loading: the name counters of categories and to-do items, the standard working sets,
+    // then history recording starts.
+    void ConsolidateReferences() override;
+    void Remove(IQuilBase* sender) override;
+    void ReleaseReferences() override;
+    void ReleaseTree() override;
+    void Delete() override;
+    void ClearOwnedTree() override;
+
+    // --- root ---
+    GUID GetSenderKey() override { return FSenderKey; }
+    com::Ptr<IMessageSender> GetMessageSender() override { return FMessageSender; }
+    com::Ptr<ILockManager> QueryMessageSender() override { return FLockManager; }
+    // The root's flag, but never modified while version control holds the model.
+    std::uint8_t GetStateFlag() override;
+    void SetStateFlag(std::uint8_t flag) override;
+    void StateFlagChanged() override;
+    // A changed category refreshes the categories object (message 9).
+    void HandleObjectMessage(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                             const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                             std::int32_t parameter) override;
+    bool GetModifiedFlag() override { return FModifiedFlag; }
+    void SetModifiedFlag(bool modified) override { FModifiedFlag = modified; }
+    GUID BeginTransaction(const QString& caption) override;
+    void EndTransaction(const GUID& transactionId) override;
+
+    // --- IModel ---
+    com::Ptr<IModelDef> GetModelDef() override { return FModelDef; }
+    // Also creates the title and categories objects and the default verificator, working set and
+    // code generator the definition asks for.
+    void SetModelDef(IModelDef* modelDef) override;
+    GUID GetModelDefId() override { return FModelDefId; }
+    void SetModelDefId(const GUID& id) { FModelDefId = id; }
+    com::Ptr<IQuilBase> GetModelTitle() override;
+    void SetModelTitle(IQuilBase* title);
+    // Nil when the slot is beyond the owned-object list.
+    com::Ptr<IQuilBase> GetCategoriesObject() override;
+    void SetCategoriesObject(IQuilBase* categories);
+    com::Ptr<IStorageModelParams> GetStorageParams() { return FStorageParams; }
+    void SetStorageParams(IStorageModelParams* params) { FStorageParams = params; }
+    com::Ptr<IQuilApplication> GetApplication() { return FApplication; }
+    void SetApplication(IQuilApplication* application) { FApplication = application; }
+    QString GetFileNameOrUnsaved() override;
+    QString GetDisplayCaption() override;
+    std::uint8_t GetConversionFlag() { return FConversionFlag; }
+    void SetConversionFlag(std::uint8_t flag) { FConversionFlag = flag; }
+    GUID GetLinkedModelId() { return FLinkedModelId; }
+    void SetLinkedModelId(const GUID& id) { FLinkedModelId = id; }
+    std::int32_t GetVerificationState() { return FVerificationState; }
+    void SetVerificationState(std::int32_t state) { FVerificationState = state; }
+
+    // --- object slots ---
+    com::Ptr<IQuilBase> GetDefaultVerificator();
+    void SetDefaultVerificator(IQuilBase* verificator);
+    com::Ptr<IQuilBase> GetDefaultCodeGenerator();
+    void SetDefaultCodeGenerator(IQuilBase* generator);
+
+    // --- lists ---
+    com::Ptr<IQuilList> GetWorkSpaces() { return FWorkSpaces; }
+    int GetWorkSpaceCount() { return FWorkSpaces->GetCount(); }
+    com::Ptr<IQuilList> GetCategories() override { return FCategories; }
+    com::Ptr<IQuilList> GetToDoItems() override { return FToDoItems; }
+    com::Ptr<IQuilList> GetNoteLines() { return FNoteLines; }
+    com::Ptr<IQuilList> GetNotes() { return FNotes; }
+    com::Ptr<IQuilList> GetVerificators() { return FVerificators; }
+    com::Ptr<IQuilList> GetVerificators2() { return FVerificators2; }
+    com::Ptr<IQuilList> GetCodeGenerators() { return FCodeGenerators; }
+    com::Ptr<IQuilList> GetConvertors() { return FConvertors; }
+    com::Ptr<IQuilList> GetReportConfigs() { return FReportConfigs; }
+    com::Ptr<IQuilList> GetDefaultDataSources() { return FDefaultDataSources; }
+    com::Ptr<IQuilList> GetImages() { return FImages; }
+    com::Ptr<IQuilList> GetRectangles() { return FRectangles; }
+    com::Ptr<IQuilList> GetEllipses() { return FEllipses; }
+    com::Ptr<IQuilList> GetSimpleTexts() { return FSimpleTexts; }
+    com::Ptr<IQuilList> GetLabelQuadrangles() { return FLabelQuadrangles; }
+    com::Ptr<IQuilList> GetLabelEllipses() { return FLabelEllipses; }
+    com::Ptr<IQuilList> GetWorkingSets() { return FWorkingSets; }
+    std::int32_t GetLastCategoryNumber() const { return FLastCategoryNumber; }
+    std::int32_t GetLastToDoNumber() const { return FLastToDoNumber; }
+
+    // --- naming convention ---
+    QString GetNamingConvFile() { return FNamingConvFile; }
+    // Loads the definition of a new, non-empty file name; an empty name drops the loaded one.
+    void SetNamingConvFile(const QString& fileName);
+    com::Ptr<INamingConvention> GetNamingConvention() override { return FNamingConvention; }
+    void SetNamingConvention(INamingConvention* convention);
+
+    // --- project ---
+    bool HasProject() { return static_cast<bool>(FProject); }
+    com::Ptr<IQuilBase> GetProject() override { return com::Query<IQuilBase>(FProject); }
+    void SetProject(IProject* project) { FProject = project; }
+    com::Ptr<IProjectModelWrapper> GetProjectModelWrapper() { return FProjectModelWrapper; }
+    void SetProjectModelWrapper(IProjectModelWrapper* wrapper) { FProjectModelWrapper = wrapper; }
+    // In a project under version control and locked there (lock state 3).
+    bool IsHeldByVersionControl();
+    QString GetFilePath() override;
+    std::uint8_t GetFileState() override;
+    void SetFileState(std::uint8_t state) override { FFileState = state; }
+    std::uint8_t GetLockState() override;
+    void SetLockState(std::uint8_t state) override { FLockState = state; }
+    QString GetVersion() override;
+    void SetVersion(const QString& version) override { FVersion = version; }
+
+    // --- locks (the model's lock face; the lock manager of the sender key keeps them) ---
+    // 0 free, 1 the model is locked, 2 objects of the model are locked, 3 reserved by the lock
+    // service. (Named apart from the lock state of IProjectFileState.)
+    std::int32_t GetModelLockState();
+    // Locks the model when the state is 0 and answers the state found; on success message 19.
+    std::int32_t LockModel();
+    // 1 when the model was not locked; else unlocks, answers 0 and sends message 20 unless the
+    // model is being removed.
+    std::int32_t UnlockModel();
+    // 1 the model is locked, 2 the id is locked already, 3 reserved by the lock service, else 0.
+    std::int32_t LockObjectById(const GUID& id);
+    // 2 when the id is not locked, else 0.
+    std::int32_t UnlockObjectById(const GUID& id);
+    // The model lock; false without a lock manager.
+    bool GetLockFlag();
+    // The script procedures: the model's own id in the lock service, announced in a transaction.
+    bool Lock() override;
+    bool UnLock() override;
+
+    // --- refreshing the user interface ---
+    void RefreshModel();
+    // The main window receives a heap copy of the id, which becomes its own.
+    void RefreshWorkspace(const GUID& workSpaceId);
+    void RefreshAllWorkspaces() { RefreshWorkspace(com::NullGuid); }
+
+protected:
+    void* GetInterface(const IID& iid) override;
+    // A child of the class, or nil for no class.
+    com::Ptr<IQuilBase> CreateChildOfClass(const TBaseClass* cls, bool temp, bool init,
+                                           const QByteArray& factoryName);
+    // A new child of the type named "*" followed by the model definition's name, for the model's
+    // defaults.
+    com::Ptr<IQuilBase> CreateDefaultChild(std::int32_t objectType);
+    com::Ptr<IQuilBase> CreateWorkingSet(const QString& name);
+    com::Ptr<IQuilList> NewOwnedList(const QString& name);
+    // Sends an object message about the model itself through its sender, under a fresh transaction.
+    void BroadcastInTransaction(std::uint8_t kind);
+    // Removes the model from the application's open models when it is there.
+    void LeaveApplication();
+    void ReleaseHistory();
+
+    com::Ptr<IStorageModelParams> FStorageParams;
+    GUID FSenderKey;
+    com::Ptr<IMessageSender> FMessageSender;
+    int FDefaultVerificatorSlot = -1;
+    int FDefaultCodeGeneratorSlot = -1;
+    int FModelTitleSlot = -1;
+    int FCategoriesObjectSlot = -1;
+    QString FPendingName;
+    std::uint8_t FConversionFlag = 0;
+    std::uint8_t FFileState = 0;
+    std::uint8_t FLockState = 0;
+    com::Ptr<IProject> FProject;
+    com::Ptr<IProjectModelWrapper> FProjectModelWrapper;
+    QString FNamingConvFile;
+    com::Ptr<INamingConvention> FNamingConvention;
+    bool FModifiedFlag = false;
+    GUID FModelDefId;
+    com::Ptr<IModelDef> FModelDef;
+    com::Ptr<IQuilApplication> FApplication;
+    com::Ptr<IQuilList> FCategories;
+    std::int32_t FLastCategoryNumber = 0;
+    std::int32_t FLastToDoNumber = 0;
+    com::Ptr<IQuilList> FToDoItems;
+    com::Ptr<IQuilList> FNoteLines;
+    com::Ptr<IQuilList> FNotes;
+    com::Ptr<IPrototypePattern> FPrototypePattern;
+    com::Ptr<IQuilList> FVerificators;
+    com::Ptr<IQuilList> FVerificators2;
+    com::Ptr<IQuilList> FCodeGenerators;
+    std::unique_ptr<TObjectNameProvider> FNameProvider;
+    com::Ptr<IQuilList> FConvertors;
+    com::Ptr<IQuilList> FReportConfigs;
+    GUID FLinkedModelId;
+    com::Ptr<IQuilList> FDefaultDataSources;
+    com::Ptr<IQuilList> FImages;
+    com::Ptr<IQuilList> FRectangles;
+    com::Ptr<IQuilList> FEllipses;
+    com::Ptr<IQuilList> FSimpleTexts;
+    com::Ptr<IQuilList> FLabelQuadrangles;
+    com::Ptr<IQuilList> FLabelEllipses;
+    com::Ptr<IQuilList> FWorkingSets;
+    QString FVersion;
+    std::int32_t FVerificationState = 0;
+    com::Ptr<IQuilList> FWorkSpaces;
+    com::Ptr<TQuilHashList> FAllObjects;
+    com::Ptr<IObjectManager> FObjectManager;
+    com::Ptr<ILockManager> FLockManager;
+    // Set when removal starts; no unlock message is sent after it.
+    bool FRemoving = false;
+};
+
+// The class of a common model object type: the classes this unit knows, then those that other units
+// supply through ModelServices().CommonObjectClass. Nil when none.
+const TBaseClass* CommonModelObjectClass(std::int32_t objectType);

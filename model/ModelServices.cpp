@@ -1,0 +1,7 @@
+#include "model/ModelServices.h"
+
+TModelServices& ModelServices()
+{
+    static TModelServices services;
+    return services;
+}

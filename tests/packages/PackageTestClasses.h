@@ -1,0 +1,263 @@
+#pragma once
+// Test doubles of the package system around the real item bases: a package manager root, packages
+// that read their items from an object XML text held in memory, a folder item that reads every
+// stored property in each pass and a script item that splits its properties over the passes.
+
+#include "core/BaseList.h"
+#include "core/ObjectManager.h"
+#include "model/HistoryManagerIntf.h"
+#include "model/HistorySnapShot.h"
+#include "model/RootBase.h"
+#include "packages/PackageIntf.h"
+#include "packages/items/TreePackageItem.h"
+
+#include "platform/com/Object.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace packagetest {
+
+constexpr std::int32_t kFolderType = PackageObjectType::ScriptFolder;
+constexpr std::int32_t kScriptType = PackageObjectType::Script;
+
+// Makes the scripting class manager the test classes need; once per process.
+void EnsureScripting();
+
+struct SentMessage {
+    GUID SenderId;
+    GUID ObjectId;
+    GUID OwnerId;
+    GUID TransactionId;
+    std::int32_t ObjectType;
+    std::uint8_t Kind;
+    std::int32_t Parameter;
+};
+
+class TRecordingSender : public com::Object<IMessageSender> {
+public:
+    GUID GetId() override { return {}; }
+    void SetId(const GUID&) override {}
+    com::Ptr<IObjectManager> GetObjectManager() override { return nullptr; }
+    void SetObjectManager(const com::Ptr<IObjectManager>&) override {}
+    void ObjectMessage(const GUID& senderId, const GUID& objectId, const GUID& ownerId,
+                       const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                       std::int32_t parameter) override
+    {
+        Messages.push_back({senderId, objectId, ownerId, transactionId, objectType, kind, parameter});
+    }
+    void RelayMessage(const GUID&, const GUID&, const GUID&, const GUID&, const GUID&, std::int32_t,
+                      std::uint8_t, std::int32_t) override
+    {
+    }
+    void ObjectEvent(const GUID&, const GUID&, const GUID&, const GUID&, std::int32_t, std::uint8_t,
+                     std::int32_t) override
+    {
+    }
+
+    std::vector<SentMessage> Messages;
+};
+
+// Records which objects announce changes, by name and kind ("Modify Folder1", "Delete Script1").
+class TRecordingHistory : public com::Object<IHistoryManager> {
+public:
+    void RecordChange(IQuilBase* object) override;
+    void RecordChangeWithId(IQuilBase* object, const GUID&) override { RecordChange(object); }
+    void MarkDeleted(IQuilBase*) override {}
+    void BeginStep(const GUID&, const QString&) override {}
+    void EndStep() override {}
+    void CancelStep() override {}
+    bool IsBusy() override { return false; }
+    bool IsRecording() override { return true; }
+    void SetBusy(bool) override {}
+    GUID GetCurrentStepId() override { return {}; }
+    QString GetUndoCaption() override { return {}; }
+    QString GetRedoCaption() override { return {}; }
+    com::Ptr<IHistorySnapShot> GetCurrentSnapshot() override { return nullptr; }
+    GUID GetId() override { return {}; }
+    void SetId(const GUID&) override {}
+    void Detach() override {}
+    void Clear() override {}
+    void Undo() override {}
+    void Redo() override {}
+    int GetSnapshotCount() override { return 0; }
+    void Connect() override {}
+    void Disconnect() override {}
+    bool CanUndo() override { return false; }
+    bool CanRedo() override { return false; }
+    bool IsRestoring() override { return false; }
+    com::Ptr<IInterfaceList> GetSnapshots() override { return nullptr; }
+    void SetRecording(bool) override {}
+    void SetRestoring(bool) override {}
+
+    QStringList Calls;
+};
+
+class TTestCopyManager : public com::Object<IPackageCopyManager> {
+public:
+    bool IsObjectToCopy(IQuilBase* object) override
+    {
+        Asked.push_back(object);
+        return true;
+    }
+    bool GetModeFlag(int which) override { return Flags[which - 1]; }
+    bool IsTargetOwnerMissingOrPackage() override { return TargetIsPackage; }
+
+    bool Flags[3] = {true, false, false};
+    bool TargetIsPackage = false;
+    std::vector<IQuilBase*> Asked;
+};
+
+class TTestPackageManagerFactory : public TBaseFactory {
+    ZMR_QUILAO_FACTORY(TTestPackageManagerFactory, TBaseFactory, "TestPackageManager")
+};
+
+class TTestPackageFactory : public TBaseFactory {
+    ZMR_QUILAO_FACTORY(TTestPackageFactory, TBaseFactory, "TestPackage")
+};
+
+// Caption and Parent, both read in the first pass.
+class TTestTreeItemFactory : public TBaseFactory {
+    ZMR_QUILAO_FACTORY(TTestTreeItemFactory, TBaseFactory, "TestTreeItem")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+// Adds Description, stored without a pass attribute.
+class TTestFolderFactory : public TTestTreeItemFactory {
+    ZMR_QUILAO_FACTORY(TTestFolderFactory, TTestTreeItemFactory, "TestFolder")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+// Adds Category (second pass) and Source (third pass).
+class TTestScriptFactory : public TTestTreeItemFactory {
+    ZMR_QUILAO_FACTORY(TTestScriptFactory, TTestTreeItemFactory, "TestScript")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TTestPackageManager : public TRootBase, public virtual IPackageManager {
+public:
+    TTestPackageManager();
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TTestPackageManagerFactory::StaticClass();
+    }
+    std::int32_t GetObjectType() override { return PackageObjectType::PackageManager; }
+    QString GetObjectTypeName() override { return QStringLiteral("Package Manager"); }
+    void AbstractProcedure() override {}
+    std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
+    GUID GetSenderKey() override { return FBaseId; }
+    com::Ptr<IMessageSender> GetMessageSender() override { return com::Ptr<IMessageSender>(Sender.get()); }
+    com::Ptr<IQuilList> GetPackages() override { return com::Ptr<IQuilList>(Packages.get()); }
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+    // Files packages; every other child is recorded as handed over.
+    void AddChildToList(IQuilBase* object) override;
+
+    class TTestPackage* AddPackage(const QString& name, const GUID& id);
+    // Cuts every reference of the tree, so that it goes with the last pointer.
+    void ReleaseAll();
+
+    com::Ptr<TRecordingSender> Sender;
+    com::Ptr<TRecordingHistory> History;
+    com::Ptr<TBaseList> Packages;
+    QStringList HandedOver;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+};
+
+class TTestPackage : public TBase, public virtual IPackage, public virtual IPackageLoadableItem {
+public:
+    TTestPackage(IQuilBase* owner, const QByteArray& scriptClassName);
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TTestPackageFactory::StaticClass();
+    }
+    std::int32_t GetObjectType() override { return PackageObjectType::Package; }
+    QString GetObjectTypeName() override { return QStringLiteral("Package"); }
+    void AbstractProcedure() override {}
+    std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+    void AddChildToList(IQuilBase* object) override { Items->Add(object); }
+    QString GetNewObjectBaseName(std::int32_t objectType) override
+    {
+        return GetName() + QStringLiteral("Base");
+    }
+
+    // IPackage: reads the item's element of Xml into it.
+    bool LoadItem(IQuilBase* item) override;
+    void MarkPackageModified() override { ++ModifiedMarks; }
+    std::int32_t GetLoadState() override { return Saving ? -1 : LoadState; }
+
+    // IPackageLoadableItem
+    bool IsLoaded() override { return LoadState == 11; }
+    void Load() override
+    {
+        ++PackageLoads;
+        LoadState = 11;
+    }
+    bool GetOpenedReadOnly() override { return FileReadOnly; }
+    bool Differs(IPackageLoadableItem*) override { return false; }
+    bool IsReadOnly() override;
+
+    // Reads the items of Xml the way the package reads its scripts at start-up: one pass over each.
+    void ReadItems();
+
+    com::Ptr<TBaseList> Items;
+    QString Xml;
+    std::int32_t LoadState = 2;
+    bool Saving = false;
+    bool FileReadOnly = false;
+    bool System = false;
+    int ModifiedMarks = 0;
+    int PackageLoads = 0;
+    int LoadItemCalls = 0;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+};
+
+class TTestTreeItem : public TTreePackageItem {
+public:
+    using TTreePackageItem::TTreePackageItem;
+    void AbstractProcedure() override {}
+    std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
+    bool CanCreateChild(std::int32_t, const QByteArray&) override { return true; }
+    using TPackageLoadableItem::GetLoadState;
+    using TPackageLoadableItem::OwnerReadsInPasses;
+};
+
+class TTestFolder : public TTestTreeItem {
+public:
+    using TTestTreeItem::TTestTreeItem;
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TTestFolderFactory::StaticClass();
+    }
+    std::int32_t GetObjectType() override { return kFolderType; }
+    QString GetObjectTypeName() override { return QStringLiteral("Script Folder"); }
+    QString GetDefaultObjectName() override { return QStringLiteral("Folder"); }
+};
+
+// Reads Name, Id, Caption and Parent in the first pass, Category in the second and Source in the
+// third, as long as its package reads in passes.
+class TTestScript : public TTestTreeItem {
+public:
+    using TTestTreeItem::TTestTreeItem;
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TTestScriptFactory::StaticClass();
+    }
+    std::int32_t GetObjectType() override { return kScriptType; }
+    QString GetObjectTypeName() override { return QStringLiteral("Script"); }
+    QString GetDefaultObjectName() override { return QStringLiteral("Script"); }
+    bool IsStoredProperty(IQuilAOProperty* property) override;
+};
+
+} // namespace packagetest

@@ -5,7 +5,7 @@
 // fixture associations through the base templates. The model's naming convention and model
 // definition are test doubles.
 
-#include "QuietHistoryManager.h"
+#include "tests/support/QuietHistoryManager.h"
 
 #include "model/HistorySnapShot.h"
 #include "model/LinkObject.h"

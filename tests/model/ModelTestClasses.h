@@ -3,7 +3,7 @@
 // attributes refer to each other through an external reference association. Which list holds what
 // comes from the fixture associations through the base templates, as for the real model classes.
 
-#include "QuietHistoryManager.h"
+#include "tests/support/QuietHistoryManager.h"
 
 #include "core/QuilInterfaceList.h"
 #include "model/Base.h"

@@ -10,6 +10,7 @@
 #include "model/RootBase.h"
 #include "packages/PackageIntf.h"
 #include "packages/items/TreePackageItem.h"
+#include "tests/support/QuietHistoryManager.h"
 
 #include "platform/com/Object.h"
 
@@ -61,36 +62,12 @@ public:
 };
 
 // Records which objects announce changes, by name and kind ("Modify Folder1", "Delete Script1").
-class TRecordingHistory : public com::Object<IHistoryManager> {
+class TRecordingHistory : public TQuietHistoryManager {
 public:
     void RecordChange(IQuilBase* object) override;
     void RecordChangeWithId(IQuilBase* object, const GUID&) override { RecordChange(object); }
-    void MarkDeleted(IQuilBase*) override {}
-    void BeginStep(const GUID&, const QString&) override {}
-    void EndStep() override {}
-    void CancelStep() override {}
-    bool IsBusy() override { return false; }
     bool IsRecording() override { return true; }
     void SetBusy(bool) override {}
-    GUID GetCurrentStepId() override { return {}; }
-    QString GetUndoCaption() override { return {}; }
-    QString GetRedoCaption() override { return {}; }
-    com::Ptr<IHistorySnapShot> GetCurrentSnapshot() override { return nullptr; }
-    GUID GetId() override { return {}; }
-    void SetId(const GUID&) override {}
-    void Detach() override {}
-    void Clear() override {}
-    void Undo() override {}
-    void Redo() override {}
-    int GetSnapshotCount() override { return 0; }
-    void Connect() override {}
-    void Disconnect() override {}
-    bool CanUndo() override { return false; }
-    bool CanRedo() override { return false; }
-    bool IsRestoring() override { return false; }
-    com::Ptr<IInterfaceList> GetSnapshots() override { return nullptr; }
-    void SetRecording(bool) override {}
-    void SetRestoring(bool) override {}
 
     QStringList Calls;
 };

@@ -6,6 +6,7 @@
 #include "platform/com/EnumVariant.h"
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
+#include "tests/support/JScriptHost.h"
 #include "tests/support/ScriptHostCalls.h"
 
 #include <gtest/gtest.h>
@@ -83,67 +84,26 @@ public:
     }
 };
 
-class Site final : public com::Object<IActiveScriptSite> {
-public:
-    std::map<QString, com::Ptr<IUnknown>> Items;
-    std::vector<QString> Errors;
-
-    HRESULT GetLCID(LCID*) override { return S_OK; }
-    HRESULT GetItemInfo(const QString& name, std::uint32_t mask, IUnknown** item, ITypeInfo** info) override
-    {
-        return testsupport::NamedItemInfo(Items, name, mask, item, info);
-    }
-    HRESULT GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
-    HRESULT OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
-    HRESULT OnStateChange(SCRIPTSTATE) override { return S_OK; }
-    HRESULT OnScriptError(IActiveScriptError* error) override
-    {
-        EXCEPINFO info;
-        error->GetExceptionInfo(&info);
-        Errors.push_back(info.bstrDescription);
-        return S_OK;
-    }
-    HRESULT OnEnterScript() override { return S_OK; }
-    HRESULT OnLeaveScript() override { return S_OK; }
-};
-
 class EnumeratorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Things->Values = {VARIANT::I4(1), VARIANT::Bstr(QStringLiteral("two")), VARIANT::R8(3.5)};
-        FSite->Items[QStringLiteral("Things")] = com::Ptr<IUnknown>(static_cast<IDispatch*>(Things.get()));
-        ASSERT_EQ(activescript::CreateScriptEngine(QStringLiteral("JScript"), FScript.put()), S_OK);
-        FParser = com::Query<IActiveScriptParse32>(FScript);
-        ASSERT_EQ(FScript->SetScriptSite(FSite.get()), S_OK);
-        ASSERT_EQ(FParser->InitNew(), S_OK);
-        ASSERT_EQ(FScript->AddNamedItem(QStringLiteral("Things"), SCRIPTITEM_ISVISIBLE), S_OK);
-        ASSERT_EQ(FScript->SetScriptState(SCRIPTSTATE_CONNECTED), S_OK);
-    }
-    void TearDown() override
-    {
-        if (FScript) FScript->Close();
     }
 
     // The text the expression's function answers; "<error>" when the call failed.
     QString Eval(const QString& body)
     {
-        const QString code = QStringLiteral("function probe() { %1 }").arg(body);
-        if (Failed(FParser->ParseScriptText(code, QString(), nullptr, QString(), 0, 0,
-                                            SCRIPTTEXT_ISPERSISTENT, nullptr, nullptr)))
+        if (Failed(FEngine.Parse(QStringLiteral("function probe() { %1 }").arg(body))))
             return QStringLiteral("<parse>");
-        com::Ptr<IDispatch> space;
-        FScript->GetScriptDispatch(QString(), space.put());
         VARIANT result;
-        if (Failed(testsupport::CallByName(space.get(), QStringLiteral("probe"), {}, &result)))
-            return QStringLiteral("<error>");
+        if (Failed(FEngine.Call(QStringLiteral("probe"), {}, &result))) return QStringLiteral("<error>");
         return VariantText(result);
     }
 
     com::Ptr<TestCollection> Things{new TestCollection};
-    com::Ptr<Site> FSite{new Site};
-    com::Ptr<IActiveScript> FScript;
-    com::Ptr<IActiveScriptParse32> FParser;
+    jscripthost::Engine FEngine{
+        {{QStringLiteral("Things"), com::Ptr<IUnknown>(static_cast<IDispatch*>(Things.get()))}}};
 };
 
 TEST_F(EnumeratorTest, WalksTheCollectionInOrderAndStartsOverWithMoveFirst)

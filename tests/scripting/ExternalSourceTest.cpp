@@ -1,7 +1,7 @@
 // External sources: the names they carry, their script object, what running one hands the executor
 // pool, and package members of a scripting class run end to end in JScript through "Instance".
 
-#include "JScriptHost.h"
+#include "tests/support/JScriptHost.h"
 #include "QuilAOTestClasses.h"
 #include "ScriptCall.h"
 

@@ -1,7 +1,7 @@
 // JScript's `new Enumerator(list)` over the script proxy of the framework's object lists, as the
 // system's scripts walk lists.
 
-#include "JScriptHost.h"
+#include "tests/support/JScriptHost.h"
 #include "QuilAOTestClasses.h"
 
 #include "core/QuilBaseCore.h"

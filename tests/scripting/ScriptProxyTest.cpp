@@ -2,7 +2,7 @@
 // through "Instance", other package scripts ("ParentScript", "VT", scripts by name) run in real
 // JScript engines, and the dispatch of wrapper objects.
 
-#include "JScriptHost.h"
+#include "tests/support/JScriptHost.h"
 #include "QuilAOTestClasses.h"
 #include "ScriptCall.h"
 

@@ -657,22 +657,9 @@ void ScriptCodeAndLanguage(IPackageScript& script, QString& code, QString& langu
     code = script.GetText();
 }
 
-} // namespace
-
-void GiveBackScriptEngine(TQuilThreatedScriptEngine* engine)
+// Detaches the engine while holding a use of it, so the pool files it only once the detach is over.
+void DetachHoldingUse(TQuilThreatedScriptEngine* engine)
 {
-    if (!engine) return;
-    try {
-        engine->Release();
-    } catch (...) {
-        engine->AddUse();
-        try {
-            engine->Detach(false);
-        } catch (...) {
-        }
-        engine->DropUse();
-        throw;
-    }
     engine->AddUse();
     try {
         engine->Detach(false);
@@ -681,6 +668,23 @@ void GiveBackScriptEngine(TQuilThreatedScriptEngine* engine)
         throw;
     }
     engine->DropUse();
+}
+
+} // namespace
+
+void GiveBackScriptEngine(TQuilThreatedScriptEngine* engine)
+{
+    if (!engine) return;
+    try {
+        engine->Release();
+    } catch (...) {
+        try {
+            DetachHoldingUse(engine);
+        } catch (...) {
+        }
+        throw;
+    }
+    DetachHoldingUse(engine);
 }
 
 HRESULT OpenEngineForScript(const GUID& scriptId, TScriptExecutorAbstract* executor,
@@ -715,12 +719,10 @@ HRESULT OpenEngineForScript(const GUID& scriptId, TScriptExecutorAbstract* execu
             loaded = opened->PrepareScriptDispatch();
         }
     } catch (...) {
-        opened->AddUse();
         try {
-            opened->Detach(false);
+            DetachHoldingUse(opened);
         } catch (...) {
         }
-        opened->DropUse();
         throw;
     }
     if (!loaded) {

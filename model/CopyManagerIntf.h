@@ -10,6 +10,15 @@
 struct IQuilBase;
 struct IQuilList;
 
+// Called by the copy manager on every object it copies.
+struct ICopyExtended : virtual IUnknown {
+    ZMR_INTERFACE("{8E94B001-771C-440D-8551-D2C383EC1252}")
+    virtual void CompleteCopy(IQuilBase* source, IUnknown* copyManager) = 0;
+    virtual void InitCopy() = 0;
+    virtual void CompleteCopySimple(IQuilBase* source) = 0;
+    virtual bool CanCopy() = 0;
+};
+
 struct ICopyManager : virtual IUnknown {
     ZMR_INTERFACE("{FC91BF4C-1014-4D42-A4E4-FB3643F9DEC3}")
 };

@@ -6,6 +6,8 @@
 #include "core/MessageSender.h"
 #include "core/QuilList.h"
 #include "model/Base.h"
+#include "model/CopyManagerIntf.h"
+#include "packages/PackageManagerIntf.h"
 
 #include <cstdint>
 
@@ -57,14 +59,6 @@ struct IPackageFile : virtual IUnknown {
     virtual QString GetFolder() = 0;
 };
 
-struct IPackageManager : virtual IUnknown {
-    ZMR_INTERFACE("{20ECEC47-0152-4F66-AD5D-E7A0484C5551}")
-    // The packages in load order, the user package last.
-    virtual com::Ptr<IQuilList> GetPackages() = 0;
-    // Every notification about packages and their items goes through it.
-    virtual com::Ptr<IMessageSender> GetMessageSender() = 0;
-};
-
 // The package copy manager as tree items use it while they are copied. The meaning of the three
 // mode flags is the copy manager's.
 struct IPackageCopyManager : virtual IUnknown {
@@ -73,15 +67,6 @@ struct IPackageCopyManager : virtual IUnknown {
     // which: 1, 2 or 3.
     virtual bool GetModeFlag(int which) = 0;
     virtual bool IsTargetOwnerMissingOrPackage() = 0;
-};
-
-// Called by the copy manager on every object it copies.
-struct ICopyExtended : virtual IUnknown {
-    ZMR_INTERFACE("{8E94B001-771C-440D-8551-D2C383EC1252}")
-    virtual void CompleteCopy(IQuilBase* source, IUnknown* copyManager) = 0;
-    virtual void InitCopy() = 0;
-    virtual void CompleteCopySimple(IQuilBase* source) = 0;
-    virtual bool CanCopy() = 0;
 };
 
 struct ITreeCopyExtended : virtual ICopyExtended {

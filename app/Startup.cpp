@@ -1,8 +1,10 @@
 #include "app/Startup.h"
 
 #include "app/Global.h"
+#include "app/CompareLogical.h"
 #include "app/ObjectTypeQuilAOClassNameTable.h"
 #include "app/OneInstanceServer.h"
+#include "app/QuilApplication.h"
 #include "app/StartLog.h"
 #include "app/WorkingFolders.h"
 #include "app/config/ApplicationConfig.h"
@@ -16,6 +18,7 @@
 #include "core/PathTools.h"
 #include "core/QuilLog.h"
 #include "model/ModelBaseServices.h"
+#include "packages/PackageManagerXML.h"
 #include "platform/com/Object.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/CodePage.h"
@@ -39,6 +42,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSplashScreen>
 
@@ -50,6 +54,7 @@ namespace {
 QStringList g_arguments;
 // The folders of the working-folder step, by setting name.
 QHash<QString, QString> g_workingFolders;
+com::Ptr<TPackageManagerXML> g_packageManager;
 
 void Log(const QString& line)
 {
@@ -177,6 +182,13 @@ void FinalizeUnits()
 {
     // Script threads end before anything their scripts could still reach goes.
     DestroyScriptEngineServices();
+    // The open models hold the application object as their owner: it lets them go first.
+    FreeQuilApplication();
+    if (g_packageManager) {
+        DestroyPackageManager();
+        g_packageManager = nullptr;
+    }
+    PackageManagerServices() = TPackageManagerServices{};
     ClearApplicationConfigHooks();
     FreeApplicationConfigs();
     ReleaseConfigManager();
@@ -271,8 +283,11 @@ void InitializeSystem()
     Log(QStringLiteral("After Create Script Thread Manager"));
     Log(QStringLiteral("After Create Internal Script Pool"));
     NotBuilt(QStringLiteral("After Create Form Manager"), "TFormManager");
-    NotBuilt(QStringLiteral("After Create Package Manager"), "TPackageManagerXML");
-    NotBuilt(QStringLiteral("After Initialize Unit PackageManagerS"), "package unit");
+    PackageManagerServices().WriteStartLog = &Log;
+    PackageManagerServices().GetUserPackagePath = &UserPackageFolder;
+    g_packageManager = CreatePackageManager(&CompareLogical);
+    Log(QStringLiteral("After Create Package Manager"));
+    Log(QStringLiteral("After Initialize Unit PackageManagerS"));
     NotBuilt(QStringLiteral("After Initialize Unit PERStruc"), "TPERDatabaseDef");
     NotBuilt(QStringLiteral("After Initialize Unit Package MDStruct"), "TMDModelDef");
     NotBuilt(QStringLiteral("After Initialize Quil3_ClassPrototypeManager"),
@@ -281,13 +296,12 @@ void InitializeSystem()
     NotBuilt(QStringLiteral("After Initialize QuilAO_ComponentsEditors"), "component property editors");
     NotBuilt(QStringLiteral("After Initialize quil3 FormDesigner"), "TQuilFormDesignerManager");
 
-    // 23. - 25. The application object and its settings. Of the application object's start-up this
-    // build has the application settings: they are created and loaded here.
-    NotBuilt(QStringLiteral("After Create QuilApplication"), "TQuilApplication");
-    CreateApplicationConfigs();
-    NotBuilt(QStringLiteral("After Initialize QuilApplication"),
-             "TQuilApplication (application settings created)");
-    LoadApplicationConfigs();
+    // 23. - 25. The application object and its settings.
+    TQuilApplication* const application = CreateQuilApplication();
+    Log(QStringLiteral("After Create QuilApplication"));
+    application->Initialize();
+    Log(QStringLiteral("After Initialize QuilApplication"));
+    application->LoadAppConfigs();
     InstallApplicationConfigHooks();
     Log(QStringLiteral("After LoaAppConfigs"));
 
@@ -301,13 +315,17 @@ void InitializeSystem()
     Log(QStringLiteral("After Check One Instance"));
 
     // 30. - 39.
-    NotBuilt(QStringLiteral("After Load Packages"), "package manager");
-    NotBuilt(QStringLiteral("After RegisterExtendedMembers"), "TQuilApplication");
-    NotBuilt(QStringLiteral("After Initialize ModelDefConfigs"), "TQuilApplication");
-    NotBuilt(QStringLiteral("After LoadModelDefConfigs"), "TQuilApplication");
+    g_packageManager->LoadPackages();
+    Log(QStringLiteral("After Load Packages"));
+    NotBuilt(QStringLiteral("After RegisterExtendedMembers"), "members added by packages");
+    application->InitializeModelDefConfigs();
+    Log(QStringLiteral("After Initialize ModelDefConfigs"));
+    application->LoadModelDefConfigs();
+    Log(QStringLiteral("After LoadModelDefConfigs"));
     Log(QStringLiteral("After CheckForUpdate Call"));
     NotBuilt(QStringLiteral("After Init Custom Menu"), "user menu of macros");
-    NotBuilt(QStringLiteral("After Load Recent Models"), "TQuilApplication");
+    application->LoadRecentModels(true);
+    Log(QStringLiteral("After Load Recent Models"));
     NotBuilt(QStringLiteral("After Create ServerIniManager"), "TServerIniManager");
     NotBuilt(QStringLiteral("After Load ServerIniManager"), "TServerIniManager");
     NotBuilt(QStringLiteral("After Create ClientIniManager"), "TClientIniManager");
@@ -325,11 +343,18 @@ void FinalizeSystem()
 {
     // 1. - 4. The product integrations, the reverse-engineering manager and the version manager
     // are not in this build.
-    // 5. The application object, which could switch SaveConfigsOnExit off, is not in this build:
-    // the settings are saved.
-    SaveApplicationConfigs();
-    // 6. - 8. The packages, the usage data and the restart belong to the package manager and the
-    // application object, which are not in this build.
+    TQuilApplication* const application = QuilApplication();
+    // 5.
+    if (!application || application->GetSaveConfigsOnExit()) SaveApplicationConfigs();
+    // 6. Success and errors are not used here: the manager has logged them.
+    if (g_packageManager) {
+        QString errors;
+        g_packageManager->SaveModifiedPackages(errors);
+    }
+    // 7. The usage data are not in this build.
+    // 8.
+    if (application && application->GetRestartOnExit())
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
 }
 
 int RunZmr(QApplication& application)

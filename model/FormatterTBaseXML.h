@@ -42,9 +42,12 @@ private:
     void ReadProperties(IQuilBaseSerializable* object, _xmlNode* element);
     void ReadProperty(IQuilBaseSerializable* object, IQuilAO* scripting, IQuilAOProperty* property, int index,
                       _xmlNode* element);
+
+protected:
     // The object type and class name of an object element, with the rules of older versions.
     void ReadObjectClass(_xmlNode* element, std::int32_t& objectType, QByteArray& className);
 
+private:
     com::Ptr<IQuilDeserializerXML> FDeserializer;
 };
 

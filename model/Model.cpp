@@ -10,6 +10,7 @@
 #include "model/NameSuffix.h"
 #include "model/QuilHashList.h"
 #include "model/QuilListOfLists.h"
+#include "model/workspace/WorkSpaceIntf.h"
 #include "platform/com/Guid.h"
 #include "platform/rtl/UiPort.h"
 #include "scripting/BaseTemplate.h"
@@ -154,10 +155,9 @@ TModel::~TModel()
 
 void* TModel::GetInterface(const IID& iid)
 {
-    if (void* p =
-            com::FindInterface<IModelBase, IModel, IModelDefProvider, IModelCategories, IModelProject,
-                               IModelNamingConvention, IToDoItemsHolder, IProjectFileState, IObjectRegistry>(
-                this, iid))
+    if (void* p = com::FindInterface<IModelBase, IModel, IModelDefProvider, IModelCategories, IModelProject,
+                                     IModelNamingConvention, IToDoItemsHolder, IProjectFileState,
+                                     IObjectRegistry, IModelWorkSpaceSupport>(this, iid))
         return p;
     return TRootBase::GetInterface(iid);
 }
@@ -216,6 +216,12 @@ void TModel::SetModelDef(IModelDef* modelDef)
         categories->InitNewObject();
         if (FAllObjects->IndexOfId(categories->GetId()) < 0) RegisterObject(categories.get());
     }
+}
+
+void TModel::AttachModelDef(IModelDef* modelDef)
+{
+    FModelDef = modelDef;
+    FModelDefId = modelDef ? modelDef->GetId() : com::NullGuid;
 }
 
 com::Ptr<IQuilBase> TModel::GetModelTitle()
@@ -407,6 +413,12 @@ void TModel::ObjectCreated(IQuilBase* object)
 void TModel::UnlinkObject(IQuilBase* object)
 {
     TRootBase::UnlinkObject(object);
+    // A graphic object lives only on its diagrams: its shapes go with it.
+    if (object) {
+        const std::int32_t type = object->GetObjectType();
+        if (type >= ModelObjectType::Image && type <= ModelObjectType::LabelEllipse)
+            DeleteShapesOfObjectInWorkSpaces(object->GetId());
+    }
     for (int i = 0; i < FCodeGenerators->GetCount(); ++i)
         if (const auto generator = com::Query<ICodeGeneratorObjectWatch>(FCodeGenerators->Get(i)))
             generator->NotifyObjectRemoved(object);
@@ -662,6 +674,18 @@ void TModel::HandleObjectMessage(const GUID& sender, const GUID& objectId, const
     TRootBase::HandleObjectMessage(sender, objectId, ownerId, transactionId, objectType, kind, parameter);
     if (objectType != ModelObjectType::Category) return;
     // The shapes and lines that show the category's objects are refreshed by their workspaces.
+    if (const auto category = com::Query<ICategory>(FindObjectById(objectId)))
+        if (const auto members = category->GetObjects()) {
+            const auto workSpaces = AllWorkSpaces();
+            for (int i = 0; i < members->GetCount(); ++i) {
+                const auto member = members->Get(i);
+                if (!member) continue;
+                for (const auto& workSpace : workSpaces) {
+                    workSpace->NotifyShapesOfObject(member->GetId(), ObjectMessageKind::Changed);
+                    workSpace->NotifyLinesOfObject(member->GetId(), ObjectMessageKind::Changed);
+                }
+            }
+        }
     if (const auto categories = GetCategoriesObject()) categories->NotifyRootKind(ObjectMessageKind::Changed);
 }
 

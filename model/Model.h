@@ -34,8 +34,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TQuilHashList;
+class TPointList;
+struct IWorkSpace;
 
 // Object types of the common objects of every model.
 namespace ModelObjectType {
@@ -84,9 +87,20 @@ struct IObjectRegistry : virtual IUnknown {
     virtual com::Ptr<IQuilList> GetAllObjects() = 0;
 };
 
-// Script class "Model"; the members are registered with the model's script members.
+// The workspace face of a model: its kind creates the workspaces; the linked model is another open
+// model this one refers to.
+struct IModelWorkSpaceSupport : virtual IUnknown {
+    ZMR_INTERFACE("{3E6A1C0B-7D42-4F19-A8E5-9B2C6D0F4A71}")
+    virtual com::Ptr<IQuilBase> NewWorkSpace(const QString& name) = 0;
+    virtual GUID GetLinkedModelId() = 0;
+    virtual void SetLinkedModelId(const GUID& id) = 0;
+};
+
+// Script class "Model".
 class TModelFactory : public TBaseFactory {
     ZMR_QUILAO_FACTORY(TModelFactory, TBaseFactory, "Model")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
 class TModel : public TRootBase,
@@ -98,7 +112,8 @@ class TModel : public TRootBase,
                public virtual IModelNamingConvention,
                public virtual IToDoItemsHolder,
                public virtual IProjectFileState,
-               public virtual IObjectRegistry {
+               public virtual IObjectRegistry,
+               public virtual IModelWorkSpaceSupport {
 public:
     TModel(IQuilBase* owner, const QByteArray& scriptClassName);
     ~TModel() override;
@@ -136,11 +151,13 @@ public:
     virtual void EnsureDefaultVerificatorAndWorkingSet();
     void EnsureAllObjectsWorkingSet();
     // Each kind creates its workspace class; the model itself has none.
-    virtual com::Ptr<IQuilBase> NewWorkSpace(const QString& name) = 0;
+    com::Ptr<IQuilBase> NewWorkSpace(const QString& name) override = 0;
     // NewWorkSpaceWithUndo; the physical and logical models then set kind-specific defaults.
     virtual com::Ptr<IQuilBase> AddWorkSpace(const QString& name) { return NewWorkSpaceWithUndo(name); }
     // NewWorkSpace inside an undo step that records the new workspace as added.
     virtual com::Ptr<IQuilBase> NewWorkSpaceWithUndo(const QString& name);
+    // Nothing here; each kind answers a new list of its lists whose objects are drawn on workspaces.
+    virtual com::Ptr<IQuilList> GetWorkSpaceObjectLists() { return nullptr; }
     // false; the physical model answers true for the types it draws.
     virtual bool HasWorkSpaceRepresentation(std::int32_t objectType) { return false; }
     // Deletes, the last first, every note line whose link lacks an end.
@@ -149,6 +166,32 @@ public:
     virtual QString MakeUniqueObjectName(IQuilBase* object, const QString& proposed) { return proposed; }
     // The title's modification date becomes now and the title is refreshed (message 9).
     virtual void RefreshModelTitle();
+    // Each kind creates a model object of the type together with its shape on the workspace; the
+    // model itself has none (an abstract-call error).
+    virtual com::Ptr<IQuilBase> NewObjectInWorkSpace(std::int32_t objectType, const GUID& workSpaceId,
+                                                     std::int32_t left, std::int32_t top);
+    // A shape of the type for the shown object, placed and announced (message 6); nil when the
+    // workspace is unknown or makes no shape of that type.
+    virtual com::Ptr<IQuilBase> AddShapeToWorkSpace(const GUID& workSpaceId, std::int32_t objectType,
+                                                    IQuilBase* shownObject, std::int32_t left,
+                                                    std::int32_t top);
+    // A link object of the type between the objects of the two shapes and its line, with the given
+    // bend points, as one undo step. Unknown workspace or shape ids raise EQuilException.
+    virtual com::Ptr<IQuilBase> NewLinkInWorkSpace(std::int32_t linkType, const GUID& shapeId1,
+                                                   const GUID& shapeId2, const GUID& workSpaceId,
+                                                   const TPointList* points, bool lockPoints);
+    // The same without undo step, parameters and points. Unknown ids raise EQuilException.
+    virtual com::Ptr<IQuilBase> AddLinkBetweenShapes(std::int32_t linkType, const GUID& sourceShapeId,
+                                                     const GUID& targetShapeId, const GUID& workSpaceId);
+    // Verification: the verificator (an IVerificator) checks the object with this model as context.
+    virtual bool VerifyWith(IUnknown* verificator, IQuilBase* object, std::int32_t flag);
+    bool VerifyWithDefault();
+    bool VerifyWithVerificator(IUnknown* verificator);
+    // The verificator's script method "VerifyModel" (WithObject, OnObject, Direction).
+    bool CallVerifyModel(IUnknown* verificator, IUnknown* withObject, std::int32_t direction,
+                         IUnknown* onObject);
+    // No effect in any model kind; scripts do the work in their own "Tidy".
+    virtual void Tidy() {}
 
     // --- names ---
     QString GetName() override;
@@ -213,6 +256,9 @@ public:
     // Also creates the title and categories objects and the default verificator, working set and
     // code generator the definition asks for.
     void SetModelDef(IModelDef* modelDef) override;
+    // Stores the definition without the work of SetModelDef (no title, categories or default
+    // objects): for a model that is about to be loaded, whose file brings those objects.
+    void AttachModelDef(IModelDef* modelDef);
     GUID GetModelDefId() override { return FModelDefId; }
     void SetModelDefId(const GUID& id) { FModelDefId = id; }
     com::Ptr<IQuilBase> GetModelTitle() override;
@@ -228,8 +274,8 @@ public:
     QString GetDisplayCaption() override;
     std::uint8_t GetConversionFlag() { return FConversionFlag; }
     void SetConversionFlag(std::uint8_t flag) { FConversionFlag = flag; }
-    GUID GetLinkedModelId() { return FLinkedModelId; }
-    void SetLinkedModelId(const GUID& id) { FLinkedModelId = id; }
+    GUID GetLinkedModelId() override { return FLinkedModelId; }
+    void SetLinkedModelId(const GUID& id) override { FLinkedModelId = id; }
     std::int32_t GetVerificationState() { return FVerificationState; }
     void SetVerificationState(std::int32_t state) { FVerificationState = state; }
 
@@ -239,9 +285,40 @@ public:
     com::Ptr<IQuilBase> GetDefaultCodeGenerator();
     void SetDefaultCodeGenerator(IQuilBase* generator);
 
-    // --- lists ---
+    // --- workspaces (sub-workspaces are reached through their workspaces) ---
     com::Ptr<IQuilList> GetWorkSpaces() { return FWorkSpaces; }
     int GetWorkSpaceCount() { return FWorkSpaces->GetCount(); }
+    // The workspace at that index of "WorkSpaces"; nil out of range.
+    com::Ptr<IWorkSpace> GetWorkSpace(int index);
+    // Any workspace of the model by id, sub-workspaces included; nil when the id is no workspace.
+    com::Ptr<IWorkSpace> FindWorkSpaceById(const GUID& id);
+    // Every workspace and sub-workspace, depth first in list order.
+    std::vector<com::Ptr<IWorkSpace>> AllWorkSpaces();
+    // Whether a shape (asLine false) or a line (asLine true) of any workspace, at any depth, shows
+    // the object with that id. The orphan checks of drawn objects use it.
+    bool IsShownOnAnyWorkSpace(const GUID& objectId, bool asLine = false);
+    // Every workspace deletes its shapes, respectively lines, that show the object.
+    void DeleteShapesOfObjectInWorkSpaces(const GUID& objectId);
+    void DeleteLinesOfObjectInWorkSpaces(const GUID& objectId);
+    // Deletion through the model by workspace and diagram-object ids. An unknown workspace id raises
+    // EQuilException; an unknown shape or line id does nothing.
+    void DeleteObjectOfShape(const GUID& workSpaceId, const GUID& shapeId);
+    void DeleteObjectOfLine(const GUID& workSpaceId, const GUID& lineId);
+    void DeleteShape(const GUID& workSpaceId, const GUID& shapeId);
+    void DeleteLine(const GUID& workSpaceId, const GUID& lineId);
+    // Every workspace re-anchors its lines.
+    void ReanchorAllLines();
+
+    // --- maintenance ---
+    // Drops broken list entries and note lines, runs the repair steps of every live object
+    // (CheckValidity, ClearReferenceLists, RestoreBackLinks) and removes diagram objects that show
+    // nothing; logs "Repair Done".
+    virtual void Repair();
+    // The objects whose formatted names clash with another entry of the same stored list, in the
+    // order found.
+    com::Ptr<IQuilList> FindDuplicateNames();
+
+    // --- lists ---
     com::Ptr<IQuilList> GetCategories() override { return FCategories; }
     com::Ptr<IQuilList> GetToDoItems() override { return FToDoItems; }
     com::Ptr<IQuilList> GetNoteLines() { return FNoteLines; }
@@ -312,6 +389,8 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
+    // The workspace of the id; raises EQuilException naming the id when there is none.
+    com::Ptr<IWorkSpace> WorkSpaceOrRaise(const GUID& workSpaceId);
     // A child of the class, or nil for no class.
     com::Ptr<IQuilBase> CreateChildOfClass(const TBaseClass* cls, bool temp, bool init,
                                            const QByteArray& factoryName);

@@ -66,6 +66,13 @@ struct IVerificator2 : virtual IUnknown {
     virtual void SetWorkingSet(IQuilBase* workingSet) = 0;
 };
 
+// A verificator as the model uses it: it verifies one object with the model as context and answers
+// whether the object passed.
+struct IVerificator : virtual IUnknown {
+    ZMR_INTERFACE("{B3D0E7A2-6C19-4F85-9E4B-2A7D1C8F5E03}")
+    virtual bool VerifyObject(IQuilBase* object, IModel* context, std::int32_t flag) = 0;
+};
+
 // A code generator follows the objects of its model.
 struct ICodeGeneratorObjectWatch : virtual IUnknown {
     ZMR_INTERFACE("{E6F2A1B9-5D3C-4A87-9C0E-8B4D7A2F1E95}")

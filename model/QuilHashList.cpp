@@ -111,7 +111,7 @@ TQuilDoubleHashList::~TQuilDoubleHashList() = default;
 
 GUID TQuilDoubleHashList::ParentIdOf(IUnknown* item)
 {
-    const auto shape = com::Query<IWorkSpaceObject>(item);
+    const auto shape = com::Query<IWorkSpaceObjectParentId>(item);
     return shape ? shape->GetParentBaseId() : com::NullGuid;
 }
 

@@ -75,9 +75,10 @@ protected:
     TGuidIndex FIdIndex;
 };
 
-// The diagram objects' face that the double index reads.
-struct IWorkSpaceObject : virtual IUnknown {
-    ZMR_INTERFACE("{89D21444-E9D2-545D-B29A-20B51487F19E}") // the name-based GUID of "IWorkSpaceObject"
+// The one operation of diagram objects that the double index reads; the full diagram-object
+// interface IWorkSpaceObject (model/workspace/WorkSpaceObjectIntf.h) extends it.
+struct IWorkSpaceObjectParentId : virtual IUnknown {
+    ZMR_INTERFACE("{89D21444-E9D2-545D-B29A-20B51487F19E}")
     // The id of the model object the diagram object shows; the null GUID when it shows none.
     virtual GUID GetParentBaseId() = 0;
 };

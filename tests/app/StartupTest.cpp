@@ -209,6 +209,12 @@ TEST(ZmrProgram, StartsWithStartLogCreatesFoldersAndEndsCleanly)
     QStringList lines = StartLogLines(folder);
     EXPECT_EQ(ExpectStartSequence(lines, 0), lines.size());
     EXPECT_TRUE(IsStepLine(lines.value(lines.size() - 1), QStringLiteral("ZMR3 is running.")));
+    // The application object and the package manager run their steps for real.
+    for (const char* step :
+         {"After Create Package Manager", "After Create QuilApplication", "After Initialize QuilApplication",
+          "After Load Packages", "After Initialize ModelDefConfigs", "After LoadModelDefConfigs",
+          "After Load Recent Models", "Before Loading Package Contents", "Before Loading Basic Packages"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(step))) << step;
 
     // The program's installation is listed, and its record and folders exist.
     registry::Registry installations(registry::Hive::LocalMachine);
@@ -230,6 +236,14 @@ TEST(ZmrProgram, StartsWithStartLogCreatesFoldersAndEndsCleanly)
     for (const char* path :
          {"Reports/XSLT", "Reports/HTML", "Reports/RTF", "Reports/PDF", "GeneratedScripts"})
         EXPECT_TRUE(QFileInfo(DocumentsRoot() + QString::fromLatin1(path)).isDir()) << path;
+    // The user package is copied into the user's package folder on the first start.
+    QString userPackage;
+    for (QDirIterator it(DocumentsRoot(), {QStringLiteral("My Package.zxg")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        userPackage = it.next();
+    ASSERT_FALSE(userPackage.isEmpty());
+    EXPECT_EQ(ReadFile(userPackage), ReadFile(programRoot + QStringLiteral("/Packages/User/My Package.zxg")));
 
     // A second start keeps what the user has, and the same installation, and appends to the log.
     WriteFile(environment, "<config><Key Name=\"Mine\" Type=\"vKey\"/></config>");

@@ -34,7 +34,8 @@ const TBaseClass* TestObjectClass(std::int32_t objectType)
     case ModelObjectType::CodeGenerator:
         return &BaseClassOf<TRTCodeGenerator>();
     default:
-        return nullptr;
+        // The diagram objects of the common objects.
+        return wstest::WorkSpaceTestObjectClass(objectType);
     }
 }
 
@@ -90,6 +91,7 @@ void ModelRootTest::SetUp()
     ModelServices().CommonObjectClass = &TestObjectClass;
     ModelServices().Verificator2Class = &TestVerificator2Class;
     FBefore = LiveObjects();
+    FBeforeDiagram = wstest::LiveObjects();
     Def = new TRTModelDef;
     Def->Id = com::Guid("{6A000000-0000-0000-0000-000000000001}");
     Sink = new TRTSink;
@@ -104,6 +106,7 @@ void ModelRootTest::TearDown()
         com::Query<_IQuilBaseInternal>(model)->ReleaseTree();
     Models.clear();
     EXPECT_EQ(LiveObjects(), FBefore) << "a released model tree must go completely";
+    EXPECT_EQ(wstest::LiveObjects(), FBeforeDiagram) << "so must its diagrams";
     GlobalObjectManager->DisconnectSenders();
     GlobalObjectManager = FSavedManager;
     FSavedManager = nullptr;

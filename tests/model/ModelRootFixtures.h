@@ -1,5 +1,6 @@
 #pragma once
-// A small model kind on the model root: its workspaces are plain model objects, and the common
+// A small model kind on the model root: its workspaces are those of the test diagram kind
+// (tests/model/WorkSpaceFixtures.h), and the common
 // objects whose classes live in other units (working sets, second-generation verificators, code
 // generators, notes, note lines, to-do items, images) are test classes supplied through the model
 // services. The application, the project and its model wrapper, the storage parameters, the model
@@ -7,6 +8,7 @@
 // object manager, and the model's tree must go completely when it is released.
 
 #include "model/Model.h"
+#include "tests/model/WorkSpaceFixtures.h"
 
 #include "core/MessageSender.h"
 #include "core/ObjectManager.h"
@@ -24,7 +26,7 @@
 
 namespace modelroottest {
 
-constexpr std::int32_t kWorkSpaceType = 6601;
+constexpr std::int32_t kWorkSpaceType = wstest::kWorkSpaceType;
 
 int& LiveObjects();
 
@@ -61,7 +63,7 @@ public:
 using TRTNoteLine = TRTObject<ModelObjectType::NoteLine>;
 using TRTImage = TRTObject<ModelObjectType::Image>;
 using TRTWorkingSet = TRTObject<ModelObjectType::WorkingSet>;
-using TRTWorkSpace = TRTObject<kWorkSpaceType>;
+using TRTWorkSpace = wstest::TWSWorkSpace;
 
 // Keeps the name of the working set it was given (not the object: no reference across the tree).
 class TRTVerificator2 : public TRTObject<ModelObjectType::Verificator2>, public virtual IVerificator2 {
@@ -231,6 +233,7 @@ private:
     com::Ptr<IObjectManager> FSavedManager;
     std::vector<std::pair<com::Ptr<IConnectionPoint>, std::uint32_t>> FAdvised;
     int FBefore = 0;
+    int FBeforeDiagram = 0;
 };
 
 } // namespace modelroottest

@@ -566,3 +566,26 @@ TEST_F(ModelRootTest, BrokenNoteLinesAreDeleted)
     com::Query<IQuilLinkObject>(whole)->SetO1(nullptr);
     com::Query<IQuilLinkObject>(whole)->SetO2(nullptr);
 }
+
+TEST_F(ModelRootTest, AttachingTheDefinitionForLoadingCreatesNoDefaults)
+{
+    const auto model = NewModel(false, false);
+    model->AttachModelDef(Def.get());
+    EXPECT_EQ(model->GetModelDef().get(), static_cast<IModelDef*>(Def.get()));
+    EXPECT_EQ(model->GetModelDefId(), Def->Id);
+    EXPECT_FALSE(model->GetModelTitle());
+    EXPECT_FALSE(model->GetCategoriesObject());
+    EXPECT_EQ(model->GetVerificators2()->GetCount(), 0);
+    EXPECT_EQ(model->GetWorkingSets()->GetCount(), 0);
+    EXPECT_EQ(model->GetCodeGenerators()->GetCount(), 0);
+}
+
+TEST_F(ModelRootTest, NewWorkSpaceIsADiagramOfTheTestKind)
+{
+    const auto model = NewModel();
+    const auto workSpace = model->NewWorkSpaceWithUndo(QStringLiteral("Main"));
+    EXPECT_TRUE(com::Query<IWorkSpace>(workSpace));
+    EXPECT_TRUE(com::Query<IWorkSpaceRecursive>(workSpace));
+    EXPECT_EQ(model->GetWorkSpace(0)->GetId(), workSpace->GetId());
+    EXPECT_EQ(model->FindWorkSpaceById(workSpace->GetId())->GetName(), "Main");
+}

@@ -12,7 +12,7 @@
 namespace {
 
 // A list item: an id, a name, and optionally the model object it shows.
-struct Item : com::Object<IQuilBaseCore, IWorkSpaceObject> {
+struct Item : com::Object<IQuilBaseCore, IWorkSpaceObjectParentId> {
     Item(const QString& n, GUID parent = com::NullGuid) : id(com::CreateGuid()), name(n), parentId(parent) {}
     GUID GetId() override { return id; }
     void SetId(const GUID& value) override { id = value; }

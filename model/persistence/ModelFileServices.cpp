@@ -1,0 +1,7 @@
+#include "model/persistence/ModelFileServices.h"
+
+TModelFileServices& ModelFileServices()
+{
+    static TModelFileServices services;
+    return services;
+}

@@ -1,0 +1,250 @@
+// The application object: model classes, opening and saving models by extension, the open-model
+// list, recent models, repeat placements and the restart question.
+
+#include "app/QuilApplication.h"
+
+#include "core/QuilException.h"
+#include "model/Model.h"
+#include "model/persistence/ModelFileServices.h"
+#include "platform/rtl/UiPort.h"
+#include "tests/model/ModelRootFixtures.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/XmlLint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using modelroottest::TRTModel;
+
+IModelDef* g_modelDef = nullptr;
+
+com::Ptr<IModelDef> FindTestModelDef(const GUID& id)
+{
+    return g_modelDef && g_modelDef->GetId() == id ? com::Ptr<IModelDef>(g_modelDef) : nullptr;
+}
+
+com::Ptr<IQuilBase> NewTestModel(IQuilBase* owner, const QByteArray& className, IModelDef* modelDef)
+{
+    auto model = Create<TRTModel>(owner, className);
+    model->CreateTemplateLists();
+    if (modelDef) model->SetModelDef(modelDef);
+    return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(model.get()));
+}
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void WriteText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+class QuilApplicationTest : public modelroottest::ModelRootTest {
+protected:
+    void SetUp() override
+    {
+        ModelRootTest::SetUp();
+        auto port = std::make_unique<rtl::ScriptedUiPort>();
+        UiPort = port.get();
+        OldPort = rtl::SetUiPort(std::move(port));
+        Folder = testsupport::TempPath(QStringLiteral("app-models"));
+        QDir().mkpath(Folder);
+        App = CreateQuilApplication();
+        g_modelDef = Def.get();
+        ModelFileServices().FindModelDef = &FindTestModelDef;
+        App->RegisterModelClass(6600, &NewTestModel);
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < App->GetModels()->GetCount(); ++i)
+            if (const auto model = com::Query<_IQuilBaseInternal>(App->GetModels()->GetModel(i).get()))
+                Released.push_back(model);
+        FreeQuilApplication();
+        ModelFileServices().FindModelDef = nullptr;
+        g_modelDef = nullptr;
+        for (const auto& model : Released)
+            model->ReleaseTree();
+        Released.clear();
+        rtl::SetUiPort(std::move(OldPort));
+        ModelRootTest::TearDown();
+    }
+    // A saved model file of the test kind, not left open.
+    QString SavedModel(const QString& name)
+    {
+        const auto model = App->CreateModel(6600, Def.get(), QByteArray(), true, true);
+        model->SetName(QStringLiteral("Saved"));
+        const QString path = QDir(Folder).filePath(name);
+        EXPECT_TRUE(App->SaveModelToFile(model.get(), path));
+        com::Query<_IQuilBaseInternal>(model.get())->ReleaseTree();
+        return path;
+    }
+
+    rtl::ScriptedUiPort* UiPort = nullptr;
+    std::unique_ptr<rtl::UiPort> OldPort;
+    QString Folder;
+    TQuilApplication* App = nullptr;
+    std::vector<com::Ptr<_IQuilBaseInternal>> Released;
+};
+
+TEST_F(QuilApplicationTest, CreateModelFilesNonTemporaryModelsAndRefusesUnknownTypes)
+{
+    const auto temp = App->CreateModel(6600, Def.get(), QByteArray(), true, true);
+    EXPECT_EQ(App->GetModels()->GetCount(), 0);
+    const auto model = App->CreateModel(6600, Def.get(), QByteArray(), false, true);
+    EXPECT_EQ(App->GetModels()->GetCount(), 1);
+    EXPECT_TRUE(dynamic_cast<TModel*>(model->AsObject())->GetApplication());
+    EXPECT_THROW(App->CreateModel(4242, nullptr, QByteArray(), false, true), EQuilException);
+    com::Query<_IQuilBaseInternal>(temp.get())->ReleaseTree();
+}
+
+TEST_F(QuilApplicationTest, ModelFilesAreReadByExtensionAndRegisteredAsOpen)
+{
+    const QString path = SavedModel(QStringLiteral("first.zxp"));
+    const auto lint = testsupport::XmlLint(path);
+    EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
+
+    // The extension test ignores case; ".xml" is XML too.
+    const QString upper = QDir(Folder).filePath(QStringLiteral("UPPER.ZXP"));
+    const QString xml = QDir(Folder).filePath(QStringLiteral("plain.xml"));
+    ASSERT_TRUE(QFile::copy(path, upper));
+    ASSERT_TRUE(QFile::copy(path, xml));
+
+    for (const QString& file : {path, upper, xml}) {
+        SCOPED_TRACE(file.toStdString());
+        const auto model = App->OpenModelFile(file, 0, false);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->GetName(), QStringLiteral("Saved"));
+        EXPECT_EQ(com::Query<IQuilRootBase>(model.get())->GetStateFlag(), 0);
+        EXPECT_EQ(dynamic_cast<TModel*>(model->AsObject())->GetStorageParams()->GetFileName(), file);
+    }
+    EXPECT_EQ(App->GetModels()->GetCount(), 3);
+    EXPECT_TRUE(
+        App->IsModelOpen(path.toUpper().replace(QStringLiteral("FIRST.ZXP"), QStringLiteral("first.zxp"))));
+    EXPECT_TRUE(App->IsModelOpen(QDir(Folder).filePath(QStringLiteral("upper.zxp"))));
+    EXPECT_FALSE(App->IsModelOpen(QDir(Folder).filePath(QStringLiteral("other.zxp"))));
+}
+
+TEST_F(QuilApplicationTest, OpeningAnOpenModelAgainAsksFirst)
+{
+    const QString path = SavedModel(QStringLiteral("again.zxp"));
+    ASSERT_TRUE(App->OpenModelFile(path, 0, false));
+
+    UiPort->PushAnswer(rtl::mrNo);
+    EXPECT_FALSE(App->OpenModelFile(path, 0, false));
+    ASSERT_EQ(UiPort->Asked().size(), 1u);
+    EXPECT_EQ(UiPort->Asked()[0].text,
+              QStringLiteral("Model \"%1\" is already open. Do you wish to open it again?").arg(path));
+    EXPECT_EQ(App->GetModels()->GetCount(), 1);
+
+    UiPort->PushAnswer(rtl::mrYes);
+    EXPECT_TRUE(App->OpenModelFile(path, 0, false));
+    EXPECT_EQ(App->GetModels()->GetCount(), 2);
+}
+
+TEST_F(QuilApplicationTest, DecliningANewerFileLeavesNoModelOpen)
+{
+    const QString path = SavedModel(QStringLiteral("newer.zxp"));
+    QString text = ReadText(path);
+    static const QRegularExpression version(QStringLiteral("InternalVersion=\"[^\"]*\""));
+    ASSERT_TRUE(text.contains(version));
+    text.replace(version, QStringLiteral("InternalVersion=\"99.0\""));
+    WriteText(path, text);
+
+    UiPort->PushAnswer(rtl::mrNo);
+    EXPECT_FALSE(App->OpenModelFile(path, 0, false));
+    EXPECT_EQ(App->GetModels()->GetCount(), 0);
+    EXPECT_EQ(UiPort->Asked().size(), 1u);
+}
+
+TEST_F(QuilApplicationTest, UnreadableFilesGiveClearErrorsAndOpenModelNeverRaises)
+{
+    const QString missing = QDir(Folder).filePath(QStringLiteral("missing.zxp"));
+    try {
+        App->LoadModelFromFile(missing, 0, true);
+        ADD_FAILURE() << "a missing file must raise";
+    } catch (const EQuilException& e) {
+        EXPECT_EQ(e.ErrorText, QStringLiteral("File \"%1\" has not been loaded").arg(missing));
+    }
+    const QString binary = QDir(Folder).filePath(QStringLiteral("model.zbp"));
+    WriteText(binary, QStringLiteral("not a model"));
+    EXPECT_THROW(App->LoadModelFromFile(binary, 0, true), EQuilException);
+    const auto model = App->CreateModel(6600, Def.get(), QByteArray(), false, true);
+    EXPECT_THROW(App->SaveModelToFile(model.get(), QDir(Folder).filePath(QStringLiteral("x.zbl"))),
+                 EQuilException);
+
+    EXPECT_FALSE(App->OpenModel(binary, false));
+    EXPECT_FALSE(App->OpenModel(missing, false));
+    const QString broken = QDir(Folder).filePath(QStringLiteral("broken.zxp"));
+    WriteText(broken, QStringLiteral("<Model><unclosed>"));
+    EXPECT_FALSE(App->OpenModel(broken, false));
+    // Other extensions are not model files: nothing happens.
+    EXPECT_FALSE(App->OpenModelFile(QDir(Folder).filePath(QStringLiteral("notes.txt")), 0, false));
+    EXPECT_EQ(App->GetModels()->GetCount(), 1);
+}
+
+TEST_F(QuilApplicationTest, RecentModelsOpenAutoOpenEntriesOrAll)
+{
+    const QString a = SavedModel(QStringLiteral("a.zxp"));
+    const QString b = SavedModel(QStringLiteral("b.zxp"));
+    const QString ini = QDir(Folder).filePath(QStringLiteral("recentFiles.ini"));
+    WriteText(ini, QStringLiteral("[File1]\nFileName=%1\nAutoOpen=1\n"
+                                  "[File2]\nFileName=%2\nAutoOpen=0\n"
+                                  "[File3]\nFileName=   \nAutoOpen=1\n"
+                                  "[File4]\nFileName=%3\nAutoOpen=1\n")
+                       .arg(a, b, QDir(Folder).filePath(QStringLiteral("gone.zxp"))));
+    App->GetRecentModels().LoadFromIni(ini);
+    ASSERT_EQ(App->GetRecentModels().Items().size(), 3u); // the blank entry is skipped
+
+    App->LoadRecentModels(false);
+    EXPECT_EQ(App->GetModels()->GetCount(), 1);
+    EXPECT_TRUE(App->IsModelOpen(a));
+    App->LoadRecentModels(true);
+    EXPECT_EQ(App->GetModels()->GetCount(), 3);
+    EXPECT_TRUE(App->IsModelOpen(b));
+}
+
+TEST_F(QuilApplicationTest, SmallRegistries)
+{
+    // Repeated placements of one object under one key move 30 further each time.
+    const auto model = App->CreateModel(6600, Def.get(), QByteArray(), false, true);
+    const GUID key = com::Guid("{6A000000-0000-0000-0000-0000000000AA}");
+    const GUID other = com::Guid("{6A000000-0000-0000-0000-0000000000BB}");
+    EXPECT_EQ(App->GetRepeatPlacement(model.get(), key), QPoint(30, 30));
+    EXPECT_EQ(App->GetRepeatPlacement(model.get(), key), QPoint(60, 60));
+    EXPECT_EQ(App->GetRepeatPlacement(model.get(), other), QPoint(30, 30));
+    App->ResetRepeatPlacements();
+    EXPECT_EQ(App->GetRepeatPlacement(model.get(), key), QPoint(30, 30));
+
+    EXPECT_TRUE(App->RegisterCustomObjectType(2999));
+    EXPECT_FALSE(App->RegisterCustomObjectType(2999));
+    EXPECT_TRUE(App->IsCustomObjectType(2999));
+    EXPECT_FALSE(App->IsCustomObjectType(3000));
+    EXPECT_TRUE(App->IsDatabaseDefType(2022));
+    EXPECT_FALSE(App->IsDatabaseDefType(2001));
+
+    // An empty question restarts without asking; No to a question leaves the flag alone.
+    UiPort->PushAnswer(rtl::mrNo);
+    App->AskRestart(QStringLiteral("Restart now?"));
+    EXPECT_FALSE(App->GetRestartOnExit());
+    App->AskRestart(QString());
+    EXPECT_TRUE(App->GetRestartOnExit());
+    EXPECT_EQ(UiPort->Asked().size(), 1u);
+
+    // 254 tenths of a millimetre are one inch.
+    EXPECT_GT(App->ConvertMMToPixelsX(254), 0);
+    EXPECT_EQ(App->ConvertMMToPixelsX(-254), App->ConvertMMToPixelsX(254));
+    EXPECT_GT(App->MaxWorkspaceWidth(), 25000);
+}
+
+} // namespace

@@ -48,3 +48,17 @@ struct IHistoryManager : virtual IUnknown {
     // As RecordChange, for the link of the given id that the object changes.
     virtual void RecordChangeWithId(IQuilBase* object, const GUID& linkId) = 0;
 };
+
+// Runs work as one undo step under key (no step without a history); the step is closed also when
+// the work fails, so that later changes do not fall into it.
+template <class Work> void InUndoStep(IHistoryManager* history, const GUID& key, Work&& work)
+{
+    if (history) history->BeginStep(key, QString());
+    try {
+        work();
+    } catch (...) {
+        if (history) history->EndStep();
+        throw;
+    }
+    if (history) history->EndStep();
+}

@@ -640,20 +640,14 @@ void TModel::ClearOwnedTree()
 com::Ptr<IQuilBase> TModel::NewWorkSpaceWithUndo(const QString& name)
 {
     const auto history = FHistoryManager;
-    if (history) history->BeginStep(FBaseId, QString());
     com::Ptr<IQuilBase> workSpace;
-    try {
+    InUndoStep(history.get(), FBaseId, [&] {
         workSpace = NewWorkSpace(name);
         if (history && workSpace) {
             workSpace->NotifyRootKind(ObjectMessageKind::Created);
             workSpace->BeforeChange(1);
         }
-    } catch (...) {
-        // A step left open would take every later change into it.
-        if (history) history->EndStep();
-        throw;
-    }
-    if (history) history->EndStep();
+    });
     return workSpace;
 }
 

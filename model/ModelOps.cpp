@@ -29,20 +29,6 @@ constexpr std::uint8_t kChangeNew = 1;
 constexpr std::uint8_t kChangeModify = 2;
 constexpr std::uint8_t kChangeDelete = 3;
 
-// One undo step keyed by the model's id around work; the step is closed also when the work fails,
-// so that later changes do not fall into it.
-template <class Work> void InUndoStep(IHistoryManager* history, const GUID& key, Work&& work)
-{
-    if (history) history->BeginStep(key, QString());
-    try {
-        work();
-    } catch (...) {
-        if (history) history->EndStep();
-        throw;
-    }
-    if (history) history->EndStep();
-}
-
 void CollectDepthFirst(IQuilBase* owner, std::vector<com::Ptr<IQuilBase>>& objects)
 {
     TBase* base = owner->AsObject();

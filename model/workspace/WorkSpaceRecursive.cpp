@@ -28,20 +28,14 @@ com::Ptr<IWorkSpace> TWorkSpaceRecursive::NewSubWorkSpace(const QString& name)
     const auto root = GetRoot();
     const auto internal = com::Query<_IQuilBaseInternal>(root);
     const auto history = internal ? internal->GetHistoryManager() : nullptr;
-    if (history) history->BeginStep(FBaseId, QString());
     com::Ptr<IWorkSpace> workSpace;
-    try {
+    InUndoStep(history.get(), FBaseId, [&] {
         workSpace = CreateSubWorkSpace(name);
         if (history && workSpace) {
             workSpace->NotifyRootKind(ObjectMessageKind::Created);
             workSpace->BeforeChange(1);
         }
-    } catch (...) {
-        // The step is closed also on failure, so what was made so far stays undoable.
-        if (history) history->EndStep();
-        throw;
-    }
-    if (history) history->EndStep();
+    });
     return workSpace;
 }
 

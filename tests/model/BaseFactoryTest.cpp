@@ -15,6 +15,7 @@
 #include "scripting/QuilAOParamDef.h"
 #include "scripting/QuilAOProperty.h"
 #include "tests/scripting/ScriptCall.h"
+#include "tests/support/MemberTables.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 
 using namespace modeltest;
 using namespace scriptcall;
+using namespace testsupport;
 
 namespace {
 
@@ -62,16 +64,6 @@ std::vector<int> KindsOf(const std::vector<Received>& messages)
     for (const auto& m : messages)
         kinds.push_back(m.Kind);
     return kinds;
-}
-
-// The members of the object's class, in member-list order.
-std::vector<com::Ptr<IQuilAOMember>> MembersOf(TBase& object)
-{
-    std::vector<com::Ptr<IQuilAOMember>> members;
-    const auto list = object.GetClassDef()->GetMemberList();
-    for (int i = 0; i < list->GetCount(); ++i)
-        members.push_back(com::Query<IQuilAOMember>(list->Get(i)));
-    return members;
 }
 
 // A class with a reference property, to see the checked three-argument "SetLinkedObject" pass on.
@@ -207,9 +199,7 @@ TEST_F(BaseFactoryTest, RegistersFunctionsThenProceduresThenPropertiesInOrder)
     };
     const auto model = NewModel();
     const auto members = MembersOf(*model);
-    size_t first = 0;
-    while (first < members.size() && members[first]->GetName() != QStringLiteral("Verification"))
-        ++first;
+    const size_t first = IndexOfMember(members, QStringLiteral("Verification"));
     ASSERT_LE(first + expected.size(), members.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const auto& row = expected[i];
@@ -221,13 +211,7 @@ TEST_F(BaseFactoryTest, RegistersFunctionsThenProceduresThenPropertiesInOrder)
         // The test model registers on top of the base factory, so every base member is inherited.
         EXPECT_TRUE(member->GetInherited());
         if (row.Kind == R) continue;
-        const auto params = com::Query<IQuilAOInvokeMember>(member)->GetParams();
-        const int count = params ? params->GetCount() : 0;
-        ASSERT_EQ(count, static_cast<int>(row.Params.size()));
-        for (int p = 0; p < count; ++p) {
-            EXPECT_EQ(params->GetParam(p)->GetName(), row.Params[static_cast<size_t>(p)].first);
-            EXPECT_EQ(params->GetParam(p)->GetDataType(), row.Params[static_cast<size_t>(p)].second);
-        }
+        EXPECT_EQ(ParamsOf(member.get()), row.Params);
     }
 }
 
@@ -261,11 +245,7 @@ TEST_F(BaseFactoryTest, PropertiesCarryTheirCaptionsTypesAndAttributes)
         EXPECT_EQ(property->GetDataType(), row.Type);
         EXPECT_EQ(property->GetCaption(), QString::fromLatin1(row.Caption));
         EXPECT_EQ(property->GetReadOnly(), row.ReadOnly);
-        const auto attributes = com::Query<_IPropertyAttributes>(property);
-        std::vector<std::int32_t> codes;
-        for (int i = 0; i < attributes->GetAttributeCount(); ++i)
-            codes.push_back(attributes->GetAttribute(i));
-        EXPECT_EQ(codes, row.Attributes);
+        EXPECT_EQ(AttributesOf(property.get()), row.Attributes);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "scripting/QuilAOParamDef.h"
 #include "scripting/QuilAOProperty.h"
 #include "tests/scripting/ScriptCall.h"
+#include "tests/support/MemberTables.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,9 @@
 
 using namespace modelroottest;
 using namespace scriptcall;
+using namespace testsupport;
 
 namespace {
-
-std::vector<com::Ptr<IQuilAOMember>> MembersOf(TBase& object)
-{
-    std::vector<com::Ptr<IQuilAOMember>> members;
-    const auto list = object.GetClassDef()->GetMemberList();
-    for (int i = 0; i < list->GetCount(); ++i)
-        members.push_back(com::Query<IQuilAOMember>(list->Get(i)));
-    return members;
-}
 
 IDispatch* DispatchOf(TModel* model)
 {
@@ -109,9 +102,7 @@ TEST_F(ModelMembersTest, MembersFollowTheBaseMembersInOrderWithTheirIdsAndParame
     };
     const auto model = NewModel();
     const auto members = MembersOf(*model);
-    size_t first = 0;
-    while (first < members.size() && members[first]->GetName() != QStringLiteral("Verify"))
-        ++first;
+    const size_t first = IndexOfMember(members, QStringLiteral("Verify"));
     ASSERT_EQ(members.size(), first + expected.size()) << "the model's members come last";
     for (size_t i = 0; i < expected.size(); ++i) {
         const auto& row = expected[i];
@@ -121,13 +112,7 @@ TEST_F(ModelMembersTest, MembersFollowTheBaseMembersInOrderWithTheirIdsAndParame
         EXPECT_EQ(member->GetKind(), row.Kind);
         EXPECT_EQ(com::GuidToString(member->GetId()), QString::fromLatin1(row.Guid));
         if (row.Kind == R) continue;
-        const auto params = com::Query<IQuilAOInvokeMember>(member)->GetParams();
-        const int count = params ? params->GetCount() : 0;
-        ASSERT_EQ(count, static_cast<int>(row.Params.size()));
-        for (int p = 0; p < count; ++p) {
-            EXPECT_EQ(params->GetParam(p)->GetName(), row.Params[static_cast<size_t>(p)].first);
-            EXPECT_EQ(params->GetParam(p)->GetDataType(), row.Params[static_cast<size_t>(p)].second);
-        }
+        EXPECT_EQ(ParamsOf(member.get()), row.Params);
     }
 }
 
@@ -219,11 +204,7 @@ TEST_F(ModelMembersTest, PropertiesCarryTheirCaptionsTypesAccessAttributesAndFac
         EXPECT_EQ(property->GetDataType(), row.Type);
         EXPECT_EQ(property->GetCaption(), QString::fromLatin1(row.Caption));
         EXPECT_EQ(property->GetReadOnly(), row.ReadOnly);
-        const auto attributes = com::Query<_IPropertyAttributes>(property);
-        std::vector<std::int32_t> codes;
-        for (int i = 0; i < attributes->GetAttributeCount(); ++i)
-            codes.push_back(attributes->GetAttribute(i));
-        EXPECT_EQ(codes, row.Attributes);
+        EXPECT_EQ(AttributesOf(property.get()), row.Attributes);
         EXPECT_EQ(com::Query<_IQuilAOProperty>(property)->GetAllowedFactories(), row.Factories);
     }
 }

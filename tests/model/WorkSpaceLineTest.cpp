@@ -18,6 +18,7 @@
 #include "scripting/QuilAOParamDef.h"
 #include "scripting/QuilAOProperty.h"
 #include "tests/scripting/ScriptCall.h"
+#include "tests/support/MemberTables.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -33,6 +34,7 @@
 
 using namespace modeltest;
 using namespace scriptcall;
+using namespace testsupport;
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QPoint& point, std::ostream* os)
@@ -734,16 +736,6 @@ TEST_F(WorkSpaceLineTest, TheNameIsThatOfTheShownObject)
     EXPECT_EQ(line->GetName(), QStringLiteral("Places"));
 }
 
-// The members of the object's class, in member-list order.
-std::vector<com::Ptr<IQuilAOMember>> MembersOf(TBase& object)
-{
-    std::vector<com::Ptr<IQuilAOMember>> members;
-    const auto list = object.GetClassDef()->GetMemberList();
-    for (int i = 0; i < list->GetCount(); ++i)
-        members.push_back(com::Query<IQuilAOMember>(list->Get(i)));
-    return members;
-}
-
 TEST_F(WorkSpaceLineTest, RegistersFiveFunctionsThenFourPropertiesUnderTheLineCaption)
 {
     using namespace QuilAOType;
@@ -796,9 +788,7 @@ TEST_F(WorkSpaceLineTest, RegistersFiveFunctionsThenFourPropertiesUnderTheLineCa
     const auto line = NewLine();
     EXPECT_EQ(line->GetClassDef()->GetFactoryName(), QStringLiteral("Line Shortcut"));
     const auto members = MembersOf(*line);
-    size_t first = 0;
-    while (first < members.size() && members[first]->GetName() != QStringLiteral("CountPoints"))
-        ++first;
+    const size_t first = IndexOfMember(members, QStringLiteral("CountPoints"));
     ASSERT_EQ(first + expected.size(), members.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const auto& row = expected[i];
@@ -808,14 +798,9 @@ TEST_F(WorkSpaceLineTest, RegistersFiveFunctionsThenFourPropertiesUnderTheLineCa
         EXPECT_EQ(member->GetKind(), row.Kind);
         EXPECT_EQ(com::GuidToString(member->GetId()), QString::fromLatin1(row.Guid));
         if (row.Kind == F) {
-            const auto params = com::Query<IQuilAOInvokeMember>(member)->GetParams();
-            const int count = params ? params->GetCount() : 0;
-            const bool indexed = i > 0;
-            ASSERT_EQ(count, indexed ? 1 : 0);
-            if (indexed) {
-                EXPECT_EQ(params->GetParam(0)->GetName(), QStringLiteral("AIndex"));
-                EXPECT_EQ(params->GetParam(0)->GetDataType(), Integer);
-            }
+            // Every function but the first takes the point's index.
+            const std::vector<ParamRow> index = {{QStringLiteral("AIndex"), Integer}};
+            EXPECT_EQ(ParamsOf(member.get()), i > 0 ? index : std::vector<ParamRow>());
             continue;
         }
         const auto property = com::Query<IQuilAOProperty>(member);
@@ -824,11 +809,7 @@ TEST_F(WorkSpaceLineTest, RegistersFiveFunctionsThenFourPropertiesUnderTheLineCa
         EXPECT_EQ(property->GetCaption(), QString::fromLatin1(row.Caption));
         EXPECT_FALSE(property->GetReadOnly());
         EXPECT_EQ(property->GetDefaultValueText(), QString::fromLatin1(row.Default));
-        const auto attributes = com::Query<_IPropertyAttributes>(property);
-        std::vector<std::int32_t> codes;
-        for (int a = 0; a < attributes->GetAttributeCount(); ++a)
-            codes.push_back(attributes->GetAttribute(a));
-        EXPECT_EQ(codes, row.Attributes);
+        EXPECT_EQ(AttributesOf(property.get()), row.Attributes);
     }
 }
 

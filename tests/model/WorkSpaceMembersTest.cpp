@@ -18,6 +18,7 @@
 #include "scripting/QuilAOProperty.h"
 #include "tests/scripting/ScriptCall.h"
 #include "tests/support/JScriptHost.h"
+#include "tests/support/MemberTables.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 
 using namespace wstest;
 using namespace scriptcall;
+using namespace testsupport;
 
 namespace {
 
@@ -62,18 +64,6 @@ MemberRow Property(const char* name, const char* guid, std::uint8_t type, const 
         name, R, guid, {}, type, caption, readOnly, std::move(attributes), defaultText, std::move(allowed)};
 }
 
-// The members the object's own class registers (not inherited), in member-list order.
-std::vector<com::Ptr<IQuilAOMember>> OwnMembersOf(TBase& object)
-{
-    std::vector<com::Ptr<IQuilAOMember>> members;
-    const auto list = object.GetClassDef()->GetMemberList();
-    for (int i = 0; i < list->GetCount(); ++i) {
-        const auto member = com::Query<IQuilAOMember>(list->Get(i));
-        if (!member->GetInherited()) members.push_back(member);
-    }
-    return members;
-}
-
 void ExpectMembers(TBase& object, const std::vector<MemberRow>& expected)
 {
     const auto members = OwnMembersOf(object);
@@ -86,13 +76,7 @@ void ExpectMembers(TBase& object, const std::vector<MemberRow>& expected)
         EXPECT_EQ(member->GetKind(), row.Kind);
         EXPECT_EQ(com::GuidToString(member->GetId()), QString::fromLatin1(row.Guid));
         if (row.Kind == F) {
-            const auto params = com::Query<IQuilAOInvokeMember>(member)->GetParams();
-            const int count = params ? params->GetCount() : 0;
-            ASSERT_EQ(count, static_cast<int>(row.Params.size()));
-            for (int p = 0; p < count; ++p) {
-                EXPECT_EQ(params->GetParam(p)->GetName(), row.Params[size_t(p)].first);
-                EXPECT_EQ(params->GetParam(p)->GetDataType(), row.Params[size_t(p)].second);
-            }
+            EXPECT_EQ(ParamsOf(member.get()), row.Params);
             continue;
         }
         const auto property = com::Query<IQuilAOProperty>(member);
@@ -101,11 +85,7 @@ void ExpectMembers(TBase& object, const std::vector<MemberRow>& expected)
         EXPECT_EQ(property->GetCaption(), QString::fromLatin1(row.Caption));
         EXPECT_EQ(property->GetReadOnly(), row.ReadOnly);
         EXPECT_EQ(property->GetDefaultValueText(), QString::fromLatin1(row.DefaultText));
-        std::vector<std::int32_t> codes;
-        const auto attributes = com::Query<_IPropertyAttributes>(property);
-        for (int a = 0; a < attributes->GetAttributeCount(); ++a)
-            codes.push_back(attributes->GetAttribute(a));
-        EXPECT_EQ(codes, row.Attributes);
+        EXPECT_EQ(AttributesOf(property.get()), row.Attributes);
         EXPECT_EQ(com::Query<_IQuilAOProperty>(property)->GetAllowedFactories(), row.AllowedFactories);
     }
 }

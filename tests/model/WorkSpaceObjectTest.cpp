@@ -12,6 +12,7 @@
 #include "scripting/InvalidCast.h"
 #include "scripting/MemberList.h"
 #include "scripting/QuilAOProperty.h"
+#include "tests/support/MemberTables.h"
 
 #include <gtest/gtest.h>
 
@@ -559,11 +560,7 @@ void ExpectMembers(TBase& object, const std::vector<MemberRow>& expected)
         EXPECT_EQ(property->GetReadOnly(), row.ReadOnly);
         EXPECT_EQ(property->GetDefaultValueText(), QString::fromLatin1(row.Default));
         EXPECT_EQ(property->GetCaption(), QString::fromLatin1(row.Caption));
-        const auto attributes = com::Query<_IPropertyAttributes>(property);
-        std::vector<std::int32_t> codes;
-        for (int a = 0; a < attributes->GetAttributeCount(); ++a)
-            codes.push_back(attributes->GetAttribute(a));
-        EXPECT_EQ(codes, row.Attributes);
+        EXPECT_EQ(testsupport::AttributesOf(property.get()), row.Attributes);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/Global.h"
 #include "app/CompareLogical.h"
+#include "app/Global.h"
 #include "app/ObjectTypeQuilAOClassNameTable.h"
 #include "app/OneInstanceServer.h"
 #include "app/QuilApplication.h"
@@ -18,7 +18,9 @@
 #include "core/PathTools.h"
 #include "core/QuilLog.h"
 #include "model/ModelBaseServices.h"
+#include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
+#include "platform/com/Guid.h"
 #include "platform/com/Object.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/CodePage.h"
@@ -240,10 +242,31 @@ void CheckOneInstance()
     throw TInstanceHandedOver{};
 }
 
+// Logs (and only logs) a missing user package or root script folder "ZMR".
 void CheckInstallIntegrity()
 {
-    // The package manager is not in this build; without its package and script
-    // folder lists there is nothing to check yet.
+    constexpr std::int32_t kPackageCategory = 1006;
+    constexpr std::int32_t kFatalError = 5;
+    const auto has = [](const com::Ptr<IQuilList>& list, const GUID& id) {
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            if (const auto item = com::Query<IQuilBase>(list->Get(i)); item && item->GetId() == id)
+                return true;
+        return false;
+    };
+    if (!PackageManager) return;
+    if (!has(PackageManager->GetPackages(), UserPackageId()))
+        GlobalLog->AddMessage(
+            QStringLiteral("User Package is missing!"),
+            QStringLiteral("User Package has not been found. User Package is necessary  for "
+                           "proper functionality of application."),
+            kPackageCategory, kFatalError, 0, true);
+    constexpr GUID rootFolderId = com::Guid("{EF8E8814-FCE5-423D-BDEA-814E9EF93456}");
+    if (!has(PackageManager->GetScriptFolders(), rootFolderId))
+        GlobalLog->AddMessage(
+            QStringLiteral("Root folder is missing!"),
+            QStringLiteral("Root folder \"ZMR\" has not been found. Root folder is necessary for "
+                           "proper functionality of application."),
+            kPackageCategory, kFatalError, 0, true);
 }
 
 void InitializeSystem()
@@ -335,7 +358,7 @@ void InitializeSystem()
 
     // 40. - 42.
     CheckInstallIntegrity();
-    NotBuilt(QStringLiteral("After CheckInstallIntegrity"), "package manager");
+    Log(QStringLiteral("After CheckInstallIntegrity"));
     // The reverse-engineering manager and the convertor's built-in rules are not in this build.
 }
 

@@ -336,14 +336,13 @@ TEST_F(ModelXmlTest, LinesOfVersion13AndOlderAreReanchored)
     }
 }
 
-// Sub-workspaces are stored through their owner's owned list.
+// Sub-workspaces are stored through the list member of their owner's kind.
 TEST_F(ModelXmlTest, SubWorkSpacesSurviveSaveLoad)
 {
     const auto model = NewDiagramModel();
     modelxmltest::FillDiagram(model.get(), 3);
     const QString text = Save(model.get(), QStringLiteral("sub.zxp"));
-    if (!text.contains(QLatin1String("<Name>Detail</Name>")))
-        GTEST_SKIP() << "the workspace classes do not store their sub-workspaces yet";
+    ASSERT_TRUE(text.contains(QLatin1String("<Name>Detail</Name>"))) << "the sub-workspace is not stored";
     auto* loaded = Load<wstest::TWSModel>(PathOf(QStringLiteral("sub.zxp")));
     ASSERT_TRUE(loaded);
     const auto main = com::Query<IWorkSpaceRecursive>(loaded->GetWorkSpaces()->Get(0));

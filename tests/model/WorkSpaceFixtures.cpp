@@ -48,6 +48,22 @@ void IndexInRoot(IQuilBase* child)
     if (registry->GetAllObjects()->IndexOfId(child->GetId()) < 0) registry->RegisterObject(child);
 }
 
+namespace {
+
+// True when the child went into an owned list of the owner just now: filing appends, so it is the
+// last item of that list. A child filed nowhere (a page before it takes its slot) is not indexed.
+bool JustFiled(IQuilBase* owner, IQuilBase* child)
+{
+    const auto internal = com::Query<_IQuilBaseInternal>(owner);
+    const auto lists = internal ? internal->GetOwnedLists() : nullptr;
+    for (int i = 0; lists && i < lists->GetCount(); ++i)
+        if (const auto list = com::Query<IQuilList>(lists->Get(i)); list && list->GetCount() > 0)
+            if (com::Identity(list->Get(list->GetCount() - 1).get()) == com::Identity(child)) return true;
+    return false;
+}
+
+} // namespace
+
 // ---- the workspace kind -------------------------------------------------------------------------
 
 void TWSWorkSpaceFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
@@ -198,6 +214,7 @@ void TWSWorkSpace::AddChildToList(IQuilBase* object)
         break;
     default:
         TWorkSpaceRecursive::AddChildToList(object);
+        if (!JustFiled(Self(), object)) return;
     }
     IndexInRoot(object);
 }
@@ -249,6 +266,7 @@ void TWSModel::AddChildToList(IQuilBase* object)
         break;
     default:
         TModel::AddChildToList(object);
+        if (!JustFiled(Self(), object)) return;
     }
     IndexInRoot(object);
 }

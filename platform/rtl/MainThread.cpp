@@ -39,17 +39,51 @@ SyncQueue& TheQueue()
     return q;
 }
 
+// The application object that calls may be posted to. Its destructor runs ApplicationGoing (a
+// post routine) before the object goes, and takes the lock to do so: a worker posting at that
+// moment finishes first, and none posts afterwards.
+struct ApplicationGuard {
+    std::mutex mutex;
+    QCoreApplication* app = nullptr;  // registered, still alive
+    QCoreApplication* gone = nullptr; // being destroyed
+};
+
+ApplicationGuard& Guard()
+{
+    static ApplicationGuard guard;
+    return guard;
+}
+
+void ApplicationGoing()
+{
+    ApplicationGuard& g = Guard();
+    std::lock_guard lock(g.mutex);
+    g.gone = g.app;
+    g.app = nullptr;
+}
+
 // Asks a running event loop of the main thread to drain the queue.
 void PokeEventLoop()
 {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { CheckSynchronize(0); }, Qt::QueuedConnection);
+    ApplicationGuard& g = Guard();
+    std::lock_guard lock(g.mutex);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app == g.gone) return;
+    if (g.app != app) {
+        qAddPostRoutine(&ApplicationGoing);
+        g.app = app;
+    }
+    QMetaObject::invokeMethod(app, [] { CheckSynchronize(0); }, Qt::QueuedConnection);
 }
 
 } // namespace
 
 void SetMainThread()
 {
+    {
+        std::lock_guard lock(Guard().mutex);
+        Guard().gone = nullptr;
+    }
     std::lock_guard lock(TheQueue().mutex);
     TheQueue().mainThread = std::this_thread::get_id();
 }

@@ -20,6 +20,7 @@
 #include "model/workspace/WorkSpaceObjectIntf.h"
 #include "model/workspace/WorkSpaceShape.h"
 #include "packages/PackageManagerIntf.h"
+#include "packages/items/ModelDef.h"
 #include "platform/com/Guid.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/UiPort.h"
@@ -737,6 +738,7 @@ TQuilApplication* CreateQuilApplication()
     g_application->AddRef();
     ModelFileServices().CreateModel = &CreateModelForFile;
     ModelFileServices().ProductVersion = &ProductVersion;
+    ModelFileServices().FindModelDef = &FindPackageModelDef;
     WorkSpaceServices().GetGridSettings = &GridSettings;
     WorkSpaceShapeServices().GetPastePosition = &PastePosition;
     WorkSpaceObjectServices().ScreenPixelsPerInch = &ScreenPixelsPerInch;
@@ -748,6 +750,7 @@ void FreeQuilApplication()
     if (!g_application) return;
     ModelFileServices().CreateModel = nullptr;
     ModelFileServices().ProductVersion = nullptr;
+    ModelFileServices().FindModelDef = nullptr;
     WorkSpaceServices().GetGridSettings = nullptr;
     WorkSpaceShapeServices().GetPastePosition = nullptr;
     WorkSpaceObjectServices().ScreenPixelsPerInch = nullptr;

@@ -1,6 +1,6 @@
 #include "app/QuilToolBarItem.h"
 
-#include "app/CompareLogical.h"
+#include "core/CompareLogical.h"
 #include "platform/rtl/CodePage.h"
 
 #include <QCoreApplication>

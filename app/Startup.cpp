@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-#include "app/CompareLogical.h"
 #include "app/Global.h"
 #include "app/ObjectTypeQuilAOClassNameTable.h"
 #include "app/OneInstanceServer.h"
@@ -12,6 +11,7 @@
 #include "app/config/ConfigManager.h"
 #include "app/config/InstallationEntry.h"
 #include "core/ClipboardText.h"
+#include "core/CompareLogical.h"
 #include "core/ExplorerNotifier.h"
 #include "core/ObjectManager.h"
 #include "core/PathMacros.h"
@@ -20,6 +20,8 @@
 #include "model/ModelBaseServices.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
+#include "packages/items/DefinitionItems.h"
+#include "packages/items/ScriptItems.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Object.h"
 #include "platform/registry/Registry.h"
@@ -191,6 +193,8 @@ void FinalizeUnits()
         g_packageManager = nullptr;
     }
     PackageManagerServices() = TPackageManagerServices{};
+    UnregisterScriptItemClasses();
+    UnregisterDefinitionItemClasses();
     ClearApplicationConfigHooks();
     FreeApplicationConfigs();
     ReleaseConfigManager();
@@ -308,6 +312,8 @@ void InitializeSystem()
     NotBuilt(QStringLiteral("After Create Form Manager"), "TFormManager");
     PackageManagerServices().WriteStartLog = &Log;
     PackageManagerServices().GetUserPackagePath = &UserPackageFolder;
+    RegisterScriptItemClasses();
+    RegisterDefinitionItemClasses();
     g_packageManager = CreatePackageManager(&CompareLogical);
     Log(QStringLiteral("After Create Package Manager"));
     Log(QStringLiteral("After Initialize Unit PackageManagerS"));

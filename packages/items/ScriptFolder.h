@@ -4,7 +4,7 @@
 
 #include "packages/items/TreePackageItem.h"
 
-#include "model/BaseFactory.h"
+#include "model/Base.h"
 
 struct _IConsolidator;
 
@@ -60,6 +60,6 @@ bool PackageLoadingFinished(IQuilBase* item);
 // (then ScriptList when alsoScripts), set directly when found, a warning naming kindText otherwise.
 // Answers the entries that are left (nil when none).
 com::Ptr<_IConsolidator> ResolveStoredParent(IQuilBase* item, const com::Ptr<_IConsolidator>& pending,
-                                            bool alsoScripts, const QString& kindText);
+                                             bool alsoScripts, const QString& kindText);
 // The copy's new name when it is a copy (not a move) of an object being copied; empty otherwise.
 QString CopyNameFor(IQuilBase* copy, IQuilBase* source, IUnknown* copyManager, IQuilList* names);

@@ -1,5 +1,5 @@
 #include "app/SharedTypes.h"
-#include "app/CompareLogical.h"
+#include "core/CompareLogical.h"
 #include "app/QuilToolBarItem.h"
 
 #include <QAction>

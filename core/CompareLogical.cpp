@@ -1,4 +1,4 @@
-#include "app/CompareLogical.h"
+#include "core/CompareLogical.h"
 
 namespace {
 

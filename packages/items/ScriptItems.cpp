@@ -1,0 +1,20 @@
+#include "packages/items/ScriptItems.h"
+
+#include "packages/PackageFile.h"
+#include "packages/items/Macro.h"
+#include "packages/items/ScriptFolder.h"
+
+void RegisterScriptItemClasses()
+{
+    NullScriptDetails();
+    RegisterPackageItemClass(PackageObjectType::ScriptFolder, &BaseClassOf<TScriptFolderXML>());
+    RegisterPackageItemClass(PackageObjectType::Script, &BaseClassOf<TScript>());
+    RegisterPackageItemClass(PackageObjectType::Macro, &BaseClassOf<TMacro>());
+}
+
+void UnregisterScriptItemClasses()
+{
+    UnregisterPackageItemClass(PackageObjectType::ScriptFolder);
+    UnregisterPackageItemClass(PackageObjectType::Script);
+    UnregisterPackageItemClass(PackageObjectType::Macro);
+}

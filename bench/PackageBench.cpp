@@ -38,18 +38,6 @@ QString IdText(int package, int item)
         .toUpper();
 }
 
-const QString kRootId = QStringLiteral("{D298A54F-70EB-4E00-A119-7E8EA5914219}");
-const QString kUserId = QStringLiteral("{557B2EB1-4B4F-40A8-9E75-073862035409}");
-
-class TBenchManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
-
 void WriteText(const QString& path, const QByteArray& text)
 {
     QFile file(path);
@@ -130,7 +118,7 @@ std::unique_ptr<BenchFolders> Folders;
 void BM_LoadPackages(benchmark::State& state)
 {
     for (auto _ : state) {
-        const auto manager = Create<TBenchManager>(nullptr, QByteArray());
+        const auto manager = Create<TFolderManager>(nullptr, QByteArray());
         manager->SystemFolder = Folders->System;
         manager->UserFolder = Folders->User;
         PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));

@@ -32,20 +32,11 @@ using namespace packagetest;
 
 namespace {
 
-GUID G(const QString& text)
-{
-    GUID id;
-    com::TryParseGuid(text, id);
-    return id;
-}
-
 QString IdText(int n)
 {
-    return QStringLiteral("{B0000000-0000-0000-0000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+    return SeriesId('B', n);
 }
 
-const QString kUserId = QStringLiteral("{557B2EB1-4B4F-40A8-9E75-073862035409}");
-const QString kRootId = QStringLiteral("{D298A54F-70EB-4E00-A119-7E8EA5914219}");
 const QString kPlatformId = QStringLiteral("{95BEFFA5-BD69-4473-9F9A-9FCAEF367913}"); // table index 3
 
 // A concrete database definition as the physical model registers one (object type 2022).
@@ -57,15 +48,6 @@ public:
 
 const TModelDefClass kTestDatabaseDefClass{
     &BaseClassOf<TTestDatabaseDef>(), [] { return QStringLiteral("Physical Model"); }, [] { return false; }};
-
-class TFolderManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
 
 QByteArray PackageXml(const QString& name, const QString& id, const QString& inner)
 {

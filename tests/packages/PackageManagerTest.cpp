@@ -30,21 +30,11 @@ using namespace packagetest;
 
 namespace {
 
-GUID G(const QString& text)
-{
-    GUID id;
-    com::TryParseGuid(text, id);
-    return id;
-}
-
 // Ids of the test packages: {A0000000-0000-0000-0000-0000000000nn}.
 QString IdText(int n)
 {
-    return QStringLiteral("{A0000000-0000-0000-0000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+    return SeriesId('A', n);
 }
-
-const QString kUserId = QStringLiteral("{557B2EB1-4B4F-40A8-9E75-073862035409}");
-const QString kRootId = QStringLiteral("{D298A54F-70EB-4E00-A119-7E8EA5914219}");
 
 // What every double records, in call order ("LoadScripts Alpha", "RemoveDetails Beta"...).
 QStringList g_calls;
@@ -970,16 +960,6 @@ TEST_F(PackageManagerTest, LoadingIsCounted)
 }
 
 // ---- the real package files ----------------------------------------------------------------------
-
-// The file-based manager with its real reader; only the folders are the test's.
-class TFolderManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
 
 QByteArray PackageXml(const QString& name, const QString& id, const QString& inner)
 {

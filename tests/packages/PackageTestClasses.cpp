@@ -13,6 +13,19 @@
 
 namespace packagetest {
 
+GUID G(const QString& text)
+{
+    GUID id;
+    com::TryParseGuid(text, id);
+    return id;
+}
+
+QString SeriesId(char series, int n)
+{
+    return QStringLiteral("{") + QLatin1Char(series) +
+           QStringLiteral("0000000-0000-0000-0000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+}
+
 void EnsureScripting()
 {
     static bool done = false;

@@ -9,6 +9,7 @@
 #include "model/HistorySnapShot.h"
 #include "model/RootBase.h"
 #include "packages/PackageIntf.h"
+#include "packages/PackageManagerXML.h"
 #include "packages/items/TreePackageItem.h"
 #include "tests/support/QuietHistoryManager.h"
 
@@ -26,6 +27,24 @@ constexpr std::int32_t kScriptType = PackageObjectType::Script;
 
 // Makes the scripting class manager the test classes need; once per process.
 void EnsureScripting();
+
+// A GUID from its text; the null GUID for a text that is not one.
+GUID G(const QString& text);
+// Test ids of one series: {<series>0000000-0000-0000-0000-<n, 12 digits>}.
+QString SeriesId(char series, int n);
+
+inline const QString kUserId = QStringLiteral("{557B2EB1-4B4F-40A8-9E75-073862035409}");
+inline const QString kRootId = QStringLiteral("{D298A54F-70EB-4E00-A119-7E8EA5914219}");
+
+// The file-based manager with its real reader; only the folders are the test's.
+class TFolderManager : public TPackageManagerXML {
+public:
+    using TPackageManagerXML::TPackageManagerXML;
+    QString GetSystemPackageFolder() override { return SystemFolder; }
+    QString GetUserPackageFolder() override { return UserFolder; }
+    QString SystemFolder;
+    QString UserFolder;
+};
 
 struct SentMessage {
     GUID SenderId;

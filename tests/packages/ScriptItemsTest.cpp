@@ -29,20 +29,8 @@ namespace {
 
 QString IdText(int n)
 {
-    return QStringLiteral("{B0000000-0000-0000-0000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+    return SeriesId('B', n);
 }
-
-const QString kUserId = QStringLiteral("{557B2EB1-4B4F-40A8-9E75-073862035409}");
-const QString kRootId = QStringLiteral("{D298A54F-70EB-4E00-A119-7E8EA5914219}");
-
-class TFolderManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
 
 class SilentUi : public rtl::UiPort {
 public:

@@ -153,13 +153,7 @@ TEST_F(BaseFactoryTest, RegistersFunctionsThenProceduresThenPropertiesInOrder)
     constexpr auto F = QuilAOMemberKind::Function;
     constexpr auto P = QuilAOMemberKind::Procedure;
     constexpr auto R = QuilAOMemberKind::Property;
-    struct Row {
-        const char* Name;
-        std::int32_t Kind;
-        const char* Guid;
-        std::vector<std::pair<QString, std::uint8_t>> Params;
-    };
-    const std::vector<Row> expected = {
+    const std::vector<MemberIdRow> expected = {
         {"Verification", F, "{E7CDF964-13E5-411C-B94B-BCB79F87F8A1}", {}},
         {"Root", F, "{9FBA33E1-91CE-4302-A567-8BCE3E59484F}", {}},
         {"CreateNewObject", F, "{BCEBD776-DC80-434E-B282-6194B57CD788}", {{"AObjectType", Integer}}},
@@ -200,19 +194,10 @@ TEST_F(BaseFactoryTest, RegistersFunctionsThenProceduresThenPropertiesInOrder)
     const auto model = NewModel();
     const auto members = MembersOf(*model);
     const size_t first = IndexOfMember(members, QStringLiteral("Verification"));
-    ASSERT_LE(first + expected.size(), members.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const auto& row = expected[i];
-        const auto& member = members[first + i];
-        SCOPED_TRACE(row.Name);
-        EXPECT_EQ(member->GetName(), QString::fromLatin1(row.Name));
-        EXPECT_EQ(member->GetKind(), row.Kind);
-        EXPECT_EQ(com::GuidToString(member->GetId()), QString::fromLatin1(row.Guid));
-        // The test model registers on top of the base factory, so every base member is inherited.
-        EXPECT_TRUE(member->GetInherited());
-        if (row.Kind == R) continue;
-        EXPECT_EQ(ParamsOf(member.get()), row.Params);
-    }
+    ExpectMemberIdRows(members, first, expected);
+    // The test model registers on top of the base factory, so every base member is inherited.
+    for (size_t i = first; i < std::min(first + expected.size(), members.size()); ++i)
+        EXPECT_TRUE(members[i]->GetInherited()) << expected[i - first].Name;
 }
 
 TEST_F(BaseFactoryTest, PropertiesCarryTheirCaptionsTypesAndAttributes)

@@ -39,13 +39,7 @@ TEST_F(ModelMembersTest, MembersFollowTheBaseMembersInOrderWithTheirIdsAndParame
     constexpr auto F = QuilAOMemberKind::Function;
     constexpr auto P = QuilAOMemberKind::Procedure;
     constexpr auto R = QuilAOMemberKind::Property;
-    struct Row {
-        const char* Name;
-        std::int32_t Kind;
-        const char* Guid;
-        std::vector<std::pair<QString, std::uint8_t>> Params;
-    };
-    const std::vector<Row> expected = {
+    const std::vector<MemberIdRow> expected = {
         {"Verify", F, "{640EFF43-373C-42ED-9441-7C32DA36B845}", {}},
         {"Verify", F, "{7A4B9A64-9D94-47D2-B701-528A0EEF2C80}", {{"Verificator", Dispatch}}},
         {"VerifyFunctionCall",
@@ -104,16 +98,7 @@ TEST_F(ModelMembersTest, MembersFollowTheBaseMembersInOrderWithTheirIdsAndParame
     const auto members = MembersOf(*model);
     const size_t first = IndexOfMember(members, QStringLiteral("Verify"));
     ASSERT_EQ(members.size(), first + expected.size()) << "the model's members come last";
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const auto& row = expected[i];
-        const auto& member = members[first + i];
-        SCOPED_TRACE(row.Name);
-        EXPECT_EQ(member->GetName(), QString::fromLatin1(row.Name));
-        EXPECT_EQ(member->GetKind(), row.Kind);
-        EXPECT_EQ(com::GuidToString(member->GetId()), QString::fromLatin1(row.Guid));
-        if (row.Kind == R) continue;
-        EXPECT_EQ(ParamsOf(member.get()), row.Params);
-    }
+    ExpectMemberIdRows(members, first, expected);
 }
 
 TEST_F(ModelMembersTest, PropertiesCarryTheirCaptionsTypesAccessAttributesAndFactories)

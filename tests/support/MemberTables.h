@@ -2,6 +2,7 @@
 // Reading a scripting class's registered members in tests, for comparing them with tables of rows:
 // the members in member-list order, a function's parameters and a property's attribute codes.
 
+#include "platform/com/Guid.h"
 #include "scripting/MemberList.h"
 #include "scripting/QuilAO.h"
 #include "scripting/QuilAOInvokeMember.h"
@@ -9,6 +10,8 @@
 #include "scripting/QuilAOProperty.h"
 
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <utility>
@@ -65,6 +68,30 @@ inline std::vector<std::int32_t> AttributesOf(IUnknown* property)
     for (int a = 0; attributes && a < attributes->GetAttributeCount(); ++a)
         codes.push_back(attributes->GetAttribute(a));
     return codes;
+}
+
+// One member as registered: name, kind, member id and, for functions and procedures, parameters.
+struct MemberIdRow {
+    const char* Name;
+    std::int32_t Kind;
+    const char* Guid;
+    std::vector<ParamRow> Params;
+};
+
+// The rows stand in the member list in this order from position first on.
+inline void ExpectMemberIdRows(const std::vector<com::Ptr<IQuilAOMember>>& members, size_t first,
+                               const std::vector<MemberIdRow>& expected)
+{
+    ASSERT_LE(first + expected.size(), members.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto& row = expected[i];
+        const auto& member = members[first + i];
+        SCOPED_TRACE(row.Name);
+        EXPECT_EQ(member->GetName(), QString::fromLatin1(row.Name));
+        EXPECT_EQ(member->GetKind(), row.Kind);
+        EXPECT_EQ(com::GuidToString(member->GetId()), QString::fromLatin1(row.Guid));
+        if (row.Kind != QuilAOMemberKind::Property) EXPECT_EQ(ParamsOf(member.get()), row.Params);
+    }
 }
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include "model/BaseClassesException.h"
 #include "model/HistoryManager.h"
 #include "model/LinkObject.h"
+#include "model/common/CommonObjectClasses.h"
 #include "model/NameSuffix.h"
 #include "model/QuilHashList.h"
 #include "model/QuilListOfLists.h"
@@ -87,6 +88,11 @@ private:
 
 const TBaseClass* CommonModelObjectClass(std::int32_t objectType)
 {
+    // A model kind may supply its own class for a common type.
+    if (const auto other = ModelServices().CommonObjectClass)
+        if (const TBaseClass* cls = other(objectType)) return cls;
+    if (const TBaseClass* cls = NoteObjectClass(objectType)) return cls;
+    if (const TBaseClass* cls = GraphicObjectClass(objectType)) return cls;
     switch (objectType) {
     case ModelObjectType::Category:
         return &BaseClassOf<TCategory>();
@@ -95,10 +101,8 @@ const TBaseClass* CommonModelObjectClass(std::int32_t objectType)
     case ModelObjectType::Categories:
         return &BaseClassOf<TCategories>();
     default:
-        break;
+        return nullptr;
     }
-    const auto other = ModelServices().CommonObjectClass;
-    return other ? other(objectType) : nullptr;
 }
 
 // ---- construction -------------------------------------------------------------------------------

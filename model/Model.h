@@ -456,6 +456,6 @@ protected:
     bool FRemoving = false;
 };
 
-// The class of a common model object type: the classes this unit knows, then those that other units
-// supply through ModelServices().CommonObjectClass. Nil when none.
+// The class of a common model object type: the class a model kind supplies through
+// ModelServices().CommonObjectClass, else the model layer's own. Nil when none.
 const TBaseClass* CommonModelObjectClass(std::int32_t objectType);

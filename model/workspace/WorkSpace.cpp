@@ -248,8 +248,8 @@ com::Ptr<IQuilBase> TWorkSpace::CreateNewObjectByFactory(std::int32_t objectType
     if (objectType == WorkSpaceObjectType::Page)
         cls = &BaseClassOf<TWorkSpacePage>();
     else if (IsCommonShapeType(objectType) || objectType == WorkSpaceObjectType::LineNote)
-        // The classes of the common diagram objects live in the units of the objects they show.
-        if (const auto common = ModelServices().CommonObjectClass) cls = common(objectType);
+        // The classes of the common diagram objects live with the objects they show.
+        cls = CommonModelObjectClass(objectType);
     return cls ? CreateObjectOfClass(*cls, temp, init, factoryName) : nullptr;
 }
 

@@ -246,7 +246,7 @@ void TWorkSpaceLine::RemoveRedundantPoints()
 
 // ---- copying -------------------------------------------------------------------------------------
 
-void TWorkSpaceLine::CompleteCopy(IQuilBase* source, IUnknown* copyManager)
+void TWorkSpaceLine::AfterCopy(IQuilBase* source, IQuilBase*, ICopyManager*)
 {
     if (!FWorkSpaceShape1) return;
     const auto original = com::Query<IWorkSpaceLine>(source);

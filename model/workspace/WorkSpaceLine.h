@@ -92,9 +92,9 @@ public:
 
     // --- ICopyExtended (run on the copy) ---
     // After a top-level copy: the original's points, moved as far as the first end shape moved.
-    void CompleteCopy(IQuilBase* source, IUnknown* copyManager) override;
-    void InitCopy() override {}
-    void CompleteCopySimple(IQuilBase* source) override {}
+    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    void CopyCreated(IQuilBase*, ICopyManager*) override {}
+    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
     bool CanCopy() override { return true; }
 
     // --- overrides ---

@@ -264,7 +264,7 @@ void TWorkSpaceShape::TakeFormatFromObject(IWorkSpaceObject* other)
 
 // ---- copying ------------------------------------------------------------------------------------------
 
-void TWorkSpaceShape::CompleteCopy(IQuilBase* source, IUnknown* copyManager)
+void TWorkSpaceShape::AfterCopy(IQuilBase* source, IQuilBase*, ICopyManager* copyManager)
 {
     const auto original = com::Query<IWorkSpaceShape>(source);
     if (!original) throw rtl::EIntfCastError();

@@ -23,7 +23,7 @@ struct TWorkSpaceShapeServices {
     // Empty: pasted shapes stay where the copy put them.
     QPoint (*GetPastePosition)(IWorkSpaceShape* original, const GUID& workSpaceId) = nullptr;
     // Whether the copy manager copies into a transfer wrapper. Empty: never.
-    bool (*IsExternalCopy)(IUnknown* copyManager) = nullptr;
+    bool (*IsExternalCopy)(ICopyManager* copyManager) = nullptr;
 };
 
 TWorkSpaceShapeServices& WorkSpaceShapeServices();
@@ -97,9 +97,9 @@ public:
     // --- ICopyExtended (run on the copy) ---
     // After a top-level copy: indexes the copy by its shown object and, in a model, moves it to the
     // application's paste position together with the two points of each attached line next to it.
-    void CompleteCopy(IQuilBase* source, IUnknown* copyManager) override;
-    void InitCopy() override {}
-    void CompleteCopySimple(IQuilBase* source) override {}
+    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    void CopyCreated(IQuilBase*, ICopyManager*) override {}
+    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
     bool CanCopy() override { return true; }
 
     // --- overrides ---

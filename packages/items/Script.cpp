@@ -415,9 +415,9 @@ void TScript::CopyAllProperties(IQuilBase* source)
     CopyVisibilityFrom(source);
 }
 
-void TScript::CompleteCopy(IQuilBase* source, IUnknown* copyManager)
+void TScript::AfterCopy(IQuilBase* source, IQuilBase* copy, ICopyManager* copyManager)
 {
-    TTreePackageItem::CompleteCopy(source, copyManager);
+    TTreePackageItem::AfterCopy(source, copy, copyManager);
     CopyVisibilityFrom(source);
     const auto manager = com::Query<IPackageManager>(GetRoot());
     const auto names = manager ? manager->GetScripts() : nullptr;

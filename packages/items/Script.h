@@ -193,7 +193,7 @@ public:
     void ReplaceConsolidatedObject(const GUID& id, IQuilList* list, com::Ptr<IQuilBase>& object) override;
     void AssignProperties(IQuilBase* source) override;
     void CopyAllProperties(IQuilBase* source) override;
-    void CompleteCopy(IQuilBase* source, IUnknown* copyManager) override;
+    void AfterCopy(IQuilBase* source, IQuilBase* copy, ICopyManager* copyManager) override;
 
 protected:
     void* GetInterface(const IID& iid) override;

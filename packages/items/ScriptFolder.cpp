@@ -140,9 +140,9 @@ void TScriptFolder::ConsolidateReferences()
     TTreePackageItem::ConsolidateReferences();
 }
 
-void TScriptFolder::CompleteCopy(IQuilBase* source, IUnknown* copyManager)
+void TScriptFolder::AfterCopy(IQuilBase* source, IQuilBase* copy, ICopyManager* copyManager)
 {
-    TTreePackageItem::CompleteCopy(source, copyManager);
+    TTreePackageItem::AfterCopy(source, copy, copyManager);
     const auto manager = com::Query<IPackageManager>(GetRoot());
     const auto names = manager ? manager->GetScriptFolders() : nullptr;
     const QString name = CopyNameFor(Self(), source, copyManager, names.get());

@@ -39,7 +39,7 @@ public:
     QString GenerateChildName(IQuilBase* child) override;
     // Waits for the end of package loading, then finds the parent folder read from the file.
     void ConsolidateReferences() override;
-    void CompleteCopy(IQuilBase* source, IUnknown* copyManager) override;
+    void AfterCopy(IQuilBase* source, IQuilBase* copy, ICopyManager* copyManager) override;
 
 protected:
     void* GetInterface(const IID& iid) override;

@@ -97,7 +97,7 @@ bool TTreePackageItem::CanCopy()
     return IsLoaded();
 }
 
-void TTreePackageItem::CompleteCopy(IQuilBase* source, IUnknown* copyManager)
+void TTreePackageItem::AfterCopy(IQuilBase* source, IQuilBase*, ICopyManager* copyManager)
 {
     const auto manager = com::Query<IPackageCopyManager>(copyManager);
     if (!manager) return;

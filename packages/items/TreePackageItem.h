@@ -59,9 +59,9 @@ public:
 
     // --- copying ---
     bool CanCopy() override;
-    void CompleteCopy(IQuilBase* source, IUnknown* copyManager) override;
-    void InitCopy() override { InitNewObject(); }
-    void CompleteCopySimple(IQuilBase* source) override {}
+    void AfterCopy(IQuilBase* source, IQuilBase* copy, ICopyManager* copyManager) override;
+    void CopyCreated(IQuilBase*, ICopyManager*) override { InitNewObject(); }
+    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
     com::Ptr<IQuilList> GetObjectsToCopy() override;
 
     // --- TBase ---

@@ -1,6 +1,7 @@
 // The root of an object tree: object messages through the hook and the root's message sender, the
 // state flag, the name display mode, the lock service, the copy machinery and the name functions.
 
+#include "tests/support/NullCopyManager.h"
 #include "ModelTestClasses.h"
 
 #include "core/ObjectManager.h"
@@ -420,7 +421,20 @@ TEST_F(RootBaseTest, RemovingTheRootRecordsNothing)
 
 // --- copy machinery ---
 
-struct TCopyDouble : com::Object<IExternalCopyManager, IExternalCopyWrapper> {
+struct TCopyDouble : testsupport::TNullCopyManagerOf<IExternalCopyManager, IExternalCopyWrapper> {
+    QString CopyToText() override { return QString(); }
+    com::Ptr<IExternalCopyWrapper> LoadFromText(const QString&) override { return nullptr; }
+    void PasteFromTextAt(IQuilBase*, std::int32_t, std::int32_t, const QString&) override {}
+    void PasteFromText(IQuilBase*, const QString&) override {}
+    void DropDanglingReferences(IExternalCopyWrapper*) override {}
+    com::Ptr<IQuilList> GetItems() override { return nullptr; }
+    void AddItem(IQuilBase*) override {}
+    void SetPrototypeAndOwner(IPrototypePattern*, IQuilAOClassDef*) override {}
+    void AddItemsToCopyManager(ICopyManager*) override {}
+    void AddExtraObject(IQuilBase*) override {}
+    void DistributeExtraObjects() override {}
+    GUID GetWrapperId() override { return GUID{}; }
+    void SetWrapperId(const GUID&) override {}
     static inline IQuilBase* LastRoot = nullptr;
     static inline IQuilBase* LastSource = nullptr;
     static inline IUnknown* LastData = nullptr;

@@ -561,15 +561,15 @@ TEST_F(WorkSpaceLineTest, AfterACopyThePointsMoveAsFarAsTheFirstEndShapeMoved)
     ASSERT_TRUE(extended);
     EXPECT_TRUE(extended->CanCopy());
 
-    extended->CompleteCopy(original.get(), nullptr);
+    extended->AfterCopy(original.get(), copy.get(), nullptr);
     EXPECT_EQ(PointsOf(*copy), (Points{{130, 110}, {230, 110}, {330, 110}}));
 
     // A copy without a first end shape keeps its points; so does one whose original has none.
     const auto loose = NewLine({{1, 2}});
-    loose->CompleteCopy(original.get(), nullptr);
+    loose->AfterCopy(original.get(), loose.get(), nullptr);
     EXPECT_EQ(PointsOf(*loose), (Points{{1, 2}}));
     const auto unanchored = NewLine({{5, 5}});
-    copy->CompleteCopy(unanchored.get(), nullptr);
+    copy->AfterCopy(unanchored.get(), copy.get(), nullptr);
     EXPECT_EQ(PointsOf(*copy), (Points{{130, 110}, {230, 110}, {330, 110}}));
 }
 

@@ -427,7 +427,7 @@ TEST_F(WorkSpaceShapeTest, PastedCopiesLandThirtyFurtherEachAndTakeTheirLinePoin
         const auto leaving =
             NewLine(copy.get(), neighbour.get(), {{150, 225}, {300, 225}, {300, 1050}, {1000, 1050}});
         const auto arriving = NewLine(neighbour.get(), copy.get(), {{1000, 1020}, {120, 1020}, {120, 250}});
-        com::Query<ICopyExtended>(copy)->CompleteCopy(original.get(), nullptr);
+        com::Query<ICopyExtended>(copy)->AfterCopy(original.get(), copy.get(), nullptr);
         EXPECT_EQ(copy->GetShapeLeft(), 100 + 30 * n);
         EXPECT_EQ(copy->GetShapeTop(), 200 + 30 * n);
         const QPoint d(30 * n, 30 * n);
@@ -446,7 +446,7 @@ TEST_F(WorkSpaceShapeTest, ALineOfOnePointStaysWhereItIs)
     const auto original = NewShape({100, 200, 50, 50});
     const auto copy = NewShape({100, 200, 50, 50});
     const auto line = NewLine(copy.get(), nullptr, {{150, 225}});
-    com::Query<ICopyExtended>(copy)->CompleteCopy(original.get(), nullptr);
+    com::Query<ICopyExtended>(copy)->AfterCopy(original.get(), copy.get(), nullptr);
     EXPECT_EQ(copy->GetShapeLeft(), 130);
     EXPECT_EQ(PointsOf(line.get()), (std::vector<QPoint>{{150, 225}}));
 }
@@ -464,12 +464,12 @@ TEST_F(WorkSpaceShapeTest, ACopyIsIndexedByItsObjectUnlessTheCopyGoesOutside)
         SCOPED_TRACE(c.Name);
         static bool external;
         external = c.External;
-        WorkSpaceShapeServices().IsExternalCopy = [](IUnknown*) { return external; };
+        WorkSpaceShapeServices().IsExternalCopy = [](ICopyManager*) { return external; };
         // Filed while it showed nothing, as a copy is, so not indexed by its object yet.
         const auto copy = NewShape({0, 0, 0, 0});
         copy->SetParentBase(entity.get());
         ASSERT_EQ(IndexedUnder(entity->GetId()), 1);
-        com::Query<ICopyExtended>(copy)->CompleteCopy(original.get(), nullptr);
+        com::Query<ICopyExtended>(copy)->AfterCopy(original.get(), copy.get(), nullptr);
         EXPECT_EQ(IndexedUnder(entity->GetId()), c.Indexed);
         // Without a paste position the copy stays where it was put.
         EXPECT_EQ(copy->GetShapeLeft(), 0);
@@ -482,7 +482,7 @@ TEST_F(WorkSpaceShapeTest, OnlyShapesAreOriginalsOfShapes)
 {
     const auto copy = NewShape({0, 0, 0, 0});
     const auto line = NewLine(nullptr, nullptr, {});
-    EXPECT_THROW(com::Query<ICopyExtended>(copy)->CompleteCopy(line.get(), nullptr), rtl::EIntfCastError);
+    EXPECT_THROW(com::Query<ICopyExtended>(copy)->AfterCopy(line.get(), copy.get(), nullptr), rtl::EIntfCastError);
 }
 
 } // namespace

@@ -459,7 +459,7 @@ TEST_F(PackageItems, CopyAllPropertiesSharesParentAndChildren)
               com::Identity(static_cast<IQuilBase*>(child)));
 }
 
-TEST_F(PackageItems, CompleteCopyMovesChildrenOnlyInTheRightMode)
+TEST_F(PackageItems, AfterCopyMovesChildrenOnlyInTheRightMode)
 {
     struct Case {
         bool flag1, flag2, flag3, targetIsPackage;
@@ -485,7 +485,7 @@ TEST_F(PackageItems, CompleteCopyMovesChildrenOnlyInTheRightMode)
         manager->TargetIsPackage = c.targetIsPackage;
         Manager->History->Calls.clear();
 
-        copy->CompleteCopy(source, static_cast<IPackageCopyManager*>(manager.get()));
+        copy->AfterCopy(source, copy, manager.get());
 
         ASSERT_EQ(manager->Asked.size(), 1u);
         EXPECT_EQ(manager->Asked.front()->GetId(), source->GetId());
@@ -527,11 +527,11 @@ TEST_F(PackageItems, ObjectsToCopyListEachChildBeforeItsDescendants)
     a1->RemoveChild(root);
 }
 
-TEST_F(PackageItems, InitCopyMakesTheCopyLoaded)
+TEST_F(PackageItems, CopyCreatedMakesTheCopyLoaded)
 {
     TTestTreeItem* copy = Unread(User, kFolderType, "{7A000000-0000-0000-0000-0000000000CC}");
     ASSERT_FALSE(copy->IsLoaded());
-    copy->InitCopy();
+    copy->CopyCreated(nullptr, nullptr);
     EXPECT_TRUE(copy->IsLoaded());
 }
 

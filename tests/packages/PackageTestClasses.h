@@ -6,6 +6,7 @@
 #include "core/BaseList.h"
 #include "core/ObjectManager.h"
 #include "model/HistoryManagerIntf.h"
+#include "tests/support/NullCopyManager.h"
 #include "model/HistorySnapShot.h"
 #include "model/RootBase.h"
 #include "packages/PackageIntf.h"
@@ -91,7 +92,7 @@ public:
     QStringList Calls;
 };
 
-class TTestCopyManager : public com::Object<IPackageCopyManager> {
+class TTestCopyManager : public testsupport::TNullCopyManagerOf<ICopyManager, IPackageCopyManager> {
 public:
     bool IsObjectToCopy(IQuilBase* object) override
     {

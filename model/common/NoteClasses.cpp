@@ -1,0 +1,6 @@
+#include "model/common/CommonObjectClasses.h"
+
+const TBaseClass* NoteObjectClass(std::int32_t)
+{
+    return nullptr;
+}

@@ -1,0 +1,3 @@
+#include "graphics/layout/AutoLayoutRegistration.h"
+
+void RegisterAutoLayoutEngines() {}

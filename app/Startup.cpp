@@ -17,6 +17,7 @@
 #include "core/PathMacros.h"
 #include "core/PathTools.h"
 #include "core/QuilLog.h"
+#include "graphics/layout/AutoLayoutRegistration.h"
 #include "model/ModelBaseServices.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
@@ -177,6 +178,7 @@ void InitializeUnits()
     InstallMethodExecutionThread();
     g_classDefStructServices = com::Ptr<IClassDefStructServices>(new TClassDefStructServices);
     InstallClassDefStructs(g_classDefStructServices.get());
+    RegisterAutoLayoutEngines();
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         SetClipboardPort(std::make_unique<vcl::QtClipboardPort>());
     SetUserPackageFolderSource(&UserPackageFolder);

@@ -13,6 +13,7 @@
 #include "core/QuilLog.h"
 #include "model/HistoryServices.h"
 #include "model/ModelBaseServices.h"
+#include "model/workspace/AutoLayoutIntf.h"
 #include "packages/PackageServices.h"
 #include "platform/rtl/Exception.h"
 
@@ -124,6 +125,25 @@ bool ExpertModeSetting()
 {
     const auto config = CurrentApplicationConfig();
     return config && config->GetExpertMode();
+}
+
+// Without settings the layouts keep their defaults: sorted by names, 100 per cent spacing.
+std::int32_t AlphabeticalAutolayoutTypeSetting()
+{
+    const auto config = CurrentApplicationConfig();
+    return config ? config->GetAlphabeticalAutolayoutType() : 0;
+}
+
+std::int32_t AutolayoutHorizontalCoefficientSetting()
+{
+    const auto config = CurrentApplicationConfig();
+    return config ? config->GetAutolayoutHorizontalDistanceCoefficient() : 100;
+}
+
+std::int32_t AutolayoutVerticalCoefficientSetting()
+{
+    const auto config = CurrentApplicationConfig();
+    return config ? config->GetAutolayoutVerticalDistanceCoefficient() : 100;
 }
 
 } // namespace
@@ -271,6 +291,10 @@ void InstallApplicationConfigHooks()
     ModelBaseServices().GetUndoSteps = &UndoStepsSetting;
     HistoryServices().UsageStatisticsAllowed = &CollectUsageStatsSetting;
     PackageServices().GetExpertMode = &ExpertModeSetting;
+    TAutoLayoutServices& layout = AutoLayoutServices();
+    layout.AlphabeticalAutolayoutType = &AlphabeticalAutolayoutTypeSetting;
+    layout.AutolayoutHorizontalDistanceCoefficient = &AutolayoutHorizontalCoefficientSetting;
+    layout.AutolayoutVerticalDistanceCoefficient = &AutolayoutVerticalCoefficientSetting;
 }
 
 void ClearApplicationConfigHooks()
@@ -279,6 +303,13 @@ void ClearApplicationConfigHooks()
     if (HistoryServices().UsageStatisticsAllowed == &CollectUsageStatsSetting)
         HistoryServices().UsageStatisticsAllowed = nullptr;
     if (PackageServices().GetExpertMode == &ExpertModeSetting) PackageServices().GetExpertMode = nullptr;
+    TAutoLayoutServices& layout = AutoLayoutServices();
+    if (layout.AlphabeticalAutolayoutType == &AlphabeticalAutolayoutTypeSetting)
+        layout.AlphabeticalAutolayoutType = nullptr;
+    if (layout.AutolayoutHorizontalDistanceCoefficient == &AutolayoutHorizontalCoefficientSetting)
+        layout.AutolayoutHorizontalDistanceCoefficient = nullptr;
+    if (layout.AutolayoutVerticalDistanceCoefficient == &AutolayoutVerticalCoefficientSetting)
+        layout.AutolayoutVerticalDistanceCoefficient = nullptr;
 }
 
 const TConfigFrameClass* TConfigManagerC::Get(int index)

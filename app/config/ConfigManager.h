@@ -72,7 +72,8 @@ std::vector<com::Ptr<IConfig>> ApplicationConfigs();
 
 // Fills the hooks through which lower folders read application settings from
 // CurrentApplicationConfig(): ModelBaseServices().GetUndoSteps ("UndoSteps") and
-// HistoryServices().UsageStatisticsAllowed ("CollectUsageStats"). ClearApplicationConfigHooks empties
+// HistoryServices().UsageStatisticsAllowed ("CollectUsageStats"), PackageServices().GetExpertMode
+// ("ExpertMode") and the layout settings of AutoLayoutServices(). ClearApplicationConfigHooks empties
 // the hooks it filled.
 void InstallApplicationConfigHooks();
 void ClearApplicationConfigHooks();

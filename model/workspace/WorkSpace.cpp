@@ -225,15 +225,6 @@ void TWorkSpace::AutoLayout(std::int32_t, std::int32_t, std::int32_t, std::int32
     RaiseAbstract();
 }
 
-void TWorkSpace::MiniAutoLayout(std::int32_t, std::int32_t, std::int32_t, std::int32_t, IQuilList*,
-                                std::int32_t)
-{
-}
-
-void TWorkSpace::AlphabeticAutoLayout(std::int32_t, std::int32_t, std::int32_t, std::int32_t, IQuilList*) {}
-
-void TWorkSpace::CompleteWorkSpace(IQuilList*, const TWorkSpaceArea&) {}
-
 std::int32_t TWorkSpace::GetWorkSpaceObjectTypeFor(IQuilBase*, bool&)
 {
     return 0;

@@ -94,13 +94,22 @@ public:
     // Nothing here; the physical workspace reattaches relationships.
     void ReconnectLineEnd(const GUID& lineId, const GUID& shapeId, std::int32_t end) override {}
     std::int32_t WorkSpaceTypeForObjectType(std::int32_t objectType) override;
-    // The layout operations; the layout engines are not part of the model layer yet, so these do
-    // nothing until they are.
+    // The layout operations (WorkSpaceLayout.cpp). Each layout is one undo step and one batch of
+    // diagram notices; the engines come from AutoLayoutServices(), and without one nothing moves.
+    // The tree layout of the shapes in the area; mode 0 then routes their lines top-down, 1
+    // left-right, anything else leaves the lines without points.
     void MiniAutoLayout(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
                         IQuilList* shapes, std::int32_t mode) override;
     void AlphabeticAutoLayout(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
                               IQuilList* shapes) override;
+    // Shapes and lines for the model objects, the new shapes laid out top-down in the area.
     void CompleteWorkSpace(IQuilList* objects, const TWorkSpaceArea& area) override;
+    // Routes the lines of the shapes (all shapes of the workspace without a list) by the line tree
+    // of that orientation; no undo step of their own, the layout that calls them has one.
+    void ArrangeLinesTopDown(IQuilList* shapes);
+    void ArrangeLinesTopDown();
+    void ArrangeLinesLeftRight(IQuilList* shapes);
+    void ArrangeLinesLeftRight();
     // The workspace object type that shows the object; 0 here, isShape untouched.
     virtual std::int32_t GetWorkSpaceObjectTypeFor(IQuilBase* object, bool& isShape);
 

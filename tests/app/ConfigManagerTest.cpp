@@ -13,6 +13,7 @@
 #include "core/QuilLog.h"
 #include "model/HistoryServices.h"
 #include "model/ModelBaseServices.h"
+#include "model/workspace/AutoLayoutIntf.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
 
@@ -293,7 +294,16 @@ TEST_F(ConfigManagerTest, HooksReadTheCurrentSettings)
     EXPECT_FALSE(HistoryServices().UsageStatisticsAllowed());
     ApplicationConfig()->SetCollectUsageStats(true);
     EXPECT_TRUE(HistoryServices().UsageStatisticsAllowed());
+    // The layouts read their spacing through the same hooks, kept within their range.
+    ApplicationConfig()->SetAutolayoutHorizontalDistanceCoefficient(150);
+    ApplicationConfig()->SetAutolayoutVerticalDistanceCoefficient(100000);
+    ApplicationConfig()->SetAlphabeticalAutolayoutType(1);
+    EXPECT_EQ(ReadAutolayoutHorizontalDistanceCoefficient(), 150);
+    EXPECT_EQ(ReadAutolayoutVerticalDistanceCoefficient(), 300);
+    EXPECT_EQ(ReadAlphabeticalAutolayoutType(), 1);
     FreeApplicationConfigs();
+    EXPECT_FALSE(AutoLayoutServices().AutolayoutHorizontalDistanceCoefficient);
+    EXPECT_EQ(ReadAutolayoutHorizontalDistanceCoefficient(), 100);
     EXPECT_FALSE(ModelBaseServices().GetUndoSteps);
     EXPECT_FALSE(HistoryServices().UsageStatisticsAllowed);
     EXPECT_FALSE(CurrentApplicationConfig());

@@ -2,6 +2,7 @@
 
 #include "core/QuilList.h"
 #include "model/QuilListOfLists.h"
+#include "model/workspace/WorkSpaceIntf.h"
 
 namespace {
 
@@ -144,13 +145,47 @@ com::Ptr<IQuilList> TCategories::GetCategories()
     return CategoriesOfRoot(this);
 }
 
+namespace {
+
+// Whether an object of the list (a shape or a line) shows something of the category with that id;
+// Query is the category query of the kind of diagram object.
+template <class Query> bool ListUsesCategory(IQuilList* list, const GUID& categoryId)
+{
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (const auto query = com::Query<Query>(list->Get(i)); query && query->GetCategoryId() == categoryId)
+            return true;
+    return false;
+}
+
+} // namespace
+
+com::Ptr<IQuilList> TCategories::GetCategoriesOnWorkSpace(const GUID& workSpaceId)
+{
+    com::Ptr<IQuilList> used(Create<TQuilList>().get());
+    const auto root = GetRoot();
+    const auto workSpace = root ? com::Query<IWorkSpace>(root->FindObjectById(workSpaceId)) : nullptr;
+    const auto categories = GetCategories();
+    if (!workSpace || !categories) return used;
+    const auto shapes = workSpace->GetShapes();
+    const auto lines = workSpace->GetLines();
+    for (int i = 0; i < categories->GetCount(); ++i) {
+        const auto category = com::Query<IQuilBase>(categories->Get(i));
+        if (!category) continue;
+        const GUID id = category->GetId();
+        if (ListUsesCategory<IWorkSpaceShapeCategory>(shapes.get(), id) ||
+            ListUsesCategory<IWorkSpaceLineCategory>(lines.get(), id))
+            used->Add(category.get());
+    }
+    return used;
+}
+
 // ---- script members ----------------------------------------------------------------------------
 
 void TCategoryFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
 {
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
-    TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("ICategory"));
+    TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Category"));
     // "Color" shows the default text "White" to users; it is not registered as the member's default
     // value text, since the default-value step of new objects would assign that text to the colour.
     r.Property(

@@ -42,6 +42,23 @@ struct ICategories : virtual IQuilBase {
     ZMR_INTERFACE("{8D143882-3F82-458E-9B69-005A1E00D654}")
     virtual std::int32_t GetCount() = 0;
     virtual com::Ptr<IQuilList> GetCategories() = 0;
+    // A new list of the model's categories that a shape or a line of the workspace with that id
+    // uses, each once, in the model's order; empty when the model has no such workspace.
+    virtual com::Ptr<IQuilList> GetCategoriesOnWorkSpace(const GUID& workSpaceId) = 0;
+};
+
+// Offered by the shapes of model kinds whose objects have a category.
+struct IWorkSpaceShapeCategory : virtual IUnknown {
+    ZMR_INTERFACE("{C367E2F1-ED55-4BFC-AB7D-A2D8B4E81ABB}")
+    // The id of the category of the object the shape shows; the null GUID when it has none.
+    virtual GUID GetCategoryId() = 0;
+};
+
+// Offered by the lines of model kinds whose links have a category.
+struct IWorkSpaceLineCategory : virtual IUnknown {
+    ZMR_INTERFACE("{7EFA6ED9-9878-43E3-A12D-598B10F8811B}")
+    // The id of the category of the object the line shows; the null GUID when it has none.
+    virtual GUID GetCategoryId() = 0;
 };
 
 constexpr std::int32_t kCategoryObjectType = 1006;
@@ -126,6 +143,7 @@ public:
     std::int32_t GetCount() override;
     // The model's "Categories" list itself; nil outside a model that offers it.
     com::Ptr<IQuilList> GetCategories() override;
+    com::Ptr<IQuilList> GetCategoriesOnWorkSpace(const GUID& workSpaceId) override;
 
 protected:
     void* GetInterface(const IID& iid) override;

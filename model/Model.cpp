@@ -7,11 +7,15 @@
 #include "model/BaseClassesException.h"
 #include "model/HistoryManager.h"
 #include "model/LinkObject.h"
-#include "model/common/CommonObjectClasses.h"
 #include "model/NameSuffix.h"
 #include "model/QuilHashList.h"
 #include "model/QuilListOfLists.h"
+#include "model/RootBaseServices.h"
+#include "model/common/CommonObjectClasses.h"
+#include "model/copy/ExternalCopyWrapper.h"
 #include "model/workspace/WorkSpaceIntf.h"
+#include "model/workspace/WorkSpaceObjectIntf.h"
+#include "model/workspace/WorkSpaceTypes.h"
 #include "platform/com/Guid.h"
 #include "platform/rtl/UiPort.h"
 #include "scripting/BaseTemplate.h"
@@ -155,6 +159,11 @@ TModel::TModel(IQuilBase* owner, const QByteArray& scriptClassName) : TRootBase(
 TModel::~TModel()
 {
     FNameProvider.reset();
+    // The object manager keeps a sender and a lock manager per model key; drop ours with us.
+    if (FObjectManager) {
+        FObjectManager->RemoveMessageSender(FSenderKey);
+        FObjectManager->RemoveLockManager(FSenderKey);
+    }
 }
 
 void* TModel::GetInterface(const IID& iid)
@@ -214,12 +223,7 @@ void TModel::SetModelDef(IModelDef* modelDef)
         title->InitNewObject();
         if (FAllObjects->IndexOfId(title->GetId()) < 0) RegisterObject(title.get());
     }
-    if (!GetCategoriesObject()) {
-        const auto categories = CreateObjectOfClass(BaseClassOf<TCategories>(), false, false, starName);
-        SetCategoriesObject(categories.get());
-        categories->InitNewObject();
-        if (FAllObjects->IndexOfId(categories->GetId()) < 0) RegisterObject(categories.get());
-    }
+    if (!GetCategoriesObject()) CreateCategoriesObject(com::NullGuid);
 }
 
 void TModel::AttachModelDef(IModelDef* modelDef)
@@ -428,6 +432,15 @@ void TModel::UnlinkObject(IQuilBase* object)
             generator->NotifyObjectRemoved(object);
 }
 
+com::Ptr<IExternalCopyWrapper> TModel::CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data)
+{
+    if (RootBaseServices().CreateExternalCopyWrapper)
+        return TRootBase::CreateExternalCopyWrapper(source, data);
+    const auto wrapper = Create<TModelExternalCopyWrapper>(source, QByteArray());
+    wrapper->SetModelDefId(GetModelDefId());
+    return com::Ptr<IExternalCopyWrapper>(wrapper.get());
+}
+
 com::Ptr<IUnknown> TModel::GetPattern()
 {
     return com::Ptr<IUnknown>(FPrototypePattern.get());
@@ -571,8 +584,38 @@ void TModel::InitNewObject()
     EnsureAllObjectsWorkingSet();
 }
 
+void TModel::EnsureLoadedCategoriesObject()
+{
+    if (GetCategoriesObject() || !FModelDef) return;
+    GUID stored = com::NullGuid;
+    for (int w = 0; w < GetWorkSpaceCount() && stored == com::NullGuid; ++w) {
+        const auto workSpace = GetWorkSpace(w);
+        for (int i = 0; workSpace && i < workSpace->GetShapeCount() && stored == com::NullGuid; ++i) {
+            const auto shape = com::Query<IQuilBase>(workSpace->GetShape(i));
+            if (shape && shape->GetObjectType() == WorkSpaceObjectType::ShapeCategories)
+                if (const auto ids = com::Query<IStoredParentBaseId>(shape))
+                    stored = ids->GetStoredParentBaseId();
+        }
+    }
+    // An id some loaded object already has is not taken over.
+    if (stored != com::NullGuid && FAllObjects->IndexOfId(stored) >= 0) stored = com::NullGuid;
+    CreateCategoriesObject(stored);
+}
+
+void TModel::CreateCategoriesObject(const GUID& id)
+{
+    const auto categories =
+        CreateObjectOfClass(BaseClassOf<TCategories>(), false, false, "*" + FModelDef->GetName().toUtf8());
+    if (id != com::NullGuid) categories->SetId(id);
+    SetCategoriesObject(categories.get());
+    categories->InitNewObject();
+    if (FAllObjects->IndexOfId(categories->GetId()) < 0) RegisterObject(categories.get());
+}
+
 void TModel::ConsolidateReferences()
 {
+    // Before the shapes look for the objects they show.
+    EnsureLoadedCategoriesObject();
     TRootBase::ConsolidateReferences();
     FLastCategoryNumber = GetHighestNameSuffix(FCategories.get(), QStringLiteral("Category"));
     FLastToDoNumber = GetHighestNameSuffix(FToDoItems.get(), QStringLiteral("ToDo"));

@@ -236,6 +236,9 @@ public:
 
     // --- root ---
     GUID GetSenderKey() override { return FSenderKey; }
+    // The model's transfer wrapper, named after the model's definition (unless the root services
+    // supply the wrappers).
+    com::Ptr<IExternalCopyWrapper> CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data) override;
     com::Ptr<IMessageSender> GetMessageSender() override { return FMessageSender; }
     com::Ptr<ILockManager> QueryMessageSender() override { return FLockManager; }
     // The root's flag, but never modified while version control holds the model.
@@ -389,6 +392,11 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
+    // A loaded model makes the categories object, which files do not hold, under the id its
+    // categories shapes stored.
+    void EnsureLoadedCategoriesObject();
+    // Under that id, or a new one for the null GUID.
+    void CreateCategoriesObject(const GUID& id);
     // The workspace of the id; raises EQuilException naming the id when there is none.
     com::Ptr<IWorkSpace> WorkSpaceOrRaise(const GUID& workSpaceId);
     // A child of the class, or nil for no class.

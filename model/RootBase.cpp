@@ -6,6 +6,10 @@
 #include "model/HistorySnapShot.h"
 #include "model/ModelBaseServices.h"
 #include "model/RootBaseServices.h"
+#include "model/copy/CopyManager.h"
+#include "model/copy/ExternalCopyManager.h"
+#include "model/copy/ExternalCopyWrapper.h"
+#include "model/copy/InterfaceSupport.h"
 
 TRootBaseServices& RootBaseServices()
 {
@@ -76,20 +80,20 @@ com::Ptr<ILockManager> TRootBase::QueryMessageSender()
 
 com::Ptr<IExternalCopyWrapper> TRootBase::CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data)
 {
-    const auto create = RootBaseServices().CreateExternalCopyWrapper;
-    return create ? create(source, data) : nullptr;
+    if (const auto create = RootBaseServices().CreateExternalCopyWrapper) return create(source, data);
+    return com::Ptr<IExternalCopyWrapper>(Create<TExternalCopyWrapper>(source, QByteArray()).get());
 }
 
 com::Ptr<ICopyManager> TRootBase::CreateCopyManager()
 {
-    const auto create = RootBaseServices().CreateCopyManager;
-    return create ? create(Self()) : nullptr;
+    if (const auto create = RootBaseServices().CreateCopyManager) return create(Self());
+    return com::Ptr<ICopyManager>(Create<TCopyManager>(Self()).get());
 }
 
 com::Ptr<IExternalCopyManager> TRootBase::CreateExternalCopyManager()
 {
-    const auto create = RootBaseServices().CreateExternalCopyManager;
-    return create ? create(Self()) : nullptr;
+    if (const auto create = RootBaseServices().CreateExternalCopyManager) return create(Self());
+    return com::Ptr<IExternalCopyManager>(Create<TExternalCopyManager>(Self()).get());
 }
 
 // --- name functions ---
@@ -101,17 +105,9 @@ namespace {
 constexpr GUID kNamingConventionSupportIid = com::Guid("{91A3627C-870E-4EDC-9990-D9B3723895A8}");
 constexpr GUID kGenerableObjectIid = com::Guid("{5B32693A-B2D5-45C1-A5B0-D821DED79366}");
 
-bool Supports(IUnknown* object, const IID& iid)
-{
-    void* p = nullptr;
-    if (Failed(object->QueryInterface(iid, &p)) || !p) return false;
-    static_cast<IUnknown*>(p)->Release();
-    return true;
-}
-
 QString DisplayNameOf(IQuilBaseCore* item)
 {
-    if (Supports(item, kNamingConventionSupportIid) || Supports(item, kGenerableObjectIid))
+    if (SupportsInterface(item, kNamingConventionSupportIid) || SupportsInterface(item, kGenerableObjectIid))
         if (const auto caption = com::Query<ICaptionSupport>(item)) return caption->GetCaption();
     return item->GetName();
 }

@@ -14,10 +14,11 @@ struct TRootBaseServices {
     // The application object's sender key. Empty: the key of the object manager's application
     // sender, or the null GUID without an object manager.
     GUID (*GetApplicationSenderKey)() = nullptr;
-    // A new copy manager / external copy manager for the root. Empty: none (nil).
+    // A new copy manager / external copy manager for the root. Empty: the built-in ones.
     com::Ptr<ICopyManager> (*CreateCopyManager)(IQuilBase* root) = nullptr;
     com::Ptr<IExternalCopyManager> (*CreateExternalCopyManager)(IQuilBase* root) = nullptr;
-    // A new transfer wrapper for the source object and the data object. Empty: none (nil).
+    // A new transfer wrapper for the source object and the data object. Empty: the built-in one
+    // (models: the model's transfer wrapper).
     com::Ptr<IExternalCopyWrapper> (*CreateExternalCopyWrapper)(IQuilBase* source, IUnknown* data) = nullptr;
 };
 

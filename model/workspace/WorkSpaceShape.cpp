@@ -269,7 +269,8 @@ void TWorkSpaceShape::AfterCopy(IQuilBase* source, IQuilBase*, ICopyManager* cop
     const auto original = com::Query<IWorkSpaceShape>(source);
     if (!original) throw rtl::EIntfCastError();
     const auto& services = WorkSpaceShapeServices();
-    const bool external = services.IsExternalCopy && services.IsExternalCopy(copyManager);
+    // A copy into a transfer wrapper is not indexed; without a manager the copy stays inside.
+    const bool external = copyManager && copyManager->GetExternal();
     if (!external) IndexByParentBaseId();
     if (!com::Query<IModel>(GetRoot()) || !services.GetPastePosition || !FOwner) return;
 

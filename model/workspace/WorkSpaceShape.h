@@ -16,14 +16,12 @@
 
 struct IWorkSpaceShape;
 
-// What a pasted shape needs of the application and the copy manager; both live above the model.
+// What a pasted shape needs of the application, which lives above the model.
 struct TWorkSpaceShapeServices {
     // The application's paste position of original in the workspace of that id: the original's
     // Left and Top moved by 30 for every copy of it pasted into that workspace, this one included.
     // Empty: pasted shapes stay where the copy put them.
     QPoint (*GetPastePosition)(IWorkSpaceShape* original, const GUID& workSpaceId) = nullptr;
-    // Whether the copy manager copies into a transfer wrapper. Empty: never.
-    bool (*IsExternalCopy)(ICopyManager* copyManager) = nullptr;
 };
 
 TWorkSpaceShapeServices& WorkSpaceShapeServices();

@@ -66,6 +66,25 @@ TEST_F(ModelRootTest, EachModelHasItsOwnSenderKeyAndBlockedHistory)
     EXPECT_FALSE(history->IsBusy());
 }
 
+TEST_F(ModelRootTest, AReleasedModelTakesItsSenderAndLockManagerAlong)
+{
+    GUID key;
+    com::Ptr<IMessageSender> sender;
+    com::Ptr<ILockManager> locks;
+    {
+        auto model = Create<TRTModel>(nullptr, QByteArray());
+        key = model->GetSenderKey();
+        sender = model->GetMessageSender();
+        locks = model->QueryMessageSender();
+        com::Query<_IQuilBaseInternal>(model)->ReleaseTree();
+    }
+    // Asked again, the object manager makes new ones: it kept nothing of the released model.
+    EXPECT_NE(GlobalObjectManager->GetMessageSender(key).get(), sender.get());
+    EXPECT_NE(GlobalObjectManager->GetLockManager(key).get(), locks.get());
+    GlobalObjectManager->RemoveMessageSender(key);
+    GlobalObjectManager->RemoveLockManager(key);
+}
+
 TEST_F(ModelRootTest, ModelDefinitionBringsTitleCategoriesAndDefaults)
 {
     const auto model = NewModel(false, false);

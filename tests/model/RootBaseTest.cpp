@@ -1,8 +1,8 @@
 // The root of an object tree: object messages through the hook and the root's message sender, the
 // state flag, the name display mode, the lock service, the copy machinery and the name functions.
 
-#include "tests/support/NullCopyManager.h"
 #include "ModelTestClasses.h"
+#include "tests/support/NullCopyManager.h"
 
 #include "core/ObjectManager.h"
 #include "core/QuilList.h"
@@ -10,6 +10,9 @@
 #include "model/HistorySnapShot.h"
 #include "model/RootBase.h"
 #include "model/RootBaseServices.h"
+#include "model/copy/CopyManager.h"
+#include "model/copy/ExternalCopyManager.h"
+#include "model/copy/ExternalCopyWrapper.h"
 
 #include "platform/com/Guid.h"
 #include "platform/com/Object.h"
@@ -440,13 +443,19 @@ struct TCopyDouble : testsupport::TNullCopyManagerOf<IExternalCopyManager, IExte
     static inline IUnknown* LastData = nullptr;
 };
 
-TEST_F(RootBaseTest, CopyManagersComeFromTheCopySubsystem)
+TEST_F(RootBaseTest, CopyManagersAreBuiltInUnlessTheRootServicesSupplyThem)
 {
     const auto root = NewRoot();
-    // Nothing installed: the root has nothing to hand out.
-    EXPECT_FALSE(root->CreateCopyManager());
-    EXPECT_FALSE(root->CreateExternalCopyManager());
-    EXPECT_FALSE(root->CreateExternalCopyWrapper(root.get(), nullptr));
+    // Nothing installed: the built-in managers, and the plain transfer wrapper for a root that is no
+    // model.
+    EXPECT_TRUE(dynamic_cast<TCopyManager*>(root->CreateCopyManager().get()));
+    EXPECT_TRUE(dynamic_cast<TExternalCopyManager*>(root->CreateExternalCopyManager().get()));
+    {
+        const auto wrapper = root->CreateExternalCopyWrapper(nullptr, nullptr);
+        ASSERT_TRUE(dynamic_cast<TExternalCopyWrapper*>(wrapper.get()));
+        EXPECT_FALSE(com::Query<IModelExternalCopyWrapper>(wrapper));
+        com::Query<_IQuilBaseInternal>(wrapper)->DismantleTree();
+    }
 
     RootBaseServices().CreateCopyManager = [](IQuilBase* r) -> com::Ptr<ICopyManager> {
         TCopyDouble::LastRoot = r;

@@ -9,6 +9,7 @@
 
 #include "platform/com/Guid.h"
 #include "platform/rtl/Exception.h"
+#include "tests/support/NullCopyManager.h"
 
 #include <gtest/gtest.h>
 
@@ -457,19 +458,21 @@ TEST_F(WorkSpaceShapeTest, ACopyIsIndexedByItsObjectUnlessTheCopyGoesOutside)
     const auto original = NewShape({100, 200, 50, 50}, entity.get());
     struct Case {
         const char* Name;
+        bool HasManager;
         bool External;
         int Indexed;
     };
-    for (const auto& c : std::vector<Case>{{"inside", false, 2}, {"external", true, 1}}) {
+    for (const auto& c : std::vector<Case>{
+             {"no manager", false, false, 2}, {"inside", true, false, 2}, {"external", true, true, 1}}) {
         SCOPED_TRACE(c.Name);
-        static bool external;
-        external = c.External;
-        WorkSpaceShapeServices().IsExternalCopy = [](ICopyManager*) { return external; };
+        const com::Ptr<testsupport::TNullCopyManager> manager(new testsupport::TNullCopyManager);
+        manager->External = c.External;
         // Filed while it showed nothing, as a copy is, so not indexed by its object yet.
         const auto copy = NewShape({0, 0, 0, 0});
         copy->SetParentBase(entity.get());
         ASSERT_EQ(IndexedUnder(entity->GetId()), 1);
-        com::Query<ICopyExtended>(copy)->AfterCopy(original.get(), copy.get(), nullptr);
+        com::Query<ICopyExtended>(copy)->AfterCopy(original.get(), copy.get(),
+                                                   c.HasManager ? manager.get() : nullptr);
         EXPECT_EQ(IndexedUnder(entity->GetId()), c.Indexed);
         // Without a paste position the copy stays where it was put.
         EXPECT_EQ(copy->GetShapeLeft(), 0);
@@ -482,7 +485,8 @@ TEST_F(WorkSpaceShapeTest, OnlyShapesAreOriginalsOfShapes)
 {
     const auto copy = NewShape({0, 0, 0, 0});
     const auto line = NewLine(nullptr, nullptr, {});
-    EXPECT_THROW(com::Query<ICopyExtended>(copy)->AfterCopy(line.get(), copy.get(), nullptr), rtl::EIntfCastError);
+    EXPECT_THROW(com::Query<ICopyExtended>(copy)->AfterCopy(line.get(), copy.get(), nullptr),
+                 rtl::EIntfCastError);
 }
 
 } // namespace

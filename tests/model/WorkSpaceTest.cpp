@@ -141,8 +141,9 @@ TEST_F(WorkSpaceTest, ChildrenAreCreatedAndFiledByType)
         {WorkSpaceObjectType::LineNote, true, 0, 1},
         // The page is made but filed in no list.
         {WorkSpaceObjectType::Page, true, 0, 0},
-        // A common type whose class no unit supplies, and types no workspace knows.
-        {WorkSpaceObjectType::ShapeNote, false, 0, 0},
+        // A common shape whose class the kind leaves to the model layer.
+        {WorkSpaceObjectType::ShapeNote, true, 1, 0},
+        // Types no workspace knows.
         {kEntityType, false, 0, 0},
         {4711, false, 0, 0},
         // The kind's own types.

@@ -2,8 +2,8 @@
 // A copy manager that copies nothing, for tests of the classes the copy manager calls: it only keeps
 // the settings it is given.
 
-#include "model/CopyManagerIntf.h"
 #include "model/Base.h"
+#include "model/CopyManagerIntf.h"
 #include "platform/com/Object.h"
 
 namespace testsupport {

@@ -1,5 +1,6 @@
 #include "app/QuilApplication.h"
 
+#include "app/CmdProvider.h"
 #include "app/Version.h"
 #include "app/config/ApplicationConfig.h"
 #include "app/config/Config.h"
@@ -12,7 +13,9 @@
 #include "core/QuilList.h"
 #include "core/QuilLog.h"
 #include "model/Model.h"
+#include "model/QuilListOfLists.h"
 #include "model/persistence/AbortLoadingModel.h"
+#include "model/persistence/FormatterBinary.h"
 #include "model/persistence/FormatterModelXML.h"
 #include "model/persistence/ModelFileServices.h"
 #include "model/workspace/WorkSpace.h"
@@ -82,13 +85,6 @@ bool IsBinaryModelExtension(const QString& extension)
            extension.compare(QLatin1String(".zbl"), Qt::CaseInsensitive) == 0;
 }
 
-[[noreturn]] void RaiseBinaryNotSupported(const QString& fileName)
-{
-    throw EQuilException(
-        QStringLiteral("Binary model files cannot be read or written by this version: \"%1\".")
-            .arg(fileName));
-}
-
 void AnnounceCreated(IQuilBase* object)
 {
     const auto root = com::Query<IQuilRootBase>(object->GetRoot().get());
@@ -135,6 +131,9 @@ TQuilApplication::TQuilApplication(const QString& recentFilesIni) : TBase(nullpt
     NewId();
     FModels = Create<TQuilModelList>();
     FModelDefs = Create<TQuilModelDefList>();
+    FCmdProviders = com::Ptr<IQuilList>(Create<TQuilNamedObjectList>().get());
+    FCmdProviders->SetName(QStringLiteral("CmdProviders"));
+    FOwnedLists->Add(FCmdProviders.get());
     RegisterObjectTypeClassNames(FObjectTypeClassNames);
     FRecentModels.LoadFromIni(recentFilesIni.isEmpty()
                                   ? QDir(GetProgramFolder()).filePath(QStringLiteral("recentFiles.ini"))
@@ -143,6 +142,7 @@ TQuilApplication::TQuilApplication(const QString& recentFilesIni) : TBase(nullpt
 
 TQuilApplication::~TQuilApplication()
 {
+    ReleaseCmdProviders();
     ReleaseModels();
 }
 
@@ -169,8 +169,10 @@ com::Ptr<IQuilBase> TQuilApplication::CreateNewObjectByFactory(std::int32_t obje
                                                                bool init)
 {
     switch (objectType) {
-    case 4:
-    case 5:
+    case CmdProviderObjectType::Script:
+        return CreateObjectOfClass(BaseClassOf<TCmdProviderScript>(), temp, init, factoryName);
+    case CmdProviderObjectType::ScriptSilent:
+        return CreateObjectOfClass(BaseClassOf<TCmdProviderScriptSilent>(), temp, init, factoryName);
     case 90:
     case 121:
     case 1007:
@@ -182,7 +184,7 @@ com::Ptr<IQuilBase> TQuilApplication::CreateNewObjectByFactory(std::int32_t obje
     case 2023:
     case 3014:
     case 4050:
-        // Command providers, projects, type selections, galleries and the configurations of the
+        // Projects, type selections, galleries and the configurations of the
         // model kinds come with their own units; the application settings are made by Initialize.
         throw EQuilException(
             QStringLiteral("Objects of type %1 cannot be created by the application in this version.")
@@ -206,6 +208,11 @@ com::Ptr<IQuilBase> TQuilApplication::FindObjectById(const GUID& id)
 void TQuilApplication::AddChildToList(IQuilBase* object)
 {
     if (!object) return;
+    const std::int32_t type = object->GetObjectType();
+    if (type == CmdProviderObjectType::Script || type == CmdProviderObjectType::ScriptSilent) {
+        FCmdProviders->Add(object);
+        return;
+    }
     if (const auto model = com::Query<IModel>(object)) FModels->Add(model.get());
 }
 
@@ -281,6 +288,12 @@ com::Ptr<IQuilBase> TQuilApplication::GetConfig(const QString& name)
 
 void TQuilApplication::Initialize()
 {
+    // The name is also the scripting base's construction step, which New runs first: that call
+    // takes the class definition scripts need; the start-up's call creates the configurations.
+    if (!GetClassDef()) {
+        TBase::Initialize();
+        return;
+    }
     CreateApplicationConfigs();
 }
 
@@ -470,6 +483,16 @@ std::int32_t TQuilApplication::MaxWorkspaceHeight()
     return static_cast<std::int32_t>(std::lround(ScaleY() * 25000.0));
 }
 
+void TQuilApplication::ReleaseCmdProviders()
+{
+    for (int i = FCmdProviders->GetCount() - 1; i >= 0; --i) {
+        if (i >= FCmdProviders->GetCount()) continue;
+        const auto provider = com::Query<IQuilBase>(FCmdProviders->Get(i));
+        FCmdProviders->Delete(i);
+        if (provider) provider->Delete();
+    }
+}
+
 void TQuilApplication::ReleaseModels()
 {
     if (FModels) FModels->Clear();
@@ -495,8 +518,17 @@ com::Ptr<IQuilBase> TQuilApplication::LoadModelFromFile(const QString& fileName,
                                                         bool quiet)
 {
     const QString extension = ExtensionOf(fileName);
-    if (!IsXmlModelExtension(extension)) RaiseBinaryNotSupported(fileName);
-    const auto model = LoadModelXML(fileName, loadFlag, quiet);
+    com::Ptr<IQuilBase> model;
+    if (IsXmlModelExtension(extension)) {
+        model = LoadModelXML(fileName, loadFlag, quiet);
+    } else {
+        // Every other extension is a binary model file.
+        if (!QFileInfo::exists(fileName))
+            throw EQuilException(QStringLiteral("File \"%1\" has not been loaded").arg(fileName));
+        const auto loaded = LoadModelBinaryFile(static_cast<IQuilApplication*>(this), fileName);
+        if (!loaded) throw EQuilException(QStringLiteral("File \"%1\" has not been loaded").arg(fileName));
+        model = AfterModelLoaded(fileName, loadFlag, loaded.get(), quiet);
+    }
     if (model)
         if (const auto root = com::Query<IQuilRootBase>(model.get())) root->SetStateFlag(0);
     return model;
@@ -529,9 +561,10 @@ com::Ptr<IQuilBase> TQuilApplication::AfterModelLoaded(const QString& fileName, 
 bool TQuilApplication::SaveModelToFile(IQuilBase* model, const QString& fileName)
 {
     if (!model) throw EQuilException(QStringLiteral("No model to save."));
-    if (IsBinaryModelExtension(ExtensionOf(fileName))) RaiseBinaryNotSupported(fileName);
     const auto serializable = com::Query<IQuilBaseSerializable>(model);
     if (!serializable) throw EQuilException(QStringLiteral("The object cannot be saved as a model."));
+    if (IsBinaryModelExtension(ExtensionOf(fileName)))
+        return SaveModelBinaryFile(serializable.get(), ExpandPathMacros(fileName));
     return SaveModelXmlFile(serializable.get(), ExpandPathMacros(fileName));
 }
 
@@ -756,6 +789,7 @@ void FreeQuilApplication()
     WorkSpaceObjectServices().ScreenPixelsPerInch = nullptr;
     TQuilApplication* application = g_application;
     g_application = nullptr;
+    application->ReleaseCmdProviders();
     application->ReleaseModels();
     application->Release();
 }

@@ -127,8 +127,8 @@ public:
     com::Ptr<IQuilList> GetConfigs();
     com::Ptr<IQuilBase> GetConfigByType(std::int32_t objectType);
     // Creates the configuration objects this build has and makes the current "Application" object
-    // the application settings.
-    void Initialize();
+    // the application settings. Its first call, during construction, is the scripting base's step.
+    void Initialize() override;
     void InitializeModelDefConfigs() {}
     bool IsDatabaseDefType(std::int32_t objectType)
     {
@@ -176,6 +176,10 @@ public:
     void ReleaseModels();
     // The first configuration with that name or custom-configuration name; nil when none.
     com::Ptr<IQuilBase> GetConfig(const QString& name);
+    // The command providers (object types 4 and 5) that have not finished their run.
+    com::Ptr<IQuilList> GetCmdProviders() { return FCmdProviders; }
+    // Deletes the providers left (at shutdown: they hold the application as their owner).
+    void ReleaseCmdProviders();
 
     // --- IQuilApplication (the models' face) ---
     com::Ptr<IStorageModelParams> NewDefaultStorageParams() override;
@@ -246,6 +250,7 @@ private:
     com::Ptr<TQuilModelList> FModels;
     com::Ptr<TQuilModelDefList> FModelDefs;
     std::vector<std::int32_t> FCustomObjectTypes;
+    com::Ptr<IQuilList> FCmdProviders;
 };
 
 // The one application object (nil outside CreateQuilApplication / FreeQuilApplication).

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/CmdProviderCommand.h"
+#include "app/CommandLineParser.h"
 #include "app/Global.h"
 #include "app/ObjectTypeQuilAOClassNameTable.h"
 #include "app/OneInstanceServer.h"
@@ -21,7 +23,11 @@
 #include "model/ModelBaseServices.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
+#include "packages/ScriptLookup.h"
+#include "packages/TemplatePreprocessor.h"
+#include "packages/items/ClassDefItems.h"
 #include "packages/items/DefinitionItems.h"
+#include "packages/items/ModelDef.h"
 #include "packages/items/ScriptItems.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Object.h"
@@ -41,22 +47,27 @@
 #include "scripting/QuilAOManager.h"
 #include "scripting/QuilAOMemberWrapper.h"
 #include "scripting/ScriptEngineManager.h"
+#include "scripting/ScriptEngineServices.h"
 #include "scripting/ScriptProxy.h"
 #include "scripting/ScriptProxyWiring.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSplashScreen>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 QStringList g_arguments;
+// Set for a start that runs a headless command.
+bool g_headless = false;
 // The folders of the working-folder step, by setting name.
 QHash<QString, QString> g_workingFolders;
 com::Ptr<TPackageManagerXML> g_packageManager;
@@ -117,23 +128,117 @@ std::unique_ptr<QSplashScreen> ShowSplash()
 }
 
 // The shell passed each argument whole; a value that holds a blank is quoted again for the
-// command-line parser, which splits at blanks.
+// command-line parser, which splits at blanks. Each comma-separated part of a list is quoted on its
+// own, so the pairs stay apart. An argument that holds double quotes was quoted for the parser by its
+// writer already.
 QString QuotedArgument(const QString& argument)
 {
-    if (!argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('\t'))) return argument;
-    const qsizetype blank = argument.indexOf(QRegularExpression(QStringLiteral("[ \\t]")));
-    qsizetype start = 0;
-    for (qsizetype i = blank - 1; i >= 0; --i)
-        if (argument[i] == QLatin1Char('=') || argument[i] == QLatin1Char(':')) {
-            start = i + 1;
-            break;
-        }
-    return argument.left(start) + QLatin1Char('"') + argument.mid(start) + QLatin1Char('"');
+    static const QRegularExpression blank(QStringLiteral("[ \\t]"));
+    if (!argument.contains(blank) || argument.contains(QLatin1Char('"'))) return argument;
+    QStringList parts = argument.split(QLatin1Char(','));
+    for (QString& part : parts) {
+        const qsizetype first = part.indexOf(blank);
+        if (first < 0) continue;
+        qsizetype start = 0;
+        for (qsizetype i = first - 1; i >= 0; --i)
+            if (part[i] == QLatin1Char('=') || part[i] == QLatin1Char(':')) {
+                start = i + 1;
+                break;
+            }
+        part = part.left(start) + QLatin1Char('"') + part.mid(start) + QLatin1Char('"');
+    }
+    return parts.join(QLatin1Char(','));
 }
 
 QString FolderKey(const QString& folder)
 {
     return AddTrailingBackslash(QDir::cleanPath(PathWithSlashes(folder)));
+}
+
+// ---- Package scripts for the script engines ----
+
+com::Ptr<IQuilList> PackageScriptList(const QString& listName)
+{
+    if (!PackageManager) return nullptr;
+    return listName == QLatin1String("MacroList") ? PackageManager->GetMacros()
+                                                  : PackageManager->GetScripts();
+}
+
+com::Ptr<IPackageScript> ScriptById(const QString& listName, const GUID& id)
+{
+    const com::Ptr<IQuilList> list = PackageScriptList(listName);
+    return list ? com::Query<IPackageScript>(list->GetById(id)) : nullptr;
+}
+
+com::Ptr<IPackageScript> ScriptByName(const QString& listName, const QString& name)
+{
+    const com::Ptr<IQuilList> list = PackageScriptList(listName);
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        const auto script = com::Query<IPackageScript>(list->Get(i));
+        if (script && script->GetName().compare(name, Qt::CaseInsensitive) == 0) return script;
+    }
+    return nullptr;
+}
+
+// The context counts as a model definition only when it is one.
+com::Ptr<IQuilBase> ModelDefOf(IUnknown* context)
+{
+    return com::Query<IModelDef>(context) ? com::Query<IQuilBase>(context) : nullptr;
+}
+
+com::Ptr<IPackageScript> PackageScript(const QString& name, IUnknown* context, const QString& language)
+{
+    return com::Query<IPackageScript>(FindScript(name, ModelDefOf(context).get(), language));
+}
+
+std::vector<com::Ptr<IPackageScript>> ScriptsOf(IQuilList* list)
+{
+    std::vector<com::Ptr<IPackageScript>> scripts;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (auto script = com::Query<IPackageScript>(list->Get(i))) scripts.push_back(std::move(script));
+    return scripts;
+}
+
+std::vector<com::Ptr<IPackageScript>> PackageScripts(const QString& name, IUnknown* modelDef,
+                                                     const QString& language)
+{
+    return ScriptsOf(FindPackageScripts(name, ModelDefOf(modelDef).get(), language).get());
+}
+
+std::vector<com::Ptr<IPackageScript>> PackageScriptsLike(IPackageScript* script, const QString& language)
+{
+    return ScriptsOf(FindScriptsForObject(com::Query<IQuilBase>(script).get(), language).get());
+}
+
+com::Ptr<IUnknown> ScriptPackage(IPackageScript* script)
+{
+    const auto item = com::Query<IQuilBase>(script);
+    return item ? com::Ptr<IUnknown>(item->GetOwner().get()) : nullptr;
+}
+
+// The script engines find the package manager's scripts and macros.
+void InstallPackageScriptLookup()
+{
+    TScriptEngineServices& services = ScriptEngineServices();
+    services.FindScriptById = &ScriptById;
+    services.FindScriptByName = &ScriptByName;
+    services.FindPackageScript = &PackageScript;
+    services.FindPackageScripts = &PackageScripts;
+    services.FindPackageScriptsLike = &PackageScriptsLike;
+    services.GetScriptPackage = &ScriptPackage;
+    services.PreprocessInternalScript = &PreprocessInternalScript;
+}
+
+void UninstallPackageScriptLookup()
+{
+    TScriptEngineServices& services = ScriptEngineServices();
+    services.FindScriptById = nullptr;
+    services.FindScriptByName = nullptr;
+    services.FindPackageScript = nullptr;
+    services.FindPackageScripts = nullptr;
+    services.FindPackageScriptsLike = nullptr;
+    services.GetScriptPackage = nullptr;
+    services.PreprocessInternalScript = nullptr;
 }
 
 } // namespace
@@ -148,6 +253,14 @@ QStringList ProgramArguments()
     return g_arguments;
 }
 
+bool IsHeadlessStart(const QStringList& arguments)
+{
+    TCommandLineParser parser;
+    parser.SetText(CommandLineText(arguments));
+    parser.Parse();
+    return HoldsExecuteScript(parser);
+}
+
 bool StartLogRequested(const QStringList& arguments)
 {
     return arguments.size() == 1 && arguments.front().toUpper() == QStringLiteral("START-LOG");
@@ -158,12 +271,17 @@ bool IsEmbedding()
     return !g_arguments.isEmpty() && g_arguments.front() == QStringLiteral("-Embedding");
 }
 
-QString GetCommandLineTail()
+QString CommandLineText(const QStringList& arguments)
 {
     QStringList quoted;
-    for (const QString& argument : g_arguments)
+    for (const QString& argument : arguments)
         quoted.append(QuotedArgument(argument));
     return quoted.join(QLatin1Char(' '));
+}
+
+QString GetCommandLineTail()
+{
+    return CommandLineText(g_arguments);
 }
 
 void InitializeUnits()
@@ -194,6 +312,7 @@ void FinalizeUnits()
         DestroyPackageManager();
         g_packageManager = nullptr;
     }
+    UninstallPackageScriptLookup();
     PackageManagerServices() = TPackageManagerServices{};
     UnregisterScriptItemClasses();
     UnregisterDefinitionItemClasses();
@@ -282,6 +401,12 @@ void InitializeSystem()
     Log(QStringLiteral("Before InstallationEntry Create"));
     InstallationEntry = new TInstallationEntry;
     Log(QStringLiteral("Before InstalationEntry Init"));
+    // The first run asks for the installation's name in dialogs, which a headless run cannot show.
+    if (g_headless && !QFileInfo::exists(InstallationFolder(InstallationEntry->GetInstallationNumber()) +
+                                         QStringLiteral("InstallationInfo.xml")))
+        throw rtl::Exception(
+            QStringLiteral("This installation of Brinn Data Voruriz has not been set up yet. "
+                           "Start it once without a command first."));
     InstallationEntry->Initialize();
     Log(QStringLiteral("After InstalationEntry Init"));
 
@@ -315,8 +440,10 @@ void InitializeSystem()
     PackageManagerServices().WriteStartLog = &Log;
     PackageManagerServices().GetUserPackagePath = &UserPackageFolder;
     RegisterScriptItemClasses();
+    RegisterClassDefItemClasses();
     RegisterDefinitionItemClasses();
     g_packageManager = CreatePackageManager(&CompareLogical);
+    InstallPackageScriptLookup();
     Log(QStringLiteral("After Create Package Manager"));
     Log(QStringLiteral("After Initialize Unit PackageManagerS"));
     NotBuilt(QStringLiteral("After Initialize Unit PERStruc"), "TPERDatabaseDef");
@@ -341,8 +468,9 @@ void InitializeSystem()
     NotBuilt(QStringLiteral("After Initializing BRINN for Oracle"), "sibling-product integration");
     NotBuilt(QStringLiteral("After Initializing Lexifer"), "knowledge-base product integration");
 
-    // 29. Before the packages, so that a second instance ends early.
-    if (OneInstanceOnlySetting()) CheckOneInstance();
+    // 29. Before the packages, so that a second instance ends early. A headless run answers its
+    // caller itself, so it never hands its command over.
+    if (!g_headless && OneInstanceOnlySetting()) CheckOneInstance();
     Log(QStringLiteral("After Check One Instance"));
 
     // 30. - 39.
@@ -388,9 +516,19 @@ void FinalizeSystem()
         QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
 }
 
-int RunZmr(QApplication& application)
+int RunZmr(QCoreApplication& application)
 {
     SetProgramArguments(application.arguments().mid(1));
+    g_headless = IsHeadlessStart(g_arguments);
+    std::vector<TExecuteScriptCommand> commands;
+    if (g_headless) {
+        // A command line that cannot run does not start the system.
+        TCommandLineParser parser;
+        parser.SetCommandLine(QString());
+        const bool parsed = parser.Parse();
+        if (!ReadHeadlessCommands(parser, parsed, commands)) return ExecuteScriptWrongSyntax;
+    }
+    const bool gui = qobject_cast<QApplication*>(&application) != nullptr && !g_headless;
     InitializeUnits();
     int exitCode = 0;
     std::unique_ptr<TOneInstanceServer> instanceServer;
@@ -401,41 +539,49 @@ int RunZmr(QApplication& application)
         Log(QString(58, QLatin1Char('=')));
         Log(QStringLiteral("Start ZMR3"));
         // 3.
-        std::unique_ptr<QSplashScreen> splash = ShowSplash();
-        // 4. Questions go to message boxes when someone can see them.
-        const QString platform = QGuiApplication::platformName();
-        if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))
+        std::unique_ptr<QSplashScreen> splash = gui ? ShowSplash() : nullptr;
+        // 4. Questions go to message boxes when someone can see them; a headless run keeps the
+        // default answers.
+        const QString platform = gui ? QGuiApplication::platformName() : QString();
+        if (gui && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))
             rtl::SetUiPort(std::make_unique<vcl::QtUiPort>());
         NotBuilt(QStringLiteral("After Application Initialize"), "automation server registration");
         // 5.
-        QApplication::setApplicationDisplayName(QStringLiteral("Brinn\u2122 Data Voruriz"));
+        if (gui) QApplication::setApplicationDisplayName(QStringLiteral("Brinn\u2122 Data Voruriz"));
         Log(QStringLiteral("After Title assign"));
         // 6.
         InitializeSystem();
         started = true;
         Log(QStringLiteral("After ZMR3 Initialize"));
-        // 7. The data modules and the main window. The main window is what a second start finds.
-        NotBuilt(QStringLiteral("After DataModuleMenus create"), "TDataModuleMenus");
-        NotBuilt(QStringLiteral("After DMForStore create"), "ZMRForStore");
-        NotBuilt(QStringLiteral("After DMAnalyzers create"), "ZMRAnalyzers");
-        instanceServer = std::make_unique<TOneInstanceServer>();
-        if (!instanceServer->Listen(OneInstanceSocketPath()))
-            GlobalLog->AddMessage(
-                QStringLiteral("Other starts cannot find this instance."),
-                QStringLiteral("The local socket of the one-instance rule cannot be set up."), 1006, 3, 0,
-                false);
-        NotBuilt(QStringLiteral("After Main Form create"), "Tf_Main");
-        NotBuilt(QStringLiteral("After Images create"), "TImages");
-        // 8. - 9.
-        splash.reset();
-        NotBuilt(QStringLiteral("After Splash release"), "update check");
-        // 10. - 12. Without a main window there is no message loop to run: the program ends as
-        // when its main window is closed.
-        NotBuilt(QStringLiteral("ZMR3 is running."), "Tf_Main");
+        if (g_headless) {
+            exitCode = RunHeadlessExecuteScripts(commands);
+        } else {
+            // 7. The data modules and the main window. The main window is what a second start finds.
+            NotBuilt(QStringLiteral("After DataModuleMenus create"), "TDataModuleMenus");
+            NotBuilt(QStringLiteral("After DMForStore create"), "ZMRForStore");
+            NotBuilt(QStringLiteral("After DMAnalyzers create"), "ZMRAnalyzers");
+            instanceServer = std::make_unique<TOneInstanceServer>();
+            if (!instanceServer->Listen(OneInstanceSocketPath()))
+                GlobalLog->AddMessage(
+                    QStringLiteral("Other starts cannot find this instance."),
+                    QStringLiteral("The local socket of the one-instance rule cannot be set up."), 1006, 3, 0,
+                    false);
+            NotBuilt(QStringLiteral("After Main Form create"), "Tf_Main");
+            NotBuilt(QStringLiteral("After Images create"), "TImages");
+            // 8. - 9.
+            splash.reset();
+            NotBuilt(QStringLiteral("After Splash release"), "update check");
+            // 10. - 12. Without a main window there is no message loop to run: the program ends as
+            // when its main window is closed.
+            NotBuilt(QStringLiteral("ZMR3 is running."), "Tf_Main");
+        }
     } catch (const TInstanceHandedOver&) {
         exitCode = 0;
     } catch (const rtl::Exception& e) {
-        rtl::Ui().MessageDlg({e.Message(), rtl::MsgDlgType::Error, rtl::mbOK, 0});
+        if (g_headless)
+            std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());
+        else
+            rtl::Ui().MessageDlg({e.Message(), rtl::MsgDlgType::Error, rtl::mbOK, 0});
         // A start that failed does not report success.
         exitCode = 1;
     }

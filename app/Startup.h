@@ -8,10 +8,15 @@
 #include <QString>
 #include <QStringList>
 
-class QApplication;
+class QCoreApplication;
 
-// The main block; answers the process's exit code (0 also when a running instance took over).
-int RunZmr(QApplication& application);
+// The main block; answers the process's exit code (0 also when a running instance took over). A
+// start whose command line holds a headless command (IsHeadlessStart) runs its commands instead of
+// the windows: with a QCoreApplication, no splash, no questions and no one-instance rule.
+int RunZmr(QCoreApplication& application);
+// Whether a start with these arguments (without the program path) is headless: its command line
+// holds an EXECUTE-SCRIPT command.
+bool IsHeadlessStart(const QStringList& arguments);
 
 // The process's arguments without the program path; set by RunZmr (and by tests).
 void SetProgramArguments(const QStringList& arguments);
@@ -22,8 +27,11 @@ bool StartLogRequested(const QStringList& arguments);
 // True when the first argument is "-Embedding" exactly.
 bool IsEmbedding();
 
-// The arguments as one command line, each separated by a blank; an argument holding a blank or a
-// tab has its value (the text after its last ':' or '=' before the blank, else all of it) quoted.
+// The arguments as one command line, each separated by a blank; in an argument holding a blank or
+// a tab and no double quote, each comma-separated part with a blank has its value (the text after
+// its last ':' or '=' before the blank, else all of it) quoted.
+QString CommandLineText(const QStringList& arguments);
+// CommandLineText of the process's arguments.
 QString GetCommandLineTail();
 
 // The hooks of the layers below the program that start-up fills and shutdown empties again; they

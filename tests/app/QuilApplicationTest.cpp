@@ -169,28 +169,68 @@ TEST_F(QuilApplicationTest, DecliningANewerFileLeavesNoModelOpen)
 
 TEST_F(QuilApplicationTest, UnreadableFilesGiveClearErrorsAndOpenModelNeverRaises)
 {
-    const QString missing = QDir(Folder).filePath(QStringLiteral("missing.zxp"));
-    try {
-        App->LoadModelFromFile(missing, 0, true);
-        ADD_FAILURE() << "a missing file must raise";
-    } catch (const EQuilException& e) {
-        EXPECT_EQ(e.ErrorText, QStringLiteral("File \"%1\" has not been loaded").arg(missing));
+    for (const char* name : {"missing.zxp", "missing.zbp"}) {
+        const QString missing = QDir(Folder).filePath(QString::fromLatin1(name));
+        try {
+            App->LoadModelFromFile(missing, 0, true);
+            ADD_FAILURE() << name << ": a missing file must raise";
+        } catch (const EQuilException& e) {
+            EXPECT_EQ(e.ErrorText, QStringLiteral("File \"%1\" has not been loaded").arg(missing));
+        }
+        EXPECT_FALSE(App->OpenModel(missing, false));
     }
+    // A binary file that is no model: the format error, naming the file.
     const QString binary = QDir(Folder).filePath(QStringLiteral("model.zbp"));
     WriteText(binary, QStringLiteral("not a model"));
-    EXPECT_THROW(App->LoadModelFromFile(binary, 0, true), EQuilException);
-    const auto model = App->CreateModel(6600, Def.get(), QByteArray(), false, true);
-    EXPECT_THROW(App->SaveModelToFile(model.get(), QDir(Folder).filePath(QStringLiteral("x.zbl"))),
-                 EQuilException);
-
+    try {
+        App->LoadModelFromFile(binary, 0, true);
+        ADD_FAILURE() << "a binary file that is no model must raise";
+    } catch (const EQuilException& e) {
+        EXPECT_EQ(e.ErrorText, QStringLiteral("Input can't be processed!"));
+        EXPECT_EQ(e.Code, 1020);
+        EXPECT_TRUE(e.Details.contains(binary)) << e.Details.toStdString();
+    }
     EXPECT_FALSE(App->OpenModel(binary, false));
-    EXPECT_FALSE(App->OpenModel(missing, false));
+    // Every extension that is not XML is read as a binary file.
+    const QString other = QDir(Folder).filePath(QStringLiteral("model.bin"));
+    WriteText(other, QStringLiteral("\x0c"));
+    EXPECT_THROW(App->LoadModelFromFile(other, 0, true), EQuilException);
+
     const QString broken = QDir(Folder).filePath(QStringLiteral("broken.zxp"));
     WriteText(broken, QStringLiteral("<Model><unclosed>"));
     EXPECT_FALSE(App->OpenModel(broken, false));
     // Other extensions are not model files: nothing happens.
     EXPECT_FALSE(App->OpenModelFile(QDir(Folder).filePath(QStringLiteral("notes.txt")), 0, false));
-    EXPECT_EQ(App->GetModels()->GetCount(), 1);
+    EXPECT_EQ(App->GetModels()->GetCount(), 0);
+}
+
+TEST_F(QuilApplicationTest, BinaryModelFilesAreSavedAndOpenedByTheirExtension)
+{
+    const QString path = SavedModel(QStringLiteral("saved.zbl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(1), QByteArray(1, 12)) << "a binary file starts with its header";
+    file.close();
+    // The extension test ignores case.
+    const QString upper = QDir(Folder).filePath(QStringLiteral("UPPER.ZBP"));
+    ASSERT_TRUE(QFile::copy(path, upper));
+    for (const QString& name : {path, upper}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto model = App->OpenModelFile(name, 0, false);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->GetName(), QStringLiteral("Saved"));
+        EXPECT_EQ(com::Query<IQuilRootBase>(model.get())->GetStateFlag(), 0);
+        EXPECT_EQ(dynamic_cast<TModel*>(model->AsObject())->GetStorageParams()->GetFileName(), name);
+        EXPECT_TRUE(App->IsModelOpen(name));
+    }
+    EXPECT_EQ(App->GetModels()->GetCount(), 2);
+
+    // Saved again under an upper-case binary extension, it is binary again.
+    const QString again = QDir(Folder).filePath(QStringLiteral("again.ZBP"));
+    EXPECT_TRUE(App->SaveModelToFile(com::Query<IQuilBase>(App->GetModels()->GetModel(0)).get(), again));
+    QFile copy(again);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.read(1), QByteArray(1, 12));
 }
 
 TEST_F(QuilApplicationTest, RecentModelsOpenAutoOpenEntriesOrAll)

@@ -9,6 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/UiPort.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -47,49 +48,9 @@ QString DocumentsRoot()
 
 // --- The program as a whole ---
 
-// The program built beside the tests: ZMR_EXE names it, else it lies in bin/ of the build tree.
-QString ZmrExecutable()
-{
-    const QByteArray fromEnvironment = qgetenv("ZMR_EXE");
-    if (!fromEnvironment.isEmpty()) return QFile::decodeName(fromEnvironment);
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/zmr"));
-}
-
-struct TRun {
-    int ExitCode = -1;
-    bool Crashed = true;
-    QByteArray Errors;
-};
-
-// Runs the program in the test's home; with serve set, this thread's event loop keeps running
-// meanwhile (for servers of this process that the program talks to).
-TRun RunProgram(const QStringList& arguments, const QString& folder, bool serve = false)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QString::fromLatin1(registry::kRegistryFolderVariable));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(ZmrExecutable(), arguments);
-    TRun run;
-    QElapsedTimer timer;
-    timer.start();
-    bool finished = false;
-    while (!finished && timer.elapsed() < 180000) {
-        if (serve) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        finished = process.waitForFinished(serve ? 20 : 180000);
-    }
-    if (!finished) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.Crashed = process.exitStatus() != QProcess::NormalExit;
-    run.ExitCode = process.exitCode();
-    run.Errors = process.readAllStandardError();
-    return run;
-}
+using programrun::RunProgram;
+using programrun::TRun;
+using programrun::ZmrExecutable;
 
 QStringList StartLogLines(const QString& folder)
 {
@@ -203,8 +164,8 @@ TEST(ZmrProgram, StartsWithStartLogCreatesFoldersAndEndsCleanly)
     QDir().mkpath(folder);
 
     TRun run = RunProgram({QStringLiteral("START-LOG")}, folder);
-    ASSERT_FALSE(run.Crashed) << run.Errors.constData();
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    ASSERT_FALSE(run.Crashed) << run.Errors.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
 
     QStringList lines = StartLogLines(folder);
     EXPECT_EQ(ExpectStartSequence(lines, 0), lines.size());
@@ -248,8 +209,8 @@ TEST(ZmrProgram, StartsWithStartLogCreatesFoldersAndEndsCleanly)
     // A second start keeps what the user has, and the same installation, and appends to the log.
     WriteFile(environment, "<config><Key Name=\"Mine\" Type=\"vKey\"/></config>");
     run = RunProgram({QStringLiteral("start-log")}, folder);
-    ASSERT_FALSE(run.Crashed) << run.Errors.constData();
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    ASSERT_FALSE(run.Crashed) << run.Errors.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     EXPECT_EQ(ReadFile(environment), "<config><Key Name=\"Mine\" Type=\"vKey\"/></config>");
     EXPECT_EQ(installations.ReadString(QStringLiteral("InstallCounter")), QStringLiteral("1"));
     const QStringList second = StartLogLines(folder);
@@ -262,7 +223,7 @@ TEST(ZmrProgram, StartsWithStartLogCreatesFoldersAndEndsCleanly)
          {QStringList{}, QStringList{QStringLiteral("START-LOG"), QStringLiteral("x")}}) {
         run = RunProgram(arguments, folder);
         EXPECT_FALSE(run.Crashed);
-        EXPECT_EQ(run.ExitCode, 0) << run.Errors.constData();
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
         EXPECT_EQ(StartLogLines(folder), second) << arguments.join(' ').toStdString();
     }
 }
@@ -273,7 +234,7 @@ TEST(ZmrProgram, SecondStartHandsItsCommandLineToTheRunningInstance)
     const QString folder = testsupport::TempPath(QStringLiteral("work"));
     QDir().mkpath(folder);
     TRun run = RunProgram({}, folder);
-    ASSERT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
 
     // The settings that the first start saved, with the one-instance rule switched on.
     const QString settings = InstallationsRoot() + QStringLiteral("Installation 1/Configs/Application.zxc");
@@ -284,7 +245,7 @@ TEST(ZmrProgram, SecondStartHandsItsCommandLineToTheRunningInstance)
 
     // Without a running instance the start goes on past the check.
     run = RunProgram({QStringLiteral("START-LOG")}, folder);
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     EXPECT_TRUE(StartLogLines(folder).contains(QStringLiteral("After Check One Instance")));
     QFile::remove(folder + QStringLiteral("/Start ZMR Log.txt"));
 
@@ -295,12 +256,12 @@ TEST(ZmrProgram, SecondStartHandsItsCommandLineToTheRunningInstance)
     ASSERT_TRUE(server.Listen(OneInstanceSocketPath()));
     run = RunProgram({QStringLiteral("OPEN-FILE"), QStringLiteral("-File:Name=my model.zxm")}, folder, true);
     EXPECT_FALSE(run.Crashed);
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     EXPECT_EQ(received, QStringList{QStringLiteral("OPEN-FILE -File:Name=\"my model.zxm\"")});
 
     // The second start ends at the check, before the packages.
     run = RunProgram({QStringLiteral("START-LOG")}, folder, true);
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     EXPECT_EQ(received.value(1), QStringLiteral("START-LOG"));
     const QStringList lines = StartLogLines(folder);
     EXPECT_TRUE(lines.contains(QStringLiteral("After LoaAppConfigs")));
@@ -309,7 +270,7 @@ TEST(ZmrProgram, SecondStartHandsItsCommandLineToTheRunningInstance)
 
     // Without a command line nothing is sent.
     run = RunProgram({}, folder, true);
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     EXPECT_EQ(received.size(), 2);
     SetCommandLineProcessor(nullptr);
 }

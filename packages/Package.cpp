@@ -8,6 +8,7 @@
 #include "packages/PackageManagerIntf.h"
 #include "packages/PackageServices.h"
 #include "packages/ProtoTypeList.h"
+#include "packages/items/Template.h"
 #include "packages/persistence/PackageFormatterProxy.h"
 #include "scripting/InterfacedIntegerList.h"
 #include "scripting/QuilAOFactory.h"
@@ -903,6 +904,9 @@ void TPackage::AddChildToList(IQuilBase* object)
         return;
     }
     const std::int32_t kind = object->GetObjectType();
+    // A template that names a model definition nobody provides stays out of every list.
+    if (kind == PackageObjectType::Template)
+        if (const auto item = com::Query<ITemplate>(object); item && !item->AllModelDefsExist()) return;
     bool notify = false;
     switch (kind) {
     case PackageObjectType::PartialFormDef:

@@ -10,6 +10,8 @@
 #include "packages/PackageIntf.h"
 #include "packages/ProtoTypeList.h"
 #include "packages/ScriptLookup.h"
+#include "packages/items/ExtQuilAOClassDef.h"
+#include "packages/items/TemplateLinks.h"
 #include "scripting/QuilAOFactory.h"
 #include "scripting/QuilAOManager.h"
 
@@ -133,9 +135,9 @@ bool HasId(IQuilList* list, const GUID& id)
     return list && list->IndexOfId(id) >= 0;
 }
 
-com::Ptr<TBaseList> NamedList(const char* name)
+template <class T = TBaseList> com::Ptr<TBaseList> NamedList(const char* name)
 {
-    const auto list = Create<TBaseList>();
+    const auto list = Create<T>();
     list->SetName(QString::fromLatin1(name));
     return list;
 }
@@ -174,7 +176,7 @@ TPackageManager::TPackageManager(IQuilBase* owner, const QByteArray& scriptClass
       FQuilAOExtensions(NamedList("QuilAO Extensions")), FFormList(NamedList("FormList")),
       FScriptFolderList(NamedList("ScriptFolderList")), FScriptList(NamedList("ScriptList")),
       FMacroList(NamedList("MacroList")), FTemplates(NamedList("Templates")),
-      FTemplateList(NamedList("TemplateList")),
+      FTemplateList(NamedList<TTemplateLinksList>("TemplateList")),
       FDefaultValuesContainers(NamedList("Default Values Containers")),
       FAvailableOTPs(NamedList("AvailableOTPs")), FDatabaseTypes(NamedList("Database types")),
       FLayouts(NamedList("Layouts")), FConvertorRules(NamedList("Convertor Rules")),
@@ -734,16 +736,22 @@ com::Ptr<IQuilList> TPackageManager::FindAvailableOTPs(const QString& name)
 
 void TPackageManager::DumpExtQuilAOClassDefs()
 {
-    // The contents lines of external class definitions belong to their class, which this build
-    // does not have; the file lists each definition's name with the marker of unloaded contents.
     QFile file(QStringLiteral("ExtQuilAOClassDefs.csv"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    QByteArray text;
-    for (int i = 0; i < FExtQuilAOClassDefs->GetCount(); ++i) {
-        const auto item = FExtQuilAOClassDefs->Get(i);
-        text += (item ? item->GetName() : QString()).toUtf8() + "\r\n(unloaded);\r\n\r\n";
-    }
-    file.write(text);
+    QStringList lines;
+    for (int i = 0; i < FExtQuilAOClassDefs->GetCount(); ++i)
+        if (const auto debug = com::Query<IExtQuilAOClassDefDebug>(FExtQuilAOClassDefs->Get(i)))
+            debug->ListContents(lines);
+    file.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+}
+
+bool TPackageManager::LoadExtensions(IQuilAOFactory* factory)
+{
+    if (!GlobalQuilAOManager || !factory) return false;
+    const auto classDef = GlobalQuilAOManager->FindClassDefByFactory(factory);
+    if (!classDef) return false;
+    ExtendScriptingClass(static_cast<IPackageManager*>(this), classDef.get());
+    return true;
 }
 
 void TPackageManager::ResaveModelDefPackages()

@@ -112,8 +112,9 @@ public:
     com::Ptr<IQuilList> GetAllObjects() override;
 
     // --- IQuilAOLoader ---
-    // The external class definitions are not part of this build: nothing is added.
-    bool LoadExtensions(IQuilAOFactory* factory) override { return false; }
+    // Gives the factory's class definition the members of the external class definitions of its
+    // class and the defaults of its default-values containers (ExtendScriptingClass).
+    bool LoadExtensions(IQuilAOFactory* factory) override;
 
     // --- TBase / TRootBase ---
     GUID GetSenderKey() override { return FBaseId; }

@@ -3,6 +3,7 @@
 #include "packages/PackageFile.h"
 #include "packages/items/Macro.h"
 #include "packages/items/ScriptFolder.h"
+#include "packages/items/Template.h"
 
 void RegisterScriptItemClasses()
 {
@@ -10,6 +11,7 @@ void RegisterScriptItemClasses()
     RegisterPackageItemClass(PackageObjectType::ScriptFolder, &BaseClassOf<TScriptFolderXML>());
     RegisterPackageItemClass(PackageObjectType::Script, &BaseClassOf<TScript>());
     RegisterPackageItemClass(PackageObjectType::Macro, &BaseClassOf<TMacro>());
+    RegisterTemplateItemClasses();
 }
 
 void UnregisterScriptItemClasses()
@@ -17,4 +19,5 @@ void UnregisterScriptItemClasses()
     UnregisterPackageItemClass(PackageObjectType::ScriptFolder);
     UnregisterPackageItemClass(PackageObjectType::Script);
     UnregisterPackageItemClass(PackageObjectType::Macro);
+    UnregisterTemplateItemClasses();
 }

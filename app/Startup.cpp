@@ -50,6 +50,7 @@
 #include "scripting/ScriptEngineServices.h"
 #include "scripting/ScriptProxy.h"
 #include "scripting/ScriptProxyWiring.h"
+#include "scripting/runtime/QuilAOSystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -313,8 +314,10 @@ void FinalizeUnits()
         g_packageManager = nullptr;
     }
     UninstallPackageScriptLookup();
+    ScriptEngineServices().CreateSystemObject = nullptr;
     PackageManagerServices() = TPackageManagerServices{};
     UnregisterScriptItemClasses();
+    UnregisterClassDefItemClasses();
     UnregisterDefinitionItemClasses();
     ClearApplicationConfigHooks();
     FreeApplicationConfigs();
@@ -444,6 +447,7 @@ void InitializeSystem()
     RegisterDefinitionItemClasses();
     g_packageManager = CreatePackageManager(&CompareLogical);
     InstallPackageScriptLookup();
+    ScriptEngineServices().CreateSystemObject = &CreateQuilAOSystem;
     Log(QStringLiteral("After Create Package Manager"));
     Log(QStringLiteral("After Initialize Unit PackageManagerS"));
     NotBuilt(QStringLiteral("After Initialize Unit PERStruc"), "TPERDatabaseDef");

@@ -2,7 +2,9 @@
 
 #include "platform/com/Object.h"
 #include "reverse/LexParser.h"
+#include "scripting/QuilAOManager.h"
 #include "scripting/ScriptEngineServices.h"
+#include "scripting/runtime/QuilAOSystem.h"
 #include "tests/support/JScriptHost.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,17 @@ TEST(TemplatePreprocessor, TheWorkedExampleGeneratesNumberedJScriptThatWritesThe
                                           {"}", 4}}));
     EXPECT_EQ(RunTemplate(kWorkedExample), QStringLiteral("Table ORDERS:\nhas columns\n\r\n"));
     EXPECT_EQ(RunTemplate(kWorkedExample, QStringLiteral("EMPTY"), 0), QStringLiteral("Table EMPTY:\n\r\n"));
+}
+
+TEST(TemplatePreprocessor, TheWorkedExampleRunsAgainstTheRealSystemObjectAndTextStream)
+{
+    CreateGlobalQuilAOManager();
+    jscripthost::Engine engine(
+        {{QStringLiteral("System"), com::Ptr<IUnknown>(CreateQuilAOSystem().get())},
+         {QStringLiteral("Entity"), com::Ptr<IUnknown>(NewEntity(QStringLiteral("ORDERS"), 3).get())}});
+    ASSERT_TRUE(Succeeded(engine.Parse(Generate(kWorkedExample))));
+    EXPECT_EQ(engine.CallText(QStringLiteral("main")), QStringLiteral("Table ORDERS:\nhas columns\n\r\n"));
+    EXPECT_TRUE(engine.Errors().empty());
 }
 
 TEST(TemplatePreprocessor, AnEmptyTemplateGivesOnlyTheFrameOfMain)

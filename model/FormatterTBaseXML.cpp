@@ -7,6 +7,7 @@
 #include "core/QuilListProxy.h"
 #include "core/SixBitEncoding.h"
 #include "model/Base.h"
+#include "model/PropertyListView.h"
 #include "scripting/NamePropertyList.h"
 #include "scripting/QuilAO.h"
 #include "scripting/QuilAOProperty.h"
@@ -163,57 +164,6 @@ bool ReadBooleanText(const QString& text)
     throw QuilAO_Exception::CreateDetailed2(
         QStringLiteral("The Value of property can't be set!"),
         QStringLiteral("Expression \"%1\" can't be converted to boolean value.").arg(text));
-}
-
-// The items of a list-valued property: through its list proxy, else as a model list, else as a
-// plain interface list. Nil when the value is no list.
-struct ListView {
-    com::Ptr<IQuilList> Quil;
-    com::Ptr<IInterfaceList> Plain;
-    explicit operator bool() const { return Quil || Plain; }
-    int Count() const { return Quil ? Quil->GetCount() : Plain ? Plain->GetCount() : 0; }
-    com::Ptr<IUnknown> Get(int i) const
-    {
-        if (Quil) return com::Ptr<IUnknown>(Quil->Get(i).get());
-        return Plain->Get(i);
-    }
-    void Add(IUnknown* item) const
-    {
-        if (Quil)
-            Quil->Add(item);
-        else
-            Plain->Add(item);
-    }
-};
-
-ListView ListOf(const QuilAOVariant& value)
-{
-    IUnknown* holder = value.DispatchValue ? static_cast<IUnknown*>(value.DispatchValue.get())
-                                           : static_cast<IUnknown*>(value.ListValue.get());
-    if (!holder) return {};
-    if (const auto proxy = com::Query<IQuilListProxy>(holder))
-        if (const auto list = proxy->GetList()) return {list, nullptr};
-    if (const auto list = com::Query<IQuilList>(holder)) return {list, nullptr};
-    return {nullptr, com::Query<IInterfaceList>(holder)};
-}
-
-// The GUID of an object or of a placeholder that stands for one.
-bool IdOf(IUnknown* item, GUID& id)
-{
-    if (!item) return false;
-    if (const auto object = com::Query<IQuilBaseSerializable>(item)) {
-        id = object->GetId();
-        return true;
-    }
-    if (const auto core = com::Query<IQuilBaseCore>(item)) {
-        id = core->GetId();
-        return true;
-    }
-    if (const auto placeholder = com::Query<_IBaseIdOnly>(item)) {
-        id = placeholder->GetId();
-        return true;
-    }
-    return false;
 }
 
 GUID ToGuid(const QString& text)

@@ -21,6 +21,7 @@
 #include "core/QuilLog.h"
 #include "graphics/layout/AutoLayoutRegistration.h"
 #include "model/ModelBaseServices.h"
+#include "packages/CustomMenuManager.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
 #include "packages/ScriptLookup.h"
@@ -307,6 +308,7 @@ void FinalizeUnits()
 {
     // Script threads end before anything their scripts could still reach goes.
     DestroyScriptEngineServices();
+    DoneCustomMenu();
     // The open models hold the application object as their owner: it lets them go first.
     FreeQuilApplication();
     if (g_packageManager) {
@@ -486,7 +488,8 @@ void InitializeSystem()
     application->LoadModelDefConfigs();
     Log(QStringLiteral("After LoadModelDefConfigs"));
     Log(QStringLiteral("After CheckForUpdate Call"));
-    NotBuilt(QStringLiteral("After Init Custom Menu"), "user menu of macros");
+    InitCustomMenu();
+    Log(QStringLiteral("After Init Custom Menu"));
     application->LoadRecentModels(true);
     Log(QStringLiteral("After Load Recent Models"));
     NotBuilt(QStringLiteral("After Create ServerIniManager"), "TServerIniManager");

@@ -26,15 +26,6 @@ QString ValuePart(const QString& line)
     return separator < 0 ? QString() : line.mid(separator + 1);
 }
 
-// Closes an executor on a way out that is already raising: the first error is the one to report.
-void CloseQuietly(IScriptExecutor* executor)
-{
-    try {
-        executor->Deactivate(false);
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 // ---- TCmdProviderAbstract ----
@@ -111,7 +102,7 @@ void TCmdProviderScript::Execute()
     try {
         Run(executor.get());
     } catch (...) {
-        CloseQuietly(executor.get());
+        DeactivateQuietly(executor.get());
         throw;
     }
     executor->Deactivate(false);
@@ -141,7 +132,7 @@ void TCmdProviderScriptSilent::Execute()
         // A run that did not start never calls back: the executor and its hold on this provider go.
         if (FExecutor) {
             FExecutor->SetCallback(nullptr);
-            CloseQuietly(FExecutor.get());
+            DeactivateQuietly(FExecutor.get());
             FExecutor = nullptr;
         }
         throw;

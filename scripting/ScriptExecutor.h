@@ -92,6 +92,16 @@ struct IScriptExecutor : virtual IUnknown {
     virtual void SetSystemObject(IDispatch* system) = 0;
 };
 
+// Gives the engine back while another error is on its way to the caller, which must not be hidden
+// by a second one.
+inline void DeactivateQuietly(IScriptExecutor* executor)
+{
+    try {
+        executor->Deactivate(false);
+    } catch (...) {
+    }
+}
+
 struct IScriptExecutorSingle : virtual IUnknown {
     ZMR_INTERFACE("{73940C6D-68FD-44AF-BEC3-3E4F8AEB94CC}")
     virtual bool HasFunction(const QString& name) = 0;

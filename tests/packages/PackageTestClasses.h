@@ -6,18 +6,20 @@
 #include "core/BaseList.h"
 #include "core/ObjectManager.h"
 #include "model/HistoryManagerIntf.h"
-#include "tests/support/NullCopyManager.h"
 #include "model/HistorySnapShot.h"
 #include "model/RootBase.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
 #include "packages/items/TreePackageItem.h"
+#include "tests/support/NullCopyManager.h"
 #include "tests/support/QuietHistoryManager.h"
 
 #include "platform/com/Object.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -255,6 +257,29 @@ public:
     QString GetObjectTypeName() override { return QStringLiteral("Script"); }
     QString GetDefaultObjectName() override { return QStringLiteral("Script"); }
     bool IsStoredProperty(IQuilAOProperty* property) override;
+};
+
+// A package of a test manager to file new items in; New<T> makes one of class T by name.
+class PackageItemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureScripting();
+        manager = Create<TTestPackageManager>();
+        package = manager->AddPackage(QStringLiteral("Pkg"), com::CreateGuid());
+    }
+    void TearDown() override { manager->ReleaseAll(); }
+
+    template <class T> com::Ptr<T> New(const QString& name)
+    {
+        const auto object = package->CreateObjectOfClass(BaseClassOf<T>(), false, true, QByteArray());
+        object->SetName(name);
+        package->AddChildToList(object.get());
+        return com::Ptr<T>(dynamic_cast<T*>(object->AsObject()));
+    }
+
+    com::Ptr<TTestPackageManager> manager;
+    TTestPackage* package = nullptr;
 };
 
 } // namespace packagetest

@@ -312,30 +312,12 @@ TEST_F(ScriptItemFiles, NewItemsOfTheUserPackageAreWrittenAndReadBack)
 
 // ---- member tables ---------------------------------------------------------------------------------
 
-struct MemberRow {
-    const char* Name;
-    std::uint8_t Type;
-    const char* Caption;
-    std::vector<std::int32_t> Attributes;
-    bool ReadOnly;
-};
+using MemberRow = testsupport::PropertyRow;
 
 void ExpectOwnMembers(TQuilAO& object, const QString& first, const std::vector<MemberRow>& expected)
 {
     const auto members = testsupport::MembersOf(object);
-    const size_t start = testsupport::IndexOfMember(members, first);
-    ASSERT_EQ(members.size() - start, expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const auto& row = expected[i];
-        SCOPED_TRACE(row.Name);
-        const auto property = com::Query<IQuilAOProperty>(members[start + i]);
-        ASSERT_TRUE(property);
-        EXPECT_EQ(property->GetName(), QString::fromLatin1(row.Name));
-        EXPECT_EQ(property->GetDataType() & 0x7F, row.Type);
-        EXPECT_EQ(property->GetCaption(), QString::fromLatin1(row.Caption));
-        EXPECT_EQ(testsupport::AttributesOf(property.get()), row.Attributes);
-        EXPECT_EQ(property->GetReadOnly(), row.ReadOnly);
-    }
+    testsupport::ExpectPropertyRows(members, testsupport::IndexOfMember(members, first), expected);
 }
 
 const std::vector<MemberRow>& ScriptRows()
@@ -361,27 +343,7 @@ const std::vector<MemberRow>& ScriptRows()
     return rows;
 }
 
-class ScriptItems : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        EnsureScripting();
-        manager = Create<TTestPackageManager>();
-        package = manager->AddPackage(QStringLiteral("Pkg"), com::CreateGuid());
-    }
-    void TearDown() override { manager->ReleaseAll(); }
-
-    template <class T> com::Ptr<T> New(const QString& name)
-    {
-        const auto object = package->CreateObjectOfClass(BaseClassOf<T>(), false, true, QByteArray());
-        object->SetName(name);
-        package->AddChildToList(object.get());
-        return com::Ptr<T>(dynamic_cast<T*>(object->AsObject()));
-    }
-
-    com::Ptr<TTestPackageManager> manager;
-    TTestPackage* package = nullptr;
-};
+class ScriptItems : public PackageItemTest {};
 
 TEST_F(ScriptItems, FolderScriptAndMacroRegisterTheirMembersInOrder)
 {

@@ -90,7 +90,37 @@ inline void ExpectMemberIdRows(const std::vector<com::Ptr<IQuilAOMember>>& membe
         EXPECT_EQ(member->GetName(), QString::fromLatin1(row.Name));
         EXPECT_EQ(member->GetKind(), row.Kind);
         EXPECT_EQ(com::GuidToString(member->GetId()), QString::fromLatin1(row.Guid));
-        if (row.Kind != QuilAOMemberKind::Property) EXPECT_EQ(ParamsOf(member.get()), row.Params);
+        if (row.Kind != QuilAOMemberKind::Property) {
+            EXPECT_EQ(ParamsOf(member.get()), row.Params);
+        }
+    }
+}
+
+// One property as registered: name, data type, caption, attribute codes and whether it is read-only.
+struct PropertyRow {
+    const char* Name;
+    std::uint8_t Type;
+    const char* Caption;
+    std::vector<std::int32_t> Attributes;
+    bool ReadOnly;
+};
+
+// The members from position first on are exactly these properties, in this order.
+inline void ExpectPropertyRows(const std::vector<com::Ptr<IQuilAOMember>>& members, size_t first,
+                               const std::vector<PropertyRow>& expected)
+{
+    ASSERT_LE(first, members.size());
+    ASSERT_EQ(members.size() - first, expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto& row = expected[i];
+        SCOPED_TRACE(row.Name);
+        const auto property = com::Query<IQuilAOProperty>(members[first + i]);
+        ASSERT_TRUE(property);
+        EXPECT_EQ(property->GetName(), QString::fromLatin1(row.Name));
+        EXPECT_EQ(property->GetDataType() & 0x7F, row.Type);
+        EXPECT_EQ(property->GetCaption(), QString::fromLatin1(row.Caption));
+        EXPECT_EQ(AttributesOf(property.get()), row.Attributes);
+        EXPECT_EQ(property->GetReadOnly(), row.ReadOnly);
     }
 }
 

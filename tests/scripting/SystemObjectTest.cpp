@@ -120,7 +120,7 @@ TEST_F(SystemObjectTest, MembersOfLaterSubsystemsSayTheyAreNotAvailable)
             << call;
 }
 
-TEST(QuilAOSystem, RegisteredInterfacesAreNamedItemsAndALaterOneReplacesItsName)
+TEST_F(SystemObjectTest, RegisteredInterfacesAreNamedItemsAndALaterOneReplacesItsName)
 {
     const com::Ptr<IDispatch> dispatch = CreateQuilAOSystem();
     auto* system = dynamic_cast<TQuilAOSystem*>(dispatch.get());
@@ -141,7 +141,7 @@ TEST(QuilAOSystem, RegisteredInterfacesAreNamedItemsAndALaterOneReplacesItsName)
     EXPECT_EQ(system->CreatedObjectCount(), 2);
 }
 
-TEST(QuilAOSystem, EachSystemObjectTakesTheNextNumber)
+TEST_F(SystemObjectTest, EachSystemObjectTakesTheNextNumber)
 {
     const com::Ptr<IDispatch> a = CreateQuilAOSystem();
     const com::Ptr<IDispatch> b = CreateQuilAOSystem();

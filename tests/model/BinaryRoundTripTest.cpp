@@ -2,8 +2,7 @@
 // title block, images, rectangles, ellipses, texts and labels, all shown on diagrams) goes from an
 // XML file through a binary file and back to XML without changing a character.
 
-#include "ModelRootFixtures.h"
-#include "ModelXmlDiagram.h"
+#include "DiagramFileFixture.h"
 
 #include "model/Category.h"
 #include "model/ModelTitle.h"
@@ -46,41 +45,14 @@ com::Ptr<IStorageModelParams> FileParams(const QString& fileName)
     return com::Ptr<IStorageModelParams>(params.get());
 }
 
-class BinaryRoundTripTest : public ModelRootTest {
+class BinaryRoundTripTest : public modelxmltest::DiagramFileTest {
 protected:
     void SetUp() override
     {
-        ModelRootTest::SetUp();
-        // The model layer's own classes of the common objects.
-        ModelServices().CommonObjectClass = nullptr;
-        Current = this;
-        auto& services = ModelFileServices();
-        services.FindModelDef = [](const GUID& id) -> com::Ptr<IModelDef> {
-            return id == Current->Def->Id ? com::Ptr<IModelDef>(Current->Def.get()) : nullptr;
-        };
-        services.CreateModel = [](IUnknown*, std::int32_t, const QByteArray& className,
-                                  IModelDef* modelDef) -> com::Ptr<IQuilBase> {
-            const auto model = Create<modelxmltest::TWSFileModel>(nullptr, className);
-            model->CreateTemplateLists();
-            model->AttachModelDef(modelDef);
-            return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(model.get()));
-        };
-        services.ProductVersion = [] { return QStringLiteral("9.1.0.7"); };
-        FSavedUi = rtl::SetUiPort(std::make_unique<rtl::ScriptedUiPort>());
+        DiagramFileTest::SetUp();
         Folder = testsupport::TempPath(QStringLiteral("roundtrip"));
         QDir().mkpath(Folder);
     }
-    void TearDown() override
-    {
-        for (const auto& model : Kept)
-            com::Query<_IQuilBaseInternal>(model)->ReleaseTree();
-        Kept.clear();
-        rtl::SetUiPort(std::move(FSavedUi));
-        ModelFileServices() = TModelFileServices();
-        Current = nullptr;
-        ModelRootTest::TearDown();
-    }
-
     QString PathOf(const QString& name) const { return QDir(Folder).filePath(name); }
 
     wstest::TWSModel* Keep(const com::Ptr<IQuilBase>& model)
@@ -203,12 +175,7 @@ protected:
         return model;
     }
 
-    static inline BinaryRoundTripTest* Current = nullptr;
-    std::vector<com::Ptr<IQuilBase>> Kept;
     QString Folder;
-
-private:
-    std::unique_ptr<rtl::UiPort> FSavedUi;
 };
 
 TEST_F(BinaryRoundTripTest, XmlThroughBinaryGivesTheSameText)

@@ -2,8 +2,7 @@
 // saved, checked with xmllint, loaded back with their references resolved, and saved again to the
 // same text.
 
-#include "ModelRootFixtures.h"
-#include "ModelXmlDiagram.h"
+#include "DiagramFileFixture.h"
 
 #include "model/persistence/FormatterBinary.h"
 #include "model/persistence/FormatterModelXML.h"
@@ -37,38 +36,8 @@ QString ReadText(const QString& fileName)
     return QString::fromUtf8(file.readAll());
 }
 
-class NoteXmlTest : public ModelRootTest {
+class NoteXmlTest : public modelxmltest::DiagramFileTest {
 protected:
-    void SetUp() override
-    {
-        ModelRootTest::SetUp();
-        ModelServices().CommonObjectClass = nullptr;
-        Current = this;
-        auto& services = ModelFileServices();
-        services.FindModelDef = [](const GUID& id) -> com::Ptr<IModelDef> {
-            return id == Current->Def->Id ? com::Ptr<IModelDef>(Current->Def.get()) : nullptr;
-        };
-        services.CreateModel = [](IUnknown*, std::int32_t, const QByteArray& className,
-                                  IModelDef* modelDef) -> com::Ptr<IQuilBase> {
-            const auto diagram = Create<modelxmltest::TWSFileModel>(nullptr, className);
-            diagram->CreateTemplateLists();
-            diagram->AttachModelDef(modelDef);
-            return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(diagram.get()));
-        };
-        services.ProductVersion = [] { return QStringLiteral("9.1.0.7"); };
-        FSavedUi = rtl::SetUiPort(std::make_unique<rtl::ScriptedUiPort>());
-    }
-    void TearDown() override
-    {
-        for (const auto& model : Kept)
-            com::Query<_IQuilBaseInternal>(model)->ReleaseTree();
-        Kept.clear();
-        rtl::SetUiPort(std::move(FSavedUi));
-        ModelFileServices() = TModelFileServices();
-        Current = nullptr;
-        ModelRootTest::TearDown();
-    }
-
     com::Ptr<wstest::TWSModel> NewDiagramModel()
     {
         com::Ptr<wstest::TWSModel> model(Create<modelxmltest::TWSFileModel>(nullptr, QByteArray()).get());
@@ -89,12 +58,6 @@ protected:
         EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
         return ReadText(fileName);
     }
-
-    static inline NoteXmlTest* Current = nullptr;
-    std::vector<com::Ptr<IQuilBase>> Kept;
-
-private:
-    std::unique_ptr<rtl::UiPort> FSavedUi;
 };
 
 template <class I> com::Ptr<I> First(TModel* model, const char* list)

@@ -12,6 +12,7 @@
 #include "scripting/MemberList.h"
 #include "scripting/QuilAOClassDef.h"
 #include "scripting/QuilAOProperty.h"
+#include "tests/support/FakeClassDef.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "platform/rtl/UiPort.h"
@@ -34,62 +35,16 @@ public:
     }
 };
 
-// A class definition with a name, an object type and the properties the test gives it.
-class TFakeClassDef : public TQuilInterfacedObject, public IQuilAOClassDef {
+// The test's class definitions: their properties are selectable or not.
+class TFakeClassDef : public testsupport::TFakeClassDef {
 public:
-    TFakeClassDef(const QString& name, std::int32_t objectType)
-        : FName(name), FObjectType(objectType), FMembers(Create<TMemberList>(this))
-    {
-    }
-    // Breaks the cycles between the class definition, its member list and its properties.
-    void Dispose()
-    {
-        FMembers->ReleaseOwner();
-        FMembers->Clear();
-    }
+    using testsupport::TFakeClassDef::TFakeClassDef;
     com::Ptr<IQuilAOProperty> AddProperty(const QString& name, bool selectable)
     {
-        const auto property = Create<TQuilAOProperty>(nullptr);
-        property->SetName(name);
-        property->SetDataType(QuilAOType::String);
-        if (selectable) property->AddAttribute(kSelectable);
-        FMembers->AddProperty(property.get());
-        return property;
+        return testsupport::TFakeClassDef::AddProperty(name, QuilAOType::String,
+                                                       selectable ? std::vector<std::int32_t>{kSelectable}
+                                                                  : std::vector<std::int32_t>{});
     }
-
-    void ReleaseReferences() override {}
-    void Prepare() override {}
-    QString GetName() override { return FName; }
-    QByteArray GetNameA() override { return FName.toLatin1(); }
-    std::int32_t GetObjectType() override { return FObjectType; }
-    com::Ptr<IMemberList> GetMemberList() override { return FMembers; }
-    void LoadBaseTemplates() override {}
-    com::Ptr<IUnknown> GetDefinitionSource() override { return nullptr; }
-    QString GetFactoryName() override { return {}; }
-    void SetFactoryName(const QString&) override {}
-    QString GetImplementationParentClassName() override { return {}; }
-    QString GetImplementationClassName() override { return {}; }
-    void RegisterMembers() override {}
-    void RegisterExtraMembers() override {}
-    com::Ptr<IQuilAOFactory> GetFactory() override { return nullptr; }
-    std::int32_t GetUseCount() override { return 0; }
-    void IncUseCount() override {}
-    void AddInstance(const QString&) override {}
-    void RemoveInstance(const QString&) override {}
-    std::int32_t GetInstanceCount() override { return 0; }
-    bool IsObjectTypeClass() override { return FObjectType != 0; }
-
-protected:
-    void* GetInterface(const IID& iid) override
-    {
-        if (void* p = com::FindInterface<IQuilAOClassDef, IAbstractQuilAOClassDef>(this, iid)) return p;
-        return TQuilInterfacedObject::GetInterface(iid);
-    }
-
-private:
-    QString FName;
-    std::int32_t FObjectType;
-    com::Ptr<TMemberList> FMembers;
 };
 
 class TModelDefStub : public TQuilInterfacedObject, public IModelDef {

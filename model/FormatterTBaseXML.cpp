@@ -110,35 +110,6 @@ double ToReal(const QString& text)
     return value;
 }
 
-// The general number format: 15 significant digits, no trailing zeros, "." as separator; the
-// exponent form below 0.00001 and from 16 integer digits on ("1E-6", "1.5E20").
-QString RealText(double value)
-{
-    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const QString text = QString::fromLatin1(buffer);
-    const int e = text.indexOf(QLatin1Char('e'));
-    const int exponent = text.mid(e + 1).toInt();
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    QString digits = text.left(e).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-    QString out;
-    if (exponent < -5 || exponent >= 15) {
-        out = digits.left(1);
-        if (digits.size() > 1) out += QLatin1Char('.') + digits.mid(1);
-        out += QLatin1Char('E') + QString::number(exponent);
-    } else if (exponent < 0) {
-        out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-    } else {
-        if (digits.size() <= exponent) digits += QString(exponent + 1 - digits.size(), QLatin1Char('0'));
-        out = digits.left(exponent + 1);
-        if (digits.size() > exponent + 1) out += QLatin1Char('.') + digits.mid(exponent + 1);
-    }
-    return negative ? QLatin1Char('-') + out : out;
-}
-
 // Every line break (CR, LF, CR LF; with wide text also U+2028) becomes CR LF.
 QString NormalizeBreaks(const QString& text, bool wide)
 {
@@ -187,6 +158,33 @@ std::int32_t RenumberedObjectType(std::int32_t objectType)
 }
 
 } // namespace
+
+QString RealText(double value)
+{
+    if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    const QString text = QString::fromLatin1(buffer);
+    const int e = text.indexOf(QLatin1Char('e'));
+    const int exponent = text.mid(e + 1).toInt();
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    QString digits = text.left(e).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString out;
+    if (exponent < -5 || exponent >= 15) {
+        out = digits.left(1);
+        if (digits.size() > 1) out += QLatin1Char('.') + digits.mid(1);
+        out += QLatin1Char('E') + QString::number(exponent);
+    } else if (exponent < 0) {
+        out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+    } else {
+        if (digits.size() <= exponent) digits += QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+        out = digits.left(exponent + 1);
+        if (digits.size() > exponent + 1) out += QLatin1Char('.') + digits.mid(exponent + 1);
+    }
+    return negative ? QLatin1Char('-') + out : out;
+}
 
 TFormatterTBaseXML::TFormatterTBaseXML() : FDeserializer(Create<TQuilXMLDeserializer>()) {}
 

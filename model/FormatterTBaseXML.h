@@ -19,6 +19,10 @@ struct IQuilAO;
 struct IQuilAOProperty;
 struct QuilAOVariant;
 
+// The general number format of stored reals: 15 significant digits, no trailing zeros, "." as
+// separator; the exponent form below 0.00001 and from 16 integer digits on ("1E-6", "1.5E20").
+QString RealText(double value);
+
 class TFormatterTBaseXML : public TFormatterXML {
 public:
     TFormatterTBaseXML();

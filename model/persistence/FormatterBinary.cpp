@@ -4,6 +4,7 @@
 #include "core/QuilList.h"
 #include "core/QuilListProxy.h"
 #include "model/Base.h"
+#include "model/FormatterTBaseXML.h"
 #include "model/Model.h"
 #include "model/ModelBaseServices.h"
 #include "model/PropertyListView.h"
@@ -72,34 +73,6 @@ IUnknown* ListHolder(const QuilAOVariant& value)
 {
     return value.ListValue ? static_cast<IUnknown*>(value.ListValue.get())
                            : static_cast<IUnknown*>(value.DispatchValue.get());
-}
-
-// The general number format: up to 15 significant digits, no trailing zeros, "." whatever the
-// locale; the exponent form below 0.00001 and from 16 integer digits on ("1E-6", "1E20").
-QByteArray FloatText(double value)
-{
-    if (value == 0 || !std::isfinite(value)) return QByteArrayLiteral("0");
-    // QString::number does not follow the locale.
-    const QString text = QString::number(value, 'e', 14);
-    const int e = text.indexOf(QLatin1Char('e'));
-    const int exponent = text.mid(e + 1).toInt();
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    QString digits = text.left(e).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-    QString out;
-    if (exponent < -5 || exponent >= 15) {
-        out = digits.left(1);
-        if (digits.size() > 1) out += QLatin1Char('.') + digits.mid(1);
-        out += QLatin1Char('E') + QString::number(exponent);
-    } else if (exponent < 0) {
-        out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-    } else {
-        if (digits.size() <= exponent) digits += QString(exponent + 1 - digits.size(), QLatin1Char('0'));
-        out = digits.left(exponent + 1);
-        if (digits.size() > exponent + 1) out += QLatin1Char('.') + digits.mid(exponent + 1);
-    }
-    return (negative ? QLatin1Char('-') + out : out).toLatin1();
 }
 
 QString ProductVersion()
@@ -418,7 +391,7 @@ void TFormatterBinary::WriteProperty(IQuilAO* scripting, IQuilAOProperty* proper
         WriteInt32(value.IntValue);
         return;
     case QuilAOType::Real: {
-        const QByteArray text = FloatText(value.FloatValue);
+        const QByteArray text = RealText(value.FloatValue).toLatin1();
         WriteByte(cbfProperty);
         WriteValueHead(name, CheckedLength(text.size() + 5));
         WriteStr(text);
@@ -508,7 +481,7 @@ void TFormatterBinary::WriteProperty(IQuilAO* scripting, IQuilAOProperty* proper
             break;
         case QuilAOType::Real:
             WriteByte(cbfVarFloat);
-            WriteStr(FloatText(value.FloatValue));
+            WriteStr(RealText(value.FloatValue).toLatin1());
             break;
         case QuilAOType::String:
             WriteByte(cbfVarString);

@@ -39,26 +39,6 @@ QString IdText(int n)
 
 const QString kPlatformId = QStringLiteral("{95BEFFA5-BD69-4473-9F9A-9FCAEF367913}"); // table index 3
 
-// A concrete database definition as the physical model registers one (object type 2022).
-class TTestDatabaseDef : public TDatabaseDef {
-public:
-    using TDatabaseDef::TDatabaseDef;
-    std::int32_t GetObjectType() override { return PackageObjectType::PhysicalModelDef; }
-};
-
-const TModelDefClass kTestDatabaseDefClass{
-    &BaseClassOf<TTestDatabaseDef>(), [] { return QStringLiteral("Physical Model"); }, [] { return false; }};
-
-QByteArray PackageXml(const QString& name, const QString& id, const QString& inner)
-{
-    return QStringLiteral(
-               R"(<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>%1</Id><Name>%2</Name>
-%3
-</Package>)")
-        .arg(id, name, inner)
-        .toUtf8();
-}
-
 QString DatabaseTypeXml(const QString& id, const QString& name)
 {
     return QStringLiteral(

@@ -32,14 +32,6 @@ QString IdText(int n)
     return SeriesId('E', n);
 }
 
-class SilentUi : public rtl::UiPort {
-public:
-    int MessageDlg(const rtl::MessageRequest& request) override
-    {
-        return rtl::DefaultAnswer(request.buttons);
-    }
-};
-
 // A scripting class whose key is the object's script class name, with two stored properties.
 class TTargetFactory : public TBaseFactory {
     ZMR_QUILAO_FACTORY(TTargetFactory, TBaseFactory, "ExtTarget")
@@ -69,16 +61,6 @@ public:
     void AbstractProcedure() override {}
     std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
 };
-
-QByteArray PackageXml(const QString& name, const QString& id, const QString& inner)
-{
-    return QStringLiteral(
-               R"(<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>%1</Id><Name>%2</Name>
-%3
-</Package>)")
-        .arg(id, name, inner)
-        .toUtf8();
-}
 
 QString ClassXml(int id, const QString& name, const QString& parent)
 {

@@ -27,14 +27,6 @@ namespace {
 
 constexpr std::int32_t kSelectable = 43;
 
-class SilentUi : public rtl::UiPort {
-public:
-    int MessageDlg(const rtl::MessageRequest& request) override
-    {
-        return rtl::DefaultAnswer(request.buttons);
-    }
-};
-
 // The test's class definitions: their properties are selectable or not.
 class TFakeClassDef : public testsupport::TFakeClassDef {
 public:

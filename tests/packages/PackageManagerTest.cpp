@@ -961,16 +961,6 @@ TEST_F(PackageManagerTest, LoadingIsCounted)
 
 // ---- the real package files ----------------------------------------------------------------------
 
-QByteArray PackageXml(const QString& name, const QString& id, const QString& inner)
-{
-    return QStringLiteral(
-               R"(<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>%1</Id><Name>%2</Name>
-%3
-</Package>)")
-        .arg(id, name, inner)
-        .toUtf8();
-}
-
 QString ScriptXml(const QString& id, const QString& name, const QString& parentId)
 {
     return QStringLiteral(

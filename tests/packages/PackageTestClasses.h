@@ -10,11 +10,14 @@
 #include "model/RootBase.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
+#include "packages/ProtoTypeList.h"
+#include "packages/items/DatabaseDef.h"
 #include "packages/items/TreePackageItem.h"
 #include "tests/support/NullCopyManager.h"
 #include "tests/support/QuietHistoryManager.h"
 
 #include "platform/com/Object.h"
+#include "platform/rtl/UiPort.h"
 
 #include <QString>
 #include <QStringList>
@@ -281,5 +284,35 @@ protected:
     com::Ptr<TTestPackageManager> manager;
     TTestPackage* package = nullptr;
 };
+
+// Answers every question with its default, so nothing waits for a user.
+class SilentUi : public rtl::UiPort {
+public:
+    int MessageDlg(const rtl::MessageRequest& request) override
+    {
+        return rtl::DefaultAnswer(request.buttons);
+    }
+};
+
+// A concrete database definition as the physical model registers one (object type 2022).
+class TTestDatabaseDef : public TDatabaseDef {
+public:
+    using TDatabaseDef::TDatabaseDef;
+    std::int32_t GetObjectType() override { return PackageObjectType::PhysicalModelDef; }
+};
+
+inline const TModelDefClass kTestDatabaseDefClass{
+    &BaseClassOf<TTestDatabaseDef>(), [] { return QStringLiteral("Physical Model"); }, [] { return false; }};
+
+// The text of a package file holding the given item elements.
+inline QByteArray PackageXml(const QString& name, const QString& id, const QString& inner)
+{
+    return QStringLiteral(
+               R"(<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>%1</Id><Name>%2</Name>
+%3
+</Package>)")
+        .arg(id, name, inner)
+        .toUtf8();
+}
 
 } // namespace packagetest

@@ -32,24 +32,6 @@ QString IdText(int n)
     return SeriesId('B', n);
 }
 
-class SilentUi : public rtl::UiPort {
-public:
-    int MessageDlg(const rtl::MessageRequest& request) override
-    {
-        return rtl::DefaultAnswer(request.buttons);
-    }
-};
-
-QByteArray PackageXml(const QString& name, const QString& id, const QString& inner)
-{
-    return QStringLiteral(
-               R"(<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>%1</Id><Name>%2</Name>
-%3
-</Package>)")
-        .arg(id, name, inner)
-        .toUtf8();
-}
-
 QString ParentXml(const QString& parentId)
 {
     return parentId.isEmpty() ? QString() : QStringLiteral("<Parent><Id>%1</Id></Parent>").arg(parentId);

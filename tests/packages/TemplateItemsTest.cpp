@@ -34,33 +34,6 @@ QString IdText(int n)
     return SeriesId('C', n);
 }
 
-class SilentUi : public rtl::UiPort {
-public:
-    int MessageDlg(const rtl::MessageRequest& request) override
-    {
-        return rtl::DefaultAnswer(request.buttons);
-    }
-};
-
-class TTestDatabaseDef : public TDatabaseDef {
-public:
-    using TDatabaseDef::TDatabaseDef;
-    std::int32_t GetObjectType() override { return PackageObjectType::PhysicalModelDef; }
-};
-
-const TModelDefClass kTestDatabaseDefClass{
-    &BaseClassOf<TTestDatabaseDef>(), [] { return QStringLiteral("Physical Model"); }, [] { return false; }};
-
-QByteArray PackageXml(const QString& name, const QString& id, const QString& inner)
-{
-    return QStringLiteral(
-               R"(<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>%1</Id><Name>%2</Name>
-%3
-</Package>)")
-        .arg(id, name, inner)
-        .toUtf8();
-}
-
 QString DefinitionXml(const QString& id, const QString& name)
 {
     return QStringLiteral(

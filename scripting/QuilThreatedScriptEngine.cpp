@@ -37,6 +37,7 @@ TQuilThreatedScriptEngine::TQuilThreatedScriptEngine(TQuilEnginesPool* pool, con
 
 TQuilThreatedScriptEngine::~TQuilThreatedScriptEngine()
 {
+    FDestroying = true;
     FreeDispParams(FOwnedArguments, false);
     if (FPool) FPool->RemoveEngine(this);
     if (FThread) {

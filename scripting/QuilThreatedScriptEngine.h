@@ -73,6 +73,8 @@ public:
     std::int32_t UseCount();
     void SetBusy(bool busy) { FBusy = busy; }
     bool IsBusy() const { return FBusy.load(); }
+    // True from the start of the destructor: an executor released by it must not detach it again.
+    bool IsDestroying() const { return FDestroying.load(); }
     // Resets now, or after the running call when one runs.
     void Release();
     void Interrupt();
@@ -125,6 +127,7 @@ private:
     TQuilEvent FDetached{false, false};
     std::int32_t FSerial;
     std::atomic<bool> FResetting{false};
+    std::atomic<bool> FDestroying{false};
     com::Ptr<IScriptCallBack> FCallback;
     TQuilScriptEngine* FEngine = nullptr;
     QString FLoadError;

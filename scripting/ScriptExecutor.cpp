@@ -312,6 +312,8 @@ void TScriptExecutorAbstract::ReleaseDefEngine(TScriptDef& def, bool wait)
     TQuilThreatedScriptEngine* engine = def.Engine();
     if (!engine) return;
     def.SetEngine(nullptr);
+    // The engine's destructor releases the call stack that may be this executor's last reference.
+    if (engine->IsDestroying()) return;
     engine->AddUse();
     try {
         engine->Detach(wait);
@@ -389,7 +391,7 @@ void TScriptExecutorAbstract::Deactivate(bool wait)
     for (const auto& def : FDefs) {
         TQuilThreatedScriptEngine* engine = def->Engine();
         if (!engine) continue;
-        engine->Release();
+        if (!engine->IsDestroying()) engine->Release();
         ReleaseDefEngine(*def, wait);
     }
     SetParent(nullptr);

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AutomationApp.h"
 #include "app/CmdProviderCommand.h"
 #include "app/CommandLineParser.h"
 #include "app/Global.h"
@@ -552,7 +553,9 @@ int RunZmr(QCoreApplication& application)
         const QString platform = gui ? QGuiApplication::platformName() : QString();
         if (gui && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))
             rtl::SetUiPort(std::make_unique<vcl::QtUiPort>());
-        NotBuilt(QStringLiteral("After Application Initialize"), "automation server registration");
+        if (!RegisterAutomationClass())
+            Log(QStringLiteral("The automation class cannot be registered with the session bus."));
+        Log(QStringLiteral("After Application Initialize"));
         // 5.
         if (gui) QApplication::setApplicationDisplayName(QStringLiteral("Brinn\u2122 Data Voruriz"));
         Log(QStringLiteral("After Title assign"));
@@ -581,6 +584,9 @@ int RunZmr(QCoreApplication& application)
             // 10. - 12. Without a main window there is no message loop to run: the program ends as
             // when its main window is closed.
             NotBuilt(QStringLiteral("ZMR3 is running."), "Tf_Main");
+            // Started for an automation client: the program serves its clients until the last one
+            // has gone.
+            if (IsEmbedding()) exitCode = RunAutomationServer();
         }
     } catch (const TInstanceHandedOver&) {
         exitCode = 0;

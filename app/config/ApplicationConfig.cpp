@@ -54,6 +54,14 @@ TSettingAccess TextSetting(QString (Intf::*get)(), void (Intf::*set)(const QStri
             [set](TQuilAO* o, const QuilAOVariant& v) { (Config(o)->*set)(QuilAOVariantText(v)); }};
 }
 
+// A stored secret: scripts may set it but read it as empty text; the settings file gets the sealed
+// value from the object itself.
+TSettingAccess SecretTextSetting(void (Intf::*set)(const QString&))
+{
+    return {QuilAOType::WideString, [](TQuilAO*, QuilAOVariant& v) { v = QuilAOWideStringValue(QString()); },
+            [set](TQuilAO* o, const QuilAOVariant& v) { (Config(o)->*set)(QuilAOVariantText(v)); }};
+}
+
 // Registered as Integer, yet read and written as a Boolean.
 TSettingAccess GridVisibleSetting(bool (Intf::*get)(), void (Intf::*set)(bool))
 {
@@ -640,7 +648,7 @@ const std::vector<TSettingProperty>& SettingProperties()
          "{F56167A0-25A6-5D80-91A3-E62750C0576A}",
          "VCS Password",
          {1},
-         TextSetting(&Intf::GetVCSPassword, &Intf::SetVCSPassword)},
+         SecretTextSetting(&Intf::SetVCSPassword)},
         {"VCSWorkingDirectory",
          "{7DC49CCB-6187-57A0-BCD9-2A77AD593E28}",
          "VCS Working Directory",
@@ -954,7 +962,8 @@ void TApplicationConfig::ConsolidateReferences()
 void TApplicationConfig::ToStoredValue(IQuilAOProperty* property, QuilAOVariant& value)
 {
     if (!property || property->GetName() != kVCSPassword) return;
-    const QString plain = QuilAOVariantText(value);
+    const QString plain = GetVCSPassword();
+    value = QuilAOWideStringValue(plain);
     // An empty password holds no secret; it stays empty so no key is made for it.
     if (plain.isEmpty()) return;
     const QByteArray bytes(reinterpret_cast<const char*>(plain.utf16()), plain.size() * 2);

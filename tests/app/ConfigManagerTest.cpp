@@ -169,6 +169,40 @@ TEST_F(ConfigManagerTest, PasswordIsStoredProtectedAndReadBack)
     EXPECT_EQ(com::Query<IVCSOptions>(ApplicationConfig())->GetVCSPassword(), "s3cret-Pässword");
 }
 
+TEST_F(ConfigManagerTest, ScriptsSetThePasswordButReadItAsEmptyText)
+{
+    const auto dispatch = com::Query<IDispatch>(ApplicationConfig());
+    ASSERT_TRUE(dispatch);
+    const QString name = QStringLiteral("VCSPassword");
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(dispatch->GetIDsOfNames(IID(), &name, 1, 0, &id), S_OK);
+    const auto invoke = [&](std::uint16_t flags, VARIANT* argument) {
+        DISPPARAMS params;
+        DISPID put = DISPID_PROPERTYPUT;
+        if (argument) {
+            params.rgvarg = argument;
+            params.cArgs = 1;
+            params.rgdispidNamedArgs = &put;
+            params.cNamedArgs = 1;
+        }
+        VARIANT result;
+        EXCEPINFO exception;
+        std::uint32_t argError = 0;
+        EXPECT_EQ(dispatch->Invoke(id, IID(), 0, flags, &params, &result, &exception, &argError), S_OK);
+        return result;
+    };
+    VARIANT secret = VARIANT::Bstr(QStringLiteral("from-a-script"));
+    invoke(DISPATCH_PROPERTYPUT, &secret);
+    EXPECT_EQ(ApplicationConfig()->GetVCSPassword(), "from-a-script");
+    EXPECT_EQ(invoke(DISPATCH_PROPERTYGET, nullptr).bstrVal, QString());
+
+    // What scripts cannot read still reaches the settings file, sealed.
+    SaveApplicationConfigs(FConfigs);
+    EXPECT_FALSE(ReadFile(FConfigs + "Application.zxc").contains("from-a-script"));
+    Restart();
+    EXPECT_EQ(ApplicationConfig()->GetVCSPassword(), "from-a-script");
+}
+
 TEST_F(ConfigManagerTest, PlainPasswordOfAnOlderFileIsReadAndWrittenProtectedNextTime)
 {
     WriteFile(FConfigs + "Application.zxc", DefaultApplicationFile(Element("VCSPassword", "oldplain")));

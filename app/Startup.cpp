@@ -26,6 +26,7 @@
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
 #include "packages/ScriptLookup.h"
+#include "packages/TemplateAssociations.h"
 #include "packages/TemplatePreprocessor.h"
 #include "packages/items/ClassDefItems.h"
 #include "packages/items/DefinitionItems.h"
@@ -329,6 +330,7 @@ void FinalizeUnits()
         GlobalObjectManager->DisconnectSenders();
         GlobalObjectManager = nullptr;
     }
+    UnregisterPackageTemplateAssociations();
     FreeBaseTemplateManager();
     FreeGlobalObject();
     delete InstallationEntry;
@@ -428,6 +430,7 @@ void InitializeSystem()
 
     // 4. - 7.
     CreateBaseTemplateManager();
+    RegisterPackageTemplateAssociations();
     Log(QStringLiteral("After Create Base Template Manager"));
     NotBuilt(QStringLiteral("After Create Menu Manager"), "TQuilMenuManager");
     GlobalObjectManager = Create<TObjectManager>();

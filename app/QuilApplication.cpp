@@ -18,6 +18,8 @@
 #include "model/persistence/FormatterBinary.h"
 #include "model/persistence/FormatterModelXML.h"
 #include "model/persistence/ModelFileServices.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectServices.h"
 #include "model/workspace/WorkSpace.h"
 #include "model/workspace/WorkSpaceObject.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
@@ -173,7 +175,9 @@ com::Ptr<IQuilBase> TQuilApplication::CreateNewObjectByFactory(std::int32_t obje
         return CreateObjectOfClass(BaseClassOf<TCmdProviderScript>(), temp, init, factoryName);
     case CmdProviderObjectType::ScriptSilent:
         return CreateObjectOfClass(BaseClassOf<TCmdProviderScriptSilent>(), temp, init, factoryName);
-    case 90:
+    case ProjectObjectType::Project:
+        return com::Ptr<IQuilBase>(
+            static_cast<IQuilBase*>(NewProject(Self(), factoryName, temp, init).get()));
     case 121:
     case 1007:
     case 1008:
@@ -184,7 +188,7 @@ com::Ptr<IQuilBase> TQuilApplication::CreateNewObjectByFactory(std::int32_t obje
     case 2023:
     case 3014:
     case 4050:
-        // Projects, type selections, galleries and the configurations of the
+        // Type selections, galleries and the configurations of the
         // model kinds come with their own units; the application settings are made by Initialize.
         throw EQuilException(
             QStringLiteral("Objects of type %1 cannot be created by the application in this version.")
@@ -740,6 +744,13 @@ void GridSettings(std::int32_t& gridSize, bool& gridOn, bool& gridVisible)
     }
 }
 
+// Projects run the Subversion client of this folder only; a project file never names it.
+QString SubversionClientPath()
+{
+    const auto options = com::Query<ISubversionOptions>(ApplicationConfig());
+    return options ? options->GetSubversionClientPath() : QString();
+}
+
 QPoint PastePosition(IWorkSpaceShape* original, const GUID& workSpaceId)
 {
     TQuilApplication* app = QuilApplication();
@@ -775,6 +786,7 @@ TQuilApplication* CreateQuilApplication()
     WorkSpaceServices().GetGridSettings = &GridSettings;
     WorkSpaceShapeServices().GetPastePosition = &PastePosition;
     WorkSpaceObjectServices().ScreenPixelsPerInch = &ScreenPixelsPerInch;
+    ProjectServices().SVNClientPath = &SubversionClientPath;
     return g_application;
 }
 
@@ -787,6 +799,7 @@ void FreeQuilApplication()
     WorkSpaceServices().GetGridSettings = nullptr;
     WorkSpaceShapeServices().GetPastePosition = nullptr;
     WorkSpaceObjectServices().ScreenPixelsPerInch = nullptr;
+    ProjectServices().SVNClientPath = nullptr;
     TQuilApplication* application = g_application;
     g_application = nullptr;
     application->ReleaseCmdProviders();

@@ -6,6 +6,9 @@
 #include "core/QuilException.h"
 #include "model/Model.h"
 #include "model/persistence/ModelFileServices.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectFile.h"
+#include "model/project/ProjectServices.h"
 #include "platform/rtl/UiPort.h"
 #include "tests/model/ModelRootFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -285,6 +288,26 @@ TEST_F(QuilApplicationTest, SmallRegistries)
     EXPECT_GT(App->ConvertMMToPixelsX(254), 0);
     EXPECT_EQ(App->ConvertMMToPixelsX(-254), App->ConvertMMToPixelsX(254));
     EXPECT_GT(App->MaxWorkspaceWidth(), 25000);
+}
+
+TEST_F(QuilApplicationTest, TheApplicationMakesAndReadsProjects)
+{
+    ASSERT_TRUE(ProjectServices().SVNClientPath) << "the client folder setting is the application's";
+    const auto made = App->CreateNewObjectInternal(ProjectObjectType::Project, false, true);
+    const auto project = com::Query<IProjectEx>(made);
+    ASSERT_TRUE(project);
+    project->SetName(QStringLiteral("Demo"));
+    project->SetPath(Folder);
+    project->CreateNewObject(ProjectObjectType::Folder, QStringLiteral("Models"));
+    ASSERT_TRUE(SaveProjectFile(project.get()));
+
+    const auto loaded = LoadProjectFile(QDir(Folder).filePath(QStringLiteral("Demo.zxj")),
+                                        static_cast<IQuilBaseSerializable*>(App));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetFolders()->GetCount(), 1);
+    EXPECT_EQ(loaded->GetPath(), Folder);
+    for (const auto& root : {com::Query<IQuilBase>(project), com::Query<IQuilBase>(loaded)})
+        com::Query<_IQuilBaseInternal>(root)->ReleaseTree();
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -162,9 +161,8 @@ std::int32_t RenumberedObjectType(std::int32_t objectType)
 QString RealText(double value)
 {
     if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const QString text = QString::fromLatin1(buffer);
+    // Not the C library's formatting: it follows the process's numeric locale.
+    const QString text = QString::number(value, 'e', 14);
     const int e = text.indexOf(QLatin1Char('e'));
     const int exponent = text.mid(e + 1).toInt();
     const bool negative = text.startsWith(QLatin1Char('-'));

@@ -984,7 +984,13 @@ com::Ptr<IQuilList> TBase::CollectObjects()
         for (int l = 0; lists && l < lists->GetCount(); ++l)
             if (const auto list = com::Query<IInterfaceList>(lists->Get(l)))
                 for (int i = 0; i < list->GetCount(); ++i)
-                    if (auto child = com::Query<IQuilBase>(list->Get(i))) stack.push_back(child);
+                    if (auto child = com::Query<IQuilBase>(list->Get(i))) {
+                        // An object that stays out of collections keeps its whole subtree out.
+                        if (const auto childInternal = Internal(child);
+                            childInternal && !childInternal->IsCollectable())
+                            continue;
+                        stack.push_back(child);
+                    }
     }
     return com::Ptr<IQuilList>(result.get());
 }

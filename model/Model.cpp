@@ -13,6 +13,8 @@
 #include "model/RootBaseServices.h"
 #include "model/common/CommonObjectClasses.h"
 #include "model/copy/ExternalCopyWrapper.h"
+#include "model/datasource/DefaultDataSource.h"
+#include "model/report/ReportConfig.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
 #include "model/workspace/WorkSpaceTypes.h"
@@ -97,6 +99,8 @@ const TBaseClass* CommonModelObjectClass(std::int32_t objectType)
         if (const TBaseClass* cls = other(objectType)) return cls;
     if (const TBaseClass* cls = NoteObjectClass(objectType)) return cls;
     if (const TBaseClass* cls = GraphicObjectClass(objectType)) return cls;
+    if (const TBaseClass* cls = DefaultDataSourceClass(objectType)) return cls;
+    if (const TBaseClass* cls = ReportConfigClass(objectType)) return cls;
     switch (objectType) {
     case ModelObjectType::Category:
         return &BaseClassOf<TCategory>();

@@ -1,0 +1,7 @@
+#include "model/datasource/REAliasServices.h"
+
+TREAliasServices& REAliasServices()
+{
+    static TREAliasServices services;
+    return services;
+}

@@ -1,0 +1,7 @@
+#include "model/report/ReportIntf.h"
+
+TReportServices& ReportServices()
+{
+    static TReportServices services;
+    return services;
+}

@@ -119,11 +119,23 @@ void MergeInto(IClassDefStruct* target, IClassDefStruct* source)
         }
         if (!from->Struct) continue;
         if (to->Structs) {
-            for (int k = 0; k < to->Structs->GetCount(); ++k) {
-                com::Ptr<IClassDefStruct> part = from->Struct;
-                if (from->Structs && k < from->Structs->GetCount()) part = StructAt(from->Structs.get(), k);
-                if (const auto member = StructAt(to->Structs.get(), k); member && part)
-                    MergeInto(member.get(), part.get());
+            // Each class of the source merges into the target's structure of the same class.
+            const auto mergeByClass = [&](IClassDefStruct* part) {
+                if (!part) return;
+                const QString name = ClassNameOf(part);
+                for (int k = 0; k < to->Structs->GetCount(); ++k) {
+                    const auto member = StructAt(to->Structs.get(), k);
+                    if (member && ClassNameOf(member.get()) == name) {
+                        MergeInto(member.get(), part);
+                        return;
+                    }
+                }
+            };
+            if (from->Structs) {
+                for (int k = 0; k < from->Structs->GetCount(); ++k)
+                    mergeByClass(StructAt(from->Structs.get(), k).get());
+            } else {
+                mergeByClass(from->Struct.get());
             }
         } else if (to->Struct) {
             MergeInto(to->Struct.get(), from->Struct.get());

@@ -423,6 +423,31 @@ TEST_F(ClassDefStructTest, MergeAddsMissingEntries)
     EXPECT_EQ(Entry(small.get(), "Views")->Struct->GetParent(), small);
 }
 
+TEST_F(ClassDefStructTest, MergeOfOneClassReachesOnlyThatClassOfAPropertyHoldingSeveral)
+{
+    const auto table = Build(Table.get());
+    const auto target = Hold(Create<TClassDefStruct>());
+    table->CopyTo(target.get());
+    rPropertyStruct* targetKeys = Entry(target.get(), "Keys");
+    ASSERT_TRUE(targetKeys && targetKeys->Structs);
+    ASSERT_EQ(targetKeys->Structs->GetCount(), 2);
+    const auto targetKey = com::Query<IClassDefStruct>(targetKeys->Structs->Get(0));
+    const auto targetColumn = com::Query<IClassDefStruct>(targetKeys->Structs->Get(1));
+    ASSERT_EQ(targetColumn->GetClassDef()->GetName(), "Column");
+    targetColumn->GetPropertyList()->Remove("DataType");
+
+    // The source's Keys hold the column class alone.
+    const auto source = Hold(Create<TClassDefStruct>());
+    table->CopyTo(source.get());
+    rPropertyStruct* sourceKeys = Entry(source.get(), "Keys");
+    sourceKeys->Struct = com::Query<IClassDefStruct>(sourceKeys->Structs->Get(1));
+    sourceKeys->Structs = nullptr;
+
+    target->Merge(source.get(), nullptr);
+    EXPECT_EQ(Names(targetKey.get()), QStringList({"Name"}));
+    EXPECT_EQ(Names(targetColumn.get()), QStringList({"Name", "DataType"}));
+}
+
 TEST_F(ClassDefStructTest, IntersectKeepsWhatBothHold)
 {
     const auto root = Build(Model.get());

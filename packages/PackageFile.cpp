@@ -122,7 +122,7 @@ void TPackageFile::IncrementVersion()
 void TPackageFile::SetFormatter(IUnknown* formatter)
 {
     if (!FFormatterProxy) {
-        if (IsBinaryPackageFileName(FFileName))
+        if (com::Query<IFormatterBinaryPackage>(formatter) || IsBinaryPackageFileName(FFileName))
             FFormatterProxy = Create<TPackageFormatterProxyBIN>(static_cast<IPackage*>(this));
         else
             FFormatterProxy = Create<TPackageFormatterProxyXML>(static_cast<IPackage*>(this));
@@ -138,14 +138,19 @@ void TPackageFile::ReleaseSource()
 HRESULT TPackageFile::SaveAsBinary()
 {
     // A binary copy beside the XML file would give two files with the same package id.
-    throw EQuilException::CreateDetailed(BinaryPackageRefusal(FFileName),
-                                         QStringLiteral("The package stays in its XML file."),
-                                         PackageLogCategory, 4, 0);
+    throw EQuilException::CreateDetailed(
+        QStringLiteral("Package file '%1' cannot be saved as a binary package file.").arg(FFileName),
+        QStringLiteral("The package stays in its file."), PackageLogCategory, 4, 0);
 }
 
 HRESULT TPackageFile::Save()
 {
-    if (!FFormatterProxy) FFormatterProxy = Create<TPackageFormatterProxyXML>(static_cast<IPackage*>(this));
+    if (!FFormatterProxy) {
+        if (IsBinaryPackageFileName(FFileName))
+            FFormatterProxy = Create<TPackageFormatterProxyBIN>(static_cast<IPackage*>(this));
+        else
+            FFormatterProxy = Create<TPackageFormatterProxyXML>(static_cast<IPackage*>(this));
+    }
     const com::Ptr<IPackageFormatterProxy> proxy = FFormatterProxy;
     return proxy->Save();
 }

@@ -235,14 +235,19 @@ struct IModelVisibilitySupport : virtual IUnknown {
     virtual bool IsVisibleFor(IQuilBase* modelDef) = 0;
 };
 
-// The package copy manager as tree items use it while they are copied. The meaning of the three
-// mode flags is the copy manager's.
-struct IPackageCopyManager : virtual IUnknown {
-    ZMR_INTERFACE("{E268C3A3-5AE5-4E6B-A699-3EDEB8A058A5}")
-    virtual bool IsObjectToCopy(IQuilBase* object) = 0;
-    // which: 1, 2 or 3.
+// The copy manager of package items (TPackageCopyManager), as the package explorer and the tree
+// items use it while they are copied.
+struct IPackageCopyManager : virtual ICopyManager {
+    ZMR_INTERFACE("{5715F977-372A-4D72-B482-850A5DDBD5E4}")
+    // The tree item under which the main copy is placed; nil: under the main item's own parent.
+    virtual void SetParentItem(IQuilBase* item) = 0;
+    // Whether the object has the id of the main item (the first one added).
+    virtual bool IsMainOriginal(IQuilBase* object) = 0;
+    // Whether no parent item is set or it is a package.
+    virtual bool ParentIsPackage() = 0;
+    // 1: the items are moved (names kept); 2: the copy goes into a transfer wrapper (no undo
+    // records); 3: the originals come from a transfer text, not from the package tree.
     virtual bool GetModeFlag(int which) = 0;
-    virtual bool IsTargetOwnerMissingOrPackage() = 0;
 };
 
 struct ITreeCopyExtended : virtual ICopyExtended {

@@ -7,6 +7,7 @@
 #include "model/ModelBaseServices.h"
 #include "model/QuilHashList.h"
 #include "packages/Package.h"
+#include "packages/PackageCopyManager.h"
 #include "packages/PackageIntf.h"
 #include "packages/ProtoTypeList.h"
 #include "packages/ScriptLookup.h"
@@ -847,6 +848,23 @@ com::Ptr<IQuilBase> TPackageManager::FindObjectById(const GUID& id)
     if (const auto found = com::Query<IQuilBase>(FAllObjects->GetById(id))) return found;
     if (const auto found = com::Query<IQuilBase>(FModelDefList->GetById(id))) return found;
     return TRootBase::FindObjectById(id);
+}
+
+com::Ptr<ICopyManager> TPackageManager::CreateCopyManager()
+{
+    return com::Ptr<ICopyManager>(
+        static_cast<IPackageCopyManager*>(Create<TPackageCopyManager>(Self()).get()));
+}
+
+com::Ptr<IExternalCopyManager> TPackageManager::CreateExternalCopyManager()
+{
+    return com::Ptr<IExternalCopyManager>(Create<TPackageExternalCopyManager>(Self()).get());
+}
+
+com::Ptr<IExternalCopyWrapper> TPackageManager::CreateExternalCopyWrapper(IQuilBase* source, IUnknown*)
+{
+    return com::Ptr<IExternalCopyWrapper>(
+        Create<TPackageManagerExternalCopyWrapper>(source, QByteArray()).get());
 }
 
 void TPackageManager::CopyAllProperties(IQuilBase* source)

@@ -124,6 +124,10 @@ public:
     com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
                                                  bool temp, bool init) override;
     com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
+    // The copy managers and transfer wrapper of package items (packages/PackageCopyManager.h).
+    com::Ptr<ICopyManager> CreateCopyManager() override;
+    com::Ptr<IExternalCopyManager> CreateExternalCopyManager() override;
+    com::Ptr<IExternalCopyWrapper> CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data) override;
     void CopyAllProperties(IQuilBase* source) override;
     void ClearTree() override;
     // Files a new child in the list of its kind; a package whose id is loaded already raises

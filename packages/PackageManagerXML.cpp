@@ -11,6 +11,8 @@
 #include "packages/PackageFile.h"
 #include "packages/PackageIntf.h"
 #include "packages/ScriptLookup.h"
+#include "packages/persistence/FormatterBinaryPackage.h"
+#include "packages/persistence/PackageFormatterProxy.h"
 
 #include "platform/com/Guid.h"
 #include "platform/rtl/UiPort.h"
@@ -51,7 +53,11 @@ QString PathOf(const QString& folder, const QString& fileName)
 
 QString ExceptionText(const std::exception& e)
 {
-    if (const auto* quil = dynamic_cast<const EQuilException*>(&e)) return quil->ErrorText;
+    if (const auto* quil = dynamic_cast<const EQuilException*>(&e)) {
+        // A format error says what is damaged in its details.
+        if (quil->Details.isEmpty()) return quil->ErrorText;
+        return quil->ErrorText + QStringLiteral("\r\n") + quil->Details;
+    }
     return QString::fromLocal8Bit(e.what());
 }
 
@@ -247,9 +253,14 @@ void TPackageManagerXML::LoadFolder(const QString& folder, const QString& mask)
 com::Ptr<IUnknown> TPackageManagerXML::ParsePackageFile(const QString& folder, const QString& fileName)
 {
     const QString cannotBeLoaded = QStringLiteral("Package '%1' cannot be loaded\r\n").arg(fileName);
-    if (fileName.endsWith(QStringLiteral(".zbg"), Qt::CaseInsensitive))
-        RaisePackageError(cannotBeLoaded + QStringLiteral("(binary package files are not supported)"),
-                          QString(), PackageLog::Error);
+    if (IsBinaryPackageFileName(fileName)) {
+        // Only read here; the package is made from the bytes when it is built.
+        const auto formatter = Create<TFormatterBinaryPackage>();
+        if (!formatter->LoadFile(PathOf(folder, fileName)))
+            RaisePackageError(cannotBeLoaded + QStringLiteral("(the file cannot be read)"), QString(),
+                              PackageLog::Error);
+        return com::Ptr<IUnknown>(static_cast<IFormatterBinaryPackage*>(formatter.get()));
+    }
     const auto formatter = Create<TFormatterTBaseXML>();
     bool read = false;
     QString details;
@@ -276,9 +287,9 @@ com::Ptr<IQuilBase> TPackageManagerXML::BuildPackage(IUnknown* parsed, const QSt
         if (package) package->Remove(Self());
         throw EQuilException(QStringLiteral("The file holds no package."));
     }
-    file->SetFormatter(parsed);
     file->SetFileName(fileName);
     file->SetFolder(folder);
+    file->SetFormatter(parsed);
     return package;
 }
 

@@ -47,8 +47,8 @@ public:
 
 protected:
     // Parses one package file (an object XML formatter holding the document). Raises "Package '%s'
-    // cannot be loaded (Error in XML format)" for a file that does not parse, and refuses binary
-    // package files.
+    // cannot be loaded (Error in XML format)" for a file that does not parse. A binary package file
+    // is read into a binary package formatter; its format is checked when the package is built.
     virtual com::Ptr<IUnknown> ParsePackageFile(const QString& folder, const QString& fileName);
     // Builds the package of a parsed file, owned by this manager and filed in the package list, in
     // its definition stage; the package file keeps the parsed document for its later stages.

@@ -97,7 +97,7 @@ QString CopyNameFor(IQuilBase* copy, IQuilBase* source, IUnknown* copyManager, I
 {
     const auto manager = com::Query<IPackageCopyManager>(copyManager);
     if (!manager || !copy || !source || !names) return QString();
-    if (manager->GetModeFlag(1) || manager->GetModeFlag(2) || !manager->IsObjectToCopy(source))
+    if (manager->GetModeFlag(1) || manager->GetModeFlag(2) || !manager->IsMainOriginal(source))
         return QString();
     return MakeCopyName(copy->GetName(), names);
 }

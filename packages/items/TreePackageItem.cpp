@@ -101,9 +101,8 @@ void TTreePackageItem::AfterCopy(IQuilBase* source, IQuilBase*, ICopyManager* co
 {
     const auto manager = com::Query<IPackageCopyManager>(copyManager);
     if (!manager) return;
-    manager->IsObjectToCopy(source);
-    if (!manager->GetModeFlag(1) || manager->GetModeFlag(3) || manager->IsTargetOwnerMissingOrPackage())
-        return;
+    manager->IsMainOriginal(source);
+    if (!manager->GetModeFlag(1) || manager->GetModeFlag(3) || manager->ParentIsPackage()) return;
     const auto tree = TreeItemOf(source);
     const auto children = tree ? tree->GetChildren() : nullptr;
     if (!children) return;

@@ -120,8 +120,7 @@ bool IsBinaryPackageFileName(const QString& fileName)
 
 QString BinaryPackageRefusal(const QString& fileName)
 {
-    return QStringLiteral("Package file '%1' is a binary package file (.zbg); binary package files are not "
-                          "supported by this version.")
+    return QStringLiteral("Package file '%1' is a binary package file (.zbg) and cannot be written as XML.")
         .arg(fileName);
 }
 
@@ -138,6 +137,15 @@ void* TPackageFormatterProxy::GetInterface(const IID& iid)
 TPackageFile* TPackageFormatterProxy::PackageFile()
 {
     return FPackage ? dynamic_cast<TPackageFile*>(FPackage->AsObject()) : nullptr;
+}
+
+TPackageFile* TPackageFormatterProxy::RequiredFile()
+{
+    TPackageFile* file = PackageFile();
+    if (!file)
+        throw EQuilException::CreateDetailed(QStringLiteral("Package '%1' has no file.").arg(PackageName()),
+                                             QString(), PackageLogCategory, 4, 0);
+    return file;
 }
 
 QString TPackageFormatterProxy::PackageName()
@@ -209,10 +217,7 @@ TPackageFormatterProxyXML::~TPackageFormatterProxyXML() = default;
 void TPackageFormatterProxyXML::Open()
 {
     if (FFormatter) return;
-    TPackageFile* file = PackageFile();
-    if (!file)
-        throw EQuilException::CreateDetailed(QStringLiteral("Package '%1' has no file.").arg(PackageName()),
-                                             QString(), PackageLogCategory, 4, 0);
+    TPackageFile* file = RequiredFile();
     const QString path = file->FilePath();
     const auto formatter = Create<TFormatterTBaseXML>();
     QString reason;
@@ -293,10 +298,7 @@ bool TPackageFormatterProxyXML::LoadObject(IQuilBase* item)
 
 HRESULT TPackageFormatterProxyXML::Write()
 {
-    TPackageFile* file = PackageFile();
-    if (!file)
-        throw EQuilException::CreateDetailed(QStringLiteral("Package '%1' has no file.").arg(PackageName()),
-                                             QString(), PackageLogCategory, 4, 0);
+    TPackageFile* file = RequiredFile();
     if (IsBinaryPackageFileName(file->GetFileName()))
         throw EQuilException::CreateDetailed(BinaryPackageRefusal(file->GetFileName()), QString(),
                                              PackageLogCategory, 4, 0);
@@ -328,42 +330,93 @@ HRESULT TPackageFormatterProxyXML::Write()
 
 // ---- binary ----------------------------------------------------------------------------------------------
 
-namespace {
-
-[[noreturn]] void RefuseBinary(TPackageFile* file, const QString& packageName)
-{
-    throw EQuilException::CreateDetailed(BinaryPackageRefusal(file ? file->GetFileName() : packageName),
-                                         QString(), PackageLogCategory, 4, 0);
-}
-
-} // namespace
-
-HRESULT TPackageFormatterProxyBIN::Write()
-{
-    RefuseBinary(PackageFile(), PackageName());
-}
+TPackageFormatterProxyBIN::~TPackageFormatterProxyBIN() = default;
 
 void TPackageFormatterProxyBIN::Open()
 {
-    RefuseBinary(PackageFile(), PackageName());
+    if (FFormatter) return;
+    TPackageFile* file = RequiredFile();
+    const QString path = file->FilePath();
+    const auto formatter = Create<TFormatterBinaryPackage>();
+    if (!formatter->LoadFile(path))
+        throw EQuilException::CreateDetailed(
+            QStringLiteral("Package '%1' can't be loaded.").arg(file->GetFileName()),
+            QStringLiteral("The file could not be read."), PackageLogCategory, 4, 0);
+    FFormatter = formatter;
 }
 
-void TPackageFormatterProxyBIN::Attach(IUnknown*)
+void TPackageFormatterProxyBIN::Attach(IUnknown* formatter)
 {
-    RefuseBinary(PackageFile(), PackageName());
+    const auto binary = com::Query<IFormatterBinaryPackage>(formatter);
+    auto* object = binary ? dynamic_cast<TFormatterBinaryPackage*>(binary.get()) : nullptr;
+    if (!object) throw rtl::EIntfCastError();
+    FFormatter = com::Ptr<TFormatterBinaryPackage>(object);
+}
+
+void TPackageFormatterProxyBIN::ReleaseDocument()
+{
+    FFormatter = nullptr;
 }
 
 bool TPackageFormatterProxyBIN::LoadScripts()
 {
-    RefuseBinary(PackageFile(), PackageName());
+    Open();
+    const com::Ptr<TFormatterBinaryPackage> formatter = FFormatter;
+    com::Ptr<IQuilBaseSerializable> owner;
+    formatter->LoadAll(Serializable(FPackage, owner));
+    return true;
 }
 
 bool TPackageFormatterProxyBIN::LoadModelDefinitions()
 {
-    RefuseBinary(PackageFile(), PackageName());
+    Open();
+    const com::Ptr<TFormatterBinaryPackage> formatter = FFormatter;
+    // The walk of the contents also finds the definitions when the first read did not.
+    formatter->LoadContents();
+    com::Ptr<IQuilBaseSerializable> owner;
+    formatter->LoadDefinitions(Serializable(FPackage, owner));
+    return true;
 }
 
-bool TPackageFormatterProxyBIN::LoadObject(IQuilBase*)
+bool TPackageFormatterProxyBIN::LoadObject(IQuilBase* item)
 {
-    RefuseBinary(PackageFile(), PackageName());
+    if (!item) return false;
+    Open();
+    const com::Ptr<TFormatterBinaryPackage> formatter = FFormatter;
+    com::Ptr<IQuilBaseSerializable> target;
+    Serializable(item, target);
+    if (item->GetObjectType() != PackageObjectType::Package) formatter->LoadContents();
+    return formatter->LoadObject(target.get());
+}
+
+HRESULT TPackageFormatterProxyBIN::Write()
+{
+    TPackageFile* file = RequiredFile();
+    if (!IsBinaryPackageFileName(file->GetFileName()))
+        throw EQuilException::CreateDetailed(
+            QStringLiteral("Package file '%1' is not a binary package file (.zbg).").arg(file->GetFileName()),
+            QString(), PackageLogCategory, 4, 0);
+    const TSavingScope saving(FPackage);
+    const QString version = FPackage->GetVersion();
+    file->IncrementVersion();
+    try {
+        const QString path = file->FilePath();
+        if (IsFileReadOnly(path))
+            throw rtl::Exception(QStringLiteral("The file \"%1\" is read-only.").arg(path));
+        const QString backupPath = PackageBackupPath(path, QStringLiteral("zbg"));
+        if (QFileInfo::exists(path) && !QFileInfo::exists(backupPath)) WriteBackup(path, backupPath);
+        const auto formatter = Create<TFormatterBinaryPackage>();
+        com::Ptr<IQuilBaseSerializable> source;
+        // Written to a temporary file that then replaces the package file.
+        if (!formatter->SaveToFile(Serializable(FPackage, source), path))
+            throw rtl::Exception(QStringLiteral("The file \"%1\" can't be written.").arg(path));
+        file->SetTimestamp(FileTimestamp(path));
+    } catch (...) {
+        FPackage->SetVersion(version);
+        throw;
+    }
+    // The positions held belong to the old file; the next read takes the new one.
+    FFormatter = nullptr;
+    FPackage->ClearModified();
+    return PackageSaveResult::Saved;
 }

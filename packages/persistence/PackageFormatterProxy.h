@@ -6,12 +6,13 @@
 // replaces the package file, so a failed write leaves the old file whole. The first write of a
 // package keeps the file it replaces as a backup (".~zxg"); later writes leave that backup alone.
 //
-// Binary package files (".zbg") are not supported: the binary proxy refuses every read and write
-// with a clear message.
+// Binary package files (".zbg") go through the binary proxy, which keeps the binary package formatter
+// (packages/persistence/FormatterBinaryPackage.h) with the whole file in its buffer.
 
 #include "core/QuilInterfacedObject.h"
 #include "model/FormatterTBaseXML.h"
 #include "packages/PackageIntf.h"
+#include "packages/persistence/FormatterBinaryPackage.h"
 
 #include <QString>
 
@@ -36,6 +37,8 @@ public:
 protected:
     void* GetInterface(const IID& iid) override;
     TPackageFile* PackageFile();
+    // The package's file; raises "Package '%s' has no file." when there is none.
+    TPackageFile* RequiredFile();
     // The package's name for log texts.
     QString PackageName();
 
@@ -68,19 +71,26 @@ private:
     com::Ptr<TFormatterTBaseXML> FFormatter;
 };
 
-// Binary package files are not read or written by this version: each operation raises
-// EQuilException with the package file's name, and Save answers Failed with the reason logged.
+// Reads and writes binary package files through a binary package formatter that holds the file.
 class TPackageFormatterProxyBIN : public TPackageFormatterProxy {
 public:
     using TPackageFormatterProxy::TPackageFormatterProxy;
+    ~TPackageFormatterProxyBIN() override;
 
     HRESULT Write() override;
+    // Raises EQuilException "Package '%s' can't be loaded." when the file cannot be read.
     void Open() override;
+    // Takes a binary package formatter (TFormatterBinaryPackage) that holds the file.
     void Attach(IUnknown* formatter) override;
-    void ReleaseDocument() override {}
+    void ReleaseDocument() override;
     bool LoadScripts() override;
     bool LoadModelDefinitions() override;
     bool LoadObject(IQuilBase* item) override;
+
+    bool HoldsDocument() const { return FFormatter != nullptr; }
+
+private:
+    com::Ptr<TFormatterBinaryPackage> FFormatter;
 };
 
 // The backup path of a package file: the extension becomes ".~" followed by the old extension
@@ -88,5 +98,5 @@ public:
 QString PackageBackupPath(const QString& path, const QString& extension);
 // Whether the file name has the binary package extension (".zbg", any case).
 bool IsBinaryPackageFileName(const QString& fileName);
-// The message of the refusal of binary package files.
+// The message of the refusal to write a package into a file of the other kind.
 QString BinaryPackageRefusal(const QString& fileName);

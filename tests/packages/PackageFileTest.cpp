@@ -1,6 +1,6 @@
 // Packages bound to files: the script members of the package, the load states, writing (round trip,
-// backup, read-only, failed writes that leave the old file whole), refusal of binary package files
-// and of malformed files.
+// backup, read-only, failed writes that leave the old file whole), damaged binary package files
+// and malformed files.
 
 #include "PackageTestClasses.h"
 
@@ -10,6 +10,7 @@
 #include "packages/NullPackage.h"
 #include "packages/PackageFile.h"
 #include "packages/PackageServices.h"
+#include "packages/persistence/FormatterBinaryPackage.h"
 #include "packages/persistence/PackageFormatterProxy.h"
 #include "scripting/InterfacedIntegerList.h"
 #include "scripting/QuilAOProperty.h"
@@ -41,16 +42,6 @@ GUID G(const char* text)
 
 const char* const kPackageId = "{6E000000-0000-0000-0000-000000000001}";
 const char* const kBaseId = "{6E000000-0000-0000-0000-000000000002}";
-
-// The package manager double with a load phase, counting SetLoading pairs.
-class TPhaseManager : public TTestPackageManager {
-public:
-    std::int32_t GetLoadPhase() override { return Phase; }
-    bool IsLoading() override { return Loading > 0; }
-    void SetLoading(bool loading) override { Loading += loading ? 1 : -1; }
-    std::int32_t Phase = 0;
-    int Loading = 0;
-};
 
 QString Text(IUnknown* item, const char* property)
 {
@@ -590,28 +581,22 @@ TEST_F(PackageFiles, WriteIntoAMissingOrUnwritableFolderFails)
 
 // ---- refused files -------------------------------------------------------------------------------------
 
-TEST_F(PackageFiles, BinaryPackageFilesAreRefused)
+TEST_F(PackageFiles, DamagedBinaryPackageFileIsAFormatErrorAndIsNotOverwritten)
 {
     const auto manager = NewManager();
     const QString path = PathOf(QStringLiteral("Binary.zbg"));
     testsupport::WriteFile(path, QByteArray("\x01\x02binary", 8));
     const auto package =
         NewPackage(manager.get(), QStringLiteral("Binary"), kPackageId, QStringLiteral("Binary.zbg"));
-    try {
-        package->LoadUpTo(2);
-        FAIL() << "a binary package was read";
-    } catch (const EQuilException& e) {
-        EXPECT_EQ(e.Message(), BinaryPackageRefusal(QStringLiteral("Binary.zbg")));
-        EXPECT_TRUE(e.Message().contains(QStringLiteral(".zbg")));
-    }
+    EXPECT_THROW(package->LoadUpTo(2), EQuilFormatterBinaryException);
     EXPECT_EQ(package->GetLoadState(), 0);
 
-    package->SetLoadState(11);
+    // Writing needs the rest of the package first, which cannot be read.
+    package->SetLoadState(9);
     const int before = LogCount();
     EXPECT_EQ(package->Save(), PackageSaveResult::Failed);
     ASSERT_EQ(LogCount(), before + 1);
     EXPECT_EQ(GlobalLog->GetShortText(before), QStringLiteral("Package 'Binary' can't be saved"));
-    EXPECT_EQ(GlobalLog->GetLongText(before), BinaryPackageRefusal(QStringLiteral("Binary.zbg")));
     EXPECT_EQ(testsupport::ReadFile(path), QByteArray("\x01\x02binary", 8));
 
     // Saving an XML package as binary would leave two files with one package id.

@@ -273,6 +273,7 @@ protected:
                                      const QString& fileName) override
     {
         const auto* text = dynamic_cast<TFixtureText*>(parsed);
+        if (!text) return TPackageManagerXML::BuildPackage(parsed, folder, fileName);
         const auto object = CreateNewObjectByFactory(PackageObjectType::Package, QByteArray(), true, false);
         auto* package = dynamic_cast<TFixturePackage*>(object->AsObject());
         const auto value = [&](const char* key) { return text->Values.value(QString::fromLatin1(key)); };
@@ -755,7 +756,7 @@ TEST_F(PackageManagerTest, DuplicateIdNamesBothFiles)
     }
 }
 
-TEST_F(PackageManagerTest, MalformedAndBinaryFilesAreRefusedWithTheirName)
+TEST_F(PackageManagerTest, MalformedAndDamagedBinaryFilesAreRefusedWithTheirName)
 {
     System(QStringLiteral("bad.ZXG"), QStringLiteral("<not a package"));
     try {
@@ -770,8 +771,9 @@ TEST_F(PackageManagerTest, MalformedAndBinaryFilesAreRefusedWithTheirName)
         manager->LoadPackages();
         FAIL() << "no exception";
     } catch (const EQuilException& e) {
-        EXPECT_TRUE(e.ErrorText.startsWith(QStringLiteral("Package 'old.zbg' cannot be loaded\r\n")))
-            << e.ErrorText.toStdString();
+        EXPECT_EQ(e.ErrorText,
+                  QStringLiteral("Package 'old.zbg' can't be loaded\r\n(inconsistence of data)"));
+        EXPECT_TRUE(e.Details.contains(QStringLiteral("Unexpected flag"))) << e.Details.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PackageTestClasses.h"
 
 #include "model/FormatterTBaseXML.h"
+#include "packages/PackageFile.h"
 #include "packages/PackageServices.h"
 #include "scripting/QuilAOFactory.h"
 #include "scripting/QuilAOListProxy.h"
@@ -121,6 +122,15 @@ com::Ptr<IQuilBase> TTestPackageManager::CreateNewObjectByFactory(std::int32_t o
 {
     if (objectType != PackageObjectType::Package) RaiseCannotCreateInternal(objectType);
     return CreateObjectOfClass(BaseClassOf<TTestPackage>(), temp, init, factoryName);
+}
+
+com::Ptr<IQuilBase> TPhaseManager::CreateNewObjectByFactory(std::int32_t objectType,
+                                                            const QByteArray& factoryName, bool temp,
+                                                            bool init)
+{
+    if (objectType == PackageObjectType::Package)
+        return CreateObjectOfClass(BaseClassOf<TPackageFile>(), temp, init, factoryName);
+    return TTestPackageManager::CreateNewObjectByFactory(objectType, factoryName, temp, init);
 }
 
 void TTestPackageManager::AddChildToList(IQuilBase* object)

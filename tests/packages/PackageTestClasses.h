@@ -97,15 +97,16 @@ public:
     QStringList Calls;
 };
 
-class TTestCopyManager : public testsupport::TNullCopyManagerOf<ICopyManager, IPackageCopyManager> {
+class TTestCopyManager : public testsupport::TNullCopyManagerOf<IPackageCopyManager> {
 public:
-    bool IsObjectToCopy(IQuilBase* object) override
+    bool IsMainOriginal(IQuilBase* object) override
     {
         Asked.push_back(object);
         return true;
     }
     bool GetModeFlag(int which) override { return Flags[which - 1]; }
-    bool IsTargetOwnerMissingOrPackage() override { return TargetIsPackage; }
+    bool ParentIsPackage() override { return TargetIsPackage; }
+    void SetParentItem(IQuilBase*) override {}
 
     bool Flags[3] = {true, false, false};
     bool TargetIsPackage = false;
@@ -283,6 +284,19 @@ protected:
 
     com::Ptr<TTestPackageManager> manager;
     TTestPackage* package = nullptr;
+};
+
+// The package manager double with a load phase, counting SetLoading pairs; it reads package files
+// into real package files, as the package manager makes them.
+class TPhaseManager : public TTestPackageManager {
+public:
+    std::int32_t GetLoadPhase() override { return Phase; }
+    bool IsLoading() override { return Loading > 0; }
+    void SetLoading(bool loading) override { Loading += loading ? 1 : -1; }
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+    std::int32_t Phase = 0;
+    int Loading = 0;
 };
 
 // Answers every question with its default, so nothing waits for a user.

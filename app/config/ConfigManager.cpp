@@ -15,6 +15,7 @@
 #include "model/ModelBaseServices.h"
 #include "model/workspace/AutoLayoutIntf.h"
 #include "packages/PackageServices.h"
+#include "packages/forms/ComponentMerger.h"
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
@@ -125,6 +126,12 @@ bool ExpertModeSetting()
 {
     const auto config = CurrentApplicationConfig();
     return config && config->GetExpertMode();
+}
+
+bool SavePartialDefToUserPackageSetting()
+{
+    const auto config = CurrentApplicationConfig();
+    return config && config->GetSavePartialDefToUserPackage();
 }
 
 // Without settings the layouts keep their defaults: sorted by names, 100 per cent spacing.
@@ -291,6 +298,7 @@ void InstallApplicationConfigHooks()
     ModelBaseServices().GetUndoSteps = &UndoStepsSetting;
     HistoryServices().UsageStatisticsAllowed = &CollectUsageStatsSetting;
     PackageServices().GetExpertMode = &ExpertModeSetting;
+    ComponentMergerServices().SaveToUserPackage = &SavePartialDefToUserPackageSetting;
     TAutoLayoutServices& layout = AutoLayoutServices();
     layout.AlphabeticalAutolayoutType = &AlphabeticalAutolayoutTypeSetting;
     layout.AutolayoutHorizontalDistanceCoefficient = &AutolayoutHorizontalCoefficientSetting;
@@ -303,6 +311,8 @@ void ClearApplicationConfigHooks()
     if (HistoryServices().UsageStatisticsAllowed == &CollectUsageStatsSetting)
         HistoryServices().UsageStatisticsAllowed = nullptr;
     if (PackageServices().GetExpertMode == &ExpertModeSetting) PackageServices().GetExpertMode = nullptr;
+    if (ComponentMergerServices().SaveToUserPackage == &SavePartialDefToUserPackageSetting)
+        ComponentMergerServices().SaveToUserPackage = nullptr;
     TAutoLayoutServices& layout = AutoLayoutServices();
     if (layout.AlphabeticalAutolayoutType == &AlphabeticalAutolayoutTypeSetting)
         layout.AlphabeticalAutolayoutType = nullptr;

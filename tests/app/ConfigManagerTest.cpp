@@ -14,6 +14,7 @@
 #include "model/HistoryServices.h"
 #include "model/ModelBaseServices.h"
 #include "model/workspace/AutoLayoutIntf.h"
+#include "packages/forms/ComponentMerger.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
 
@@ -335,7 +336,11 @@ TEST_F(ConfigManagerTest, HooksReadTheCurrentSettings)
     EXPECT_EQ(ReadAutolayoutHorizontalDistanceCoefficient(), 150);
     EXPECT_EQ(ReadAutolayoutVerticalDistanceCoefficient(), 300);
     EXPECT_EQ(ReadAlphabeticalAutolayoutType(), 1);
+    ASSERT_TRUE(ComponentMergerServices().SaveToUserPackage);
+    ApplicationConfig()->SetSavePartialDefToUserPackage(true);
+    EXPECT_TRUE(ComponentMergerServices().SaveToUserPackage());
     FreeApplicationConfigs();
+    EXPECT_FALSE(ComponentMergerServices().SaveToUserPackage);
     EXPECT_FALSE(AutoLayoutServices().AutolayoutHorizontalDistanceCoefficient);
     EXPECT_EQ(ReadAutolayoutHorizontalDistanceCoefficient(), 100);
     EXPECT_FALSE(ModelBaseServices().GetUndoSteps);

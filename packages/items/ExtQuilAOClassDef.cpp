@@ -1,7 +1,9 @@
 #include "packages/items/ExtQuilAOClassDef.h"
 
 #include "core/QuilException.h"
+#include "core/QuilList.h"
 #include "core/QuilLog.h"
+#include "model/PropertyListView.h"
 #include "model/QuilCustomObject.h"
 #include "packages/items/DefaultValue.h"
 #include "platform/rtl/CodePage.h"
@@ -14,6 +16,8 @@
 namespace {
 
 constexpr std::int32_t kLogHint = 2;
+// The attribute code of list-valued properties.
+constexpr std::int32_t kListAttribute = 2;
 
 TExtQuilAOClassDef* DefinitionOf(TQuilAO* object)
 {
@@ -138,11 +142,101 @@ void TExtQuilAOClassDefFactory::RegisterMembers(TQuilAOFactory* target, bool inh
          "Members", "{4775CA50-D2FC-40A5-ACEA-D111657DA56A}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
              value =
-                 QuilAODispatchValue(com::Query<IDispatch>(DefinitionOf(object)->GetPropertyMembers()).get());
+                 QuilAODispatchValue(com::Query<IDispatch>(DefinitionOf(object)->GetStoredMembers()).get());
          },
          [](TQuilAOFactory*, TQuilAO*, const QuilAOVariant&) {})
         .Caption("Members")
         .Attributes({1, 2});
+}
+
+// ---- scripting definitions in package files ---------------------------------------------------------
+
+TQuilAOSerializableDefinition::TQuilAOSerializableDefinition(TQuilAOSerializableWrappableObject* definition,
+                                                             IDispatch* wrapper)
+    : FDefinition(definition), FKeepDefinition(static_cast<INamedObject*>(definition)), FWrapper(wrapper),
+      FScripting(com::Query<IQuilAO>(wrapper))
+{
+}
+
+com::Ptr<TQuilAOSerializableDefinition> TQuilAOSerializableDefinition::For(IUnknown* object)
+{
+    TQuilAOSerializableWrappableObject* definition = AsSerializable(object);
+    if (!definition) return nullptr;
+    const QString wrapperClass = definition->GetWrapperClass();
+    if (wrapperClass.isEmpty()) return nullptr;
+    const auto wrapper = CreateQuilAOWrapper(wrapperClass, static_cast<INamedObject*>(definition));
+    if (!com::Query<IQuilAO>(wrapper)) return nullptr;
+    return Create<TQuilAOSerializableDefinition>(definition, wrapper.get());
+}
+
+com::Ptr<IUnknown> TQuilAOSerializableDefinition::Adapted(IUnknown* object)
+{
+    if (const auto adapter = For(object))
+        return com::Ptr<IUnknown>(static_cast<IQuilBaseSerializable*>(adapter.get()));
+    return com::Ptr<IUnknown>(object);
+}
+
+void* TQuilAOSerializableDefinition::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IQuilBaseCore, IQuilBaseSerializable, IQuilAO, IDispatch>(this, iid))
+        return p;
+    return TQuilInterfacedObject::GetInterface(iid);
+}
+
+HRESULT TQuilAOSerializableDefinition::QueryInterface(const IID& iid, void** object)
+{
+    const HRESULT own = TQuilInterfacedObject::QueryInterface(iid, object);
+    if (own != E_NOINTERFACE) return own;
+    return FWrapper->QueryInterface(iid, object);
+}
+
+bool TQuilAOSerializableDefinition::IsOfClass(const QByteArray& className)
+{
+    return className.isEmpty() ||
+           rtl::AnsiAsciiUpper(rtl::FromAnsi(className)) == rtl::AnsiAsciiUpper(GetScriptClassName());
+}
+
+QByteArray TQuilAOSerializableDefinition::GetScriptClassNameA()
+{
+    return rtl::ToAnsi(GetScriptClassName());
+}
+
+bool TQuilAOSerializableDefinition::IsStoredProperty(IQuilAOProperty* property)
+{
+    return FDefinition->IsStoredProperty(property);
+}
+
+com::Ptr<IQuilBaseSerializable>
+TQuilAOSerializableDefinition::CreateObjectForLoading(std::int32_t objectType, const QByteArray& className)
+{
+    const auto child = For(FDefinition->CreateChild(objectType).get());
+    if (!child || !child->IsOfClass(className)) return nullptr;
+    return com::Ptr<IQuilBaseSerializable>(child.get());
+}
+
+void TQuilAOSerializableDefinition::AddLoadedChild(IUnknown* object)
+{
+    auto* child = dynamic_cast<TQuilAOSerializableDefinition*>(object);
+    if (child) FDefinition->AddChild(static_cast<INamedObject*>(child->Definition()));
+}
+
+void TQuilAOSerializableDefinition::GetPropertyValueByIndex(int propertyIndex, QuilAOVariant& value)
+{
+    FScripting->GetPropertyValueByIndex(propertyIndex, value);
+    if (!value.DispatchValue) return;
+    const auto members = FScripting->GetMemberList();
+    const auto property = members ? members->GetProperty(propertyIndex) : nullptr;
+    if (!property || (property->GetDataType() & 0x7F) != QuilAOType::Dispatch) return;
+    if (!property->HasAttribute(kListAttribute)) {
+        value = QuilAODispatchValue(com::Query<IDispatch>(Adapted(value.DispatchValue.get())).get());
+        return;
+    }
+    const ListView items = ListOf(value);
+    if (!items) return;
+    const auto adapted = Create<TQuilList>();
+    for (int i = 0; i < items.Count(); ++i)
+        adapted->Add(Adapted(items.Get(i).get()).get());
+    value = QuilAODispatchValue(com::Query<IDispatch>(adapted).get());
 }
 
 // ---- the class definition of the item -------------------------------------------------------------
@@ -194,15 +288,50 @@ void TExtQuilAOClassDef::Load()
     if (IsLoaded()) return;
     EnsureClassDef();
     FMemberOrigin = 0;
-    const QString failure =
-        QStringLiteral("Definition of interface '%1' can't be deserialized").arg(GetName());
+    const int before = FClassDef->GetMemberList()->GetCount();
+    QString reason;
     try {
         TPackageLoadableItem::Load();
-    } catch (const rtl::Exception&) {
-        FLoaded = 0;
-        throw EQuilInternalException(failure, QString(), PackageLogCategory, 0);
+    } catch (const std::exception& e) {
+        // Read, but the notification failed: that is not a failed read.
+        if (FLoaded) throw;
+        const auto* error = dynamic_cast<const rtl::Exception*>(&e);
+        reason = error ? error->Message() : QString::fromUtf8(e.what());
     }
-    if (!FLoaded) throw EQuilInternalException(failure, QString(), PackageLogCategory, 0);
+    if (FLoaded) return;
+    // A read that failed half-way leaves no members behind, so the next attempt starts clean.
+    DropMembersFrom(before);
+    throw EQuilInternalException(
+        QStringLiteral("Definition of interface '%1' can't be deserialized").arg(GetName()), reason,
+        PackageLogCategory, 0);
+}
+
+void TExtQuilAOClassDef::DropMembersFrom(int count)
+{
+    const auto members = FClassDef ? FClassDef->GetMemberList() : nullptr;
+    for (int i = members ? members->GetCount() - 1 : -1; i >= count; --i) {
+        const auto member = com::Query<_IQuilAOMember>(members->Get(i));
+        members->Delete(i);
+        if (member) member->ReleaseReferences();
+    }
+}
+
+com::Ptr<IQuilBaseSerializable> TExtQuilAOClassDef::CreateObjectForLoading(std::int32_t objectType,
+                                                                           const QByteArray& className)
+{
+    EnsureClassDef();
+    const int before = FClassDef->GetMemberList()->GetCount();
+    const auto member = com::Query<IQuilAOMember>(FClassDef->CreateChild(objectType));
+    if (!member) return nullptr;
+    const auto loaded = TQuilAOSerializableDefinition::For(member.get());
+    if (!loaded || !loaded->IsOfClass(className)) {
+        DropMembersFrom(before);
+        return nullptr;
+    }
+    if (const auto owner = com::Query<_IQuilAOExtMemberOwner>(member))
+        if (const auto package = com::Query<IPackage>(FOwner)) owner->SetPackage(package.get());
+    loaded->SetOrigin(FMemberOrigin);
+    return com::Ptr<IQuilBaseSerializable>(loaded.get());
 }
 
 void TExtQuilAOClassDef::Deserialize()
@@ -265,6 +394,15 @@ com::Ptr<IQuilList> TExtQuilAOClassDef::GetPropertyMembers()
             kind == QuilAOMemberKind::ExtProperty)
             result->Add(member.get());
     }
+    return com::Ptr<IQuilList>(result.get());
+}
+
+com::Ptr<IQuilList> TExtQuilAOClassDef::GetStoredMembers()
+{
+    const auto members = GetPropertyMembers();
+    const auto result = Create<TQuilList>();
+    for (int i = 0; i < members->GetCount(); ++i)
+        result->Add(TQuilAOSerializableDefinition::Adapted(members->Get(i).get()).get());
     return com::Ptr<IQuilList>(result.get());
 }
 

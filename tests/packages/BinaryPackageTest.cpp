@@ -96,41 +96,12 @@ QString IdText(int n)
     return SeriesId('B', n);
 }
 
-class BinaryPackages : public ::testing::Test {
+class BinaryPackages : public PackageFileFixture {
 protected:
-    void SetUp() override
-    {
-        EnsureScripting();
-        RegisterPackageItemClass(kFolderType, &BaseClassOf<TTestFolder>());
-        RegisterPackageItemClass(kScriptType, &BaseClassOf<TTestScript>());
-        Folder = testsupport::TempPath(QStringLiteral("binarypackages"));
-        QDir().mkpath(Folder);
-    }
-    void TearDown() override
-    {
-        for (const auto& manager : Managers)
-            manager->ReleaseAll();
-        UnregisterPackageItemClass(kFolderType);
-        UnregisterPackageItemClass(kScriptType);
-    }
-
-    com::Ptr<TPhaseManager> NewManager()
-    {
-        auto manager = Create<TPhaseManager>();
-        Managers.push_back(manager);
-        return manager;
-    }
-
     com::Ptr<TPackageFile> NewPackage(TPhaseManager* manager, const QString& name, const QString& id,
                                       const QString& folder = QString())
     {
-        auto package = Create<TPackageFile>(static_cast<IQuilBase*>(manager), QByteArray());
-        package->SetId(G(id));
-        package->SetName(name);
-        package->SetFolder(folder.isEmpty() ? Folder : folder);
-        package->SetFileName(name + QStringLiteral(".zbg"));
-        manager->Packages->Add(static_cast<IQuilBase*>(package.get()));
-        return package;
+        return AddPackageFile(manager, name, id, folder, name + QStringLiteral(".zbg"));
     }
 
     com::Ptr<IQuilBase> NewItem(TPackage* package, std::int32_t type, const QString& name)
@@ -169,9 +140,6 @@ protected:
     }
 
     QString PathOf(const QString& fileName) { return Folder + QLatin1Char('/') + fileName; }
-
-    QString Folder;
-    std::vector<com::Ptr<TPhaseManager>> Managers;
 };
 
 TEST_F(BinaryPackages, WrittenPackageReadsBackStageByStageAndItemsOnDemand)

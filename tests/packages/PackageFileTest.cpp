@@ -76,43 +76,20 @@ int LogCount()
                    : std::string());
 }
 
-class PackageFiles : public ::testing::Test {
+class PackageFiles : public PackageFileFixture {
 protected:
-    void SetUp() override
-    {
-        EnsureScripting();
-        RegisterPackageItemClass(kFolderType, &BaseClassOf<TTestFolder>());
-        RegisterPackageItemClass(kScriptType, &BaseClassOf<TTestScript>());
-        Folder = testsupport::TempPath(QStringLiteral("packages"));
-        QDir().mkpath(Folder);
-    }
     void TearDown() override
     {
-        for (const auto& manager : Managers)
-            manager->ReleaseAll();
-        UnregisterPackageItemClass(kFolderType);
-        UnregisterPackageItemClass(kScriptType);
+        PackageFileFixture::TearDown();
         PackageServices().GetExpertMode = nullptr;
-    }
-
-    com::Ptr<TPhaseManager> NewManager()
-    {
-        auto manager = Create<TPhaseManager>();
-        Managers.push_back(manager);
-        return manager;
     }
 
     // A package file of the manager, in the test folder.
     com::Ptr<TPackageFile> NewPackage(TPhaseManager* manager, const QString& name, const char* id,
                                       const QString& fileName = QString())
     {
-        auto package = Create<TPackageFile>(static_cast<IQuilBase*>(manager), QByteArray());
-        package->SetId(G(id));
-        package->SetName(name);
-        package->SetFolder(Folder + QLatin1Char('/'));
-        package->SetFileName(fileName.isEmpty() ? name + QStringLiteral(".zxg") : fileName);
-        manager->Packages->Add(static_cast<IQuilBase*>(package.get()));
-        return package;
+        return AddPackageFile(manager, name, QString::fromLatin1(id), QString(),
+                              fileName.isEmpty() ? name + QStringLiteral(".zxg") : fileName);
     }
 
     // A new package in memory, complete and enabled, as the manager makes one for the user.
@@ -136,9 +113,6 @@ protected:
     {
         return QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
-
-    QString Folder;
-    std::vector<com::Ptr<TPhaseManager>> Managers;
 };
 
 // ---- script members ----------------------------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include "scripting/QuilAOProperty.h"
 
 #include "platform/com/Guid.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
 
 #include <libxml/tree.h>
 
@@ -252,6 +255,43 @@ bool TTestScript::IsStoredProperty(IQuilAOProperty* property)
     default:
         return false;
     }
+}
+
+void PackageFileFixture::SetUp()
+{
+    EnsureScripting();
+    RegisterPackageItemClass(kFolderType, &BaseClassOf<TTestFolder>());
+    RegisterPackageItemClass(kScriptType, &BaseClassOf<TTestScript>());
+    Folder = testsupport::TempPath(QStringLiteral("packages"));
+    QDir().mkpath(Folder);
+}
+
+void PackageFileFixture::TearDown()
+{
+    for (const auto& manager : Managers)
+        manager->ReleaseAll();
+    UnregisterPackageItemClass(kFolderType);
+    UnregisterPackageItemClass(kScriptType);
+}
+
+com::Ptr<TPhaseManager> PackageFileFixture::NewManager()
+{
+    auto manager = Create<TPhaseManager>();
+    Managers.push_back(manager);
+    return manager;
+}
+
+com::Ptr<TPackageFile> PackageFileFixture::AddPackageFile(TPhaseManager* manager, const QString& name,
+                                                          const QString& id, const QString& folder,
+                                                          const QString& fileName)
+{
+    auto package = Create<TPackageFile>(static_cast<IQuilBase*>(manager), QByteArray());
+    package->SetId(G(id));
+    package->SetName(name);
+    package->SetFolder(folder.isEmpty() ? Folder + QLatin1Char('/') : folder);
+    package->SetFileName(fileName);
+    manager->Packages->Add(static_cast<IQuilBase*>(package.get()));
+    return package;
 }
 
 } // namespace packagetest

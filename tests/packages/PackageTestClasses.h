@@ -8,6 +8,7 @@
 #include "model/HistoryManagerIntf.h"
 #include "model/HistorySnapShot.h"
 #include "model/RootBase.h"
+#include "packages/PackageFile.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
 #include "packages/ProtoTypeList.h"
@@ -328,5 +329,21 @@ inline QByteArray PackageXml(const QString& name, const QString& id, const QStri
         .arg(id, name, inner)
         .toUtf8();
 }
+
+// Package files of test managers in a folder of the test's own, with the test folder and script
+// classes registered; the managers are released after the test.
+class PackageFileFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    com::Ptr<TPhaseManager> NewManager();
+    // A package file of the manager, in folder (the test folder when empty), stored as fileName.
+    com::Ptr<TPackageFile> AddPackageFile(TPhaseManager* manager, const QString& name, const QString& id,
+                                          const QString& folder, const QString& fileName);
+
+    QString Folder;
+    std::vector<com::Ptr<TPhaseManager>> Managers;
+};
 
 } // namespace packagetest

@@ -71,21 +71,16 @@ protected:
             ++g_selectionLoads;
             g_selectionFiles << file;
         };
-        manager = Create<TFolderManager>(nullptr, QByteArray());
-        manager->SystemFolder = testsupport::TempPath(QStringLiteral("defs/System"));
-        manager->UserFolder = testsupport::TempPath(QStringLiteral("defs/User"));
+        manager = StartFolderManager(QStringLiteral("defs"));
         com::Query<IProtoTypeListS>(manager->GetPrototypes())
             ->Add(PackageObjectType::PhysicalModelDef, &kTestDatabaseDefClass);
-        PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
         logStart = GlobalLog->GetCount();
         testsupport::WriteFile(manager->UserFolder + "/My Package.zxg",
                                PackageXml("My Package", kUserId, {}));
     }
     void TearDown() override
     {
-        PackageManager = nullptr;
-        manager->Remove(static_cast<IQuilBase*>(manager.get()));
-        manager->ReleaseTree();
+        StopFolderManager(manager);
         ModelDefServices().LoadObjectTypeSelections = nullptr;
         UnregisterDefinitionItemClasses();
     }

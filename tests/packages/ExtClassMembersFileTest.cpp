@@ -205,9 +205,7 @@ protected:
     {
         objects.clear();
         if (!manager) return;
-        PackageManager = nullptr;
-        manager->Remove(static_cast<IQuilBase*>(manager.get()));
-        manager->ReleaseTree();
+        StopFolderManager(manager);
         manager = nullptr;
     }
 

@@ -104,18 +104,13 @@ protected:
         RegisterClassDefItemClasses();
         oldUi = rtl::SetUiPort(std::make_unique<SilentUi>());
         logCount = GlobalLog->GetCount();
-        manager = Create<TFolderManager>(nullptr, QByteArray());
-        manager->SystemFolder = testsupport::TempPath(QStringLiteral("classdefs/System"));
-        manager->UserFolder = testsupport::TempPath(QStringLiteral("classdefs/User"));
-        PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+        manager = StartFolderManager(QStringLiteral("classdefs"));
     }
 
     void TearDown() override
     {
         objects.clear();
-        PackageManager = nullptr;
-        manager->Remove(static_cast<IQuilBase*>(manager.get()));
-        manager->ReleaseTree();
+        StopFolderManager(manager);
         rtl::SetUiPort(std::move(oldUi));
         UnregisterClassDefItemClasses();
     }

@@ -249,10 +249,7 @@ protected:
     {
         ReleaseManager();
         const QString folder = QStringLiteral("otps/%1").arg(++loads);
-        manager = Create<TFolderManager>(nullptr, QByteArray());
-        manager->SystemFolder = testsupport::TempPath(folder + "/System");
-        manager->UserFolder = testsupport::TempPath(folder + "/User");
-        PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+        manager = StartFolderManager(folder);
         testsupport::WriteFile(manager->SystemFolder + "/Root.zxg", PackageXml("Root", kRootId, true, root));
         testsupport::WriteFile(manager->UserFolder + "/Extra.zxg",
                                PackageXml("Extra", SeriesId('F', 9001), false, extra));
@@ -270,9 +267,7 @@ protected:
     void ReleaseManager()
     {
         if (!manager) return;
-        PackageManager = nullptr;
-        manager->Remove(static_cast<IQuilBase*>(manager.get()));
-        manager->ReleaseTree();
+        StopFolderManager(manager);
         manager = nullptr;
     }
 

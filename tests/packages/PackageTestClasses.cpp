@@ -294,4 +294,20 @@ com::Ptr<TPackageFile> PackageFileFixture::AddPackageFile(TPhaseManager* manager
     return package;
 }
 
+com::Ptr<TFolderManager> StartFolderManager(const QString& folder)
+{
+    auto manager = Create<TFolderManager>(nullptr, QByteArray());
+    manager->SystemFolder = testsupport::TempPath(folder + QStringLiteral("/System"));
+    manager->UserFolder = testsupport::TempPath(folder + QStringLiteral("/User"));
+    PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+    return manager;
+}
+
+void StopFolderManager(const com::Ptr<TFolderManager>& manager)
+{
+    PackageManager = nullptr;
+    manager->Remove(static_cast<IQuilBase*>(manager.get()));
+    manager->ReleaseTree();
+}
+
 } // namespace packagetest

@@ -53,6 +53,12 @@ public:
     QString UserFolder;
 };
 
+// The file-based manager over <folder>/System and <folder>/User of the test's home, made the global
+// package manager.
+com::Ptr<TFolderManager> StartFolderManager(const QString& folder);
+// Lets the global package manager go and frees the manager's tree.
+void StopFolderManager(const com::Ptr<TFolderManager>& manager);
+
 struct SentMessage {
     GUID SenderId;
     GUID ObjectId;

@@ -76,17 +76,12 @@ protected:
         RegisterScriptItemClasses();
         oldUi = rtl::SetUiPort(std::make_unique<SilentUi>());
         logCount = GlobalLog->GetCount();
-        manager = Create<TFolderManager>(nullptr, QByteArray());
-        manager->SystemFolder = testsupport::TempPath(QStringLiteral("scripts/System"));
-        manager->UserFolder = testsupport::TempPath(QStringLiteral("scripts/User"));
-        PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+        manager = StartFolderManager(QStringLiteral("scripts"));
     }
 
     void TearDown() override
     {
-        PackageManager = nullptr;
-        manager->Remove(static_cast<IQuilBase*>(manager.get()));
-        manager->ReleaseTree();
+        StopFolderManager(manager);
         rtl::SetUiPort(std::move(oldUi));
         UnregisterScriptItemClasses();
     }

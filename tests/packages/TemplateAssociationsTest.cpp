@@ -64,10 +64,7 @@ protected:
         oldUi = rtl::SetUiPort(std::make_unique<SilentUi>());
         if (!GlobalBaseTemplateManager) CreateBaseTemplateManager();
         RegisterPackageTemplateAssociations();
-        manager = Create<TFolderManager>(nullptr, QByteArray());
-        manager->SystemFolder = testsupport::TempPath(QStringLiteral("associations/System"));
-        manager->UserFolder = testsupport::TempPath(QStringLiteral("associations/User"));
-        PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+        manager = StartFolderManager(QStringLiteral("associations"));
         testsupport::WriteFile(
             manager->SystemFolder + "/Root.zxg",
             PackageXml("Root", kRootId,
@@ -82,9 +79,7 @@ protected:
 
     void TearDown() override
     {
-        PackageManager = nullptr;
-        manager->Remove(static_cast<IQuilBase*>(manager.get()));
-        manager->ReleaseTree();
+        StopFolderManager(manager);
         UnregisterPackageTemplateAssociations();
         FreeBaseTemplateManager();
         rtl::SetUiPort(std::move(oldUi));

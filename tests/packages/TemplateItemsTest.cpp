@@ -88,21 +88,16 @@ protected:
         RegisterScriptItemClasses();
         RegisterDefinitionItemClasses();
         oldUi = rtl::SetUiPort(std::make_unique<SilentUi>());
-        manager = Create<TFolderManager>(nullptr, QByteArray());
-        manager->SystemFolder = testsupport::TempPath(QStringLiteral("templates/System"));
-        manager->UserFolder = testsupport::TempPath(QStringLiteral("templates/User"));
+        manager = StartFolderManager(QStringLiteral("templates"));
         com::Query<IProtoTypeListS>(manager->GetPrototypes())
             ->Add(PackageObjectType::PhysicalModelDef, &kTestDatabaseDefClass);
-        PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
         testsupport::WriteFile(manager->UserFolder + "/My Package.zxg",
                                PackageXml("My Package", kUserId, {}));
     }
 
     void TearDown() override
     {
-        PackageManager = nullptr;
-        manager->Remove(static_cast<IQuilBase*>(manager.get()));
-        manager->ReleaseTree();
+        StopFolderManager(manager);
         rtl::SetUiPort(std::move(oldUi));
         UnregisterDefinitionItemClasses();
         UnregisterScriptItemClasses();

@@ -169,12 +169,15 @@ bool DispatchBus::handleMessage(const QDBusMessage& message, const QDBusConnecti
 
 bool DispatchBus::SenderAllowed(const QString& sender)
 {
-    const auto known = FAllowed.find(sender);
-    if (known != FAllowed.end()) return known->second;
+    if (FAllowed.count(sender)) return true;
     QDBusConnectionInterface* bus = FConnection.interface();
     const QDBusReply<uint> uid = bus ? bus->serviceUid(sender) : QDBusReply<uint>();
     const bool allowed = uid.isValid() && uid.value() == static_cast<uint>(::geteuid());
-    FAllowed[sender] = allowed;
+    // Only senders that are let in are remembered, until they leave the bus.
+    if (allowed) {
+        FAllowed.insert(sender);
+        FWatcher->addWatchedService(sender);
+    }
     return allowed;
 }
 

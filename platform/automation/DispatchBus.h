@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class QDBusServiceWatcher;
 
@@ -84,7 +85,7 @@ private:
     RootFactory FFactory;
     QDBusServiceWatcher* FWatcher = nullptr;
     std::map<QString, std::unique_ptr<Client>> FClients;
-    std::map<QString, bool> FAllowed;
+    std::set<QString> FAllowed;
     quint64 FNextObject = 0;
     bool FRegistered = false;
 };

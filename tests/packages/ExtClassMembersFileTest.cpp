@@ -215,10 +215,7 @@ protected:
         return found ? dynamic_cast<TExtQuilAOClassDef*>(found->AsObject()) : nullptr;
     }
 
-    com::Ptr<IPackage> UserPackage()
-    {
-        return com::Query<IPackage>(manager->GetPackages()->GetById(G(kUserId)));
-    }
+    com::Ptr<IPackage> UserPackage() { return UserPackageOf(manager.get()); }
 
     // A new object of the class, after the class took the external members.
     TMemberTarget* NewExtendedObject(const QByteArray& key)

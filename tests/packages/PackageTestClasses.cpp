@@ -303,6 +303,11 @@ com::Ptr<TFolderManager> StartFolderManager(const QString& folder)
     return manager;
 }
 
+com::Ptr<IPackage> UserPackageOf(TFolderManager* manager)
+{
+    return com::Query<IPackage>(manager->GetPackages()->GetById(G(kUserId)));
+}
+
 void StopFolderManager(const com::Ptr<TFolderManager>& manager)
 {
     PackageManager = nullptr;

@@ -56,6 +56,8 @@ public:
 // The file-based manager over <folder>/System and <folder>/User of the test's home, made the global
 // package manager.
 com::Ptr<TFolderManager> StartFolderManager(const QString& folder);
+// The user package ("My Package") the manager loaded; nil when it has none.
+com::Ptr<IPackage> UserPackageOf(TFolderManager* manager);
 // Lets the global package manager go and frees the manager's tree.
 void StopFolderManager(const com::Ptr<TFolderManager>& manager);
 

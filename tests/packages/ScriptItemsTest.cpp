@@ -242,9 +242,7 @@ TEST_F(ScriptItemFiles, NewItemsOfTheUserPackageAreWrittenAndReadBack)
 {
     WriteStandardPackages();
     manager->LoadPackages();
-    GUID userId;
-    com::TryParseGuid(kUserId, userId);
-    const auto user = com::Query<IPackage>(manager->GetPackages()->GetById(userId));
+    const auto user = UserPackageOf(manager.get());
     ASSERT_TRUE(user);
     const auto folder = user->CreateNewObjectInternal(PackageObjectType::ScriptFolder, false, true);
     folder->SetName(QStringLiteral("Mine"));
@@ -254,7 +252,7 @@ TEST_F(ScriptItemFiles, NewItemsOfTheUserPackageAreWrittenAndReadBack)
     auto* macro = dynamic_cast<TMacro*>(created->AsObject());
     ASSERT_TRUE(macro);
     EXPECT_EQ(macro->GetParent()->GetId(), folder->GetId());
-    EXPECT_EQ(macro->GetOwner()->GetId(), userId);
+    EXPECT_EQ(macro->GetOwner()->GetId(), G(kUserId));
     macro->SetName(QStringLiteral("Tidy2"));
     com::Query<IInterfacedIntegerList>(macro->GetObjectTypes())->Add(2022);
     com::Query<IInterfacedIntegerList>(macro->GetObjectTypes())->Add(4001);

@@ -237,9 +237,7 @@ TEST_F(TemplateFiles, NewTemplateAndLinksOfTheUserPackageAreWrittenAndReadBack)
 {
     WriteStandardPackages();
     manager->LoadPackages();
-    GUID userId;
-    com::TryParseGuid(kUserId, userId);
-    const auto user = com::Query<IPackage>(manager->GetPackages()->GetById(userId));
+    const auto user = UserPackageOf(manager.get());
     ASSERT_TRUE(user);
     const auto created = user->CreateNewObjectInternal(PackageObjectType::Template, false, true);
     auto* item = dynamic_cast<TTemplate*>(created->AsObject());
@@ -270,7 +268,7 @@ TEST_F(TemplateFiles, NewTemplateAndLinksOfTheUserPackageAreWrittenAndReadBack)
     testsupport::WriteFile(manager->UserFolder + "/My Package.zxg", saved);
     manager->LoadPackages();
     // The user package's templates are read when its contents are needed.
-    com::Query<IPackage>(manager->GetPackages()->GetById(userId))->LoadFully();
+    UserPackageOf(manager.get())->LoadFully();
     TTemplate* again = nullptr;
     for (int i = 0; i < manager->GetTemplates()->GetCount(); ++i)
         if (manager->GetTemplates()->Get(i)->GetName() == QStringLiteral("Mine"))
@@ -292,9 +290,7 @@ TEST_F(TemplateFiles, CopyTakesVisibilityAndACopyName)
     manager->LoadPackages();
     auto* source = Template(1);
     ASSERT_TRUE(source);
-    GUID userId;
-    com::TryParseGuid(kUserId, userId);
-    const auto user = com::Query<IPackage>(manager->GetPackages()->GetById(userId));
+    const auto user = UserPackageOf(manager.get());
     const auto created = user->CreateNewObjectInternal(PackageObjectType::Template, false, true);
     auto* copy = dynamic_cast<TTemplate*>(created->AsObject());
     ASSERT_TRUE(copy);

@@ -15,24 +15,25 @@ long long ElementOffset(unsigned length, int index, unsigned size)
     return offset;
 }
 
+template <class T> T ReadElement(const String& s, int index)
+{
+    const long long at = ElementOffset(s.Length(), index, sizeof(T));
+    if (at < 0) return 0;
+    T value;
+    std::memcpy(&value, s.Text() + at, sizeof value);
+    return value;
+}
+
 } // namespace
 
 intptr_t IntArray::Get(int index) const
 {
-    const long long at = ElementOffset(Length(), index, sizeof(intptr_t));
-    if (at < 0) return 0;
-    intptr_t value;
-    std::memcpy(&value, Text() + at, sizeof value);
-    return value;
+    return ReadElement<intptr_t>(*this, index);
 }
 
 int16_t IntArray::GetShort(int index) const
 {
-    const long long at = ElementOffset(Length(), index, sizeof(int16_t));
-    if (at < 0) return 0;
-    int16_t value;
-    std::memcpy(&value, Text() + at, sizeof value);
-    return value;
+    return ReadElement<int16_t>(*this, index);
 }
 
 void IntArray::Append(intptr_t value)

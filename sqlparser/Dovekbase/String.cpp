@@ -243,9 +243,15 @@ String::String(const String& other) : FLength(other.FLength), FCapacity(other.FC
     }
 }
 
-String::String(String&& other) noexcept
-    : FLength(other.FLength), FCapacity(other.FCapacity), FHeap(other.FHeap)
+String::String(String&& other) noexcept : FHeap(other.FHeap)
 {
+    TakeFrom(other);
+}
+
+void String::TakeFrom(String& other) noexcept
+{
+    FLength = other.FLength;
+    FCapacity = other.FCapacity;
     if (FCapacity)
         FText = other.FText;
     else
@@ -285,15 +291,7 @@ String& String::operator=(String&& other) noexcept
 {
     if (this == &other) return *this;
     Release();
-    FLength = other.FLength;
-    FCapacity = other.FCapacity;
-    if (FCapacity)
-        FText = other.FText;
-    else
-        std::memcpy(FInline, other.FInline, FLength + 1);
-    other.FCapacity = 0;
-    other.FLength = 0;
-    other.FInline[0] = 0;
+    TakeFrom(other);
     return *this;
 }
 

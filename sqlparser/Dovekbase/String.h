@@ -306,6 +306,8 @@ private:
     void AssignBytes(const char* text, unsigned length);
     char* GrowFor(unsigned total);
     void SetTextLength(unsigned n);
+    // Takes the other string's text and leaves it empty; the heap stays each string's own.
+    void TakeFrom(String& other) noexcept;
 
     unsigned FLength = 0;
     unsigned FCapacity = 0;

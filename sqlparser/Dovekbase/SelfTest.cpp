@@ -43,8 +43,6 @@ void OrvinSelfTest::Body()
     HashTableChecks();
 }
 
-void OrvinSelfTest::DateChecks() {}
-
 String InternalTestReport(SelfTest* const* suites, unsigned count)
 {
     String report;

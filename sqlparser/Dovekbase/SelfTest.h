@@ -43,6 +43,9 @@ protected:
     virtual void HashTableChecks();
 };
 
+// Runs Replace 1000 times on copies of a text and writes the time to standard output; no suite runs it.
+void BenchmarkReplace(const char* label, const char* text, const char* find, const char* replacement);
+
 // Runs the suites into one report that ends with "Internal Dovek5 test PASSED" or "... FAILED".
 String InternalTestReport(SelfTest* const* suites, unsigned count);
 

@@ -5,7 +5,6 @@
 #include "sqlparser/Dovekbase/OrvHeap.h"
 #include "sqlparser/Dovekbase/PerfStats.h"
 #include "sqlparser/Dovekbase/SystemInfo.h"
-#include "sqlparser/Dovekbase/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -111,15 +110,10 @@ TEST(Token, MinimumVersionRisesOnlyOnTheFirstThreeFields)
     EXPECT_EQ(*loose.MinimumVersion(), "1.0");
 }
 
-TEST(BaseServices, TraceSwitchPerfTableAndErrorTexts)
+TEST(BaseServices, PerfTableAndErrorTexts)
 {
-    Trace& trace = Trace::Instance();
-    EXPECT_EQ(&trace, &Trace::Instance());
-    const bool was = trace.Enable("  \tmy.trace \t", true, "test");
-    EXPECT_TRUE(trace.Enable(nullptr, was, "test"));
-    EXPECT_EQ(trace.FileName(), "my.trace");
-    PerfStats::Instance().Add(PerfStats::Parse, 5, 10);
-    EXPECT_EQ(PerfStats::Instance().Ticks(PerfStats::Parse), 5);
+    PerfStats::Instance().AddTimer(PerfStats::DeepParsing, 5, 10);
+    EXPECT_EQ(PerfStats::Instance().TimerTicks(PerfStats::DeepParsing), 5);
     EXPECT_EQ(SystemErrorText(ENOENT), std::strerror(ENOENT));
     EXPECT_FALSE(SystemErrorText(ENOENT).EndsWith("."));
 }

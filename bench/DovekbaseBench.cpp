@@ -1,16 +1,22 @@
 // The parser library's base: String copies, appends and replacements; the private heap against the C
 // library's malloc; the text-keyed hash table; UTF-8 to UTF-16 against iconv.
 
+#include "sqlparser/Dovekbase/DirList.h"
 #include "sqlparser/Dovekbase/Hashtab.h"
 #include "sqlparser/Dovekbase/OrvHeap.h"
 #include "sqlparser/Dovekbase/String.h"
 #include "sqlparser/Dovekbase/TextEncoding.h"
+#include "sqlparser/Dovekbase/ThreadStats.h"
+#include "sqlparser/Dovekbase/Trace.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iconv.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace dovek5;
@@ -184,6 +190,73 @@ void BM_IconvUtf8ToUtf16(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
 }
 BENCHMARK(BM_IconvUtf8ToUtf16)->Unit(benchmark::kMillisecond);
+
+// One traced call: the before- and after-call entries, with tracing off and on.
+void BM_TraceCallEntry(benchmark::State& state)
+{
+    char folder[] = "/tmp/dovek5-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const bool on = state.range(0) != 0;
+    Trace& trace = Trace::Instance();
+    trace.Enable((std::string(folder) + "/bench_").c_str(), on, "benchmark");
+    const std::string text = "SELECT name FROM emp WHERE id = 1";
+    for (auto _ : state) {
+        trace.BeforeCall(5100, 0, intptr_t(text.c_str()), 0, 8);
+        TraceCallRecord record;
+        record.functionId = 5100;
+        record.duration = 1000;
+        trace.AfterCall(record);
+    }
+    trace.Enable(nullptr, false, "benchmark done");
+    Trace::Destroy();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_TraceCallEntry)->Arg(0)->Arg(1);
+
+// 100 threads that each find (and first make) their statistics record 10,000 times.
+void BM_ThreadStatsOn100Threads(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 100; ++t)
+            threads.emplace_back([] {
+                for (int i = 0; i < 10000; ++i)
+                    benchmark::DoNotOptimize(ThreadStats::ForCurrentThread());
+            });
+        for (auto& thread : threads)
+            thread.join();
+    }
+    state.SetItemsProcessed(state.iterations() * 100 * 10000);
+}
+BENCHMARK(BM_ThreadStatsOn100Threads)->Unit(benchmark::kMillisecond);
+
+void BM_DirList10000Files(benchmark::State& state)
+{
+    char folder[] = "/tmp/dovek5-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    for (int i = 0; i < 10000; ++i) {
+        const std::string name =
+            std::string(folder) + "/file" + std::to_string(i) + (i % 2 ? ".sql" : ".txt");
+        FILE* f = std::fopen(name.c_str(), "w");
+        if (f) std::fclose(f);
+    }
+    const FilePath pattern((std::string(folder) + "/*.sql").c_str());
+    for (auto _ : state) {
+        DirList list;
+        benchmark::DoNotOptimize(list.Read(pattern, false));
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_DirList10000Files)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

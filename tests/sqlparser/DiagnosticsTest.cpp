@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <pthread.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -239,4 +241,51 @@ TEST(SelfTest, ReplaceBenchmarkWritesItsTime)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("\n2 -> 2 label:", 0), 0u) << out;
     EXPECT_EQ(out.size(), std::string("\n2 -> 2 label:").size() + 8 + 1);
+}
+
+TEST(PerfStats, EveryThreadHasARecordOfItsOwn)
+{
+    // More threads at once than the fixed table of 999 rows once held.
+    constexpr int Threads = 1100;
+    std::vector<pthread_t> ids(Threads);
+    std::vector<ThreadStats*> records(Threads);
+    // Every thread holds its record until the count has been taken.
+    pthread_barrier_t made, counted;
+    pthread_barrier_init(&made, nullptr, Threads + 1);
+    pthread_barrier_init(&counted, nullptr, Threads + 1);
+    struct Start {
+        ThreadStats** slot;
+        pthread_barrier_t* made;
+        pthread_barrier_t* counted;
+    };
+    std::vector<Start> starts(Threads);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    for (int i = 0; i < Threads; ++i) {
+        starts[i] = {&records[i], &made, &counted};
+        ASSERT_EQ(pthread_create(
+                      &ids[i], &attributes,
+                      [](void* p) -> void* {
+                          auto* s = static_cast<Start*>(p);
+                          *s->slot = ThreadStats::ForCurrentThread();
+                          (*s->slot)->CountClassAlloc(8);
+                          pthread_barrier_wait(s->made);
+                          pthread_barrier_wait(s->counted);
+                          return nullptr;
+                      },
+                      &starts[i]),
+                  0);
+    }
+    pthread_barrier_wait(&made);
+    EXPECT_GE(ThreadStats::RecordCount(), unsigned(Threads));
+    pthread_barrier_wait(&counted);
+    std::set<ThreadStats*> distinct(records.begin(), records.end());
+    EXPECT_EQ(distinct.size(), size_t(Threads));
+    for (pthread_t id : ids)
+        pthread_join(id, nullptr);
+    pthread_attr_destroy(&attributes);
+    pthread_barrier_destroy(&made);
+    pthread_barrier_destroy(&counted);
+    EXPECT_LT(ThreadStats::RecordCount(), 10u) << "records of ended threads are let go";
 }

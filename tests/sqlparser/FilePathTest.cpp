@@ -87,6 +87,21 @@ TEST(FilePath, Arithmetic)
     EXPECT_EQ(FilePath("C:\\w\\x").SystemPath(), "C:/w/x");
 }
 
+TEST(FilePath, FromTheSystem)
+{
+    FilePath module;
+    ASSERT_TRUE(module.SetToModule("libc.so.6"));
+    EXPECT_EQ(module.FileName(), "libc.so.6");
+    ASSERT_TRUE(module.SetToModule("not_loaded.so"));
+    EXPECT_EQ(module.FileName(), "test_sqlparser") << "the program itself";
+    ASSERT_TRUE(module.SetToModule(reinterpret_cast<const void*>(&Make)));
+    EXPECT_EQ(module.FileName(), "test_sqlparser");
+    const FilePath a = FilePath::TempFile("name");
+    const FilePath b = FilePath::TempFile("name");
+    EXPECT_NE(a, b) << "the counter tells names of one second apart";
+    EXPECT_TRUE(a.StartsWith((sqlparsertest::HomeDir() + "/name").c_str())) << a.Text();
+}
+
 TEST(FilePath, MakeAbsolute)
 {
     InFolder folder(TempPath("w"));
@@ -264,7 +279,8 @@ TEST(DirList, PatternsAndFilters)
     EXPECT_EQ(Names(pattern), (std::set<std::string>{"abc"}));
     DirList regex;
     regex.Read(FilePath((dir + "^[ab]\\.txt$").c_str()), true);
-    EXPECT_EQ(regex.Count(), 4u) << "the backslash separates: only \".txt$\" is the name; ESC stands for a backslash";
+    EXPECT_EQ(regex.Count(), 4u)
+        << "the backslash separates: only \".txt$\" is the name; ESC stands for a backslash";
     DirList escaped;
     escaped.Read(FilePath((dir + "^[ab]\x1b.txt$").c_str()), true);
     EXPECT_EQ(Names(escaped), (std::set<std::string>{"a.txt", "b.txt"}));

@@ -5,6 +5,7 @@
 #include "sqlparser/Dovekbase/ApiDescription.h"
 #include "sqlparser/Dovekbase/DiagSettings.h"
 #include "sqlparser/Dovekbase/DirList.h"
+#include "sqlparser/Dovekbase/OrvHeap.h"
 #include "sqlparser/Dovekbase/Regex.h"
 #include "tests/sqlparser/SqlParserTestSupport.h"
 
@@ -268,6 +269,23 @@ TEST(Trace, EnableKeepsOrRestartsTheSequence)
     EXPECT_NE(first.find("  Tracing enabled same prefix\r\n"), std::string::npos);
     EXPECT_NE(first.find("  Tracing disabled a pragma switches it off\r\n"), std::string::npos);
     EXPECT_NE(first.find("Closing trace file: new tracefile path "), std::string::npos);
+}
+
+TEST(Trace, MemoryServicesAreNotedWithDovek5TRACEVM)
+{
+    TraceSession session(std::vector<std::pair<const char*, const char*>>{{"Dovek5TRACEVM", "1"}});
+    Trace::Instance().Note("start");
+    {
+        OrvHeap heap;
+        heap.AllocZeroed(100);
+        heap.AllocZeroed(5000);
+    }
+    Trace::Destroy();
+    const std::string text = sqlparsertest::ReadFile(session.MainFile(1));
+    EXPECT_NE(text.find("***NOTE***  thread "), std::string::npos);
+    EXPECT_NE(text.find(":  mmap(NULL, 65536, PROT_NONE) -> 0x"), std::string::npos) << text;
+    EXPECT_NE(text.find(":  malloc(5008) -> 0x"), std::string::npos);
+    EXPECT_NE(text.find(":  munmap(0x"), std::string::npos);
 }
 
 TEST(Trace, APlantedLinkIsNotWrittenThrough)

@@ -64,6 +64,18 @@ bool ReadAll(int fd, String& out)
     }
 }
 
+// Copies what is left of one file into another, in blocks of 8192 bytes.
+bool CopyBytes(int in, int out)
+{
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) return true;
+        if (n < 0 || !WriteAll(out, buffer, size_t(n))) return false;
+    }
+}
+
 int KeepErrno(int fallback = StreamErrorNumber)
 {
     if (!errno) errno = fallback;
@@ -619,17 +631,7 @@ bool FilePath::CopyTo(const FilePath& target)
         errno = error;
         return false;
     }
-    char buffer[8192];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) break;
-        if (n < 0 || !WriteAll(out, buffer, size_t(n))) {
-            ok = false;
-            break;
-        }
-    }
+    bool ok = CopyBytes(in, out);
     const int error = errno;
     struct stat record;
     if (ok && fstat(in, &record) == 0) {
@@ -658,17 +660,7 @@ bool FilePath::AppendTo(const FilePath& target)
         errno = error;
         return false;
     }
-    char buffer[8192];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) break;
-        if (n < 0 || !WriteAll(out, buffer, size_t(n))) {
-            ok = false;
-            break;
-        }
-    }
+    bool ok = CopyBytes(in, out);
     const int error = errno;
     ::close(in);
     if (::close(out) != 0) ok = false;

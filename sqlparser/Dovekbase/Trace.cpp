@@ -48,11 +48,23 @@ String Clock()
     return String::Format("+ %2.2d:%2.2d:%2.2d", fields.tm_hour, fields.tm_min, fields.tm_sec);
 }
 
-// Opens a trace file: private, new, never through a symbolic link.
-int OpenTraceFile(const String& name)
+void ShowTraceMessage(const String& text);
+
+// Opens a trace file: private, new, never through a symbolic link. The first failure of each kind of
+// file tells why and turns tracing off; later ones only leave the file closed.
+int OpenTraceFile(const String& name, bool& failedBefore, std::atomic<bool>& enabled)
 {
     FilePath path(name);
-    return path.Open(O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    const int fd = path.Open(O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0 && !failedBefore) {
+        failedBefore = true;
+        const int error = errno;
+        ShowTraceMessage(
+            String::Format("Can't open new file '%s' (errno %d, %s)\r\nTracing will be turned off.",
+                           name.Text(), error, SystemErrorText(error).Text()));
+        enabled.store(false);
+    }
+    return fd;
 }
 
 void WriteFd(int fd, const String& text)
@@ -345,17 +357,8 @@ void Trace::PrepareFile()
             FSessionBase = FPid + String(".") + String(number);
         }
         const String name = FPrefix + FSessionBase + String::Format(".%u.txt", FWantedSequence);
-        FMain = OpenTraceFile(name);
-        if (FMain < 0) {
-            if (!g_mainOpenFailed) {
-                g_mainOpenFailed = true;
-                const int error = errno;
-                ShowTraceMessage(
-                    String::Format("Can't open new file '%s' (errno %d, %s)\r\nTracing will be turned off.",
-                                   name.Text(), error, SystemErrorText(error).Text()));
-                FEnabled.store(false);
-            }
-        } else {
+        FMain = OpenTraceFile(name, g_mainOpenFailed, FEnabled);
+        if (FMain >= 0) {
             FCurrentFile = name;
             FOpenPrefix = FPrefix;
             FOpenSequence = FWantedSequence;
@@ -369,17 +372,8 @@ void Trace::PrepareFile()
     }
     if (!FPrefix.IsEmpty() && FSummary < 0 && !FSessionBase.IsEmpty()) {
         const String name = FPrefix + FSessionBase + String(".summary.txt");
-        FSummary = OpenTraceFile(name);
-        if (FSummary < 0) {
-            if (!g_summaryOpenFailed) {
-                g_summaryOpenFailed = true;
-                const int error = errno;
-                ShowTraceMessage(
-                    String::Format("Can't open new file '%s' (errno %d, %s)\r\nTracing will be turned off.",
-                                   name.Text(), error, SystemErrorText(error).Text()));
-                FEnabled.store(false);
-            }
-        } else {
+        FSummary = OpenTraceFile(name, g_summaryOpenFailed, FEnabled);
+        if (FSummary >= 0) {
             const String saved = FCurrentFile;
             FCurrentFile = name;
             WriteFd(FSummary, HeaderText());

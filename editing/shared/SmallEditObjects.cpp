@@ -49,6 +49,19 @@ std::int32_t TValidValuesEditObject::GetObjectType()
     return FOriginal ? FOriginal->GetObjectType() : 0;
 }
 
+com::Ptr<IQuilBaseEditable> TValidValuesEditObject::CreateWorkingCopy()
+{
+    const auto values = com::Query<IValidValues>(FOriginal);
+    const TBaseClass* cls = values ? values->GetClassType() : nullptr;
+    if (!cls) return TQuilEditSingleObject::CreateWorkingCopy();
+    const auto original = com::Query<IQuilBase>(FOriginal);
+    const com::Ptr<TBase> copy = cls->Create(com::Query<IQuilBase>(FOwner).get(),
+                                             original->AsObject()->GetScriptClassNameA());
+    copy->SetTempObj(true);
+    copy->CreateTemplateLists();
+    return com::Query<IQuilBaseEditable>(static_cast<IQuilBase*>(copy.get()));
+}
+
 com::Ptr<IQuilList> TValidValuesEditObject::WorkingValues()
 {
     const auto values = com::Query<IValidValues>(FWorkingCopy);

@@ -32,6 +32,9 @@ protected:
     void* GetInterface(const IID& iid) override;
     void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
                       std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    // A valid-values object of the edited one's class: owners of every kind keep valid values, but
+    // not every kind makes them.
+    com::Ptr<IQuilBaseEditable> CreateWorkingCopy() override;
     void CommitChanges(const GUID& transactionId) override;
     void CollectWorkingItems(std::vector<com::Ptr<IQuilBaseEditable>>& items) override;
 

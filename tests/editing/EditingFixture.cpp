@@ -4,6 +4,7 @@
 #include "editing/EditObjectRegistration.h"
 #include "model/FormatterTBaseXML.h"
 #include "platform/com/ConnectionPoint.h"
+#include "tests/model/ModelRootFixtures.h"
 
 namespace edittest {
 
@@ -58,6 +59,10 @@ void EditingTest::SetUp()
     ModelServices().CommonObjectClass = nullptr;
     InstallEditObjectFactories();
     Model = CreateModel();
+    // A definition gives the model its title and its scripting class suffix.
+    com::Ptr<modelroottest::TRTModelDef> definition(new modelroottest::TRTModelDef);
+    definition->Id = com::CreateGuid();
+    Model->SetModelDef(definition.get());
     Log = new TMessageLog;
     const auto point = EditSinkPoint(Model.get());
     ASSERT_TRUE(point);

@@ -9,6 +9,7 @@
 #include "model/Category.h"
 #include "model/EditObjectFactories.h"
 #include "model/Model.h"
+#include "model/workspace/WorkSpacePageIntf.h"
 
 namespace {
 
@@ -32,12 +33,17 @@ template <class T> void RegisterList(std::int32_t itemType)
     });
 }
 
-constexpr std::int32_t kOwnedTypes[] = {ModelObjectType::Note,          ModelObjectType::ToDo,
-                                        ModelObjectType::Verificator,   ModelObjectType::CodeGenerator,
-                                        ModelObjectType::Image,         ModelObjectType::SimpleText,
-                                        ModelObjectType::LabelQuadrangle, ModelObjectType::LabelEllipse,
-                                        ModelObjectType::ModelTitle,    ModelObjectType::Category,
-                                        1511};
+constexpr std::int32_t kOwnedTypes[] = {ModelObjectType::Note,
+                                        ModelObjectType::ToDo,
+                                        ModelObjectType::Verificator,
+                                        ModelObjectType::CodeGenerator,
+                                        ModelObjectType::Image,
+                                        ModelObjectType::SimpleText,
+                                        ModelObjectType::LabelQuadrangle,
+                                        ModelObjectType::LabelEllipse,
+                                        ModelObjectType::ModelTitle,
+                                        ModelObjectType::Category,
+                                        kWorkSpacePageObjectType};
 
 } // namespace
 
@@ -51,16 +57,15 @@ void InstallEditObjectFactories()
     RegisterOwned<TSimpleTextEditObject>(ModelObjectType::SimpleText);
     RegisterOwned<TLabelQuadrangleEditObject>(ModelObjectType::LabelQuadrangle);
     RegisterOwned<TLabelEllipseEditObject>(ModelObjectType::LabelEllipse);
-    RegisterOwned<TWorkSpacePageEditObject>(1511);
+    RegisterOwned<TWorkSpacePageEditObject>(kWorkSpacePageObjectType);
     RegisterEditObjectFactory(0, ModelObjectType::ModelTitle, [](IQuilBase* root, IQuilBase* title) {
         return AsUnknown(CreateEditObject<TModelTitleEditObject>(title, root));
     });
     // Navigable over the model's categories.
     RegisterEditObjectFactory(0, ModelObjectType::Category, [](IQuilBase* root, IQuilBase* category) {
         const auto categories = com::Query<IModelCategories>(root);
-        return AsUnknown(CreateEditObject<TCategoryEditObject>(category, category->GetOwner().get(),
-                                                               categories ? categories->GetCategories().get()
-                                                                          : nullptr));
+        return AsUnknown(CreateEditObject<TCategoryEditObject>(
+            category, category->GetOwner().get(), categories ? categories->GetCategories().get() : nullptr));
     });
     RegisterList<TCategoriesEditObject>(ModelObjectType::Category);
     RegisterList<TToDoItemsEditObject>(ModelObjectType::ToDo);

@@ -46,7 +46,8 @@ void RegisterEditObjectFactory(std::int32_t modelKind, std::int32_t objectType, 
     Store(ObjectFactories(), modelKind, objectType, std::move(factory));
 }
 
-void RegisterListEditObjectFactory(std::int32_t modelKind, std::int32_t itemType, TListEditObjectFactory factory)
+void RegisterListEditObjectFactory(std::int32_t modelKind, std::int32_t itemType,
+                                   TListEditObjectFactory factory)
 {
     Store(ListFactories(), modelKind, itemType, std::move(factory));
 }
@@ -58,8 +59,8 @@ com::Ptr<IUnknown> CreateRegisteredEditObject(std::int32_t modelKind, IQuilBase*
     return factory ? (*factory)(root, object) : nullptr;
 }
 
-com::Ptr<IUnknown> CreateRegisteredListEditObject(std::int32_t modelKind, std::int32_t itemType, IQuilBase* owner,
-                                                  IQuilList* list)
+com::Ptr<IUnknown> CreateRegisteredListEditObject(std::int32_t modelKind, std::int32_t itemType,
+                                                  IQuilBase* owner, IQuilList* list)
 {
     const auto* factory = Lookup(ListFactories(), modelKind, itemType);
     return factory ? (*factory)(owner, list) : nullptr;

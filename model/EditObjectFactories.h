@@ -28,13 +28,14 @@ using TEditObjectFactory = std::function<com::Ptr<IUnknown>(IQuilBase* root, IQu
 using TListEditObjectFactory = std::function<com::Ptr<IUnknown>(IQuilBase* owner, IQuilList* list)>;
 
 void RegisterEditObjectFactory(std::int32_t modelKind, std::int32_t objectType, TEditObjectFactory factory);
-void RegisterListEditObjectFactory(std::int32_t modelKind, std::int32_t itemType, TListEditObjectFactory factory);
+void RegisterListEditObjectFactory(std::int32_t modelKind, std::int32_t itemType,
+                                   TListEditObjectFactory factory);
 
 // The edit object of the factory for the object's type (the kind's own, else kind 0's); nil when
 // no factory is registered or object is nil.
 com::Ptr<IUnknown> CreateRegisteredEditObject(std::int32_t modelKind, IQuilBase* root, IQuilBase* object);
-com::Ptr<IUnknown> CreateRegisteredListEditObject(std::int32_t modelKind, std::int32_t itemType, IQuilBase* owner,
-                                                  IQuilList* list);
+com::Ptr<IUnknown> CreateRegisteredListEditObject(std::int32_t modelKind, std::int32_t itemType,
+                                                  IQuilBase* owner, IQuilList* list);
 
 // What the model offers the explorer, the designers and the forms (TModel implements it).
 struct IModelEditObjects : virtual IUnknown {

@@ -561,7 +561,8 @@ com::Ptr<IUnknown> TModel::CreateEditObjectById(const GUID& id)
 
 com::Ptr<IUnknown> TModel::CreateCategoriesEditObject()
 {
-    return CreateRegisteredListEditObject(GetModelKind(), ModelObjectType::Category, Self(), FCategories.get());
+    return CreateRegisteredListEditObject(GetModelKind(), ModelObjectType::Category, Self(),
+                                          FCategories.get());
 }
 
 com::Ptr<IUnknown> TModel::CreateToDoItemsEditObject()

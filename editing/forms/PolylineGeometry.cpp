@@ -22,7 +22,8 @@ double Sqr(double x)
 
 std::int32_t PointDistance(const QPoint& a, const QPoint& b)
 {
-    return static_cast<std::int32_t>(std::trunc(std::sqrt(Sqr(double(a.x()) - b.x()) + Sqr(double(a.y()) - b.y()))));
+    return static_cast<std::int32_t>(
+        std::trunc(std::sqrt(Sqr(double(a.x()) - b.x()) + Sqr(double(a.y()) - b.y()))));
 }
 
 std::int32_t OutCode(const QPoint& point, const QRect& rect)

@@ -11,7 +11,8 @@
 
 TCommitNestedObjectList::TCommitNestedObjectList(IQuilEditObject* editObject, IQuilList* originalList,
                                                  IQuilList* workingList, const GUID& transactionId)
-    : FEditObject(editObject), FOriginalList(originalList), FWorkingList(workingList), FTransactionId(transactionId)
+    : FEditObject(editObject), FOriginalList(originalList), FWorkingList(workingList),
+      FTransactionId(transactionId)
 {
 }
 
@@ -35,7 +36,8 @@ com::Ptr<IQuilBase> TCommitNestedObjectList::GetOwner()
 void TCommitNestedObjectList::NotifyItem(IQuilBase* original, IQuilBaseEditable* item, std::int32_t action)
 {
     const std::int32_t type = original ? original->GetObjectType() : item->GetObjectType();
-    if (FEditObject) FEditObject->OnNestedItemCommitted(original, com::Query<IQuilBase>(item).get(), type, action);
+    if (FEditObject)
+        FEditObject->OnNestedItemCommitted(original, com::Query<IQuilBase>(item).get(), type, action);
 }
 
 namespace {
@@ -52,8 +54,8 @@ void IndexInModel(IQuilBase* object)
 void TCommitNestedObjectList::CreateOriginalOf(IQuilBase* owner, IQuilBaseEditable* item, bool prepare)
 {
     const auto itemBase = com::Query<IQuilBase>(item);
-    const auto created = owner->CreateNewObjectByFactory(item->GetObjectType(),
-                                                         itemBase->AsObject()->GetScriptClassNameA(), true, false);
+    const auto created = owner->CreateNewObjectByFactory(
+        item->GetObjectType(), itemBase->AsObject()->GetScriptClassNameA(), true, false);
     const auto original = com::Query<IQuilBaseEditable>(created);
     if (!original) return;
     if (prepare) {

@@ -114,7 +114,8 @@ struct IQuilAODesignableForm : virtual IUnknown {
     // The name-based GUID of "{A589F201-4VUZ-42CB-85D6-CA0E7CC82D3E}".
     ZMR_INTERFACE("{FE86BFEA-AFF7-5E97-9BD2-CB80F18C9A61}")
     // Position 0 only: the object's name, index 0 and the working copy.
-    virtual com::Ptr<IQuilBaseEditable> GetObject(std::int32_t position, QString& name, std::int32_t& index) = 0;
+    virtual com::Ptr<IQuilBaseEditable> GetObject(std::int32_t position, QString& name,
+                                                  std::int32_t& index) = 0;
     virtual com::Ptr<IQuilBaseEditable> GetObjectByNameIndexed(const QString& name, std::int32_t index) = 0;
     virtual std::int32_t ObjectCount() = 0;
     virtual void Commit() = 0;

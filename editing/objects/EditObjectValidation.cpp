@@ -9,8 +9,8 @@
 
 namespace {
 
-const TEditObjectValidExceptionDataItem& ValidItemAt(const std::vector<TEditObjectValidExceptionDataItem>& items,
-                                                     std::int32_t index)
+const TEditObjectValidExceptionDataItem&
+ValidItemAt(const std::vector<TEditObjectValidExceptionDataItem>& items, std::int32_t index)
 {
     if (index < 0 || index >= static_cast<std::int32_t>(items.size()))
         throw EQuilException(QStringLiteral("List index out of bounds (%1)").arg(index));
@@ -70,7 +70,8 @@ bool TValidTest::Applies()
     return IsApplicable(provider ? provider->GetModelDef().get() : nullptr);
 }
 
-TValidTestDuplicityName::TValidTestDuplicityName(IQuilBase* object, IQuilList* list) : TValidTest(object), FList(list)
+TValidTestDuplicityName::TValidTestDuplicityName(IQuilBase* object, IQuilList* list)
+    : TValidTest(object), FList(list)
 {
 }
 

@@ -119,12 +119,13 @@ void TQuilCompleteLinksEditObject::InitializeEdit()
 
 void TQuilCompleteLinksEditObject::SetLinkChecked(const GUID& id, bool checked)
 {
-    if (const auto proxy = com::Query<IQuilCompleteLinksProxy>(FLinkProxies->GetById(id))) proxy->SetChecked(checked);
+    if (const auto proxy = com::Query<IQuilCompleteLinksProxy>(FLinkProxies->GetById(id)))
+        proxy->SetChecked(checked);
 }
 
 void TQuilCompleteLinksEditObject::OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
-                                                const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
-                                                std::int32_t parameter)
+                                                const GUID& transactionId, std::int32_t objectType,
+                                                std::uint8_t kind, std::int32_t parameter)
 {
     // Only the model's own end reaches the dialog: it closes.
     TQuilEditObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind, parameter);
@@ -138,8 +139,9 @@ void TQuilCompleteLinksEditObject::CommitChanges(const GUID& transactionId)
         const auto link = proxy ? proxy->GetLinkObject() : nullptr;
         if (!proxy || !proxy->GetChecked() || !link) continue;
         const std::int32_t lineType = GetLineType(proxy->GetObjectType());
-        const auto line = FWorkspace->NewWorkSpaceLineOfType(lineType, com::Query<IQuilBase>(proxy->GetFirstShape()).get(),
-                                                             com::Query<IQuilBase>(proxy->GetSecondShape()).get());
+        const auto line =
+            FWorkspace->NewWorkSpaceLineOfType(lineType, com::Query<IQuilBase>(proxy->GetFirstShape()).get(),
+                                               com::Query<IQuilBase>(proxy->GetSecondShape()).get());
         if (!line) continue;
         line->SetParentBase(link.get());
         line->BeforeChange(1);

@@ -97,8 +97,9 @@ public:
 protected:
     void* GetInterface(const IID& iid) override;
     // Other edit objects' work does not reach the dialog.
-    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                      std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                      const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                      std::int32_t parameter) override;
     void ClearItems() override;
     void BeforeCommit(const GUID& transactionId) override { BeginUndoStep(); }
     void CommitChanges(const GUID& transactionId) override;

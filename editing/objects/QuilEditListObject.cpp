@@ -53,10 +53,12 @@ com::Ptr<IQuilList> TQuilEditListObject::CreateWorkingList()
     return com::Ptr<IQuilList>(Create<TQuilList>().get());
 }
 
-com::Ptr<IQuilBaseEditable> TQuilEditListObject::CreateItem(IQuilBase*, const QByteArray& className, bool initialize)
+com::Ptr<IQuilBaseEditable> TQuilEditListObject::CreateItem(IQuilBase*, const QByteArray& className,
+                                                            bool initialize)
 {
     if (!FOwner) return nullptr;
-    return com::Query<IQuilBaseEditable>(FOwner->CreateNewObjectByFactory(GetObjectType(), className, true, initialize));
+    return com::Query<IQuilBaseEditable>(
+        FOwner->CreateNewObjectByFactory(GetObjectType(), className, true, initialize));
 }
 
 void TQuilEditListObject::ClearItems()
@@ -106,7 +108,8 @@ com::Ptr<IQuilBaseEditable> TQuilEditListObject::AddNewItem(bool initialize)
         const auto model = com::Query<IModel>(FModel);
         const auto caption = com::Query<ICaptionSupport>(item);
         const auto name = [&] {
-            return model ? model->GenerateNameInList(com::Query<IQuilBase>(item).get(), FWorkingList.get()) : QString();
+            return model ? model->GenerateNameInList(com::Query<IQuilBase>(item).get(), FWorkingList.get())
+                         : QString();
         };
         if (NamedByCaption(item.get()) && caption->GetCaption().isEmpty())
             caption->SetCaption(name());
@@ -156,7 +159,8 @@ void TQuilEditListObject::DeleteItem(const GUID& id)
         break;
     default:
         RaiseEditError(QStringLiteral("Unsuccessful deletion!"),
-                       QStringLiteral("Item ") + item->GetName() + QStringLiteral(" has not been correctly deleted."));
+                       QStringLiteral("Item ") + item->GetName() +
+                           QStringLiteral(" has not been correctly deleted."));
     }
 }
 
@@ -219,8 +223,8 @@ void TQuilEditListObject::CommitChanges(const GUID& transactionId)
     if (!FReordered) return;
     FReordered = false;
     ApplyItemOrder(FWorkingList.get(), FOriginalList.get());
-    Notify(GUID(), FOwner ? FOwner->GetId() : GUID(), transactionId, GetObjectType(), EditMessage::ListReordered,
-           GetObjectType());
+    Notify(GUID(), FOwner ? FOwner->GetId() : GUID(), transactionId, GetObjectType(),
+           EditMessage::ListReordered, GetObjectType());
 }
 
 void TQuilEditListObject::AfterCommit(const GUID& transactionId)
@@ -232,8 +236,8 @@ void TQuilEditListObject::AfterCommit(const GUID& transactionId)
 com::Ptr<IQuilBase> TQuilEditListObject::CreateOriginal(IQuilBaseEditable* item)
 {
     const auto itemBase = com::Query<IQuilBase>(item);
-    const auto original =
-        FOwner->CreateNewObjectByFactory(item->GetObjectType(), itemBase->AsObject()->GetScriptClassNameA(), true, false);
+    const auto original = FOwner->CreateNewObjectByFactory(
+        item->GetObjectType(), itemBase->AsObject()->GetScriptClassNameA(), true, false);
     if (!original) return nullptr;
     original->SetId(item->GetId());
     if (const auto internal = com::Query<_IQuilBaseInternal>(original)) internal->SetTempObj(false);
@@ -265,8 +269,9 @@ void TQuilEditListObject::CommitItemChanges(IQuilBaseEditable* item, const GUID&
         if (!CanCommitItem(item)) break;
         const auto original = FindOriginal(id);
         if (!original)
-            RaiseEditError(kListModifiedNotFound, QStringLiteral("Error during updating object modifications. ") +
-                                                      item->GetName() + QStringLiteral("."));
+            RaiseEditError(kListModifiedNotFound,
+                           QStringLiteral("Error during updating object modifications. ") + item->GetName() +
+                               QStringLiteral("."));
         com::Query<IQuilBaseEditable>(original)->AssignFrom(com::Query<IQuilBase>(item).get());
         AfterCommitItem(original.get(), item);
         item->SetEditState(EditState::Unchanged);
@@ -325,7 +330,8 @@ void TQuilEditListObject::CancelItem(IQuilBaseEditable* item)
         break;
     case EditState::Modified: {
         const auto original = FindOriginal(id);
-        if (!original) RaiseEditError(kListModifiedNotFound, QStringLiteral("Error during Cancel operation!"));
+        if (!original)
+            RaiseEditError(kListModifiedNotFound, QStringLiteral("Error during Cancel operation!"));
         item->AssignFrom(original.get());
         item->SetEditState(EditState::Unchanged);
         UnlockObject(id);
@@ -375,7 +381,8 @@ void TQuilEditListObject::OnModelEvent(const GUID& sender, const GUID& objectId,
     TQuilEditObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind, parameter);
     const auto item = FindItem(objectId);
     MapModelMessage(sender, objectId, objectType, kind, item ? item->GetEditState() : 0, parameter);
-    if (kind == EditMessage::ListReordered && sender != GetId() && objectType == 0 && parameter == GetObjectType())
+    if (kind == EditMessage::ListReordered && sender != GetId() && objectType == 0 &&
+        parameter == GetObjectType())
         NotifyEditSinks(objectId, 0, FormEvent::Reordered, 0, parameter);
 }
 
@@ -462,7 +469,8 @@ void TQuilEditListObject::OpenedElsewhere(const GUID& id, std::int32_t objectTyp
     NotifyEditSinks(id, objectType, FormEvent::ItemChanged, item->GetEditState(), parameter);
 }
 
-void TQuilEditListObject::NestedDeletedElsewhere(const GUID& id, std::int32_t objectType, std::int32_t parameter)
+void TQuilEditListObject::NestedDeletedElsewhere(const GUID& id, std::int32_t objectType,
+                                                 std::int32_t parameter)
 {
     const auto item = FindItem(id);
     if (!item) return;
@@ -500,7 +508,8 @@ void TQuilEditListObject::DeletedElsewhere(const GUID& id, std::int32_t objectTy
     NotifyEditSinks(id, objectType, FormEvent::ItemRemoved, EditState::Removed, parameter);
 }
 
-void TQuilEditListObject::RevertItem(const GUID&, const GUID& id, std::int32_t objectType, std::int32_t parameter)
+void TQuilEditListObject::RevertItem(const GUID&, const GUID& id, std::int32_t objectType,
+                                     std::int32_t parameter)
 {
     const auto item = FindItem(id);
     const auto original = FindOriginal(id);

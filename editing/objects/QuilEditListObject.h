@@ -53,12 +53,14 @@ public:
 protected:
     void* GetInterface(const IID& iid) override;
 
-    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                      std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                      const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                      std::int32_t parameter) override;
     void MapModelMessage(const GUID& sender, const GUID& objectId, std::int32_t objectType, std::uint8_t kind,
                          std::uint8_t state, std::int32_t parameter) override;
     // A working item of the type made by the list's owner: temporary, filed nowhere.
-    com::Ptr<IQuilBaseEditable> CreateItem(IQuilBase* owner, const QByteArray& className, bool initialize) override;
+    com::Ptr<IQuilBaseEditable> CreateItem(IQuilBase* owner, const QByteArray& className,
+                                           bool initialize) override;
     void ClearItems() override;
     void BeforeCommit(const GUID& transactionId) override;
     void CommitChanges(const GUID& transactionId) override;
@@ -77,7 +79,8 @@ protected:
     virtual void DeletedElsewhere(const GUID& id, std::int32_t objectType, std::int32_t parameter);
     virtual void NestedDeletedElsewhere(const GUID& id, std::int32_t objectType, std::int32_t parameter);
     virtual void OpenedElsewhere(const GUID& id, std::int32_t objectType, std::int32_t parameter);
-    virtual void RevertItem(const GUID& sender, const GUID& id, std::int32_t objectType, std::int32_t parameter);
+    virtual void RevertItem(const GUID& sender, const GUID& id, std::int32_t objectType,
+                            std::int32_t parameter);
     virtual void CancelledElsewhere(const GUID& sender, const GUID& id, std::int32_t objectType,
                                     std::int32_t parameter);
     virtual void CancelItem(IQuilBaseEditable* item);

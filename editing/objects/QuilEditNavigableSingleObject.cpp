@@ -93,7 +93,8 @@ com::Ptr<IQuilBase> TQuilEditNavigableSingleObject::CreateNewInList()
         if (object) {
             const QString name = owner->GenerateChildName(object.get());
             const auto caption = com::Query<ICaptionSupport>(object);
-            if (caption && (com::Query<INamingConventionSupport>(object) || com::Query<IModelGenerableObject>(object)))
+            if (caption &&
+                (com::Query<INamingConventionSupport>(object) || com::Query<IModelGenerableObject>(object)))
                 caption->SetCaption(name);
             else
                 object->SetName(name);
@@ -123,11 +124,13 @@ void TQuilEditNavigableSingleObject::LeaveNavigator(const GUID& id)
     if (index >= 0) FNavigator->Delete(index);
 }
 
-void TQuilEditNavigableSingleObject::OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
-                                                  const GUID& transactionId, std::int32_t objectType,
-                                                  std::uint8_t kind, std::int32_t parameter)
+void TQuilEditNavigableSingleObject::OnModelEvent(const GUID& sender, const GUID& objectId,
+                                                  const GUID& ownerId, const GUID& transactionId,
+                                                  std::int32_t objectType, std::uint8_t kind,
+                                                  std::int32_t parameter)
 {
-    TQuilEditSingleObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind, parameter);
+    TQuilEditSingleObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind,
+                                        parameter);
     if (objectType != GetObjectType()) return;
     if (kind != EditMessage::Added && kind != EditMessage::Deleted && kind != EditMessage::Modified) return;
     if (FObjectList) RebuildNavigator();
@@ -136,7 +139,8 @@ void TQuilEditNavigableSingleObject::OnModelEvent(const GUID& sender, const GUID
 
 // --- with to-do items and permissions ---
 
-TQuilEditNavigableSingleObjectExtended::TQuilEditNavigableSingleObjectExtended(IQuilBase* original, IQuilBase* owner,
+TQuilEditNavigableSingleObjectExtended::TQuilEditNavigableSingleObjectExtended(IQuilBase* original,
+                                                                               IQuilBase* owner,
                                                                                IQuilList* objectList)
     : TQuilEditNavigableSingleObject(original, owner, objectList), FToDoItems(Create<TQuilList>().get()),
       FPermissions(Create<TQuilList>().get())
@@ -187,9 +191,9 @@ void TQuilEditNavigableSingleObjectExtended::CommitChanges(const GUID& transacti
         command->Execute();
     }
     if (HasUserPermissions()) {
-        const auto command = Create<TCommitNestedObjectList>(static_cast<IQuilEditObject*>(this),
-                                                             OriginalPermissions().get(), FPermissions.get(),
-                                                             transactionId);
+        const auto command =
+            Create<TCommitNestedObjectList>(static_cast<IQuilEditObject*>(this), OriginalPermissions().get(),
+                                            FPermissions.get(), transactionId);
         command->Execute();
     }
     TQuilEditNavigableSingleObject::CommitChanges(transactionId);
@@ -220,7 +224,8 @@ void TQuilEditNavigableSingleObjectExtended::Close()
 com::Ptr<IQuilBaseEditable> TQuilEditNavigableSingleObjectExtended::FindNestedObject(const GUID& id,
                                                                                      std::int32_t objectType)
 {
-    if (objectType == kToDoItemObjectType) return HasToDoItems() ? EditableById(FToDoItems.get(), id) : nullptr;
+    if (objectType == kToDoItemObjectType)
+        return HasToDoItems() ? EditableById(FToDoItems.get(), id) : nullptr;
     if (objectType == kPermissionObjectType)
         return HasUserPermissions() ? EditableById(FPermissions.get(), id) : nullptr;
     return TQuilEditNavigableSingleObject::FindNestedObject(id, objectType);
@@ -236,7 +241,8 @@ com::Ptr<IQuilBaseEditable> TQuilEditNavigableSingleObjectExtended::InsertNewToD
     return TToDoItemEditObjectManager::InsertNew(position, static_cast<IQuilEditObject*>(this));
 }
 
-void TQuilEditNavigableSingleObjectExtended::CollectWorkingItems(std::vector<com::Ptr<IQuilBaseEditable>>& items)
+void TQuilEditNavigableSingleObjectExtended::CollectWorkingItems(
+    std::vector<com::Ptr<IQuilBaseEditable>>& items)
 {
     TQuilEditNavigableSingleObject::CollectWorkingItems(items);
     AddListItems(items, FToDoItems.get());
@@ -253,17 +259,21 @@ void TQuilEditNavigableSingleObjectExtended::OnModelEvent(const GUID& sender, co
         const auto modelList = ModelToDoItems();
         if (TToDoItemEditObjectManager::IsItemOfObject(modelList.get(), FToDoItems.get(),
                                                        com::Query<IQuilBase>(FWorkingCopy).get(), objectId))
-            MapNestedListMessage(sender, objectId, modelList.get(), FToDoItems.get(), objectType, kind, parameter);
+            MapNestedListMessage(sender, objectId, modelList.get(), FToDoItems.get(), objectType, kind,
+                                 parameter);
         return;
     }
     if (!HasUserPermissions()) return;
     if (objectType == kUserObjectType || objectType == kUserGroupObjectType) {
-        if (kind == EditMessage::Added) NotifyEditSinks(objectId, objectType, FormEvent::AddedElsewhere, 0, 0);
-        if (kind == EditMessage::Deleted) NotifyEditSinks(objectId, objectType, FormEvent::RemovedElsewhere, 0, 0);
-        if (kind == EditMessage::Modified) NotifyEditSinks(objectId, objectType, FormEvent::ModifiedElsewhere, 0, 0);
+        if (kind == EditMessage::Added)
+            NotifyEditSinks(objectId, objectType, FormEvent::AddedElsewhere, 0, 0);
+        if (kind == EditMessage::Deleted)
+            NotifyEditSinks(objectId, objectType, FormEvent::RemovedElsewhere, 0, 0);
+        if (kind == EditMessage::Modified)
+            NotifyEditSinks(objectId, objectType, FormEvent::ModifiedElsewhere, 0, 0);
     } else if (objectType == kPermissionObjectType) {
-        MapNestedListMessage(sender, objectId, OriginalPermissions().get(), FPermissions.get(), objectType, kind,
-                             parameter);
+        MapNestedListMessage(sender, objectId, OriginalPermissions().get(), FPermissions.get(), objectType,
+                             kind, parameter);
     }
 }
 

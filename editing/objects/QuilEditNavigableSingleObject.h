@@ -48,8 +48,9 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
-    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                      std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                      const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                      std::int32_t parameter) override;
     void LeaveNavigator(const GUID& id) override;
     virtual void AfterCreateNewInList(IQuilBase* object) {}
     void RebuildNavigator();
@@ -61,7 +62,8 @@ protected:
 class TQuilEditNavigableSingleObjectExtended : public TQuilEditNavigableSingleObject,
                                                public virtual IToDoItemsOwnerEditObject {
 public:
-    TQuilEditNavigableSingleObjectExtended(IQuilBase* original, IQuilBase* owner, IQuilList* objectList = nullptr);
+    TQuilEditNavigableSingleObjectExtended(IQuilBase* original, IQuilBase* owner,
+                                           IQuilList* objectList = nullptr);
     ~TQuilEditNavigableSingleObjectExtended() override;
 
     GUID GetId() override { return FId; }
@@ -81,8 +83,9 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
-    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                      std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                      const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                      std::int32_t parameter) override;
     void CommitChanges(const GUID& transactionId) override;
     void CollectWorkingItems(std::vector<com::Ptr<IQuilBaseEditable>>& items) override;
     virtual bool HasToDoItems() { return true; }
@@ -96,7 +99,8 @@ protected:
 
 // The edit object of objects of user-defined kinds: its object name is the object's script class
 // without the model definition's suffix.
-class TCustomEditSingleObject : public TQuilEditNavigableSingleObject, public virtual IQuilCustomEditSingleObject {
+class TCustomEditSingleObject : public TQuilEditNavigableSingleObject,
+                                public virtual IQuilCustomEditSingleObject {
 public:
     TCustomEditSingleObject(IQuilBase* original, IQuilBase* owner, IQuilList* objectList = nullptr);
 

@@ -15,6 +15,27 @@
 namespace {
 
 constexpr int kHashedOrderThreshold = 500;
+constexpr std::uint8_t kNoEvent = 0xFF;
+
+// The form event of this edit object's own message about an item of one of its lists.
+std::uint8_t OwnListEvent(std::uint8_t kind)
+{
+    switch (kind) {
+    case EditMessage::ObjectChanged:
+    case EditMessage::Added:
+        return FormEvent::OwnChanged;
+    case EditMessage::Opened:
+    case EditMessage::Modified:
+        return FormEvent::OwnModified;
+    case EditMessage::NestedDeleted:
+    case EditMessage::Deleted:
+        return FormEvent::OwnDeleted;
+    case EditMessage::Cancelled:
+        return FormEvent::Cancelled;
+    default:
+        return kNoEvent;
+    }
+}
 
 const QString kModifiedNotFound = QStringLiteral("Modified object has not been found!");
 
@@ -32,10 +53,12 @@ TQuilEditObject::~TQuilEditObject()
 {
     if (FOpen) {
         // Forms close their edit objects first; one left open must not keep its objects locked.
-        const QString details = QStringLiteral("Edit Object of Class %1 has not been closed properly before destroying.")
-                                    .arg(ClassName());
+        const QString details =
+            QStringLiteral("Edit Object of Class %1 has not been closed properly before destroying.")
+                .arg(ClassName());
         if (GlobalLog.get())
-            GlobalLog->AddMessage(QStringLiteral("Inconsistency during object deletion!"), details, 0, 6, 0, false);
+            GlobalLog->AddMessage(QStringLiteral("Inconsistency during object deletion!"), details, 0, 6, 0,
+                                  false);
         ReleaseOwnLocks();
     }
     DisconnectFromModel();
@@ -62,7 +85,8 @@ void TQuilEditObject::ConnectToModel()
     if (FModelCookie != 0 || !FModel) return;
     const auto container = com::Query<IConnectionPointContainer>(FModel->GetMessageSender());
     com::Ptr<IConnectionPoint> point;
-    if (!container || container->FindConnectionPoint(IID_OF(IQuilEditObjectsEventSink), point) != S_OK || !point)
+    if (!container || container->FindConnectionPoint(IID_OF(IQuilEditObjectsEventSink), point) != S_OK ||
+        !point)
         return;
     point->Advise(static_cast<IQuilEditObjectsEventSink*>(this), FModelCookie);
 }
@@ -72,7 +96,8 @@ void TQuilEditObject::DisconnectFromModel()
     if (FModelCookie == 0 || !FModel) return;
     const auto container = com::Query<IConnectionPointContainer>(FModel->GetMessageSender());
     com::Ptr<IConnectionPoint> point;
-    if (container && container->FindConnectionPoint(IID_OF(IQuilEditObjectsEventSink), point) == S_OK && point)
+    if (container && container->FindConnectionPoint(IID_OF(IQuilEditObjectsEventSink), point) == S_OK &&
+        point)
         point->Unadvise(FModelCookie);
     FModelCookie = 0;
 }
@@ -312,7 +337,8 @@ void TQuilEditObject::UndoOwnStep(const GUID& transactionId)
         const bool busy = history->IsBusy();
         history->SetBusy(true);
         try {
-            snapshot->UndoSnapshot(FModel ? FModel->GetMessageSender().get() : nullptr, transactionId, GUID());
+            snapshot->UndoSnapshot(FModel ? FModel->GetMessageSender().get() : nullptr, transactionId,
+                                   GUID());
         } catch (...) {
             history->SetBusy(busy);
             history->CancelStep();
@@ -456,7 +482,8 @@ void TQuilEditObject::CommitNestedList(IQuilBase* owner, const GUID& transaction
             original->AssignFrom(com::Query<IQuilBase>(item).get());
             item->SetEditState(EditState::Unchanged);
             UnlockObject(item->GetId());
-            if (const auto base = com::Query<IQuilBase>(original)) base->NotifyRootKind(EditMessage::Modified);
+            if (const auto base = com::Query<IQuilBase>(original))
+                base->NotifyRootKind(EditMessage::Modified);
             Notify(item->GetId(), ownerId, transactionId, type, EditMessage::Modified, 0);
             break;
         }
@@ -481,7 +508,9 @@ void TQuilEditObject::ApplyAddedAndDeletedItems(IQuilBase* owner, const GUID& tr
     const auto ownerEditable = com::Query<IQuilBaseEditable>(owner);
     if (!ownerEditable || !workingLinkList) return;
     const GUID ownerId = owner->GetId();
-    const auto isLinked = [&](const GUID& id) { return originalLinkList && originalLinkList->IndexOfId(id) >= 0; };
+    const auto isLinked = [&](const GUID& id) {
+        return originalLinkList && originalLinkList->IndexOfId(id) >= 0;
+    };
     for (int i = 0; i < workingLinkList->GetCount(); ++i) {
         const auto item = EditableAt(workingLinkList, i);
         if (!item) continue;
@@ -558,25 +587,7 @@ void TQuilEditObject::MapNestedListMessage(const GUID& sender, const GUID& objec
 {
     const auto event = [&](std::uint8_t code) { NotifyEditSinks(objectId, objectType, code, 0, 0); };
     if (sender == GetId()) {
-        switch (kind) {
-        case EditMessage::ObjectChanged:
-        case EditMessage::Added:
-            event(FormEvent::OwnChanged);
-            break;
-        case EditMessage::Opened:
-        case EditMessage::Modified:
-            event(FormEvent::OwnModified);
-            break;
-        case EditMessage::NestedDeleted:
-        case EditMessage::Deleted:
-            event(FormEvent::OwnDeleted);
-            break;
-        case EditMessage::Cancelled:
-            event(FormEvent::Cancelled);
-            break;
-        default:
-            break;
-        }
+        if (const std::uint8_t code = OwnListEvent(kind); code != kNoEvent) event(code);
         return;
     }
     const auto item = EditableById(workingList, objectId);
@@ -596,9 +607,8 @@ void TQuilEditObject::MapNestedListMessage(const GUID& sender, const GUID& objec
         if (!target) target = FindWrapperItem(original.get(), workingList);
         if (!target) {
             const auto owner = original->GetOwner();
-            target = owner ? com::Query<IQuilBaseEditable>(
-                                 owner->CreateNewObjectByFactory(objectType, original->AsObject()->GetScriptClassNameA(),
-                                                                 true, false))
+            target = owner ? com::Query<IQuilBaseEditable>(owner->CreateNewObjectByFactory(
+                                 objectType, original->AsObject()->GetScriptClassNameA(), true, false))
                            : nullptr;
             if (!target) break;
             target->SetId(objectId);
@@ -620,8 +630,8 @@ void TQuilEditObject::MapNestedListMessage(const GUID& sender, const GUID& objec
         const auto original = BaseById(originalList, objectId);
         if (!original) break;
         if (!item)
-            RaiseEditError(kModifiedNotFound,
-                           QStringLiteral("Temp object ") + original->GetName() + QStringLiteral(" is not available."));
+            RaiseEditError(kModifiedNotFound, QStringLiteral("Temp object ") + original->GetName() +
+                                                  QStringLiteral(" is not available."));
         if (item->GetEditState() == EditState::Deleted) break;
         item->AssignFrom(original.get());
         AfterAssignObject(original.get(), item.get());
@@ -639,8 +649,8 @@ void TQuilEditObject::MapNestedListMessage(const GUID& sender, const GUID& objec
     (void)parameter;
 }
 
-void TQuilEditObject::MapListMessage(const GUID&, const GUID& objectId, std::int32_t objectType, std::uint8_t kind,
-                                     std::int32_t)
+void TQuilEditObject::MapListMessage(const GUID&, const GUID& objectId, std::int32_t objectType,
+                                     std::uint8_t kind, std::int32_t)
 {
     switch (kind) {
     case EditMessage::Added:
@@ -658,31 +668,13 @@ void TQuilEditObject::MapListMessage(const GUID&, const GUID& objectId, std::int
     }
 }
 
-void TQuilEditObject::MapReferenceListMessage(const GUID& sender, const GUID& objectId, IQuilList* originalList,
-                                              IQuilList* workingList, std::int32_t objectType, std::uint8_t kind,
-                                              std::int32_t)
+void TQuilEditObject::MapReferenceListMessage(const GUID& sender, const GUID& objectId,
+                                              IQuilList* originalList, IQuilList* workingList,
+                                              std::int32_t objectType, std::uint8_t kind, std::int32_t)
 {
     const auto event = [&](std::uint8_t code) { NotifyEditSinks(objectId, objectType, code, 0, 0); };
     if (sender == GetId()) {
-        switch (kind) {
-        case EditMessage::ObjectChanged:
-        case EditMessage::Added:
-            event(FormEvent::OwnChanged);
-            break;
-        case EditMessage::Opened:
-        case EditMessage::Modified:
-            event(FormEvent::OwnModified);
-            break;
-        case EditMessage::NestedDeleted:
-        case EditMessage::Deleted:
-            event(FormEvent::OwnDeleted);
-            break;
-        case EditMessage::Cancelled:
-            event(FormEvent::Cancelled);
-            break;
-        default:
-            break;
-        }
+        if (const std::uint8_t code = OwnListEvent(kind); code != kNoEvent) event(code);
         return;
     }
     switch (kind) {
@@ -788,17 +780,18 @@ void TQuilEditObject::MapLinkListMessage(const GUID& sender, const GUID& objectI
     }
 }
 
-void TQuilEditObject::MapLinkAddedMessage(const GUID& sender, const GUID& objectId, IQuilList* availableObjects,
-                                          IQuilList* checkList, IQuilList* targetList,
-                                          const TCreateItemCallback& create, std::int32_t objectType,
-                                          std::uint8_t kind, std::int32_t)
+void TQuilEditObject::MapLinkAddedMessage(const GUID& sender, const GUID& objectId,
+                                          IQuilList* availableObjects, IQuilList* checkList,
+                                          IQuilList* targetList, const TCreateItemCallback& create,
+                                          std::int32_t objectType, std::uint8_t kind, std::int32_t)
 {
     if (kind != EditMessage::LinkAdded || sender == GetId()) return;
     const auto object = BaseById(availableObjects, objectId);
     if (!object)
         RaiseEditError(QStringLiteral("Added object has not been found!"),
                        QStringLiteral("Added object has not been found in Original List. ") +
-                           (availableObjects ? availableObjects->GetName() : QString()) + QStringLiteral("."));
+                           (availableObjects ? availableObjects->GetName() : QString()) +
+                           QStringLiteral("."));
     if (checkList && checkList->IndexOfId(objectId) >= 0 && create && targetList) {
         if (const auto copy = create(object->AsObject()->GetScriptClassNameA())) {
             AssignObject(copy.get(), object.get());

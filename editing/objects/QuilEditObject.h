@@ -93,14 +93,21 @@ public:
     HRESULT FindConnectionPoint(const IID& iid, com::Ptr<IConnectionPoint>& point) override;
 
     // --- IQuilEditObjectsEventSink: every message of the model, this edit object's own included ---
-    void ObjectMessage(const GUID& SenderId, const GUID& ObjectId, const GUID& OwnerId, const GUID& TransactionId,
-                       std::int32_t ObjectType, std::uint8_t Kind, std::int32_t Parameter) override;
+    void ObjectMessage(const GUID& SenderId, const GUID& ObjectId, const GUID& OwnerId,
+                       const GUID& TransactionId, std::int32_t ObjectType, std::uint8_t Kind,
+                       std::int32_t Parameter) override;
 
     // --- IQuilEditObjectItemMover ---
     // Abstract here: list edit objects and edit objects with ordered nested lists provide it.
     std::int32_t MoveItemBy(const GUID& id, std::int32_t listType, std::int32_t places) override;
-    bool MoveItemUp(const GUID& id, std::int32_t listType) override { return MoveItemBy(id, listType, -1) == -1; }
-    bool MoveItemDown(const GUID& id, std::int32_t listType) override { return MoveItemBy(id, listType, 1) == 1; }
+    bool MoveItemUp(const GUID& id, std::int32_t listType) override
+    {
+        return MoveItemBy(id, listType, -1) == -1;
+    }
+    bool MoveItemDown(const GUID& id, std::int32_t listType) override
+    {
+        return MoveItemBy(id, listType, 1) == 1;
+    }
 
     // --- IQuilEditListOfLists: none in the base ---
     std::int32_t GetNestedListCount() override { return 0; }
@@ -111,8 +118,8 @@ public:
     virtual std::int32_t GetObjectType() = 0;
 
     // Calls OnEditObjectEvent of every connected form.
-    void NotifyEditSinks(const GUID& objectId, std::int32_t objectType, std::uint8_t code, std::uint8_t editState,
-                         std::int32_t parameter);
+    void NotifyEditSinks(const GUID& objectId, std::int32_t objectType, std::uint8_t code,
+                         std::uint8_t editState, std::int32_t parameter);
     // "*" followed by the class-name suffix of the model's definition: the script class of new objects.
     QString GetNewObjectClassName();
 
@@ -150,18 +157,19 @@ public:
     virtual void CommitNestedList(IQuilBase* owner, const GUID& transactionId, IQuilList* originalList,
                                   IQuilList* workingList);
     // Commits a link list (references the owner holds) by the items' edit and link states.
-    virtual void ApplyAddedAndDeletedItems(IQuilBase* owner, const GUID& transactionId, IQuilList* availableObjects,
-                                           IQuilList* originalLinkList, IQuilList* workingLinkList);
+    virtual void ApplyAddedAndDeletedItems(IQuilBase* owner, const GUID& transactionId,
+                                           IQuilList* availableObjects, IQuilList* originalLinkList,
+                                           IQuilList* workingLinkList);
     // Links the object with the item's id found in list into owner, both ways.
-    virtual void LinkListItem(IQuilBase* owner, const GUID& transactionId, IQuilList* list, IQuilBase* fallbackItem,
-                              IQuilBase* item);
+    virtual void LinkListItem(IQuilBase* owner, const GUID& transactionId, IQuilList* list,
+                              IQuilBase* fallbackItem, IQuilBase* item);
 
     // --- following the model while open ---
     virtual void MapNestedListMessage(const GUID& sender, const GUID& objectId, IQuilList* originalList,
                                       IQuilList* workingList, std::int32_t objectType, std::uint8_t kind,
                                       std::int32_t parameter);
-    virtual void MapListMessage(const GUID& sender, const GUID& objectId, std::int32_t objectType, std::uint8_t kind,
-                                std::int32_t parameter);
+    virtual void MapListMessage(const GUID& sender, const GUID& objectId, std::int32_t objectType,
+                                std::uint8_t kind, std::int32_t parameter);
     virtual void MapReferenceListMessage(const GUID& sender, const GUID& objectId, IQuilList* originalList,
                                          IQuilList* workingList, std::int32_t objectType, std::uint8_t kind,
                                          std::int32_t parameter);
@@ -171,8 +179,9 @@ public:
                                     IQuilList* workingList, const TCreateItemCallback& create,
                                     std::int32_t objectType, std::uint8_t kind, std::int32_t parameter);
     virtual void MapLinkAddedMessage(const GUID& sender, const GUID& objectId, IQuilList* availableObjects,
-                                     IQuilList* checkList, IQuilList* targetList, const TCreateItemCallback& create,
-                                     std::int32_t objectType, std::uint8_t kind, std::int32_t parameter);
+                                     IQuilList* checkList, IQuilList* targetList,
+                                     const TCreateItemCallback& create, std::int32_t objectType,
+                                     std::uint8_t kind, std::int32_t parameter);
 
 protected:
     void* GetInterface(const IID& iid) override;
@@ -186,7 +195,8 @@ protected:
     {
     }
     // Abstract here: a working item of the type for owner.
-    virtual com::Ptr<IQuilBaseEditable> CreateItem(IQuilBase* owner, const QByteArray& className, bool initialize);
+    virtual com::Ptr<IQuilBaseEditable> CreateItem(IQuilBase* owner, const QByteArray& className,
+                                                   bool initialize);
     virtual void ClearItems() {}
     virtual void AssignObject(IQuilBaseEditable* target, IQuilBase* source);
     virtual void BeforeCommit(const GUID& transactionId) {}

@@ -2,7 +2,8 @@
 
 #include "editing/objects/EditObjectIntf.h"
 
-TQuilEditProxy::TQuilEditProxy(IQuilBase* wrapped, IQuilEditObject* editObject, const QByteArray& scriptClassName)
+TQuilEditProxy::TQuilEditProxy(IQuilBase* wrapped, IQuilEditObject* editObject,
+                               const QByteArray& scriptClassName)
     : TModelObject(nullptr, scriptClassName), FWrapped(wrapped), FEditObject(editObject)
 {
 }

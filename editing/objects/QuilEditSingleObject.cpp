@@ -21,8 +21,7 @@ const QString kObjectCantBeGiven = QStringLiteral("Object can't be given!");
 } // namespace
 
 TQuilEditSingleObject::TQuilEditSingleObject(IQuilBase* original, IQuilBase* owner)
-    : TQuilEditObject(RootOf(original, owner).get()),
-      FOwner(com::Query<IQuilBaseEditable>(owner)),
+    : TQuilEditObject(RootOf(original, owner).get()), FOwner(com::Query<IQuilBaseEditable>(owner)),
       FOriginal(com::Query<IQuilBaseEditable>(original))
 {
 }
@@ -41,7 +40,8 @@ TQuilEditSingleObject::~TQuilEditSingleObject()
 
 void* TQuilEditSingleObject::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IQuilAODesignableForm, IQuilEditItemSource, IQuilEditSingleObject>(this, iid))
+    if (void* p =
+            com::FindInterface<IQuilAODesignableForm, IQuilEditItemSource, IQuilEditSingleObject>(this, iid))
         return p;
     return TQuilEditObject::GetInterface(iid);
 }
@@ -62,7 +62,8 @@ com::Ptr<IQuilBaseEditable> TQuilEditSingleObject::CreateWorkingCopy()
     if (!owner) return nullptr;
     const auto original = com::Query<IQuilBase>(FOriginal);
     const QByteArray className = original ? original->AsObject()->GetScriptClassNameA() : QByteArray();
-    return com::Query<IQuilBaseEditable>(owner->CreateNewObjectByFactory(GetObjectType(), className, true, false));
+    return com::Query<IQuilBaseEditable>(
+        owner->CreateNewObjectByFactory(GetObjectType(), className, true, false));
 }
 
 com::Ptr<IQuilBaseEditable> TQuilEditSingleObject::CreateInOwner()
@@ -96,7 +97,8 @@ void TQuilEditSingleObject::Open()
     FWorkingCopy->MarkModified();
     FOpen = true;
     LockObject(FWorkingCopy->GetId(), LockMode::Opened);
-    Notify(FWorkingCopy->GetId(), GetOwnerId(), GUID(), FWorkingCopy->GetObjectType(), EditMessage::Opened, 0);
+    Notify(FWorkingCopy->GetId(), GetOwnerId(), GUID(), FWorkingCopy->GetObjectType(), EditMessage::Opened,
+           0);
 }
 
 void TQuilEditSingleObject::OpenNestedObject(const GUID& id, std::int32_t objectType)
@@ -117,7 +119,8 @@ void TQuilEditSingleObject::DeleteNestedObject(const GUID& id, std::int32_t obje
         object->MarkDeleted();
         UnlockObject(id);
         LockObject(id, LockMode::Deleted);
-        Notify(id, FWorkingCopy ? FWorkingCopy->GetId() : GUID(), GUID(), objectType, EditMessage::NestedDeleted, 0);
+        Notify(id, FWorkingCopy ? FWorkingCopy->GetId() : GUID(), GUID(), objectType,
+               EditMessage::NestedDeleted, 0);
     } catch (const std::exception&) {
         ShowMessage(QStringLiteral("Classname: ") + ClassName(), false);
     }
@@ -140,7 +143,8 @@ void TQuilEditSingleObject::Cancel()
         }
         FWorkingCopy->MarkUnchanged();
         UnlockObject(FWorkingCopy->GetId());
-        Notify(FWorkingCopy->GetId(), GUID(), GUID(), FWorkingCopy->GetObjectType(), EditMessage::Cancelled, 0);
+        Notify(FWorkingCopy->GetId(), GUID(), GUID(), FWorkingCopy->GetObjectType(), EditMessage::Cancelled,
+               0);
     }
     TQuilEditObject::Cancel();
 }
@@ -205,16 +209,17 @@ void TQuilEditSingleObject::RegisterTemplateLinks()
             const auto ownerLink = far ? far->GetOwnerLink() : nullptr;
             if (!ownerLink)
                 throw EQuilInternalException(
-                    QStringLiteral("Error in packages\r\nError in metamodel, class %1 doesn't have aggregation "
-                                   "to its owner.")
+                    QStringLiteral(
+                        "Error in packages\r\nError in metamodel, class %1 doesn't have aggregation "
+                        "to its owner.")
                         .arg(far ? QString::fromLatin1(far->GetName()) : QString()),
                     QString(), kEditFrameworkErrorCode);
             const QByteArray listName = ownerLink->GetPropertyName();
             const auto list = model->GetListProperty(listName);
             RegisterNestedList(QString::fromLatin1(listName), list.get());
             FTemplateInfos.push_back({link->GetTargetPropertyName(), list, false,
-                                      static_cast<std::uint8_t>(link->GetOwned() ? 1 : 0), far->GetObjectType(),
-                                      link->GetSerial()});
+                                      static_cast<std::uint8_t>(link->GetOwned() ? 1 : 0),
+                                      far->GetObjectType(), link->GetSerial()});
         }
     } catch (const EQuilException& error) {
         ShowMessage(error.ErrorText, true);
@@ -243,7 +248,8 @@ void TQuilEditSingleObject::CopyReferencesToWorkingCopy()
     const auto original = com::Query<IQuilBase>(FOriginal);
     const auto copy = com::Query<IQuilBase>(FWorkingCopy);
     for (const auto& info : FTemplateInfos)
-        if (!info.Keep) SetReference(copy.get(), info.PropertyName, ReferenceOf(original.get(), info.PropertyName).get());
+        if (!info.Keep)
+            SetReference(copy.get(), info.PropertyName, ReferenceOf(original.get(), info.PropertyName).get());
 }
 
 void TQuilEditSingleObject::SwitchReferences()
@@ -256,12 +262,14 @@ void TQuilEditSingleObject::SwitchReferences()
         const auto now = ReferenceOf(copy.get(), info.PropertyName);
         if (!ReferencesDiffer(old.get(), now.get())) continue;
         if (old) {
-            original->AsObject()->UnlinkObjectByTemplate(old.get(), info.ObjectType, info.PropertyName, info.LinkValue);
+            original->AsObject()->UnlinkObjectByTemplate(old.get(), info.ObjectType, info.PropertyName,
+                                                         info.LinkValue);
             old->AsObject()->UnlinkObjectByTemplate(original.get(), original->GetObjectType(), QByteArray(),
                                                     info.LinkValue);
         }
         if (now && !info.Keep) {
-            original->AsObject()->LinkObjectByTemplate(now.get(), info.ObjectType, info.PropertyName, info.LinkValue);
+            original->AsObject()->LinkObjectByTemplate(now.get(), info.ObjectType, info.PropertyName,
+                                                       info.LinkValue);
             now->AsObject()->LinkObjectByTemplate(original.get(), original->GetObjectType(), QByteArray(),
                                                   info.LinkValue);
         }
@@ -284,7 +292,8 @@ void TQuilEditSingleObject::CopyReferenceProperties(IQuilBase* target, IQuilBase
     }
 }
 
-void TQuilEditSingleObject::CloneNestedList(IQuilList* sourceList, IQuilList* targetList, std::int32_t objectType)
+void TQuilEditSingleObject::CloneNestedList(IQuilList* sourceList, IQuilList* targetList,
+                                            std::int32_t objectType)
 {
     if (!targetList) return;
     targetList->Clear();
@@ -295,7 +304,8 @@ void TQuilEditSingleObject::CloneNestedList(IQuilList* sourceList, IQuilList* ta
         copy->SetId(item->GetId());
         const auto wrapper = com::Query<IQuilWrapper>(copy);
         if (const auto wrapped = wrapper ? wrapper->GetWrappedObject() : nullptr)
-            wrapper->SetWrappedObject(com::Query<IQuilBase>(FindNestedObject(wrapped->GetId(), objectType)).get());
+            wrapper->SetWrappedObject(
+                com::Query<IQuilBase>(FindNestedObject(wrapped->GetId(), objectType)).get());
         if (IsLockedOrModelLocked(item->GetId())) copy->SetEditState(EditState::ReadOnly);
         targetList->Add(copy.get());
     }
@@ -330,7 +340,8 @@ com::Ptr<IQuilBaseEditable> TQuilEditSingleObject::GetItem(std::int32_t index)
     return index == 0 ? FWorkingCopy : nullptr;
 }
 
-void TQuilEditSingleObject::SetLookupObjectID(const QString& propertyName, const QString& listName, const GUID& id)
+void TQuilEditSingleObject::SetLookupObjectID(const QString& propertyName, const QString& listName,
+                                              const GUID& id)
 {
     com::Ptr<IQuilList> list;
     for (const auto& record : FRegisteredLists)
@@ -389,11 +400,16 @@ void TQuilEditSingleObject::CheckDuplicateName(IEditObjectValidExceptionData* re
 
 // --- commit ---
 
-void TQuilEditSingleObject::Commit()
+void TQuilEditSingleObject::CheckCommittable()
 {
     QString reason;
     if (!CanCommit(reason)) throw EQuilException(reason);
     if (const auto result = Validate(); result && result->HasErrors()) throw EEditObjectInvalid(result);
+}
+
+void TQuilEditSingleObject::Commit()
+{
+    CheckCommittable();
     TQuilEditObject::Commit();
 }
 
@@ -506,8 +522,8 @@ void TQuilEditSingleObject::RestoreCommitState()
 // --- following the model ---
 
 void TQuilEditSingleObject::OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
-                                         const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
-                                         std::int32_t parameter)
+                                         const GUID& transactionId, std::int32_t objectType,
+                                         std::uint8_t kind, std::int32_t parameter)
 {
     TQuilEditObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind, parameter);
     const std::uint8_t state = FWorkingCopy ? FWorkingCopy->GetEditState() : 0;
@@ -617,7 +633,8 @@ void TQuilEditSingleObject::MapModelMessage(const GUID& sender, const GUID& obje
         if (info.ObjectType != objectType) continue;
         if (kind == EditMessage::Deleted || kind == EditMessage::Removing) {
             const auto referenced = ReferenceOf(copy.get(), info.PropertyName);
-            if (referenced && referenced->GetId() == objectId) SetReference(copy.get(), info.PropertyName, nullptr);
+            if (referenced && referenced->GetId() == objectId)
+                SetReference(copy.get(), info.PropertyName, nullptr);
         } else if (kind == EditMessage::Added) {
             const auto referenced = ReferenceOf(original.get(), info.PropertyName);
             if (referenced && referenced->GetId() == objectId)
@@ -627,9 +644,10 @@ void TQuilEditSingleObject::MapModelMessage(const GUID& sender, const GUID& obje
     }
 }
 
-void TQuilEditSingleObject::MapNestedItemMessage(const GUID& sender, const GUID& objectId, IQuilList* originalList,
-                                                 IQuilList* workingList, std::int32_t objectType,
-                                                 std::int32_t wrapperType, std::uint8_t kind, std::int32_t parameter)
+void TQuilEditSingleObject::MapNestedItemMessage(const GUID& sender, const GUID& objectId,
+                                                 IQuilList* originalList, IQuilList* workingList,
+                                                 std::int32_t objectType, std::int32_t wrapperType,
+                                                 std::uint8_t kind, std::int32_t parameter)
 {
     const auto event = [&](std::uint8_t code, std::int32_t type, const GUID& id) {
         NotifyEditSinks(id, type, code, 0, parameter);
@@ -698,7 +716,8 @@ void TQuilEditSingleObject::MapNestedItemMessage(const GUID& sender, const GUID&
         if (!original) break;
         if (!item)
             RaiseEditError(QStringLiteral("Modified object has not been found!"),
-                           QStringLiteral("Temp object ") + original->GetName() + QStringLiteral(" is not available."));
+                           QStringLiteral("Temp object ") + original->GetName() +
+                               QStringLiteral(" is not available."));
         item->AssignFrom(original.get());
         AfterAssignObject(original.get(), item.get());
         item->MarkUnchanged();

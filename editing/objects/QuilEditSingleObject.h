@@ -43,8 +43,7 @@ public:
 
     // --- IQuilEditObject ---
     GUID GetId() override { return FId; }
-    // Validates first: CanCommit answering false or a validation error stops the commit before
-    // anything is written or announced (EQuilException, EEditObjectInvalid).
+    // Validates first (CheckCommittable), then commits.
     void Commit() override;
     // Drops the changes: the working copy takes the original's values again.
     void Cancel() override;
@@ -96,8 +95,9 @@ public:
 protected:
     void* GetInterface(const IID& iid) override;
 
-    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                      std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                      const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                      std::int32_t parameter) override;
     void MapModelMessage(const GUID& sender, const GUID& objectId, std::int32_t objectType, std::uint8_t kind,
                          std::uint8_t state, std::int32_t parameter) override;
     void BeforeCommit(const GUID& transactionId) override;
@@ -114,8 +114,8 @@ protected:
     // Keeps a nested working list in step with the messages about its items. wrapperType: the type
     // of the wrapper items that may stand for such an object in another list of the edited object.
     virtual void MapNestedItemMessage(const GUID& sender, const GUID& objectId, IQuilList* originalList,
-                                      IQuilList* workingList, std::int32_t objectType, std::int32_t wrapperType,
-                                      std::uint8_t kind, std::int32_t parameter);
+                                      IQuilList* workingList, std::int32_t objectType,
+                                      std::int32_t wrapperType, std::uint8_t kind, std::int32_t parameter);
     // The edited object went away; navigable edit objects drop it from their navigator.
     virtual void LeaveNavigator(const GUID& id) {}
     virtual void BeforeAssignToOriginal() {}
@@ -135,6 +135,10 @@ protected:
     virtual void RunValidityTests(IEditObjectValidExceptionData* result);
     virtual bool SameName(IQuilBase* a, IQuilBase* b);
     void CheckDuplicateName(IEditObjectValidExceptionData* result);
+    // CanCommit answering false or a validation error raises (EQuilException, EEditObjectInvalid)
+    // before anything is written or announced. Subclasses that act before the inherited commit
+    // call it first.
+    void CheckCommittable();
 
     // The owner and the edited object; the edited object is nil in new mode.
     com::Ptr<IQuilBaseEditable> FOwner;

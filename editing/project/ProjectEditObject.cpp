@@ -11,7 +11,9 @@
 
 void TProjectEditobject::Commit()
 {
-    auto* project = FOriginal ? dynamic_cast<TProject*>(com::Query<IQuilBase>(FOriginal)->AsObject()) : nullptr;
+    CheckCommittable();
+    auto* project =
+        FOriginal ? dynamic_cast<TProject*>(com::Query<IQuilBase>(FOriginal)->AsObject()) : nullptr;
     const auto copy = com::Query<IProjectEx>(FWorkingCopy);
     if (project && copy) {
         const std::int32_t before = project->GetVCSType();
@@ -27,6 +29,7 @@ void TProjectEditobject::Commit()
 
 void TProjectFolderEditObject::Commit()
 {
+    CheckCommittable();
     const auto original = com::Query<IQuilBase>(FOriginal);
     const auto folder = com::Query<IProjectDiscLocation>(FOriginal);
     const QString name = FWorkingCopy ? FWorkingCopy->GetName() : QString();

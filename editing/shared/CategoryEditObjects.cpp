@@ -47,8 +47,8 @@ com::Ptr<IQuilBaseEditable> TCategoryEditObject::CopyOf(IQuilBase* object)
     if (!copy) return nullptr;
     copy->SetId(object->GetId());
     // Locked by another edit object (this one's own locks are its moves), or the model locked.
-    const bool lockedElsewhere =
-        FLockManager && FLockManager->GetObjectLockKind(object->GetId()) != 0 && OwnLockMode(object->GetId()) == 0;
+    const bool lockedElsewhere = FLockManager && FLockManager->GetObjectLockKind(object->GetId()) != 0 &&
+                                 OwnLockMode(object->GetId()) == 0;
     if (lockedElsewhere || ModelIsLocked()) copy->SetEditState(EditState::ReadOnly);
     return copy;
 }
@@ -255,7 +255,8 @@ void TCategoryEditObject::OnModelEvent(const GUID& sender, const GUID& objectId,
         const auto modelList = com::Query<IToDoItemsHolder>(FModel)->GetToDoItems();
         if (TToDoItemEditObjectManager::IsItemOfObject(modelList.get(), FToDoList.get(),
                                                        com::Query<IQuilBase>(FWorkingCopy).get(), objectId))
-            MapNestedListMessage(sender, objectId, modelList.get(), FToDoList.get(), objectType, kind, parameter);
+            MapNestedListMessage(sender, objectId, modelList.get(), FToDoList.get(), objectType, kind,
+                                 parameter);
         return;
     }
     if (sender == GetId() || !IsCategorisable(objectType)) return;

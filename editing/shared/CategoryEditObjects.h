@@ -59,8 +59,9 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
-    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                      std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                      const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                      std::int32_t parameter) override;
     void CommitChanges(const GUID& transactionId) override;
     void CollectWorkingItems(std::vector<com::Ptr<IQuilBaseEditable>>& items) override;
     void SaveCommitState() override;

@@ -91,7 +91,8 @@ void TModelTitleEditObject::CommitChanges(const GUID& transactionId)
 
 void TModelTitleEditObject::Cancel()
 {
-    if (FWorkingCopy && FWorkingCopy->GetEditState() == EditState::Modified && FModel) UnlockObject(FModel->GetId());
+    if (FWorkingCopy && FWorkingCopy->GetEditState() == EditState::Modified && FModel)
+        UnlockObject(FModel->GetId());
     TQuilEditSingleObject::Cancel();
     if (const auto item = ProjectItem()) {
         if (const auto locks = LocksOf(item.get())) locks->UnlockObject(item->GetId(), GetId());
@@ -104,6 +105,6 @@ void TModelTitleEditObject::Notify(const GUID& objectId, const GUID& ownerId, co
 {
     TQuilEditSingleObject::Notify(objectId, ownerId, transactionId, objectType, kind, parameter);
     if (kind == EditMessage::CommitBegins || kind == EditMessage::CommitEnds || !FModel) return;
-    FModel->DispatchObjectMessage(GetId(), FModel->GetId(), objectId, transactionId, FModel->GetObjectType(), kind,
-                                  parameter);
+    FModel->DispatchObjectMessage(GetId(), FModel->GetId(), objectId, transactionId, FModel->GetObjectType(),
+                                  kind, parameter);
 }

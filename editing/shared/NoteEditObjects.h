@@ -62,12 +62,15 @@ inline constexpr char kLabelName[] = "Label";
 inline constexpr char kImageName[] = "Image";
 } // namespace graphicedit
 
-using TNoteEditObject = TGraphicObjectEditObject<1001, INoteEditObject, graphicedit::kNoteTitle, graphicedit::kNoteName>;
+using TNoteEditObject =
+    TGraphicObjectEditObject<1001, INoteEditObject, graphicedit::kNoteTitle, graphicedit::kNoteName>;
 using TSimpleTextEditObject =
     TGraphicObjectEditObject<1076, INoteEditObject, graphicedit::kTextTitle, graphicedit::kTextName>;
-using TLabelQuadrangleEditObject = TGraphicObjectEditObject<1077, ILabelQuadrangleEditObject,
-                                                            graphicedit::kLabelQuadrangleTitle, graphicedit::kLabelName>;
+using TLabelQuadrangleEditObject =
+    TGraphicObjectEditObject<1077, ILabelQuadrangleEditObject, graphicedit::kLabelQuadrangleTitle,
+                             graphicedit::kLabelName>;
 using TLabelEllipseEditObject =
-    TGraphicObjectEditObject<1078, ILabelEllipseEditObject, graphicedit::kLabelEllipseTitle, graphicedit::kLabelName>;
+    TGraphicObjectEditObject<1078, ILabelEllipseEditObject, graphicedit::kLabelEllipseTitle,
+                             graphicedit::kLabelName>;
 using TImageEditObject =
     TGraphicObjectEditObject<1073, IImageEditObject, graphicedit::kImageTitle, graphicedit::kImageName>;

@@ -55,8 +55,8 @@ com::Ptr<IQuilBaseEditable> TValidValuesEditObject::CreateWorkingCopy()
     const TBaseClass* cls = values ? values->GetClassType() : nullptr;
     if (!cls) return TQuilEditSingleObject::CreateWorkingCopy();
     const auto original = com::Query<IQuilBase>(FOriginal);
-    const com::Ptr<TBase> copy = cls->Create(com::Query<IQuilBase>(FOwner).get(),
-                                             original->AsObject()->GetScriptClassNameA());
+    const com::Ptr<TBase> copy =
+        cls->Create(com::Query<IQuilBase>(FOwner).get(), original->AsObject()->GetScriptClassNameA());
     copy->SetTempObj(true);
     copy->CreateTemplateLists();
     return com::Query<IQuilBaseEditable>(static_cast<IQuilBase*>(copy.get()));
@@ -96,8 +96,8 @@ void TValidValuesEditObject::RefillValues()
         const auto editedValue = com::Query<IValidValue>(value);
         const auto workingValue = com::Query<IValidValue>(copy);
         if (editedValue->SupportsRange() && editedValue->GetRange())
-            if (const auto range =
-                    CopyFor(com::Query<IQuilBase>(copy).get(), com::Query<IQuilBase>(editedValue->GetRange()).get()))
+            if (const auto range = CopyFor(com::Query<IQuilBase>(copy).get(),
+                                           com::Query<IQuilBase>(editedValue->GetRange()).get()))
                 workingValue->SetRange(com::Query<IValidValueRange>(range).get());
         if (editedValue->SupportsEnumeration())
             CloneListItems(editedValue->GetEnumeration().get(), workingValue->GetEnumeration().get(), 0);
@@ -197,10 +197,11 @@ void TValidValuesEditObject::CollectWorkingItems(std::vector<com::Ptr<IQuilBaseE
 }
 
 void TValidValuesEditObject::OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
-                                          const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
-                                          std::int32_t parameter)
+                                          const GUID& transactionId, std::int32_t objectType,
+                                          std::uint8_t kind, std::int32_t parameter)
 {
-    TQuilEditSingleObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind, parameter);
+    TQuilEditSingleObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind,
+                                        parameter);
     if (kind != EditMessage::Modified || sender == GetId()) return;
     // Another commit of the edited valid values or of one of its values.
     const bool edited = FOriginal && objectId == FOriginal->GetId();

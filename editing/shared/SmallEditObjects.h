@@ -4,6 +4,7 @@
 // bases of the per-kind edit objects of workspaces, code generators and verificators.
 
 #include "editing/objects/QuilEditSingleObject.h"
+#include "model/workspace/WorkSpacePageIntf.h"
 
 #include <cstdint>
 
@@ -30,8 +31,9 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
-    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                      std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                      const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                      std::int32_t parameter) override;
     // A valid-values object of the edited one's class: owners of every kind keep valid values, but
     // not every kind makes them.
     com::Ptr<IQuilBaseEditable> CreateWorkingCopy() override;
@@ -79,7 +81,7 @@ public:
     using TQuilEditSingleObject::TQuilEditSingleObject;
 
     GUID GetId() override { return FId; }
-    std::int32_t GetObjectType() override { return 1511; }
+    std::int32_t GetObjectType() override { return kWorkSpacePageObjectType; }
     QString GetObjectName() override { return QStringLiteral("Workspace page"); }
 
     std::int32_t GetWidth() override;

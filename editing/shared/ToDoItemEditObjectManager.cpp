@@ -36,7 +36,8 @@ com::Ptr<IQuilBaseEditable> TToDoItemEditObjectManager::AddNew(IQuilEditObject* 
     return InsertNew(-2, editObject);
 }
 
-com::Ptr<IQuilBaseEditable> TToDoItemEditObjectManager::InsertNew(std::int32_t position, IQuilEditObject* editObject)
+com::Ptr<IQuilBaseEditable> TToDoItemEditObjectManager::InsertNew(std::int32_t position,
+                                                                  IQuilEditObject* editObject)
 {
     // AddNew passes -2: append; a caller's negative position makes nothing.
     if (position < 0 && position != -2) return nullptr;
@@ -62,7 +63,8 @@ bool TToDoItemEditObjectManager::CanEdit(IToDoGridRecord* focused, std::int32_t 
     return focused && !focused->IsEmptyRecord() && focused->IsEditable() && formState != kReadOnlyFormState;
 }
 
-void TToDoItemEditObjectManager::ShowEditForm(IQuilBase* model, IToDoGridRecord* record, IToDoItemForms* forms)
+void TToDoItemEditObjectManager::ShowEditForm(IQuilBase* model, IToDoGridRecord* record,
+                                              IToDoItemForms* forms)
 {
     if (!record || !forms || record->IsEmptyRecord() || !record->IsEditable()) return;
     const GUID itemId = record->GetRecordId();
@@ -75,8 +77,8 @@ void TToDoItemEditObjectManager::ShowEditForm(IQuilBase* model, IToDoGridRecord*
     if (form) forms->ShowForm(form.get());
 }
 
-bool TToDoItemEditObjectManager::IsItemOfObject(IQuilList* modelToDoList, IQuilList* workingList, IQuilBase* object,
-                                                const GUID& itemId)
+bool TToDoItemEditObjectManager::IsItemOfObject(IQuilList* modelToDoList, IQuilList* workingList,
+                                                IQuilBase* object, const GUID& itemId)
 {
     if (const auto item = com::Query<IToDO>(modelToDoList ? modelToDoList->GetById(itemId) : nullptr)) {
         const auto linked = item->GetObject();
@@ -94,15 +96,17 @@ com::Ptr<IQuilList> TToDoItemEditObjectManager::ToDoItemsOf(IQuilBase* object)
 
 // --- the commit command ---
 
-TToDoCommitNestedObjectList::TToDoCommitNestedObjectList(IQuilEditObject* editObject, IQuilList* modelToDoList,
-                                                         IQuilList* workingList, const GUID& transactionId,
-                                                         IQuilBase* ownerObject, IQuilBase* model)
-    : TCommitNestedObjectList(editObject, modelToDoList, workingList, transactionId), FOwnerObject(ownerObject),
-      FModel(model)
+TToDoCommitNestedObjectList::TToDoCommitNestedObjectList(IQuilEditObject* editObject,
+                                                         IQuilList* modelToDoList, IQuilList* workingList,
+                                                         const GUID& transactionId, IQuilBase* ownerObject,
+                                                         IQuilBase* model)
+    : TCommitNestedObjectList(editObject, modelToDoList, workingList, transactionId),
+      FOwnerObject(ownerObject), FModel(model)
 {
 }
 
-void TToDoCommitNestedObjectList::NotifyItem(IQuilBase* original, IQuilBaseEditable* item, std::int32_t action)
+void TToDoCommitNestedObjectList::NotifyItem(IQuilBase* original, IQuilBaseEditable* item,
+                                             std::int32_t action)
 {
     TCommitNestedObjectList::NotifyItem(original, item, action);
     const auto modelItem = com::Query<IToDO>(original);

@@ -63,11 +63,13 @@ void TToDoItemsEditObject::CommitChanges(const GUID& transactionId)
 {
     std::vector<com::Ptr<IQuilBaseEditable>> added;
     for (int i = 0; i < FWorkingList->GetCount(); ++i)
-        if (const auto item = EditableAt(FWorkingList.get(), i); item && item->GetEditState() == EditState::New)
+        if (const auto item = EditableAt(FWorkingList.get(), i);
+            item && item->GetEditState() == EditState::New)
             added.push_back(item);
     TQuilEditListObject::CommitChanges(transactionId);
     for (const auto& item : added)
-        if (const auto original = FindOriginal(item->GetId())) TakeObjectLink(com::Query<IQuilBase>(item).get(), original.get());
+        if (const auto original = FindOriginal(item->GetId()))
+            TakeObjectLink(com::Query<IQuilBase>(item).get(), original.get());
 }
 
 com::Ptr<IQuilBaseEditable> TToDoItemEditObject::CreateWorkingCopy()

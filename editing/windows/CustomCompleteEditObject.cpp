@@ -48,8 +48,8 @@ com::Ptr<IQuilList> NewNamedList(const QString& name)
 // --- proxies ---
 
 TCustomCompleteEditObjectProxy::TCustomCompleteEditObjectProxy(IQuilBase* object, bool initialState)
-    : TBase(object, object ? object->AsObject()->GetScriptClassNameA() : QByteArray()), FObject(object),
-      FChecked(initialState), FOnWorkspace(initialState)
+    // A scripting class of its own: the object's class would hand the proxy the object's accessors.
+    : TBase(object, QByteArray()), FObject(object), FChecked(initialState), FOnWorkspace(initialState)
 {
     if (object) SetId(object->GetId());
 }
@@ -211,7 +211,8 @@ bool TCustomCompleteEditObject::IsLineOnWorkspace(IQuilBase* link, IWorkSpaceSha
         if (line->GetParentBaseId() != link->GetId()) continue;
         const auto first = line->GetWorkSpaceShape1();
         const auto second = line->GetWorkSpaceShape2();
-        if (first && second && first->GetId() == IdOfShape(from) && second->GetId() == IdOfShape(to)) return true;
+        if (first && second && first->GetId() == IdOfShape(from) && second->GetId() == IdOfShape(to))
+            return true;
     }
     return false;
 }
@@ -220,10 +221,12 @@ void TCustomCompleteEditObject::RefreshOnWorkspaceFlags()
 {
     for (int i = 0; i < FShapes->GetCount(); ++i)
         if (const auto proxy = com::Query<ICustomCompleteEditObjectProxy>(FShapes->Get(i)))
-            proxy->SetOnWorkspace(IsObjectOnWorkspace(proxy->GetObject() ? proxy->GetObject()->GetId() : GUID()));
+            proxy->SetOnWorkspace(
+                IsObjectOnWorkspace(proxy->GetObject() ? proxy->GetObject()->GetId() : GUID()));
     for (int i = 0; i < FLines->GetCount(); ++i)
         if (const auto proxy = com::Query<ICustomCompleteEditObjectProxy>(FLines->Get(i)))
-            proxy->SetOnWorkspace(IsLinkOnWorkspace(proxy->GetObject() ? proxy->GetObject()->GetId() : GUID()));
+            proxy->SetOnWorkspace(
+                IsLinkOnWorkspace(proxy->GetObject() ? proxy->GetObject()->GetId() : GUID()));
 }
 
 void TCustomCompleteEditObject::InitializeEdit()
@@ -249,23 +252,25 @@ void TCustomCompleteEditObject::AddShapeProxy(IQuilBase* object)
     FShapes->Add(static_cast<IShapeCompleteEditObjectProxy*>(proxy.get()));
 }
 
-com::Ptr<ILineCompleteEditObjectProxy> TCustomCompleteEditObject::FindLineProxy(IQuilBase* link, IQuilBase* from,
-                                                                                IQuilBase* to,
-                                                                                IWorkSpaceShape* fromShape,
-                                                                                IWorkSpaceShape* toShape)
+com::Ptr<ILineCompleteEditObjectProxy>
+TCustomCompleteEditObject::FindLineProxy(IQuilBase* link, IQuilBase* from, IQuilBase* to,
+                                         IWorkSpaceShape* fromShape, IWorkSpaceShape* toShape)
 {
     for (int i = 0; i < FLines->GetCount(); ++i) {
         const auto proxy = GetLine(i);
         if (!proxy || !SameObject(proxy->GetObject().get(), link)) continue;
-        if (!SameObject(proxy->GetFromObject().get(), from) || !SameObject(proxy->GetToObject().get(), to)) continue;
-        if (SameShape(proxy->GetFromShape().get(), fromShape) && SameShape(proxy->GetToShape().get(), toShape))
+        if (!SameObject(proxy->GetFromObject().get(), from) || !SameObject(proxy->GetToObject().get(), to))
+            continue;
+        if (SameShape(proxy->GetFromShape().get(), fromShape) &&
+            SameShape(proxy->GetToShape().get(), toShape))
             return proxy;
     }
     return nullptr;
 }
 
 void TCustomCompleteEditObject::AddLineProxy(IQuilBase* link, IQuilBase* from, IQuilBase* to,
-                                             IWorkSpaceShape* fromShape, IWorkSpaceShape* toShape, bool initialState)
+                                             IWorkSpaceShape* fromShape, IWorkSpaceShape* toShape,
+                                             bool initialState)
 {
     if (FindLineProxy(link, from, to, fromShape, toShape)) return;
     const auto proxy = Create<TLineCompleteEditObjectProxy>(link, initialState);
@@ -390,7 +395,8 @@ void TCustomCompleteEditObject::ApplyProxies(IQuilList* deleteList, const GUID& 
             proxy->SetOnWorkspace(true);
             FChanged = true;
         } else if (!proxy->GetChecked() && proxy->GetOnWorkspace()) {
-            if (const auto shape = FWorkspace->FindShapeByParentBaseId(object->GetId())) deleteList->Add(shape.get());
+            if (const auto shape = FWorkspace->FindShapeByParentBaseId(object->GetId()))
+                deleteList->Add(shape.get());
             proxy->SetOnWorkspace(false);
         }
     }
@@ -408,13 +414,14 @@ void TCustomCompleteEditObject::ApplyProxies(IQuilList* deleteList, const GUID& 
             if (!line) continue;
             line->SetParentBase(link.get());
             if (sender)
-                sender->ObjectMessage(GetId(), line->GetId(), FWorkspace->GetId(), transactionId, line->GetObjectType(),
-                                      EditMessage::Added, 0);
+                sender->ObjectMessage(GetId(), line->GetId(), FWorkspace->GetId(), transactionId,
+                                      line->GetObjectType(), EditMessage::Added, 0);
             line->BeforeChange(1);
             proxy->SetOnWorkspace(true);
             FChanged = true;
         } else if (!proxy->GetChecked() && proxy->GetOnWorkspace()) {
-            if (const auto line = FWorkspace->FindLineByParentBaseId(link->GetId())) deleteList->Add(line.get());
+            if (const auto line = FWorkspace->FindLineByParentBaseId(link->GetId()))
+                deleteList->Add(line.get());
             proxy->SetOnWorkspace(false);
         }
     }
@@ -546,8 +553,8 @@ void TCustomCompleteEditObject::LinkRemovedFromModel(const GUID& id, std::int32_
 }
 
 void TCustomCompleteEditObject::OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
-                                             const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
-                                             std::int32_t parameter)
+                                             const GUID& transactionId, std::int32_t objectType,
+                                             std::uint8_t kind, std::int32_t parameter)
 {
     TQuilEditObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind, parameter);
     if (!FWorkspace) return;
@@ -720,7 +727,8 @@ void TWorkspaceCompleteEditObject::UpdateEditState(std::uint8_t kind)
         std::uint8_t Opened, NestedDeleted, Deleted, Modified, Cancelled;
     };
     static constexpr Row table[] = {
-        {EditState::Unchanged, EditState::ReadOnly, EditState::Deleted, EditState::Removed, EditState::Unchanged, keep},
+        {EditState::Unchanged, EditState::ReadOnly, EditState::Deleted, EditState::Removed,
+         EditState::Unchanged, keep},
         {EditState::Modified, keep, EditState::Deleted, EditState::Removed, EditState::Unchanged, keep},
         {EditState::Deleted, keep, keep, EditState::Removed, keep, keep},
         {EditState::ReadOnly, keep, keep, keep, EditState::Unchanged, EditState::Unchanged},
@@ -758,7 +766,8 @@ void TWorkspaceCompleteEditObject::OnModelEvent(const GUID& sender, const GUID& 
                                                 const GUID& transactionId, std::int32_t objectType,
                                                 std::uint8_t kind, std::int32_t parameter)
 {
-    TCustomCompleteEditObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind, parameter);
+    TCustomCompleteEditObject::OnModelEvent(sender, objectId, ownerId, transactionId, objectType, kind,
+                                            parameter);
     if (sender == GetId() || !FWorkspace || objectId != FWorkspace->GetId()) return;
     UpdateEditState(kind);
     switch (kind) {
@@ -769,7 +778,8 @@ void TWorkspaceCompleteEditObject::OnModelEvent(const GUID& sender, const GUID& 
         NotifyEditSinks(objectId, objectType, FormEvent::OwnDeleted, GetEditState(), 0);
         break;
     case EditMessage::Modified:
-        if (const auto copy = com::Query<IQuilBaseEditable>(FWorkingCopy)) copy->AssignProperties(FWorkspace.get());
+        if (const auto copy = com::Query<IQuilBaseEditable>(FWorkingCopy))
+            copy->AssignProperties(FWorkspace.get());
         NotifyEditSinks(objectId, objectType, FormEvent::OwnModified, GetEditState(), 0);
         break;
     default:

@@ -157,8 +157,9 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
-    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                      std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                      const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                      std::int32_t parameter) override;
     void CommitChanges(const GUID& transactionId) override { ApplyAsUndoStep(transactionId); }
 
     virtual void ApplyAsUndoStep(const GUID& transactionId);
@@ -193,7 +194,8 @@ protected:
 private:
     bool IsLineOnWorkspace(IQuilBase* link, IWorkSpaceShape* from, IWorkSpaceShape* to);
     com::Ptr<ILineCompleteEditObjectProxy> FindLineProxy(IQuilBase* link, IQuilBase* from, IQuilBase* to,
-                                                         IWorkSpaceShape* fromShape, IWorkSpaceShape* toShape);
+                                                         IWorkSpaceShape* fromShape,
+                                                         IWorkSpaceShape* toShape);
     void AddLineProxy(IQuilBase* link, IQuilBase* from, IQuilBase* to, IWorkSpaceShape* fromShape,
                       IWorkSpaceShape* toShape, bool initialState);
     void CheckEnd(IWorkSpaceShape* shape, IQuilBase* object);
@@ -214,7 +216,8 @@ struct IWorkspaceCompleteEditObject : virtual IUnknown {
 
 // The completion edit object that also edits the workspace's name and description through a
 // working copy (a temporary workspace of the same type).
-class TWorkspaceCompleteEditObject : public TCustomCompleteEditObject, public virtual IWorkspaceCompleteEditObject {
+class TWorkspaceCompleteEditObject : public TCustomCompleteEditObject,
+                                     public virtual IWorkspaceCompleteEditObject {
 public:
     explicit TWorkspaceCompleteEditObject(IWorkSpace* workspace);
     ~TWorkspaceCompleteEditObject() override;
@@ -239,8 +242,9 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
-    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                      std::int32_t objectType, std::uint8_t kind, std::int32_t parameter) override;
+    void OnModelEvent(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                      const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                      std::int32_t parameter) override;
 
 private:
     void StartEdit();

@@ -33,13 +33,15 @@ void TFormMessageOptimalizator::Add(const GUID& objectId, std::int32_t objectTyp
 
 void TItemChangedMessageOptimalizator::Optimize()
 {
-    const auto first = std::find_if(FQueue.begin(), FQueue.end(),
-                                     [](const TQueuedFormEvent& event) { return event.Code == FormEvent::ItemChanged; });
+    const auto first = std::find_if(FQueue.begin(), FQueue.end(), [](const TQueuedFormEvent& event) {
+        return event.Code == FormEvent::ItemChanged;
+    });
     if (first != FQueue.end()) FQueue.erase(first + 1, FQueue.end());
 }
 
-void DispatchFormEvent(IFormMessageOptimalizator* queue, const TQueuedFormEvent& event, std::uint8_t opensBatch,
-                       std::uint8_t closesBatch, const std::function<void(const TQueuedFormEvent&)>& handle)
+void DispatchFormEvent(IFormMessageOptimalizator* queue, const TQueuedFormEvent& event,
+                       std::uint8_t opensBatch, std::uint8_t closesBatch,
+                       const std::function<void(const TQueuedFormEvent&)>& handle)
 {
     if (event.Code == opensBatch) {
         queue->BeginCollecting();

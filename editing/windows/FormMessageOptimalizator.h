@@ -62,5 +62,6 @@ public:
 // How a form uses the queue: the event that opens a batch starts collecting; while collecting, every
 // other event but the refresh is queued; the event that closes the batch ends collecting, reduces the
 // queue and hands each queued event to handle, in order. Other events are handled at once.
-void DispatchFormEvent(IFormMessageOptimalizator* queue, const TQueuedFormEvent& event, std::uint8_t opensBatch,
-                       std::uint8_t closesBatch, const std::function<void(const TQueuedFormEvent&)>& handle);
+void DispatchFormEvent(IFormMessageOptimalizator* queue, const TQueuedFormEvent& event,
+                       std::uint8_t opensBatch, std::uint8_t closesBatch,
+                       const std::function<void(const TQueuedFormEvent&)>& handle);

@@ -54,15 +54,18 @@ private:
 class TCategorisedModel : public wstest::TWSModel {
 public:
     using TWSModel::TWSModel;
-    bool HasWorkSpaceRepresentation(std::int32_t objectType) override { return objectType == wstest::kEntityType; }
+    bool HasWorkSpaceRepresentation(std::int32_t objectType) override
+    {
+        return objectType == wstest::kEntityType;
+    }
     com::Ptr<IQuilList> GetWorkSpaceObjectLists() override
     {
         const auto lists = Create<TQuilList>();
         lists->Add(GetEntities().get());
         return com::Ptr<IQuilList>(lists.get());
     }
-    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName, bool temp,
-                                                 bool init) override
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override
     {
         if (objectType == wstest::kEntityType)
             return CreateObjectOfClass(BaseClassOf<TCategorisedEntity>(), temp, init, factoryName);
@@ -92,7 +95,8 @@ protected:
     void SetUp() override
     {
         EditingTest::SetUp();
-        Category = com::Query<ICategory>(Model->CreateNewObject(kCategoryObjectType, QStringLiteral("Sales")));
+        Category =
+            com::Query<ICategory>(Model->CreateNewObject(kCategoryObjectType, QStringLiteral("Sales")));
         Other = com::Query<ICategory>(Model->CreateNewObject(kCategoryObjectType, QStringLiteral("Stock")));
         Customer = Model->NewEntity(QStringLiteral("Customer"));
         Order = Model->NewEntity(QStringLiteral("Order"));

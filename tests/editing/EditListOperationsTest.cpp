@@ -23,7 +23,8 @@ protected:
     void MakeItems(const QString& names, const std::vector<std::uint8_t>& states = {})
     {
         for (int i = 0; i < names.size(); ++i) {
-            const auto item = com::Query<IQuilBaseEditable>(Model->CreateNewObjectInternal(wstest::kEntityType, true, false));
+            const auto item = com::Query<IQuilBaseEditable>(
+                Model->CreateNewObjectInternal(wstest::kEntityType, true, false));
             item->SetName(names.mid(i, 1));
             item->SetOrdinal(0);
             if (i < static_cast<int>(states.size())) item->SetEditState(states[static_cast<size_t>(i)]);
@@ -85,7 +86,11 @@ TEST_F(EditListOperationsTest, MovingInAnOrderedListAnswersThePlacesMoved)
         std::int32_t Places;
         std::int32_t Result;
         QString Order;
-    } cases[] = {{"a", 2, 2, "bca"}, {"c", -2, -2, "cab"}, {"b", 5, 0, "abc"}, {"a", -1, 0, "abc"}, {"b", 0, 0, "abc"}};
+    } cases[] = {{"a", 2, 2, "bca"},
+                 {"c", -2, -2, "cab"},
+                 {"b", 5, 0, "abc"},
+                 {"a", -1, 0, "abc"},
+                 {"b", 0, 0, "abc"}};
     for (const auto& c : cases) {
         ReleaseItemTrees(Items.get());
         MakeItems(QStringLiteral("abc"));
@@ -194,13 +199,15 @@ TEST_F(EditListOperationsTest, TheDuplicateNameTestWarnsOnceAboutTheFirstOtherOb
     } cases[] = {{"Customer", 1}, {"customer", 0}, {"  Customer", 1}, {"Order", 0}};
     for (const auto& c : cases) {
         tested->SetName(QStringLiteral("Customer"));
-        const auto probe = com::Query<IQuilBaseEditable>(Model->CreateNewObjectInternal(wstest::kEntityType, true, false));
+        const auto probe =
+            com::Query<IQuilBaseEditable>(Model->CreateNewObjectInternal(wstest::kEntityType, true, false));
         probe->SetName(c.Name);
         const auto result = Create<TEditObjectValidExceptionData>();
         TValidTestDuplicityName(com::Query<IQuilBase>(probe).get(), Items.get()).Execute(result.get());
         EXPECT_EQ(result->WarningCount(), c.Warnings) << c.Name.toStdString();
         EXPECT_FALSE(result->HasErrors());
-        if (c.Warnings == 1) EXPECT_EQ(result->GetWarning(0).Text, QStringLiteral("Object Customer already exists."));
+        if (c.Warnings == 1)
+            EXPECT_EQ(result->GetWarning(0).Text, QStringLiteral("Object Customer already exists."));
         com::Query<_IQuilBaseInternal>(probe)->ReleaseTree();
     }
     // The object itself is no duplicate of itself; the others are.

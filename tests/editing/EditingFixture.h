@@ -31,8 +31,8 @@ struct TFormEvent {
 // A form as the edit object sees it.
 class TRecordingForm : public com::Object<IQuilEditObjectEvents> {
 public:
-    void OnEditObjectEvent(const GUID& objectId, std::int32_t objectType, std::uint8_t code, std::uint8_t editState,
-                           std::int32_t parameter) override
+    void OnEditObjectEvent(const GUID& objectId, std::int32_t objectType, std::uint8_t code,
+                           std::uint8_t editState, std::int32_t parameter) override
     {
         Events.push_back({objectId, objectType, code, editState, parameter});
     }
@@ -55,8 +55,9 @@ struct TModelMessage {
 
 class TMessageLog : public com::Object<IQuilEditObjectsEventSink> {
 public:
-    void ObjectMessage(const GUID& sender, const GUID& objectId, const GUID& ownerId, const GUID& transactionId,
-                       std::int32_t objectType, std::uint8_t kind, std::int32_t) override
+    void ObjectMessage(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                       const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                       std::int32_t) override
     {
         Messages.push_back({sender, objectId, ownerId, transactionId, objectType, kind});
     }

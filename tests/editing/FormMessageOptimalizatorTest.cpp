@@ -30,12 +30,8 @@ TEST(FormMessageOptimalizator, TheEntityRuleKeepsEventsUpToTheFirstItemChange)
         std::vector<std::uint8_t> Queued;
         std::vector<std::uint8_t> Left;
     } cases[] = {
-        {{1, 3, 2, 3}, {1, 3}},
-        {{3}, {3}},
-        {{3, 3, 3}, {3}},
-        {{1, 2, 4}, {1, 2, 4}},
-        {{}, {}},
-        {{9, 1, 3}, {9, 1, 3}},
+        {{1, 3, 2, 3}, {1, 3}}, {{3}, {3}}, {{3, 3, 3}, {3}},
+        {{1, 2, 4}, {1, 2, 4}}, {{}, {}},   {{9, 1, 3}, {9, 1, 3}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Reduced(c.Queued), c.Left);
@@ -74,7 +70,8 @@ TEST(FormMessageOptimalizator, AFormHandlesTheBatchAtItsEndAndRefreshesAtOnce)
         dispatch(code);
     EXPECT_EQ(handled, (std::vector<std::uint8_t>{FormEvent::Refresh})) << "the refresh is never queued";
     dispatch(FormEvent::BatchEnds);
-    EXPECT_EQ(handled, (std::vector<std::uint8_t>{FormEvent::Refresh, FormEvent::ItemAdded, FormEvent::ItemChanged}));
+    EXPECT_EQ(handled,
+              (std::vector<std::uint8_t>{FormEvent::Refresh, FormEvent::ItemAdded, FormEvent::ItemChanged}));
 
     handled.clear();
     dispatch(FormEvent::BatchBegins);

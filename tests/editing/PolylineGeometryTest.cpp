@@ -30,8 +30,8 @@ TEST(PolylineGeometry, OutCodesNameTheSidesAPointLiesBeyond)
     struct Case {
         QPoint Point;
         std::int32_t Code;
-    } cases[] = {{{5, 5}, 0},   {{0, 10}, 0},  {{-1, 5}, 1}, {{11, 5}, 2},
-                 {{5, -1}, 8},  {{5, 11}, 4},  {{-1, -1}, 9}, {{11, 11}, 6}};
+    } cases[] = {{{5, 5}, 0},  {{0, 10}, 0}, {{-1, 5}, 1},  {{11, 5}, 2},
+                 {{5, -1}, 8}, {{5, 11}, 4}, {{-1, -1}, 9}, {{11, 11}, 6}};
     for (const auto& c : cases)
         EXPECT_EQ(OutCode(c.Point, rect), c.Code) << c.Point.x() << "," << c.Point.y();
 }
@@ -44,13 +44,13 @@ TEST(PolylineGeometry, SegmentsHitRectanglesTheyCross)
         QPoint B;
         bool Hits;
     } cases[] = {
-        {Rect(4, -1, 6, 1), {0, 0}, {10, 0}, true},        // through, neither end inside
-        {Rect(4, -1, 6, 1), {10, 0}, {0, 0}, true},        // the same, reversed
-        {Rect(10, 10, 20, 20), {0, 0}, {5, 1000}, false},  // both ends left of it
+        {Rect(4, -1, 6, 1), {0, 0}, {10, 0}, true},         // through, neither end inside
+        {Rect(4, -1, 6, 1), {10, 0}, {0, 0}, true},         // the same, reversed
+        {Rect(10, 10, 20, 20), {0, 0}, {5, 1000}, false},   // both ends left of it
         {Rect(10, 10, 20, 20), {15, 15}, {100, 100}, true}, // one end inside
-        {Rect(10, 10, 20, 20), {0, 30}, {30, 0}, true},    // diagonal through the middle
-        {Rect(10, 10, 20, 20), {0, 12}, {12, 0}, false},   // diagonal past the corner
-        {Rect(10, 10, 20, 20), {9, 0}, {9, 100}, false},   // just left of it
+        {Rect(10, 10, 20, 20), {0, 30}, {30, 0}, true},     // diagonal through the middle
+        {Rect(10, 10, 20, 20), {0, 12}, {12, 0}, false},    // diagonal past the corner
+        {Rect(10, 10, 20, 20), {9, 0}, {9, 100}, false},    // just left of it
     };
     for (const auto& c : cases)
         EXPECT_EQ(SegmentIntersectsRect(c.Rect, c.A, c.B), c.Hits)
@@ -112,7 +112,9 @@ TEST(PolylineGeometry, CaptionPoints)
     struct Case {
         QPoint Click;
         std::int32_t Kind;
-    } cases[] = {{{48, 3}, PointKind::Middle}, {{3, 2}, PointKind::First}, {{97, 1}, PointKind::Last},
+    } cases[] = {{{48, 3}, PointKind::Middle},
+                 {{3, 2}, PointKind::First},
+                 {{97, 1}, PointKind::Last},
                  {{25, 0}, PointKind::Middle}, // as far from the middle as from the first point
                  {{75, 0}, PointKind::Middle}};
     for (const auto& c : cases)

@@ -102,9 +102,11 @@ TEST_F(SharedEditObjectsTest, TheTitleDialogRenamesTheModelsEntryInItsProject)
 TEST_F(SharedEditObjectsTest, TheModelsToDoListShowsAllItemsOrThoseOfTheModel)
 {
     const auto entity = Model->NewEntity(QStringLiteral("Customer"));
-    const auto own = com::Query<IToDO>(Model->CreateNewObject(kToDoItemObjectType, QStringLiteral("Model task")));
+    const auto own =
+        com::Query<IToDO>(Model->CreateNewObject(kToDoItemObjectType, QStringLiteral("Model task")));
     own->SetObject(static_cast<IQuilBase*>(Model.get()));
-    const auto other = com::Query<IToDO>(Model->CreateNewObject(kToDoItemObjectType, QStringLiteral("Entity task")));
+    const auto other =
+        com::Query<IToDO>(Model->CreateNewObject(kToDoItemObjectType, QStringLiteral("Entity task")));
     other->SetObject(entity.get());
 
     const auto edit = Keep<IToDoItemsEditObject>(Model->CreateToDoItemsEditObject());
@@ -162,7 +164,8 @@ TEST_F(SharedEditObjectsTest, TheManagerAddsToDoItemsAndTellsWhoseTheyAre)
     EXPECT_TRUE(TToDoItemEditObjectManager::IsItemOfObject(modelItems.get(), working.get(), category.get(),
                                                            first->GetId()))
         << "only in the working list: the dialog's";
-    const auto foreign = com::Query<IToDO>(Model->CreateNewObject(kToDoItemObjectType, QStringLiteral("Foreign")));
+    const auto foreign =
+        com::Query<IToDO>(Model->CreateNewObject(kToDoItemObjectType, QStringLiteral("Foreign")));
     foreign->SetObject(static_cast<IQuilBase*>(Model.get()));
     EXPECT_FALSE(TToDoItemEditObjectManager::IsItemOfObject(modelItems.get(), working.get(), category.get(),
                                                             foreign->GetId()));
@@ -172,7 +175,10 @@ TEST_F(SharedEditObjectsTest, TheManagerAddsToDoItemsAndTellsWhoseTheyAre)
 // A row of a to-do grid.
 class TFakeRow : public com::Object<IToDoGridRecord> {
 public:
-    TFakeRow(bool empty, std::uint8_t status, bool editable) : Empty(empty), Status(status), Editable(editable) {}
+    TFakeRow(bool empty, std::uint8_t status, bool editable)
+        : Empty(empty), Status(status), Editable(editable)
+    {
+    }
     bool IsEmptyRecord() override { return Empty; }
     GUID GetRecordId() override { return Id; }
     bool IsDeletable() override { return Status < 3; }
@@ -194,9 +200,11 @@ TEST_F(SharedEditObjectsTest, ToDoGridButtonsFollowTheFocusedRowAndTheFormState)
         bool Delete;
         bool Edit;
     } cases[] = {
-        {false, 0, true, 1, true, true},  {false, 1, true, 2, true, false}, {false, 2, true, 1, true, true},
-        {false, 3, true, 1, false, false}, {false, 4, true, 1, false, false}, {false, 5, true, 1, false, false},
-        {false, 0, false, 1, false, true}, {false, 0, true, 3, false, false}, {true, 0, true, 1, false, false},
+        {false, 0, true, 1, true, true},   {false, 1, true, 2, true, false},
+        {false, 2, true, 1, true, true},   {false, 3, true, 1, false, false},
+        {false, 4, true, 1, false, false}, {false, 5, true, 1, false, false},
+        {false, 0, false, 1, false, true}, {false, 0, true, 3, false, false},
+        {true, 0, true, 1, false, false},
     };
     for (const auto& c : cases) {
         com::Ptr<TFakeRow> row(new TFakeRow(c.Empty, c.Status, c.Editable));
@@ -279,7 +287,8 @@ TEST_F(SharedEditObjectsTest, EveryGraphicObjectHasItsEditObjectAndMarker)
         ASSERT_TRUE(object) << c.Type;
         const auto edit = EditById(object->GetId());
         ASSERT_TRUE(edit) << c.Type;
-        EXPECT_EQ(edit->GetCommandCaption(), QStringLiteral("change in form \"%1\"").arg(QLatin1String(c.Caption)));
+        EXPECT_EQ(edit->GetCommandCaption(),
+                  QStringLiteral("change in form \"%1\"").arg(QLatin1String(c.Caption)));
         EXPECT_EQ(edit->GetObjectName(), QLatin1String(c.Name));
         EXPECT_EQ(markersOf(edit.get()), QLatin1String(c.Markers)) << c.Type;
     }
@@ -331,8 +340,8 @@ TEST_F(SharedEditObjectsTest, ValidValuesCommitTheirRangesAndEnumerations)
     Edits.push_back(com::Ptr<IQuilEditObject>(edit.get()));
     Attach(edit.get());
     EXPECT_EQ(edit->GetObjectName(), QStringLiteral("ValidValues"));
-    const auto workingValue = edit->FindNestedObject(com::Query<IQuilBase>(value)->GetId(),
-                                                     ValidValueObjectType::ValueInt);
+    const auto workingValue =
+        edit->FindNestedObject(com::Query<IQuilBase>(value)->GetId(), ValidValueObjectType::ValueInt);
     ASSERT_TRUE(workingValue);
     EXPECT_EQ(com::Query<IValidValue>(workingValue)->GetEnumeration()->GetCount(), 2);
     edit->EnsureOpen();

@@ -7,6 +7,7 @@
 #include "editing/objects/EditObjectValidation.h"
 #include "editing/shared/NoteEditObjects.h"
 #include "model/common/Note.h"
+#include "platform/rtl/UiPort.h"
 
 #include <algorithm>
 
@@ -26,8 +27,14 @@ protected:
         Note = nullptr;
         EditingTest::TearDown();
     }
-    static com::Ptr<INote> CopyOf(IQuilEditSingleObject* edit) { return com::Query<INote>(edit->GetWorkingCopy()); }
-    static std::uint8_t StateOf(IQuilEditSingleObject* edit) { return edit->GetWorkingCopy()->GetEditState(); }
+    static com::Ptr<INote> CopyOf(IQuilEditSingleObject* edit)
+    {
+        return com::Query<INote>(edit->GetWorkingCopy());
+    }
+    static std::uint8_t StateOf(IQuilEditSingleObject* edit)
+    {
+        return edit->GetWorkingCopy()->GetEditState();
+    }
 
     com::Ptr<INote> Note;
 };
@@ -243,6 +250,43 @@ TEST_F(SingleEditObjectTest, DesignableFormsReachTheCopyByPositionZeroAndByTheEx
         EXPECT_EQ(error.Code, kEditFrameworkErrorCode);
     }
     EXPECT_THROW(form->GetObject(1, name, index), EQuilInternalException);
+}
+
+TEST_F(SingleEditObjectTest, NamedListsOfTheObjectAreOfferedToScripts)
+{
+    const auto edit = EditById(Note->GetId());
+    edit->AddNestedListName(QStringLiteral("NoteLines"));
+    edit->InitializeEdit();
+    edit->InitializeEdit();
+    const auto lists = com::Query<IQuilEditListOfLists>(edit);
+    ASSERT_EQ(lists->GetNestedListCount(), 1) << "initialising again registers nothing twice";
+    EXPECT_EQ(lists->GetNestedListName(0), QStringLiteral("NoteLines"));
+    const auto proxy = lists->GetNestedList(QStringLiteral("NoteLines"));
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->GetList(), Note->GetNoteLines());
+    EXPECT_FALSE(lists->GetNestedList(QStringLiteral("notelines"))) << "the name is matched exactly";
+}
+
+TEST_F(SingleEditObjectTest, DeletingANestedObjectNeverRaisesButSaysWhy)
+{
+    std::unique_ptr<rtl::UiPort> previous = rtl::SetUiPort(std::make_unique<rtl::ScriptedUiPort>());
+    const auto edit = EditById(Note->GetId());
+    edit->DeleteNestedObject(com::CreateGuid(), 1234);
+    const auto asked = static_cast<rtl::ScriptedUiPort&>(rtl::Ui()).Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("Classname: ")));
+    EXPECT_EQ(asked[0].type, rtl::MsgDlgType::Warning);
+    rtl::SetUiPort(std::move(previous));
+}
+
+TEST_F(SingleEditObjectTest, ACommitOnThePoolRunsOnTheModelsThread)
+{
+    const auto edit = EditById(Note->GetId());
+    edit->EnsureOpen();
+    CopyOf(edit.get())->SetText(QStringLiteral("pooled"));
+    edit->CommitOnPoolThread();
+    EXPECT_EQ(Note->GetText(), QStringLiteral("pooled")) << "committed when the call returns";
+    EXPECT_FALSE(edit->IsOpen());
 }
 
 // A note whose name is required: its validation names the field.

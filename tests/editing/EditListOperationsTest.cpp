@@ -206,8 +206,9 @@ TEST_F(EditListOperationsTest, TheDuplicateNameTestWarnsOnceAboutTheFirstOtherOb
         TValidTestDuplicityName(com::Query<IQuilBase>(probe).get(), Items.get()).Execute(result.get());
         EXPECT_EQ(result->WarningCount(), c.Warnings) << c.Name.toStdString();
         EXPECT_FALSE(result->HasErrors());
-        if (c.Warnings == 1)
+        if (c.Warnings == 1) {
             EXPECT_EQ(result->GetWarning(0).Text, QStringLiteral("Object Customer already exists."));
+        }
         com::Query<_IQuilBaseInternal>(probe)->ReleaseTree();
     }
     // The object itself is no duplicate of itself; the others are.

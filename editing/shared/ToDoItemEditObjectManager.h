@@ -31,6 +31,7 @@ struct IToDoItemsOwnerEditObject : virtual IUnknown {
 
 // A row of a to-do grid as the manager sees it.
 struct IToDoGridRecord : virtual IUnknown {
+    // The name-based GUID of "IToDoGridRecord".
     ZMR_INTERFACE("{A681BB66-AE6D-5F82-AC88-2A064EE079E5}")
     // The grid's shared empty record stands for "no row".
     virtual bool IsEmptyRecord() = 0;
@@ -45,7 +46,8 @@ struct IToDoGridRecord : virtual IUnknown {
 
 // The to-do item dialog (TFmToDoItemEdit), found, made and shown by the GUI.
 struct IToDoItemForms : virtual IUnknown {
-    ZMR_INTERFACE("{8BD257E9-2ACB-5A20-8F36-A4E8B31514C6}")
+    // The name-based GUID of "IToDoItemForms".
+    ZMR_INTERFACE("{A455A801-5FBD-57FB-A3FB-805C3E8129CB}")
     // The application's option that opens a new form at every opening.
     virtual bool AlwaysNewForm() = 0;
     // The dialog open for the item of the model with that sender key; nil when none.

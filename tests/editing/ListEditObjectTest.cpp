@@ -4,6 +4,7 @@
 #include "tests/editing/EditingFixture.h"
 
 #include "core/QuilException.h"
+#include "core/QuilList.h"
 #include "editing/shared/CategoryEditObjects.h"
 #include "model/Category.h"
 
@@ -172,6 +173,36 @@ TEST_F(ListEditObjectTest, TheModelLockMakesRowsReadOnlyAndItsReleaseKeepsChange
     EXPECT_EQ(Edit->FindItem(alpha)->GetEditState(), EditState::Modified);
     EXPECT_EQ(Edit->FindItem(IdOf(QStringLiteral("Beta")))->GetEditState(), EditState::Unchanged);
     Edit->Cancel();
+}
+
+TEST_F(ListEditObjectTest, ANestedListWrittenByTheBaseCommitsObjectsThatRecordTheirChanges)
+{
+    auto* base = dynamic_cast<TQuilEditObject*>(com::Query<IQuilEditObject>(Edit).get());
+    const auto working = Create<TQuilList>();
+    const auto item =
+        com::Query<IQuilBaseEditable>(Model->CreateNewObjectInternal(kCategoryObjectType, true, true));
+    item->SetName(QStringLiteral("Delta"));
+    item->MarkAdded();
+    working->Add(item.get());
+    const auto history = History();
+    history->BeginStep(GUID(), QStringLiteral("nested"));
+    base->CommitNestedList(static_cast<IQuilBase*>(Model.get()), GUID(), Model->GetCategories().get(),
+                           working.get());
+    history->EndStep();
+    const auto created = Model->GetCategories()->GetById(item->GetId());
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->GetName(), QStringLiteral("Delta"));
+    EXPECT_FALSE(com::Query<_IQuilBaseInternal>(created)->IsTempObj())
+        << "a new original belongs to the model";
+    EXPECT_EQ(item->GetEditState(), EditState::Unchanged);
+    // Its later changes are undoable.
+    history->BeginStep(GUID(), QStringLiteral("rename"));
+    com::Query<IQuilBase>(created)->BeforeChange(2);
+    created->SetName(QStringLiteral("Epsilon"));
+    history->EndStep();
+    history->Undo();
+    EXPECT_EQ(created->GetName(), QStringLiteral("Delta"));
+    com::Query<_IQuilBaseInternal>(item)->ReleaseTree();
 }
 
 TEST_F(ListEditObjectTest, NamesAreUniqueByDisplayNameAmongOtherRows)

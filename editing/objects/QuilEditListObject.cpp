@@ -222,6 +222,8 @@ void TQuilEditListObject::CommitChanges(const GUID& transactionId)
     }
     if (!FReordered) return;
     FReordered = false;
+    // Rows added after a move carry no ordinal yet: the rows' places are the order.
+    FWorkingList->Renumber();
     ApplyItemOrder(FWorkingList.get(), FOriginalList.get());
     Notify(GUID(), FOwner ? FOwner->GetId() : GUID(), transactionId, GetObjectType(),
            EditMessage::ListReordered, GetObjectType());

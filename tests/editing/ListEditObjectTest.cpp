@@ -11,6 +11,22 @@
 namespace edittest {
 namespace {
 
+// Fails when the commit has written a number of new or changed rows.
+class TCategoriesFailingAtRow : public TCategoriesEditObject {
+public:
+    using TCategoriesEditObject::TCategoriesEditObject;
+    int FailAt = 0;
+
+protected:
+    void AfterCommitItem(IQuilBase*, IQuilBaseEditable*) override
+    {
+        if (++FWritten == FailAt) throw EQuilException(QStringLiteral("The disk is full."));
+    }
+
+private:
+    int FWritten = 0;
+};
+
 class ListEditObjectTest : public EditingTest {
 protected:
     void SetUp() override
@@ -107,6 +123,17 @@ TEST_F(ListEditObjectTest, ACommitWritesEveryRowAsOneUndoStep)
 
     History()->Undo();
     EXPECT_EQ(ModelText(), before);
+}
+
+TEST_F(ListEditObjectTest, ARowAddedAfterAMoveStaysWhereTheDialogShowsIt)
+{
+    EXPECT_TRUE(Mover()->MoveItemDown(IdOf(QStringLiteral("Alpha")), 0));
+    const auto added = Edit->AddNewItem(true);
+    const QStringList shown = Rows();
+    ASSERT_EQ(shown, (QStringList{"Beta", "Alpha", "Gamma", added->GetName()}));
+    Edit->Commit();
+    EXPECT_EQ(Categories(), shown);
+    EXPECT_EQ(Rows(), shown);
 }
 
 TEST_F(ListEditObjectTest, MovesAnswerWhetherTheRowMoved)
@@ -211,6 +238,67 @@ TEST_F(ListEditObjectTest, NamesAreUniqueByDisplayNameAmongOtherRows)
     EXPECT_TRUE(Edit->IsNameUnique(alpha, QStringLiteral("Alpha")));
     EXPECT_FALSE(Edit->IsNameUnique(alpha, QStringLiteral("Beta")));
     EXPECT_TRUE(Edit->IsNameUnique(alpha, QStringLiteral("beta")));
+}
+
+TEST_F(ListEditObjectTest, AFailureHalfWayRollsBackTheWrittenRowsAndKeepsTheDialogsWork)
+{
+    const auto failing = CreateEditObject<TCategoriesFailingAtRow>(static_cast<IQuilBase*>(Model.get()),
+                                                                   Model->GetCategories().get());
+    const com::Ptr<IQuilEditListObject> edit(static_cast<IQuilEditListObject*>(failing.get()));
+    Edits.push_back(com::Query<IQuilEditObject>(edit));
+    const auto form = Attach(edit.get());
+    const auto rowId = [&](const char* name) {
+        return edit->GetWorkingList()->FindByName(QString::fromLatin1(name))->GetId();
+    };
+    const GUID alpha = rowId("Alpha");
+    const GUID beta = rowId("Beta");
+    const QString before = ModelText();
+    const int steps = History()->GetSnapshotCount();
+    const QString undoCaption = History()->GetUndoCaption();
+
+    edit->OpenItem(alpha);
+    edit->FindItem(alpha)->SetName(QStringLiteral("First"));
+    EXPECT_TRUE(com::Query<IQuilEditObjectItemMover>(edit)->MoveItemUp(rowId("Gamma"), 0));
+    edit->DeleteItem(beta);
+    const auto added = edit->AddNewItem(true);
+    const QStringList rows = NamesOf(edit->GetWorkingList().get());
+    // The changed row is written first, the deleted one next, and the new row fails.
+    failing->FailAt = 2;
+    form->Events.clear();
+    Log->Messages.clear();
+
+    EXPECT_THROW(edit->Commit(), EQuilException);
+    EXPECT_EQ(ModelText(), before) << "the changed, deleted and new rows are rolled back";
+    EXPECT_EQ(History()->GetSnapshotCount(), steps) << "no partial undo step";
+    EXPECT_EQ(History()->GetUndoCaption(), undoCaption);
+    EXPECT_TRUE(form->WithCode(FormEvent::Refresh).empty()) << "no word of success";
+    const auto sent = Log->From(edit->GetId());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().Kind, EditMessage::CommitBegins);
+    EXPECT_EQ(sent.back().Kind, EditMessage::CommitEnds) << "the transaction is closed";
+    // The dialog keeps its rows, their states and its locks.
+    EXPECT_TRUE(edit->IsOpen());
+    EXPECT_EQ(NamesOf(edit->GetWorkingList().get()), rows);
+    EXPECT_EQ(edit->FindItem(alpha)->GetEditState(), EditState::Modified);
+    EXPECT_EQ(edit->FindItem(beta)->GetEditState(), EditState::Deleted);
+    EXPECT_EQ(added->GetEditState(), EditState::New);
+    EXPECT_EQ(LockOf(alpha, edit.get()), LockMode::Opened);
+    EXPECT_EQ(LockOf(beta, edit.get()), LockMode::Deleted);
+    EXPECT_EQ(LockOf(added->GetId(), edit.get()), LockMode::New);
+    // Another dialog opened afterwards still sees the rows held.
+    const auto other = Keep<IQuilEditListObject>(Model->CreateCategoriesEditObject());
+    Attach(other.get());
+    EXPECT_EQ(NamesOf(other->GetWorkingList().get()), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(other->FindItem(alpha)->GetEditState(), EditState::ReadOnly);
+
+    // Once the cause is gone the same commit goes through as one step.
+    failing->FailAt = 0;
+    edit->Commit();
+    EXPECT_EQ(Categories(), (QStringList{"First", "Gamma", added->GetName()}));
+    EXPECT_FALSE(AnythingLocked());
+    EXPECT_EQ(History()->GetSnapshotCount(), steps + 1);
+    History()->Undo();
+    EXPECT_EQ(ModelText(), before);
 }
 
 } // namespace

@@ -267,5 +267,40 @@ TEST_F(CategoryEditObjectTest, AnObjectHeldByAnotherDialogIsAvailableReadOnly)
     other->UnlockObject(Order->GetId());
 }
 
+TEST_F(CategoryEditObjectTest, TheCategoryDialogAndTheCategoriesListHoldTheCategoryInTurn)
+{
+    const auto list = Keep<IQuilEditListObject>(Model->CreateCategoriesEditObject());
+    const auto listForm = Attach(list.get());
+    const GUID id = Category->GetId();
+    auto* single = static_cast<IQuilEditObject*>(Edit.get());
+
+    Edit->EnsureOpen();
+    Edit->GetWorkingCopy()->SetName(QStringLiteral("Sales and Marketing"));
+    EXPECT_EQ(list->FindItem(id)->GetEditState(), EditState::ReadOnly) << "the list's row is held";
+    EXPECT_THROW(list->DeleteItem(id), EQuilException) << "a held row cannot be deleted";
+    EXPECT_EQ(list->FindItem(id)->GetEditState(), EditState::ReadOnly);
+    EXPECT_FALSE(list->IsOpen());
+
+    Edit->Commit();
+    EXPECT_EQ(LockOf(id, single), 0);
+    EXPECT_EQ(list->FindItem(id)->GetEditState(), EditState::Unchanged);
+    EXPECT_EQ(list->FindItem(id)->GetName(), QStringLiteral("Sales and Marketing"));
+
+    // Now the list holds it: the dialog's copy turns read-only, and the deletion reaches it.
+    const int steps = History()->GetSnapshotCount();
+    list->DeleteItem(id);
+    EXPECT_EQ(LockOf(id, list.get()), LockMode::Deleted);
+    EXPECT_EQ(Edit->GetWorkingCopy()->GetEditState(), EditState::ReadOnly);
+    list->Commit();
+    EXPECT_FALSE(Model->GetCategories()->GetById(id));
+    EXPECT_EQ(Edit->GetWorkingCopy()->GetEditState(), EditState::Removed);
+    EXPECT_FALSE(AnythingLocked());
+    EXPECT_EQ(History()->GetSnapshotCount(), steps + 1);
+
+    History()->Undo();
+    ASSERT_TRUE(Model->GetCategories()->GetById(id));
+    EXPECT_EQ(Model->GetCategories()->GetById(id)->GetName(), QStringLiteral("Sales and Marketing"));
+}
+
 } // namespace
 } // namespace edittest

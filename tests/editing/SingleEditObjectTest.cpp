@@ -212,6 +212,30 @@ TEST_F(SingleEditObjectTest, AnEditObjectLetGoWhileOpenReleasesItsLocks)
     EXPECT_FALSE(Model->QueryMessageSender()->IsObjectLocked(Note->GetId()));
 }
 
+TEST_F(SingleEditObjectTest, ClosingADialogWithChangesFreesTheObjectForTheOther)
+{
+    const auto first = EditById(Note->GetId());
+    const auto second = EditById(Note->GetId());
+    Attach(first.get());
+    const auto secondForm = Attach(second.get());
+    first->EnsureOpen();
+    CopyOf(first.get())->SetText(QStringLiteral("abandoned"));
+    ASSERT_EQ(StateOf(second.get()), EditState::ReadOnly);
+    const int steps = History()->GetSnapshotCount();
+    secondForm->Events.clear();
+
+    first->Close();
+    EXPECT_EQ(Note->GetText(), QStringLiteral("first"));
+    EXPECT_EQ(LockOf(Note->GetId(), first.get()), 0);
+    EXPECT_EQ(StateOf(second.get()), EditState::Unchanged) << "editable again";
+    EXPECT_FALSE(secondForm->Events.empty()) << "and its form is told";
+    second->EnsureOpen();
+    CopyOf(second.get())->SetText(QStringLiteral("kept"));
+    second->Commit();
+    EXPECT_EQ(Note->GetText(), QStringLiteral("kept"));
+    EXPECT_EQ(History()->GetSnapshotCount(), steps + 1);
+}
+
 TEST_F(SingleEditObjectTest, CommitAndStartNewCreatesTheNextObjectAtTheNextCommit)
 {
     const auto edit = EditById(Note->GetId());

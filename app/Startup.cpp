@@ -20,6 +20,7 @@
 #include "core/PathMacros.h"
 #include "core/PathTools.h"
 #include "core/QuilLog.h"
+#include "editing/EditObjectRegistration.h"
 #include "graphics/layout/AutoLayoutRegistration.h"
 #include "model/ModelBaseServices.h"
 #include "packages/CustomMenuManager.h"
@@ -301,6 +302,7 @@ void InitializeUnits()
     g_classDefStructServices = com::Ptr<IClassDefStructServices>(new TClassDefStructServices);
     InstallClassDefStructs(g_classDefStructServices.get());
     RegisterAutoLayoutEngines();
+    InstallEditObjectFactories();
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         SetClipboardPort(std::make_unique<vcl::QtClipboardPort>());
     SetUserPackageFolderSource(&UserPackageFolder);
@@ -318,6 +320,7 @@ void FinalizeUnits()
         g_packageManager = nullptr;
     }
     UninstallPackageScriptLookup();
+    UninstallEditObjectFactories();
     ScriptEngineServices().CreateSystemObject = nullptr;
     PackageManagerServices() = TPackageManagerServices{};
     UnregisterScriptItemClasses();

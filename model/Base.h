@@ -135,8 +135,9 @@ struct IQuilBaseEditable : virtual IQuilBaseCore {
     ZMR_INTERFACE("{C00AF207-B72F-40F7-9078-79B444C75AB8}")
     virtual std::uint8_t GetEditState() = 0;
     virtual void SetEditState(std::uint8_t state) = 0;
-    virtual bool GetEditFlag() = 0;
-    virtual void SetEditFlag(bool flag) = 0;
+    // The link state of an item of a link list (0 to add, 1 to remove, 2 added, 3 removed).
+    virtual std::uint8_t GetLinkState() = 0;
+    virtual void SetLinkState(std::uint8_t state) = 0;
     virtual com::Ptr<IUnknown> GetAddition() = 0;
     virtual void SetAddition(IUnknown* addition) = 0;
     virtual void MarkAdded() = 0;
@@ -145,8 +146,8 @@ struct IQuilBaseEditable : virtual IQuilBaseCore {
     virtual void MarkRemoved() = 0;
     virtual void MarkDiscarded() = 0;
     virtual void MarkUnchanged() = 0;
-    virtual void ResetEditFlag() = 0;
-    virtual void RaiseEditFlag() = 0;
+    virtual void ResetLinkState() = 0;
+    virtual void RaiseLinkState() = 0;
     virtual void AssignProperties(IQuilBase* source) = 0;
     virtual void AssignFrom(IQuilBase* source) = 0;
     virtual com::Ptr<IQuilBase> Clone() = 0;
@@ -488,10 +489,10 @@ public:
     // --- edit state ---
     std::uint8_t GetEditState() override { return FEditState; }
     void SetEditState(std::uint8_t state) override { FEditState = state; }
-    bool GetEditFlag() override { return FEditFlag; }
-    void SetEditFlag(bool flag) override { FEditFlag = flag; }
-    void ResetEditFlag() override { FEditFlag = false; }
-    void RaiseEditFlag() override { FEditFlag = true; }
+    std::uint8_t GetLinkState() override { return FLinkState; }
+    void SetLinkState(std::uint8_t state) override { FLinkState = state; }
+    void ResetLinkState() override { FLinkState = 0; }
+    void RaiseLinkState() override { FLinkState = 1; }
     com::Ptr<IUnknown> GetAddition() override { return FAddition; }
     void SetAddition(IUnknown* addition) override { FAddition = addition; }
     void MarkAdded() override;
@@ -662,7 +663,7 @@ protected:
     com::Ptr<_IConsolidator> FConsolidator;
     com::Ptr<IHistoryManager> FHistoryManager;
     std::uint8_t FEditState = 0;
-    bool FEditFlag = false;
+    std::uint8_t FLinkState = 0;
     std::int32_t FOrdinal = 0;
     std::int32_t FGlobalOrder = 0;
     bool FModified = false;

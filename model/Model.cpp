@@ -174,7 +174,7 @@ void* TModel::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<IModelBase, IModel, IModelDefProvider, IModelCategories, IModelProject,
                                      IModelNamingConvention, IToDoItemsHolder, IProjectFileState,
-                                     IObjectRegistry, IModelWorkSpaceSupport>(this, iid))
+                                     IObjectRegistry, IModelWorkSpaceSupport, IModelEditObjects>(this, iid))
         return p;
     return TRootBase::GetInterface(iid);
 }
@@ -549,6 +549,31 @@ com::Ptr<IQuilBase> TModel::FindObjectById(const GUID& id)
     if (FModelDef)
         if (auto found = FModelDef->FindObjectById(id)) return found;
     return TRootBase::FindObjectById(id);
+}
+
+// --- edit objects ---
+
+com::Ptr<IUnknown> TModel::CreateEditObjectById(const GUID& id)
+{
+    const auto object = FindObjectById(id);
+    return object ? CreateRegisteredEditObject(GetModelKind(), Self(), object.get()) : nullptr;
+}
+
+com::Ptr<IUnknown> TModel::CreateCategoriesEditObject()
+{
+    return CreateRegisteredListEditObject(GetModelKind(), ModelObjectType::Category, Self(),
+                                          FCategories.get());
+}
+
+com::Ptr<IUnknown> TModel::CreateToDoItemsEditObject()
+{
+    return CreateRegisteredListEditObject(GetModelKind(), ModelObjectType::ToDo, Self(), FToDoItems.get());
+}
+
+com::Ptr<IUnknown> TModel::CreateModelTitleEditObject()
+{
+    const auto title = GetModelTitle();
+    return title ? CreateRegisteredEditObject(GetModelKind(), Self(), title.get()) : nullptr;
 }
 
 void TModel::CheckOwnership()

@@ -22,6 +22,7 @@
 //     };
 
 #include "model/Category.h"
+#include "model/EditObjectFactories.h"
 #include "model/ModelBase.h"
 #include "model/ModelServices.h"
 #include "model/ModelTitle.h"
@@ -113,7 +114,8 @@ class TModel : public TRootBase,
                public virtual IToDoItemsHolder,
                public virtual IProjectFileState,
                public virtual IObjectRegistry,
-               public virtual IModelWorkSpaceSupport {
+               public virtual IModelWorkSpaceSupport,
+               public virtual IModelEditObjects {
 public:
     TModel(IQuilBase* owner, const QByteArray& scriptClassName);
     ~TModel() override;
@@ -383,6 +385,12 @@ public:
     // The script procedures: the model's own id in the lock service, announced in a transaction.
     bool Lock() override;
     bool UnLock() override;
+
+    // --- edit objects (registered by the editing layers for the model's kind) ---
+    com::Ptr<IUnknown> CreateEditObjectById(const GUID& id) override;
+    com::Ptr<IUnknown> CreateCategoriesEditObject() override;
+    com::Ptr<IUnknown> CreateToDoItemsEditObject() override;
+    com::Ptr<IUnknown> CreateModelTitleEditObject() override;
 
     // --- refreshing the user interface ---
     void RefreshModel();

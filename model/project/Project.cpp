@@ -3,8 +3,8 @@
 #include "core/PathTools.h"
 #include "core/QuilLog.h"
 #include "core/SixBitEncoding.h"
+#include "model/EditObjectFactories.h"
 #include "model/HistoryManager.h"
-#include "model/project/ProjectEditObject.h"
 #include "model/project/ProjectServices.h"
 #include "platform/dataprotection/DataProtection.h"
 #include "scripting/InvalidCast.h"
@@ -229,18 +229,7 @@ void TProject::ConsolidateReferences()
 com::Ptr<IUnknown> TProject::CreateEditObject(const GUID& id)
 {
     const auto object = FindObjectById(id);
-    if (!object) return nullptr;
-    switch (object->GetObjectType()) {
-    case ProjectObjectType::Project:
-        return com::Ptr<IUnknown>(
-            Create<TProjectEditobject>(FObjectManager.get(), FOwner.get(), object.get()).get());
-    case ProjectObjectType::Folder:
-        return com::Ptr<IUnknown>(
-            Create<TProjectFolderEditObject>(FObjectManager.get(), object->GetOwner().get(), object.get())
-                .get());
-    default:
-        return nullptr;
-    }
+    return object ? CreateRegisteredEditObject(0, Self(), object.get()) : nullptr;
 }
 
 // ---- script members ----------------------------------------------------------------------------

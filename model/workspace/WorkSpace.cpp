@@ -158,13 +158,13 @@ std::mt19937& OwnRandom()
     return generator;
 }
 
-std::int32_t RandomBelow(std::int32_t bound)
+} // namespace
+
+std::int32_t WorkSpaceRandomBelow(std::int32_t bound)
 {
     if (const auto hook = WorkSpaceServices().Random) return hook(bound);
     return std::uniform_int_distribution<std::int32_t>(0, bound - 1)(OwnRandom());
 }
-
-} // namespace
 
 TWorkSpaceServices& WorkSpaceServices()
 {
@@ -391,8 +391,8 @@ void TWorkSpace::ReanchorAllLines()
 
 QPoint TWorkSpace::GetRandomPosition()
 {
-    const std::int32_t x = 10 + RandomBelow(1000);
-    const std::int32_t y = 10 + RandomBelow(800);
+    const std::int32_t x = 10 + WorkSpaceRandomBelow(1000);
+    const std::int32_t y = 10 + WorkSpaceRandomBelow(800);
     return QPoint(x, y);
 }
 

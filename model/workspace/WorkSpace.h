@@ -46,6 +46,8 @@ struct TWorkSpaceServices {
 TWorkSpaceServices& WorkSpaceServices();
 // Restarts the workspaces' own random generator with the seed, so random placement repeats.
 void SeedWorkSpaceRandom(std::uint32_t seed);
+// A random integer from 0 to bound - 1 from the hook, else from the workspaces' own generator.
+std::int32_t WorkSpaceRandomBelow(std::int32_t bound);
 
 // Script class "WorkSpace"; the members are registered in WorkSpaceMembers.cpp.
 class TWorkSpaceFactory : public TModelObjectFactory {

@@ -80,14 +80,6 @@ constexpr TSQLiteType kSQLiteTypes[] = {
     {"blob", "", ""},
 };
 
-// The database type of a model definition (15 for SQLite); 0 when it names none.
-std::int32_t DatabaseTypeOf(IModelDef* definition)
-{
-    const auto packaged = com::Query<IPackageModelDef>(definition);
-    const auto type = packaged ? com::Query<IDatabaseType>(packaged->GetDatabaseType()) : nullptr;
-    return type ? type->GetIndex() : 0;
-}
-
 TPERModel* ModelOf(rScriptingParams& call)
 {
     return &CheckedCast<TPERModel>(call.Object);
@@ -528,7 +520,7 @@ void TPERModel::InitNewObject()
     TModel::InitNewObject();
     CreateTemplateLists();
     EnsureRenamerLog();
-    if (!FInitialised && DatabaseTypeOf(GetModelDef().get()) == kSQLiteDatabaseType) {
+    if (!FInitialised && DatabaseTypeOfDefinition(GetModelDef().get()) == kSQLiteDatabaseType) {
         // A package may replace the built-in types through a script procedure of that name.
         CallProcedure(QStringLiteral("CreateUserDataTypesForSQLite"), TQuilAOVariantList());
     }
@@ -596,28 +588,32 @@ void TPERModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         r, {F::CreateImportedObject, "{6159826F-3EA5-4C73-9EB3-F8E3C34210ED}", {"ImportObject"}});
     RegisterCommonFunction(
         r, {F::ImportQuil2Object, "{B1AFDDCC-BD75-4DE4-84B2-10D6797ECC7D}", {"ImportObject"}});
-    r.Function("AddUserRight", "{80DD6378-2EA7-4B45-B09C-CB4EEAB7AD8C}", &AddUserRightHandler)
-        .Param("AInstance", Dispatch)
-        .Param("AUserGroupRelation", Dispatch)
-        .Param("AUserRightObjectPrivilege", Dispatch)
-        .Param("AUserRightOperation", Dispatch)
-        .Param("AGrantor", Dispatch);
-    r.Function("AddUserRight", "{EF9B8561-AA2A-409B-829C-A7B2D124CE55}", &AddUserRightHandler)
-        .Param("AInstance", Dispatch)
-        .Param("AUserGroupRelation", Dispatch)
-        .Param("AUserRightObjectPrivilege", Dispatch)
-        .Param("AUserRightOperation", Dispatch);
-    r.Function("AddUserRight", "{9C296C92-90A7-424D-9C78-91B5DE81ABD8}", &AddUserRightHandler)
-        .Param("AInstance", Dispatch)
-        .Param("AUserGroupRelation", Dispatch)
-        .Param("AUserRightObjectPrivilegeName", WideString)
-        .Param("AUserRightOperationName", WideString)
-        .Param("AGrantor", Dispatch);
-    r.Function("AddUserRight", "{535E5D1E-A43A-4459-BFA5-A74EBEE9C527}", &AddUserRightHandler)
-        .Param("AInstance", Dispatch)
-        .Param("AUserGroupRelation", Dispatch)
-        .Param("AUserRightObjectPrvilegeName", WideString)
-        .Param("AUserRightOperationName", WideString);
+    // The four forms of AddUserRight: by objects or by names, with or without the grantor.
+    struct UserRightForm {
+        const char* Guid;
+        const char* PrivilegeParam;
+        const char* OperationParam;
+        std::uint8_t NameType;
+        bool Grantor;
+    };
+    static const UserRightForm kUserRightForms[] = {
+        {"{80DD6378-2EA7-4B45-B09C-CB4EEAB7AD8C}", "AUserRightObjectPrivilege", "AUserRightOperation",
+         Dispatch, true},
+        {"{EF9B8561-AA2A-409B-829C-A7B2D124CE55}", "AUserRightObjectPrivilege", "AUserRightOperation",
+         Dispatch, false},
+        {"{9C296C92-90A7-424D-9C78-91B5DE81ABD8}", "AUserRightObjectPrivilegeName", "AUserRightOperationName",
+         WideString, true},
+        {"{535E5D1E-A43A-4459-BFA5-A74EBEE9C527}", "AUserRightObjectPrvilegeName", "AUserRightOperationName",
+         WideString, false},
+    };
+    for (const UserRightForm& form : kUserRightForms) {
+        auto function = r.Function("AddUserRight", form.Guid, &AddUserRightHandler);
+        function.Param("AInstance", Dispatch)
+            .Param("AUserGroupRelation", Dispatch)
+            .Param(form.PrivilegeParam, form.NameType)
+            .Param(form.OperationParam, form.NameType);
+        if (form.Grantor) function.Param("AGrantor", Dispatch);
+    }
     r.Function("AllowCreateIdentifyingRelation", "{F84E13FB-EF01-4C7B-8F63-3B357AF0A46D}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
                    result = QuilAOBooleanValue(

@@ -50,15 +50,14 @@ void RegisterOwnClasses()
     RegisterPERClass(1080, &BaseClassOf<TWorkingSet>());
 }
 
-// The database type of a model definition (1 the DB2 family, 15 SQLite); 0 when it names none.
+} // namespace
+
 std::int32_t DatabaseTypeOfDefinition(IModelDef* definition)
 {
     const auto packaged = com::Query<IPackageModelDef>(definition);
     const auto type = packaged ? com::Query<IDatabaseType>(packaged->GetDatabaseType()) : nullptr;
     return type ? type->GetIndex() : 0;
 }
-
-} // namespace
 
 const TBaseClass* PERClassOf(std::int32_t objectType)
 {

@@ -19,6 +19,9 @@ const TBaseClass* PERClassOf(std::int32_t objectType);
 // Registers (or, with nil, removes) the class of an object type.
 void RegisterPERClass(std::int32_t objectType, const TBaseClass* cls);
 
+// The database type of a model definition (1 the DB2 family, 15 SQLite); 0 when it names none.
+std::int32_t DatabaseTypeOfDefinition(IModelDef* definition);
+
 // An edit object over a list of the model (a list edit object for entities, domains...).
 using TPEREditObjectCreator = com::Ptr<IUnknown> (*)(IQuilBase* model, IQuilList* list);
 TPEREditObjectCreator PEREditObjectCreatorOf(std::int32_t objectType);

@@ -201,12 +201,9 @@ public:
         if (!FFolder->isValid()) return Fail(QStringLiteral("no temporary folder"));
         const QString data = FFolder->path() + QStringLiteral("/data");
         FSocket = FFolder->path() + QStringLiteral("/mysqld.sock");
-        auto install = servers::Run(QStringLiteral("mariadb-install-db"),
-                                    {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
-                                     QStringLiteral("--datadir=") + data,
-                                     QStringLiteral("--auth-root-authentication-method=normal"),
-                                     QStringLiteral("--skip-test-db")});
-        if (!install.Ok) return Fail(QStringLiteral("mariadb-install-db failed: ") + install.Output);
+        // Without grant tables the server needs none of the system tables: an empty data folder
+        // serves.
+        if (!QDir().mkpath(data)) return Fail(QStringLiteral("no data folder"));
         FServer = std::make_unique<QProcess>();
         FServer->setProcessChannelMode(QProcess::MergedChannels);
         FServer->start(QStringLiteral("/usr/sbin/mariadbd"),
@@ -214,19 +211,17 @@ public:
                         QStringLiteral("--datadir=") + data, QStringLiteral("--socket=") + FSocket,
                         QStringLiteral("--skip-networking"), QStringLiteral("--skip-grant-tables"),
                         QStringLiteral("--pid-file=") + FFolder->path() + QStringLiteral("/mysqld.pid"),
-                        QStringLiteral("--log-error=") + FFolder->path() + QStringLiteral("/server.log"),
                         QStringLiteral("--innodb-flush-log-at-trx-commit=0")});
         if (!FServer->waitForStarted(30000)) return Fail(QStringLiteral("mariadbd did not start"));
-        // The administration client retries the connection until the server answers.
-        auto ping = servers::Run(QStringLiteral("mariadb-admin"),
-                                 {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + FSocket,
-                                  QStringLiteral("--user=root"), QStringLiteral("--wait=120"),
-                                  QStringLiteral("--connect-timeout=2"), QStringLiteral("ping")});
-        if (!ping.Ok) {
-            QFile log(FFolder->path() + QStringLiteral("/server.log"));
-            log.open(QIODevice::ReadOnly);
-            return Fail(QStringLiteral("MariaDB does not answer: ") + ping.Output +
-                        QString::fromUtf8(log.readAll()));
+        // The server says when it takes connections.
+        QByteArray log;
+        while (!log.contains("ready for connections")) {
+            if (FServer->state() != QProcess::Running || !FServer->waitForReadyRead(120000)) {
+                log += FServer->readAll();
+                FServer.reset();
+                return Fail(QStringLiteral("MariaDB did not get ready: ") + QString::fromUtf8(log));
+            }
+            log += FServer->readAll();
         }
         return true;
     }
@@ -246,6 +241,9 @@ public:
 
     SqlResult Execute(const QString& sql) override
     {
+        // What the server said meanwhile leaves the pipe, so the server never waits on it.
+        while (FServer && FServer->waitForReadyRead(0))
+            FServer->readAll();
         return servers::Run(QStringLiteral("mariadb"),
                             {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + FSocket,
                              QStringLiteral("--user=root"), QStringLiteral("--batch"),

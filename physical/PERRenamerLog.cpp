@@ -13,27 +13,6 @@ bool IsGuidText(const QString& text)
     return com::TryParseGuid(text, id);
 }
 
-// The pieces between single ";"; a doubled ";" is a ";" of the piece. A last piece without its
-// ";" counts too.
-QStringList SplitLogText(const QString& text)
-{
-    QStringList pieces;
-    QString current;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char(';')) {
-            current += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == QLatin1Char(';')) {
-            current += QLatin1Char(';');
-            ++i;
-        } else {
-            pieces << current;
-            current.clear();
-        }
-    }
-    if (!current.isEmpty()) pieces << current;
-    return pieces;
-}
-
 } // namespace
 
 void* TPERRenamerLog::GetInterface(const IID& iid)
@@ -51,21 +30,18 @@ TPERRenamerLog::Entry& TPERRenamerLog::At(std::int32_t index)
 QString TPERRenamerLog::GetItems()
 {
     QString text;
-    for (const auto& entry : FEntries) {
-        QString name = entry.Name;
-        name.replace(QLatin1Char(';'), QStringLiteral(";;"));
-        text += name + QLatin1Char(';') + com::GuidToString(entry.Id) + QLatin1Char(';');
-    }
+    for (const auto& entry : FEntries)
+        text += entry.Name + QLatin1Char(';') + com::GuidToString(entry.Id) + QLatin1Char(';');
     return text;
 }
 
 void TPERRenamerLog::SetItems(const QString& text)
 {
-    const QStringList pieces = SplitLogText(text);
+    // A ";" of a name is written as it is: the pieces up to the next GUID text make the name.
+    const QStringList pieces = text.isEmpty() ? QStringList() : text.split(QLatin1Char(';'));
     std::vector<Entry> entries;
     for (qsizetype k = 0; k < pieces.size();) {
-        // The first piece of an entry is its name, whatever it holds; further pieces up to the
-        // next GUID text belong to it too (texts that did not double the ";" of a name).
+        // The first piece of an entry is its name, whatever it holds.
         QString name = pieces[k++];
         while (k < pieces.size() && !IsGuidText(pieces[k]))
             name += QLatin1Char(';') + pieces[k++];

@@ -4,8 +4,7 @@
 // through its text form ("Items").
 //
 // Text form: per entry the name, ";", the id as GUID text and ";". A ";" inside a name is written
-// twice, so names holding ";" or GUID text read back unchanged; readers of the plain form see the
-// doubled ";" as one.
+// as it is; reading joins the pieces up to the next GUID text into the name.
 
 #include "model/Base.h"
 #include "physical/PERIntf.h"

@@ -127,12 +127,16 @@ public:
     void Remove(IQuilBase* sender) override;
     // Then the platform number and, once, the user's physical settings.
     void ConsolidateReferences() override;
+    // Once fully read, the catalogue's references among its own entries are resolved.
+    void AfterLoad() override;
     QString GetKindCaption() override { return QStringLiteral("Physical Model"); }
 
 protected:
     void* GetInterface(const IID& iid) override;
 
 private:
+    // The data types and the catalogue entries, known to the package manager's object index.
+    void RegisterCatalogue();
     com::Ptr<IQuilList> FDataTypes;
     com::Ptr<IQuilList> FUserRightObjects;
     com::Ptr<IQuilList> FUserRightObjectPrivileges;

@@ -370,3 +370,9 @@ void TPERCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
                })
         .ReadOnly();
 }
+
+void* TCodeGenerator::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<ICodeGeneratorObjectWatch>(this, iid)) return p;
+    return TModelBase::GetInterface(iid);
+}

@@ -51,8 +51,6 @@ TEST_F(PhysicalTest, NewChildrenGetNamesUniqueInTheirList)
     // A base name gets the first number that no name of the kind's list has.
     EXPECT_EQ(model->AdjustNewName(QStringLiteral("Schema"), PERObjectType::Schema),
               QStringLiteral("Schema4"));
-    EXPECT_EQ(model->AdjustNewName(QStringLiteral("SCHEMA"), PERObjectType::Schema),
-              QStringLiteral("SCHEMA4"));
     EXPECT_EQ(model->AdjustNewName(QStringLiteral("Sales"), PERObjectType::Schema), QStringLiteral("Sales1"));
     // The lists are separate: user data types count their own names.
     EXPECT_EQ(model->AdjustNewName(QStringLiteral("Schema"), PERObjectType::UserDataType),

@@ -11,9 +11,9 @@
 #include "physical/WorkingSet.h"
 #include "scripting/QuilAOVariant.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/XmlLint.h"
 
 #include <QFile>
-#include <QProcess>
 
 using namespace phystest;
 
@@ -27,16 +27,6 @@ IQuilBaseSerializable* Serializable(TPERModel* model)
 IQuilBase* Base(TPERModel* model)
 {
     return static_cast<IQuilBase*>(static_cast<TModel*>(model));
-}
-
-// xmllint's verdict on a file: empty when the file is well-formed XML.
-QString XmlLint(const QString& path)
-{
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
-    if (!lint.waitForFinished(60000)) return QStringLiteral("xmllint did not finish");
-    if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0) return QString();
-    return QString::fromUtf8(lint.readAllStandardError()) + QStringLiteral(" (exit %1)").arg(lint.exitCode());
 }
 
 void SetProperty(IQuilBase* object, const char* name, const QuilAOVariant& value)
@@ -106,7 +96,8 @@ protected:
             ADD_FAILURE() << e.ErrorText.toStdString() << ": " << e.Details.toStdString();
             return nullptr;
         }
-        EXPECT_EQ(XmlLint(first).toStdString(), "");
+        const auto lint = testsupport::XmlLint(first);
+        EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
         const auto loaded = Load(first);
         if (!loaded) return nullptr;
         EXPECT_TRUE(SaveModelXmlFile(Serializable(loaded.get()), second));

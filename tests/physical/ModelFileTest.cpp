@@ -186,3 +186,35 @@ TEST_F(PhysicalFileTest, AModelComesBackFromItsFile)
     ASSERT_TRUE(target);
     EXPECT_EQ(target->GetName(), QStringLiteral("Stock"));
 }
+
+TEST_F(PhysicalFileTest, VerificationSettingsComeBackFromTheFile)
+{
+    const auto model = NewModel();
+    const auto schema = model->CreateNewObject(PERObjectType::Schema, QStringLiteral("Sales"));
+    const auto verificator = model->CreateNewObjectInternal(PERObjectType::Verificator, false, true);
+    ASSERT_TRUE(verificator);
+    const auto workingSet = com::Query<IWorkingSet>(Named(model->GetWorkingSets().get(), "All Objects"));
+    ASSERT_TRUE(workingSet);
+    workingSet->AddIgnoredObjectType(PERObjectType::Synonym);
+    workingSet->AddIgnoredObjectType(PERObjectType::UserDataType);
+    workingSet->GetIgnoreList()->Add(schema.get());
+    ASSERT_EQ(model->GetVerificators2()->GetCount(), 1);
+    ASSERT_EQ(model->GetVerificators()->GetCount(), 1);
+    EXPECT_TRUE(workingSet->IsIgnored(schema.get()));
+
+    const auto loaded = RoundTrip(model.get(), QStringLiteral("verification.zxp"));
+    ASSERT_TRUE(loaded);
+    // First-generation verificators are obsolete: files do not keep them.
+    EXPECT_EQ(loaded->GetVerificators()->GetCount(), 0);
+    const auto loadedSet = com::Query<IWorkingSet>(Named(loaded->GetWorkingSets().get(), "All Objects"));
+    ASSERT_TRUE(loadedSet);
+    ASSERT_EQ(loadedSet->IgnoredObjectTypeCount(), 2);
+    EXPECT_EQ(loadedSet->IgnoredObjectType(0), PERObjectType::Synonym);
+    EXPECT_EQ(loadedSet->IgnoredObjectType(1), PERObjectType::UserDataType);
+    const auto sales = Named(loaded->GetSchemas().get(), QStringLiteral("Sales"));
+    EXPECT_TRUE(loadedSet->IsIgnored(sales.get()));
+    const auto engine =
+        dynamic_cast<TVerificator2*>(com::Query<IQuilBase>(loaded->GetVerificators2()->Get(0))->AsObject());
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(com::Identity(engine->GetWorkingSet().get()), com::Identity(loadedSet.get()));
+}

@@ -21,11 +21,6 @@ public:
     std::int32_t Type = 0;
 };
 
-IQuilBase* Base(TPERModel* model)
-{
-    return static_cast<IQuilBase*>(static_cast<TModel*>(model));
-}
-
 } // namespace
 
 TEST_F(PhysicalTest, TheFullNameOwnerFollowsTheFullNameMode)
@@ -93,7 +88,7 @@ TEST_F(PhysicalTest, OwnerFullNameMacroQuotesThePhysicalOwner)
     IQuilBase* asGenerator = generator;
     const auto schema = model->CreateNewObject(PERObjectType::Schema, QStringLiteral("Sa\"les"));
     const auto inSchema = Create<TTestColumn>(schema.get(), QByteArray());
-    const auto inModel = Create<TTestColumn>(Base(model.get()), QByteArray());
+    const auto inModel = Create<TTestColumn>(AsBase(model.get()), QByteArray());
     const int last = inSchema->GetMacroCount() - 1;
     QString name;
     inSchema->GetMacroName(last, name);
@@ -116,7 +111,7 @@ TEST_F(PhysicalTest, SchemaObjectsAndPermissionsHoldEachObjectOnce)
     for (const std::int32_t type :
          {PERObjectType::Entity, PERObjectType::View, PERObjectType::MaterializedView,
           PERObjectType::Function, PERObjectType::InstanceUserGroupRelation}) {
-        probes.push_back(Create<TKindProbe>(Base(model.get()), QByteArray()));
+        probes.push_back(Create<TKindProbe>(AsBase(model.get()), QByteArray()));
         probes.back()->Type = type;
         schema->LinkObject(probes.back().get(), QByteArray(), 0);
         schema->LinkObject(probes.back().get(), QByteArray(), 0);

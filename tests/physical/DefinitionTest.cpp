@@ -20,14 +20,6 @@ com::Ptr<IPERDataType> DataTypeAt(TPERDatabaseDef* definition, int index)
     return com::Query<IPERDataType>(definition->GetDataTypes()->Get(index));
 }
 
-QStringList NamesOf(IQuilList* list)
-{
-    QStringList names;
-    for (int i = 0; list && i < list->GetCount(); ++i)
-        names << list->Get(i)->GetName();
-    return names;
-}
-
 } // namespace
 
 TEST(PhysicalDataTypeText, PatternsTakeTheValuesInOnePass)
@@ -126,8 +118,7 @@ TEST_F(PhysicalTest, UserDataTypesNameTheirParameters)
     const auto model = NewModel();
     const auto money =
         com::Query<IPERUserDataType>(model->CreateNewObject(PERObjectType::UserDataType, "money"));
-    const auto values =
-        Create<TTestColumn>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())), QByteArray());
+    const auto values = Create<TTestColumn>(AsBase(model.get()), QByteArray());
     values->Param1 = QStringLiteral("10");
     values->Param2 = QStringLiteral("2");
     struct Case {
@@ -257,6 +248,5 @@ TEST_F(PhysicalTest, DatabaseDefinitionBuildsItsSelectionForAnObject)
     EXPECT_THROW(definition->BuildSelectedOTPs(nullptr), EQuilException);
     // With it, a definition without a class structure has nothing to build from.
     const auto model = NewModel();
-    EXPECT_NO_THROW(
-        definition->BuildSelectedOTPs(static_cast<IQuilBase*>(static_cast<TModel*>(model.get()))));
+    EXPECT_NO_THROW(definition->BuildSelectedOTPs(AsBase(model.get())));
 }

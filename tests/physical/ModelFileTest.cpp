@@ -24,11 +24,6 @@ IQuilBaseSerializable* Serializable(TPERModel* model)
     return static_cast<IQuilBaseSerializable*>(static_cast<TModel*>(model));
 }
 
-IQuilBase* Base(TPERModel* model)
-{
-    return static_cast<IQuilBase*>(static_cast<TModel*>(model));
-}
-
 void SetProperty(IQuilBase* object, const char* name, const QuilAOVariant& value)
 {
     com::Query<IQuilAO>(object)->SetPropertyValueByName(QLatin1String(name), value);
@@ -165,7 +160,7 @@ TEST_F(PhysicalFileTest, AModelComesBackFromItsFile)
               QStringLiteral("Precision13818"));
     EXPECT_TRUE(type->GetDontCheckParams());
 
-    const auto sequences = ListOf(Property(Base(loaded.get()), "Sequences"));
+    const auto sequences = ListOf(Property(AsBase(loaded.get()), "Sequences"));
     ASSERT_TRUE(sequences);
     const auto orders = Named(sequences.get(), QStringLiteral("OrderNumbers"));
     ASSERT_TRUE(orders);

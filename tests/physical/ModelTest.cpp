@@ -15,14 +15,6 @@ using namespace phystest;
 
 namespace {
 
-QStringList NamesOf(IQuilList* list)
-{
-    QStringList names;
-    for (int i = 0; list && i < list->GetCount(); ++i)
-        names << list->Get(i)->GetName();
-    return names;
-}
-
 // A synonym class standing in for a kind a later unit registers.
 class TLaterKind : public TPERSynonym {
 public:
@@ -109,8 +101,7 @@ TEST_F(PhysicalTest, EachPlatformGetsItsRuleSet)
         model->SetModelDef(static_cast<IModelDef*>(definition.get()));
         const TBaseClass* cls = Verificator2ClassFor(static_cast<IModel*>(model.get()));
         ASSERT_TRUE(cls) << c.DefinitionId;
-        const auto verificator =
-            cls->Create(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())), QByteArray());
+        const auto verificator = cls->Create(AsBase(model.get()), QByteArray());
         EXPECT_EQ(verificator->GetQuilAOFactoryClass()->ClassName().toStdString(), c.Factory)
             << c.DefinitionId;
         verificator->ReleaseTree();

@@ -12,6 +12,7 @@
 #include "platform/rtl/UiPort.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,21 @@ protected:
         return TPERBase::GetInterface(iid);
     }
 };
+
+// The model as the IQuilBase it is to its children.
+inline IQuilBase* AsBase(TPERModel* model)
+{
+    return static_cast<IQuilBase*>(static_cast<TModel*>(model));
+}
+
+// The names of a list's objects, in order.
+inline QStringList NamesOf(IQuilList* list)
+{
+    QStringList names;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        names << list->Get(i)->GetName();
+    return names;
+}
 
 // The model of a loaded file, kept by the test.
 com::Ptr<TPERModel> AsPERModel(IQuilBase* model);

@@ -219,8 +219,7 @@ TEST_F(PhysicalSqlTest, QualifiedNamesFollowTheGeneratorAndTheFullNameMode)
 TEST_F(PhysicalSqlTest, DataTypeTextsAreTypesOfTheEngines)
 {
     const auto model = NewModel();
-    const auto column =
-        Create<TTestColumn>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())), QByteArray());
+    const auto column = Create<TTestColumn>(AsBase(model.get()), QByteArray());
     struct Case {
         int DataType; // index in the definition's data types
         QString Param1, Param2;
@@ -287,8 +286,7 @@ TEST_F(PhysicalSqlTest, TheSQLiteUserDataTypesAreSQLiteTypes)
 {
     const auto model = NewModel();
     model->CreateUserDataTypesForSQLite();
-    const auto column =
-        Create<TTestColumn>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())), QByteArray());
+    const auto column = Create<TTestColumn>(AsBase(model.get()), QByteArray());
     column->Param1 = QStringLiteral("10");
     column->Param2 = QStringLiteral("2");
     const auto types = model->GetUserDataTypes();

@@ -21,6 +21,7 @@ namespace {
 struct Engines {
     QTemporaryDir Folder;
     std::unique_ptr<testsupport::SqliteDatabase> Sqlite;
+    std::unique_ptr<testsupport::SqliteDatabase> SqliteZero;
     testsupport::PostgreSqlServer PostgreSql;
     testsupport::MariaDbServer MariaDb;
 };
@@ -71,6 +72,8 @@ protected:
         g_engines = new Engines;
         g_engines->Sqlite = std::make_unique<testsupport::SqliteDatabase>(g_engines->Folder.path() +
                                                                           QStringLiteral("/test.db"));
+        g_engines->SqliteZero = std::make_unique<testsupport::SqliteDatabase>(g_engines->Folder.path() +
+                                                                              QStringLiteral("/zero.db"));
     }
     static void TearDownTestSuite()
     {
@@ -132,36 +135,46 @@ TEST_F(PhysicalSqlTest, QuotedFullNamesNameTheObjectOnEveryEngine)
 {
     struct Case {
         testsupport::SqlEngine* Engine;
+        std::int32_t FullNameMode;
         QString Left, Right;
         QString SchemaName;
-        // Statements that make the schema, and the catalogue query of its tables.
+        // Statements that make the schema (and choose it), and the catalogue query of its tables.
         QString MakeSchema;
         QString Catalogue;
         QString Victim;
     };
     const QString pgSchema = QStringLiteral("sa\"les");
     const QString mariaSchema = QStringLiteral("sa`les");
-    const Case cases[] = {
-        {g_engines->Sqlite.get(), QStringLiteral("\""), QStringLiteral("\""), QStringLiteral("main"),
-         QString(),
-         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'victim';"),
-         QStringLiteral("victim")},
-        {&PostgreSql(), QStringLiteral("\""), QStringLiteral("\""), pgSchema,
-         QStringLiteral("CREATE SCHEMA \"sa\"\"les\";"),
-         QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = %1 AND "
-                        "table_name <> 'victim';")
-             .arg(Literal(pgSchema)),
-         QStringLiteral("victim")},
-        {&MariaDb(), QStringLiteral("`"), QStringLiteral("`"), mariaSchema,
-         QStringLiteral("CREATE DATABASE `sa``les`; USE `sa``les`;"),
-         QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = %1 AND "
-                        "table_name <> 'victim';")
-             .arg(Literal(mariaSchema)),
-         QStringLiteral("`sa``les`.victim")},
+    const auto TablesOf = [](const QString& schema) {
+        return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = %1 AND "
+                              "table_name <> 'victim';")
+            .arg(Literal(schema));
     };
+    const QString sqliteTables =
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'victim';");
+    // Mode 2 qualifies by the schema; mode 0 names the table alone, in the schema the session uses.
+    const Case cases[] = {
+        {g_engines->Sqlite.get(), 2, QStringLiteral("\""), QStringLiteral("\""), QStringLiteral("main"),
+         QString(), sqliteTables, QStringLiteral("victim")},
+        {g_engines->SqliteZero.get(), 0, QStringLiteral("\""), QStringLiteral("\""), QStringLiteral("main"),
+         QString(), sqliteTables, QStringLiteral("victim")},
+        {&PostgreSql(), 2, QStringLiteral("\""), QStringLiteral("\""), pgSchema,
+         QStringLiteral("CREATE SCHEMA \"sa\"\"les\";"), TablesOf(pgSchema), QStringLiteral("victim")},
+        {&PostgreSql(), 0, QStringLiteral("\""), QStringLiteral("\""), QStringLiteral("zero"),
+         QStringLiteral("CREATE SCHEMA zero; SET search_path TO zero;"), TablesOf(QStringLiteral("zero")),
+         QStringLiteral("zero.victim")},
+        {&MariaDb(), 2, QStringLiteral("`"), QStringLiteral("`"), mariaSchema,
+         QStringLiteral("CREATE DATABASE `sa``les`; USE `sa``les`;"), TablesOf(mariaSchema),
+         QStringLiteral("`sa``les`.victim")},
+        {&MariaDb(), 0, QStringLiteral("`"), QStringLiteral("`"), QStringLiteral("zero"),
+         QStringLiteral("CREATE DATABASE zero; USE zero;"), TablesOf(QStringLiteral("zero")),
+         QStringLiteral("zero.victim")},
+    };
+    const std::int32_t mode = Definition()->GetFullNameMode();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Engine->Name().toStdString());
+        SCOPED_TRACE(c.Engine->Name().toStdString() + " mode " + std::to_string(c.FullNameMode));
         const QuotationMarks marks(Definition(), c.Left, c.Right);
+        Definition()->SetFullNameMode(c.FullNameMode);
         const auto model = NewModel();
         auto* generator = QuotingGenerator(model.get());
         const auto schema = model->CreateNewObject(PERObjectType::Schema, c.SchemaName);
@@ -170,8 +183,10 @@ TEST_F(PhysicalSqlTest, QuotedFullNamesNameTheObjectOnEveryEngine)
             const auto sequence = SequenceIn(model.get(), schema.get(), name);
             const QString fullName = com::Query<IPERQuotedNameSupport>(sequence)->GetQuotedFullNameFor(
                 static_cast<IQuilBase*>(generator));
+            EXPECT_EQ(fullName.contains(QLatin1Char('.')), c.FullNameMode == 2) << fullName.toStdString();
             sql += QStringLiteral("CREATE TABLE %1 (c integer);").arg(fullName);
         }
+        Definition()->SetFullNameMode(mode);
         const auto made = c.Engine->Execute(sql);
         ASSERT_TRUE(made.Ok) << made.Output.toStdString() << "\n" << sql.toStdString();
         const auto tables = c.Engine->Execute(c.Catalogue);
@@ -220,27 +235,84 @@ TEST_F(PhysicalSqlTest, DataTypeTextsAreTypesOfTheEngines)
 {
     const auto model = NewModel();
     const auto column = Create<TTestColumn>(AsBase(model.get()), QByteArray());
+    const auto numeric = com::Query<IPERDataTypeCommonParams>(
+        model->CreateNewObject(PERObjectType::UserDataType, QStringLiteral("numeric")));
     struct Case {
-        int DataType; // index in the definition's data types
+        int DataType; // index in the definition's data types; -1 the user data type "numeric"
+        QString Param1Name, Param2Name; // of the user data type
         QString Param1, Param2;
         std::string Text;
         // The column type each catalogue reports: SQLite, PostgreSQL, MariaDB.
         QString Sqlite, PostgreSql, MariaDb;
     };
     const Case cases[] = {
-        {0, QStringLiteral("50"), QString(), "varchar(50)", QStringLiteral("varchar(50)"),
-         QStringLiteral("character varying(50)"), QStringLiteral("varchar(50)")},
-        {1, QStringLiteral("12"), QStringLiteral("3"), "numeric(12,3)", QStringLiteral("numeric(12,3)"),
-         QStringLiteral("numeric(12,3)"), QStringLiteral("decimal(12,3)")},
+        {0,
+         {},
+         {},
+         QStringLiteral("50"),
+         QString(),
+         "varchar(50)",
+         QStringLiteral("varchar(50)"),
+         QStringLiteral("character varying(50)"),
+         QStringLiteral("varchar(50)")},
+        {1,
+         {},
+         {},
+         QStringLiteral("10"),
+         QStringLiteral("2"),
+         "numeric(10,2)",
+         QStringLiteral("numeric(10,2)"),
+         QStringLiteral("numeric(10,2)"),
+         QStringLiteral("decimal(10,2)")},
         // The marker is found in any letter case.
-        {2, QStringLiteral("4"), QString(), "char(4)", QStringLiteral("char(4)"),
-         QStringLiteral("character(4)"), QStringLiteral("char(4)")},
-        {3, QString(), QString(), "integer", QStringLiteral("INTEGER"), QStringLiteral("integer"),
+        {2,
+         {},
+         {},
+         QStringLiteral("4"),
+         QString(),
+         "char(4)",
+         QStringLiteral("char(4)"),
+         QStringLiteral("character(4)"),
+         QStringLiteral("char(4)")},
+        {3,
+         {},
+         {},
+         QString(),
+         QString(),
+         "integer",
+         QStringLiteral("INTEGER"),
+         QStringLiteral("integer"),
          QStringLiteral("int(11)")},
+        // A user data type takes as many values as it names parameters.
+        {-1,
+         {},
+         {},
+         QStringLiteral("12"),
+         QStringLiteral("4"),
+         "numeric",
+         QStringLiteral("numeric"),
+         QStringLiteral("numeric"),
+         QStringLiteral("decimal(10,0)")},
+        {-1,
+         QStringLiteral("Precision"),
+         {},
+         QStringLiteral("12"),
+         QStringLiteral("4"),
+         "numeric(12)",
+         QStringLiteral("numeric(12)"),
+         QStringLiteral("numeric(12,0)"),
+         QStringLiteral("decimal(12,0)")},
+        {-1, QStringLiteral("Precision"), QStringLiteral("Scale"), QStringLiteral("12"), QStringLiteral("4"),
+         "numeric(12,4)", QStringLiteral("numeric(12,4)"), QStringLiteral("numeric(12,4)"),
+         QStringLiteral("decimal(12,4)")},
     };
     QStringList columns;
     for (const Case& c : cases) {
-        const auto type = com::Query<IPERDataTypeCommonParams>(Definition()->GetDataTypes()->Get(c.DataType));
+        auto type = numeric;
+        if (c.DataType >= 0)
+            type = com::Query<IPERDataTypeCommonParams>(Definition()->GetDataTypes()->Get(c.DataType));
+        numeric->SetParam1Name(c.Param1Name);
+        numeric->SetParam2Name(c.Param2Name);
         column->Param1 = c.Param1;
         column->Param2 = c.Param2;
         const QString text = type->GetDataTypeAsText(column.get(), 0);

@@ -15,6 +15,7 @@
 #include "scripting/QuilAO.h"
 #include "scripting/QuilAOFactory.h"
 #include "scripting/QuilAOVariant.h"
+#include "scripting/TextConversion.h"
 
 #include <QString>
 
@@ -67,6 +68,14 @@ inline std::int32_t IntegerOf(const QuilAOVariant& value)
     return value.IntValue;
 }
 
+// A flag handed to a native member: defaults arrive as their text ("True").
+inline bool FlagOf(const QuilAOVariant& value)
+{
+    if (value.Type == QuilAOType::String || value.Type == QuilAOType::WideString)
+        return TextToBool(QuilAOVariantText(value));
+    return value.BooleanValue();
+}
+
 template <class I> using TTextGet = QString (I::*)();
 template <class I> using TTextSet = void (I::*)(const QString&);
 template <class I> using TFlagGet = bool (I::*)();
@@ -92,7 +101,7 @@ template <class I, TFlagGet<I> Get> void GetFlag(TQuilAOFactory*, TQuilAO* objec
 
 template <class I, TFlagSet<I> Set> void SetFlag(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
-    (FaceOf<I>(object).get()->*Set)(value.BooleanValue());
+    (FaceOf<I>(object).get()->*Set)(FlagOf(value));
 }
 
 template <class I, TIntGet<I> Get> void GetInt(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
@@ -127,7 +136,7 @@ void SetField(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     V& field = CheckedCast<T>(object).*Field;
     if constexpr (std::is_same_v<V, bool>)
-        field = value.BooleanValue();
+        field = FlagOf(value);
     else if constexpr (std::is_same_v<V, QString>)
         field = QuilAOVariantText(value);
     else

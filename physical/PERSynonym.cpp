@@ -35,7 +35,7 @@ bool TPERSynonym::ImportQuil2Object(IUnknown* importObject)
         old->GetPropertyValueByName(QStringLiteral("SOURCE"), value);
         SetBeforeScript(QuilAOVariantText(value));
         old->GetPropertyValueByName(QStringLiteral("ENABLED"), value);
-        SetGenerateCode(value.BooleanValue());
+        SetGenerateCode(permembers::FlagOf(value));
     }
     return TPERBase::ImportQuil2Object(importObject);
 }

@@ -153,3 +153,33 @@ TEST_F(PhysicalTest, CustomObjectsAnswerTheEditFormQuestions)
     EXPECT_EQ(rights.Type, QuilAOType::Boolean);
     EXPECT_FALSE(rights.BooleanValue());
 }
+
+TEST_F(PhysicalTest, NewObjectsAreGeneratedAndTheFullNameIsReadOnly)
+{
+    const auto model = NewModel();
+    const auto schema = model->CreateNewObject(PERObjectType::Schema, QStringLiteral("Sales"));
+    const auto sequence = model->CreateNewObject(51000, QStringLiteral("Counter"));
+    // The default "True" of GenerateCode reaches the flag.
+    for (const auto& object :
+         {schema, sequence, model->CreateNewObject(PERObjectType::UserDataType, "money")})
+        EXPECT_TRUE(com::Query<IGenerateCodeCallSupportOwner>(object)->GetGenerateCode())
+            << object->GetName().toStdString();
+
+    com::Query<IQuilAO>(sequence)->SetPropertyValueByName(
+        QStringLiteral("Schema"), QuilAODispatchValue(com::Query<IDispatch>(schema).get()));
+    QuilAOVariant value;
+    com::Query<IQuilAO>(sequence)->GetPropertyValueByName(QStringLiteral("FullName"), value);
+    EXPECT_EQ(QuilAOVariantText(value), QStringLiteral("Sales.Counter"));
+    try {
+        com::Query<IQuilAO>(schema)->SetPropertyValueByName(QStringLiteral("FullName"),
+                                                            QuilAOWideStringValue(QStringLiteral("x")));
+        ADD_FAILURE() << "FullName was assigned";
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const rtl::Exception*>(&e);
+        const QString message = error ? error->Message() : QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(QStringLiteral("Property 'FullName' of class '")) &&
+                    message.contains(QStringLiteral("' is read-only. It can't be assigned.")))
+            << message.toStdString();
+    }
+    EXPECT_EQ(schema->GetName(), QStringLiteral("Sales"));
+}

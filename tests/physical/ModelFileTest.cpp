@@ -213,3 +213,40 @@ TEST_F(PhysicalFileTest, VerificationSettingsComeBackFromTheFile)
     ASSERT_TRUE(engine);
     EXPECT_EQ(com::Identity(engine->GetWorkingSet().get()), com::Identity(loadedSet.get()));
 }
+
+// A file written by hand, with a generator, a verificator and working sets that reference each
+// other and the model's objects, loads and is written back as it was.
+TEST_F(PhysicalFileTest, AHandMadeFileSavesBackUnchanged)
+{
+    const QString source = testsupport::FixturePath(QStringLiteral("physical/verification.zxp"));
+    const auto loaded = Load(source);
+    ASSERT_TRUE(loaded);
+    const QString again = testsupport::TempPath(QStringLiteral("models/verification.again.zxp"));
+    ASSERT_TRUE(SaveModelXmlFile(Serializable(loaded.get()), again));
+    EXPECT_EQ(FirstDifference(testsupport::ReadFile(source), testsupport::ReadFile(again)), "");
+    const auto lint = testsupport::XmlLint(again);
+    EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
+
+    const auto generator = loaded->GetDefaultCodeGenerator();
+    ASSERT_TRUE(generator);
+    EXPECT_EQ(generator->GetObjectType(), 2027);
+    EXPECT_EQ(QuilAOVariantText(Property(generator.get(), "Terminator")), QStringLiteral(";"));
+    EXPECT_TRUE(Property(generator.get(), "UseQuotations").BooleanValue());
+
+    ASSERT_EQ(loaded->GetVerificators2()->GetCount(), 1);
+    const auto engine =
+        dynamic_cast<TVerificator2*>(com::Query<IQuilBase>(loaded->GetVerificators2()->Get(0))->AsObject());
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->GetDisabledTests(), QStringLiteral("\"12\"\"40\""));
+    const auto all = com::Query<IWorkingSet>(Named(loaded->GetWorkingSets().get(), "All Objects"));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(com::Identity(engine->GetWorkingSet().get()), com::Identity(all.get()));
+    ASSERT_EQ(all->IgnoredObjectTypeCount(), 2);
+    EXPECT_EQ(all->IgnoredObjectType(1), PERObjectType::Schema);
+    const auto sales = Named(loaded->GetSchemas().get(), QStringLiteral("Sales"));
+    ASSERT_TRUE(sales);
+    EXPECT_TRUE(all->IsIgnored(sales.get()));
+    const auto csv = com::Query<IWorkingSet>(Named(loaded->GetWorkingSets().get(), "CSV Import - Export"));
+    ASSERT_TRUE(csv);
+    EXPECT_TRUE(csv->IsIgnored(sales.get()));
+}

@@ -7,6 +7,7 @@
 #include "model/Model.h"
 #include "physical/PERStructure.h"
 #include "physical/PERSynonym.h"
+#include "physical/UniqueList.h"
 #include "physical/Verificator2.h"
 
 #include <QStringList>
@@ -113,4 +114,34 @@ TEST_F(PhysicalTest, EachPlatformGetsItsRuleSet)
     const auto engine = Verificator2ClassFor(static_cast<IModel*>(bare.get()))->Create(nullptr, QByteArray());
     EXPECT_EQ(engine->GetQuilAOFactoryClass()->ClassName().toStdString(), "TVerificator2Factory");
     engine->ReleaseTree();
+}
+
+// Verificators make their unique lists by object type, and a second-generation list files each
+// conflict it makes; other types make nothing or fail.
+TEST_F(PhysicalTest, UniqueListsAndConflictsAreMadeByType)
+{
+    const auto model = NewModel();
+    const auto first = model->CreateNewObjectInternal(PERObjectType::Verificator, false, true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetObjectType(), 2026);
+    const auto list = first->CreateNewObjectInternal(1049, true, true);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetObjectType(), 1049);
+    EXPECT_TRUE(com::Query<IUniqueList>(list));
+    com::Query<_IQuilBaseInternal>(list)->ReleaseTree();
+    EXPECT_FALSE(first->CreateNewObjectInternal(1246, true, true));
+
+    const auto second = model->CreateNewObjectInternal(1245, false, true);
+    ASSERT_TRUE(second);
+    auto* engine = dynamic_cast<TVerificator2*>(second->AsObject());
+    ASSERT_TRUE(engine);
+    const auto unique = engine->GetUniqueList();
+    ASSERT_TRUE(unique);
+    const auto conflict = unique->CreateNewObjectInternal(1246, false, true);
+    ASSERT_TRUE(conflict);
+    EXPECT_EQ(conflict->GetObjectType(), 1246);
+    const auto conflicts = com::Query<IUniqueList>(unique)->GetConflicts();
+    ASSERT_EQ(conflicts->GetCount(), 1);
+    EXPECT_EQ(com::Identity(conflicts->Get(0).get()), com::Identity(conflict.get()));
+    EXPECT_ANY_THROW(unique->CreateNewObjectInternal(1049, true, true));
 }

@@ -5,8 +5,13 @@
 
 #include "core/QuilException.h"
 #include "model/Model.h"
+#include "model/PrototypePattern.h"
+#include "physical/PERDataType.h"
+#include "physical/PERDatabaseDef.h"
+#include "physical/PERSchema.h"
 #include "physical/PERStructure.h"
 #include "physical/PERSynonym.h"
+#include "physical/PERUserDataType.h"
 #include "physical/UniqueList.h"
 #include "physical/Verificator2.h"
 
@@ -144,4 +149,38 @@ TEST_F(PhysicalTest, UniqueListsAndConflictsAreMadeByType)
     ASSERT_EQ(conflicts->GetCount(), 1);
     EXPECT_EQ(com::Identity(conflicts->Get(0).get()), com::Identity(conflict.get()));
     EXPECT_ANY_THROW(unique->CreateNewObjectInternal(1049, true, true));
+}
+
+// Copies are made of the class registered for a physical type; a non-identifying relationship is
+// a relationship; other types go to the model's own pattern.
+TEST_F(PhysicalTest, CopiesAreMadeOfTheClassOfTheirType)
+{
+    const auto model = NewModel();
+    const auto pattern = com::Query<IPrototypePattern>(model->GetPattern());
+    ASSERT_TRUE(pattern);
+    struct Case {
+        std::int32_t Type;
+        const TBaseClass* Class;
+    };
+    const Case cases[] = {
+        {PERObjectType::Schema, &BaseClassOf<TPERSchema>()},
+        {PERObjectType::Synonym, &BaseClassOf<TPERSynonym>()},
+        {PERObjectType::UserDataType, &BaseClassOf<TPERUserDataType>()},
+        {PERObjectType::DataType, &BaseClassOf<TPERDataType>()},
+        {PERObjectType::DatabaseDef, &BaseClassOf<TPERDatabaseDef>()},
+        {ModelObjectType::ModelTitle, CommonModelObjectClass(ModelObjectType::ModelTitle)},
+        // Not copied through the physical table.
+        {PERObjectType::ExtendedProperty, nullptr},
+        {PERObjectType::RenamerLog, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pattern->GetClassForType(c.Type), c.Class) << c.Type;
+    EXPECT_TRUE(CommonModelObjectClass(ModelObjectType::ModelTitle));
+
+    // Kinds of later units resolve once registered.
+    EXPECT_FALSE(pattern->GetClassForType(PERObjectType::NonIdentifyingRelation));
+    RegisterPERClass(PERObjectType::Relation, &BaseClassOf<TLaterKind>());
+    EXPECT_EQ(pattern->GetClassForType(PERObjectType::NonIdentifyingRelation), &BaseClassOf<TLaterKind>());
+    EXPECT_EQ(pattern->GetClassForType(PERObjectType::Relation), &BaseClassOf<TLaterKind>());
+    RegisterPERClass(PERObjectType::Relation, nullptr);
 }

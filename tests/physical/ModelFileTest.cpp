@@ -250,3 +250,43 @@ TEST_F(PhysicalFileTest, AHandMadeFileSavesBackUnchanged)
     ASSERT_TRUE(csv);
     EXPECT_TRUE(csv->IsIgnored(sales.get()));
 }
+
+// Every object a model makes or loads is in its index of all objects, and leaves it when deleted.
+TEST_F(PhysicalFileTest, EveryObjectIsInTheModelsIndex)
+{
+    const auto indexed = [](TPERModel* model, IQuilBase* object) {
+        return com::Identity(model->GetAllObjects()->GetById(object->GetId()).get()) == com::Identity(object);
+    };
+    const auto model = NewModel();
+    const auto schema = model->CreateNewObject(PERObjectType::Schema, QStringLiteral("Sales"));
+    const auto synonym = model->CreateNewObject(PERObjectType::Synonym, QStringLiteral("Orders"));
+    const auto type = model->CreateNewObject(PERObjectType::UserDataType, QStringLiteral("money"));
+    const auto sequence = model->CreateNewObject(51000, QStringLiteral("Counter"));
+    const auto property = sequence->CreateNewObject(PERObjectType::ExtendedProperty, QStringLiteral("Owner"));
+    const auto spare = model->CreateNewObject(PERObjectType::Schema, QStringLiteral("Spare"));
+    const std::vector<com::Ptr<IQuilBase>> made = {schema,
+                                                   synonym,
+                                                   type,
+                                                   sequence,
+                                                   property,
+                                                   model->GetDefaultCodeGenerator(),
+                                                   com::Query<IQuilBase>(model->GetWorkingSets()->Get(0)),
+                                                   com::Query<IQuilBase>(model->GetRenamerLog())};
+    for (const auto& object : made) {
+        ASSERT_TRUE(object);
+        EXPECT_TRUE(indexed(model.get(), object.get())) << object->GetObjectType();
+    }
+    const GUID spareId = spare->GetId();
+    ASSERT_TRUE(model->GetAllObjects()->GetById(spareId));
+    spare->Delete();
+    EXPECT_FALSE(model->GetAllObjects()->GetById(spareId));
+
+    const auto loaded = RoundTrip(model.get(), QStringLiteral("index.zxp"));
+    ASSERT_TRUE(loaded);
+    for (const auto& object : made) {
+        const auto found = loaded->GetAllObjects()->GetById(object->GetId());
+        ASSERT_TRUE(found) << object->GetObjectType();
+        EXPECT_EQ(com::Query<IQuilBase>(found)->GetObjectType(), object->GetObjectType());
+    }
+    EXPECT_FALSE(loaded->GetAllObjects()->GetById(spareId));
+}

@@ -1,19 +1,10 @@
 #include "PhysicalFixture.h"
 
-#include "core/ObjectManager.h"
 #include "core/QuilLog.h"
 #include "model/persistence/ModelFileServices.h"
 #include "packages/PackageManagerIntf.h"
-#include "packages/TemplateAssociations.h"
-#include "packages/items/ClassDefItems.h"
-#include "packages/items/DefinitionItems.h"
 #include "packages/items/ModelDef.h"
-#include "packages/items/ScriptItems.h"
 #include "physical/PERStructure.h"
-#include "scripting/BaseTemplateManager.h"
-#include "scripting/QuilAOListProxy.h"
-#include "scripting/QuilAOManager.h"
-#include "scripting/QuilAOMemberWrapper.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -35,19 +26,6 @@ com::Ptr<IQuilBase> CreateModelForFile(IUnknown*, std::int32_t objectType, const
     return com::Ptr<IQuilBase>(AsBase(model.get()));
 }
 
-void EnsureServices()
-{
-    CreateGlobalQuilAOManager();
-    RegisterQuilAOListProxy();
-    RegisterMemberWrapperClasses();
-    if (!GlobalBaseTemplateManager) CreateBaseTemplateManager();
-    RegisterPackageTemplateAssociations();
-    RegisterScriptItemClasses();
-    RegisterClassDefItemClasses();
-    RegisterDefinitionItemClasses();
-    if (!GlobalObjectManager) GlobalObjectManager = Create<TObjectManager>();
-}
-
 } // namespace
 
 TestPlatform& Platform()
@@ -55,7 +33,7 @@ TestPlatform& Platform()
     static TestPlatform* platform = nullptr;
     if (platform) return *platform;
     platform = new TestPlatform;
-    EnsureServices();
+    testsupport::StartPackageServices();
     // The package files stay for the whole run: definitions read their rest on demand.
     static QTemporaryDir packageFolder(QDir::tempPath() + QStringLiteral("/zmr-physical-XXXXXX"));
     QTemporaryDir* folder = &packageFolder;
@@ -77,7 +55,7 @@ TestPlatform& Platform()
 <Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>{557B2EB1-4B4F-40A8-9E75-073862035409}</Id><Name>My Package</Name></Package>)");
     userPackage.close();
 
-    auto manager = Create<TFolderPackageManager>(nullptr, QByteArray());
+    auto manager = Create<testsupport::TFolderPackageManager>(nullptr, QByteArray());
     manager->SystemFolder = system;
     manager->UserFolder = user;
     // Held for the whole run, like the program's package manager.

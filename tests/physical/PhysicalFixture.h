@@ -3,13 +3,13 @@
 // platform package (tests/fixtures/physical/TestPlatform.zxg) loaded once for the whole run as the
 // program loads its packages before any model class is used, and models on its definition.
 
-#include "packages/PackageManagerXML.h"
 #include "physical/PERBase.h"
 #include "physical/PERDatabaseDef.h"
 #include "physical/PERModel.h"
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/UiPort.h"
+#include "tests/support/FolderPackageManager.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,18 +23,8 @@ namespace phystest {
 
 inline const GUID kTestPlatformId = com::Guid("{7E570000-0000-4000-8000-000000000022}");
 
-// A package manager over folders of its own.
-class TFolderPackageManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
-
 struct TestPlatform {
-    TFolderPackageManager* Manager = nullptr;
+    testsupport::TFolderPackageManager* Manager = nullptr;
     TPERDatabaseDef* Definition = nullptr;
 };
 

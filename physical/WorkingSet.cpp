@@ -75,8 +75,15 @@ bool TWorkingSet::IsIgnoredObjectType(std::int32_t objectType)
 
 bool TWorkingSet::IsIgnored(IQuilBase* object)
 {
-    return object &&
-           (IsIgnoredObjectType(object->GetObjectType()) || FIgnoreList->IndexOfId(object->GetId()) >= 0);
+    if (!object) return false;
+    if (IsIgnoredObjectType(object->GetObjectType())) return true;
+    // Entries a file named but did not hold stay as placeholders: they match no object.
+    const auto items = com::Query<IInterfaceList>(FIgnoreList);
+    const GUID id = object->GetId();
+    for (int i = 0; items && i < items->GetCount(); ++i)
+        if (const auto entry = com::Query<IQuilBaseCore>(items->Get(i)); entry && entry->GetId() == id)
+            return true;
+    return false;
 }
 
 void TWorkingSet::CopyAllProperties(IQuilBase* source)

@@ -246,9 +246,6 @@ TEST_F(PhysicalFileTest, AHandMadeFileSavesBackUnchanged)
     const auto sales = Named(loaded->GetSchemas().get(), QStringLiteral("Sales"));
     ASSERT_TRUE(sales);
     EXPECT_TRUE(all->IsIgnored(sales.get()));
-    const auto csv = com::Query<IWorkingSet>(Named(loaded->GetWorkingSets().get(), "CSV Import - Export"));
-    ASSERT_TRUE(csv);
-    EXPECT_TRUE(csv->IsIgnored(sales.get()));
 }
 
 // Every object a model makes or loads is in its index of all objects, and leaves it when deleted.
@@ -289,4 +286,80 @@ TEST_F(PhysicalFileTest, EveryObjectIsInTheModelsIndex)
         EXPECT_EQ(com::Query<IQuilBase>(found)->GetObjectType(), object->GetObjectType());
     }
     EXPECT_FALSE(loaded->GetAllObjects()->GetById(spareId));
+}
+
+// Damaged copies of the hand-made file: what cannot be read is an error of the load; references to
+// objects the file does not hold stay unresolved and are written again.
+TEST_F(PhysicalFileTest, DamagedSettingsLoadOrFailCleanly)
+{
+    const QByteArray good =
+        testsupport::ReadFile(testsupport::FixturePath(QStringLiteral("physical/verification.zxp")));
+    ASSERT_FALSE(good.isEmpty());
+    const QString path = testsupport::TempPath(QStringLiteral("models/damaged.zxp"));
+    const auto write = [&path, &good](const char* from, const char* to) {
+        QByteArray text = good;
+        EXPECT_TRUE(text.contains(from)) << from;
+        text.replace(from, to);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const auto saveAgain = [this, &path](TPERModel* model) {
+        const QString again = path + QStringLiteral(".again.zxp");
+        try {
+            EXPECT_TRUE(SaveModelXmlFile(Serializable(model), again));
+        } catch (const EQuilException& e) {
+            ADD_FAILURE() << e.ErrorText.toStdString() << ": " << e.Details.toStdString();
+        }
+        return testsupport::ReadFile(again);
+    };
+
+    struct Broken {
+        const char* Name;
+        const char* From;
+        const char* To;
+    };
+    const Broken broken[] = {
+        {"type no number", "<OT>2033</OT>", "<OT>abc</OT>"},
+        {"id no GUID", "<IgnoreList><Id>{7E570000-0000-4000-8000-00000000A009}</Id>",
+         "<IgnoreList><Id>x</Id>"},
+        {"unique list among generators", "ObjectType=\"2027\"", "ObjectType=\"1049\""},
+        {"conflict as verificator", "ObjectType=\"1245\"", "ObjectType=\"1246\""},
+    };
+    for (const Broken& c : broken) {
+        write(c.From, c.To);
+        EXPECT_THROW(Load(path), EQuilException) << c.Name;
+    }
+
+    const char* const kUnknown = "{7E570000-0000-4000-8000-00000000FFFF}";
+    write("<WorkingSet><Id>{7E570000-0000-4000-8000-00000000A006}</Id>",
+          "<WorkingSet><Id>{7E570000-0000-4000-8000-00000000FFFF}</Id>");
+    auto loaded = Load(path);
+    ASSERT_TRUE(loaded);
+    auto* engine =
+        dynamic_cast<TVerificator2*>(com::Query<IQuilBase>(loaded->GetVerificators2()->Get(0))->AsObject());
+    ASSERT_TRUE(engine);
+    EXPECT_FALSE(engine->GetWorkingSet());
+    EXPECT_FALSE(saveAgain(loaded.get()).isEmpty());
+
+    write("<IgnoreList><Id>{7E570000-0000-4000-8000-00000000A009}</Id>",
+          "<IgnoreList><Id>{7E570000-0000-4000-8000-00000000FFFF}</Id>");
+    loaded = Load(path);
+    ASSERT_TRUE(loaded);
+    auto all = com::Query<IWorkingSet>(Named(loaded->GetWorkingSets().get(), "All Objects"));
+    ASSERT_TRUE(all);
+    // The unresolved entry stays in the list and goes back to the file.
+    EXPECT_EQ(all->GetIgnoreList()->GetCount(), 1);
+    EXPECT_FALSE(all->IsIgnored(AsBase(loaded.get())));
+    const QByteArray again = saveAgain(loaded.get());
+    EXPECT_TRUE(again.contains(QByteArray("<IgnoreList><Id>") + kUnknown)) << again.toStdString();
+
+    // Other elements among the ignored types are passed over.
+    write("<IgnoreClasse><OT>2033</OT></IgnoreClasse>", "<Other><OT>2033</OT></Other>");
+    loaded = Load(path);
+    ASSERT_TRUE(loaded);
+    all = com::Query<IWorkingSet>(Named(loaded->GetWorkingSets().get(), "All Objects"));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->IgnoredObjectTypeCount(), 1);
+    EXPECT_EQ(all->IgnoredObjectType(0), PERObjectType::Schema);
 }

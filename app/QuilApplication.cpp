@@ -26,6 +26,7 @@
 #include "model/workspace/WorkSpaceShape.h"
 #include "packages/PackageManagerIntf.h"
 #include "packages/items/ModelDef.h"
+#include "physical/PERModel.h"
 #include "platform/com/Guid.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/UiPort.h"
@@ -137,6 +138,7 @@ TQuilApplication::TQuilApplication(const QString& recentFilesIni) : TBase(nullpt
     FCmdProviders->SetName(QStringLiteral("CmdProviders"));
     FOwnedLists->Add(FCmdProviders.get());
     RegisterObjectTypeClassNames(FObjectTypeClassNames);
+    RegisterModelClass(PERObjectType::Model, &NewPERModel);
     FRecentModels.LoadFromIni(recentFilesIni.isEmpty()
                                   ? QDir(GetProgramFolder()).filePath(QStringLiteral("recentFiles.ini"))
                                   : recentFilesIni);

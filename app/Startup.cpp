@@ -33,6 +33,7 @@
 #include "packages/items/DefinitionItems.h"
 #include "packages/items/ModelDef.h"
 #include "packages/items/ScriptItems.h"
+#include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Object.h"
 #include "platform/registry/Registry.h"
@@ -459,7 +460,8 @@ void InitializeSystem()
     ScriptEngineServices().CreateSystemObject = &CreateQuilAOSystem;
     Log(QStringLiteral("After Create Package Manager"));
     Log(QStringLiteral("After Initialize Unit PackageManagerS"));
-    NotBuilt(QStringLiteral("After Initialize Unit PERStruc"), "TPERDatabaseDef");
+    RegisterPhysicalStructures();
+    Log(QStringLiteral("After Initialize Unit PERStruc"));
     NotBuilt(QStringLiteral("After Initialize Unit Package MDStruct"), "TMDModelDef");
     NotBuilt(QStringLiteral("After Initialize Quil3_ClassPrototypeManager"),
              "TLERModelDef, TQuilClassPrototypeManager");

@@ -1,5 +1,6 @@
 // The packages the program ships beside bin/ load cleanly: the root package with its root script
-// folder "ZMR" and the user package, with no package message in the application log.
+// folder "ZMR", one package per physical database definition and the user package, with no package
+// message in the application log.
 
 #include "ConfigTestSupport.h"
 
@@ -7,8 +8,10 @@
 #include "core/QuilLog.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
+#include "packages/items/ClassDefItems.h"
 #include "packages/items/DefinitionItems.h"
 #include "packages/items/ScriptItems.h"
+#include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -41,6 +44,7 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     const auto savedManager = GlobalObjectManager;
     GlobalObjectManager = Create<TObjectManager>();
     RegisterScriptItemClasses();
+    RegisterClassDefItemClasses();
     RegisterDefinitionItemClasses();
     const QString userFolder = testsupport::TempPath(QStringLiteral("shipped/User"));
     QDir().mkpath(userFolder);
@@ -52,14 +56,17 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     manager->SystemFolder = ResourcesRoot() + QStringLiteral("/Packages/System");
     manager->UserFolder = userFolder;
     PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+    RegisterPhysicalStructures();
     manager->LoadPackages();
 
-    QStringList names;
-    for (int i = 0; i < manager->GetPackages()->GetCount(); ++i)
-        names << manager->GetPackages()->Get(i)->GetName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Root"), QStringLiteral("My Package")}));
-    EXPECT_EQ(manager->GetPackages()->Get(0)->GetId(), RootPackageId());
-    EXPECT_EQ(manager->GetPackages()->Get(1)->GetId(), UserPackageId());
+    // The root, the user package and one package per database definition (of which each family's
+    // first also carries the family's database type).
+    const auto packages = manager->GetPackages();
+    EXPECT_EQ(packages->GetCount(), 44);
+    EXPECT_EQ(packages->GetById(RootPackageId())->GetName(), QStringLiteral("Root"));
+    EXPECT_EQ(packages->GetById(UserPackageId())->GetName(), QStringLiteral("My Package"));
+    EXPECT_EQ(manager->GetModelDefs()->GetCount(), 42);
+    EXPECT_EQ(manager->GetDatabaseTypes()->GetCount(), 17);
     const auto folders = manager->GetScriptFolders();
     ASSERT_TRUE(folders);
     bool rootFolder = false;
@@ -77,6 +84,7 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     manager->Remove(static_cast<IQuilBase*>(manager.get()));
     manager->ReleaseTree();
     UnregisterScriptItemClasses();
+    UnregisterClassDefItemClasses();
     UnregisterDefinitionItemClasses();
     GlobalObjectManager->DisconnectSenders();
     GlobalObjectManager = savedManager;

@@ -38,6 +38,20 @@ void StartShippedServices()
     if (!GlobalObjectManager) GlobalObjectManager = Create<TObjectManager>();
 }
 
+// Entries of the catalogue's "Accepting" lists that are not (yet) the privilege objects.
+int UnresolvedPrivileges(TPERDatabaseDef* definition)
+{
+    int count = 0;
+    const auto objects = definition->GetUserRightObjects();
+    for (int i = 0; i < objects->GetCount(); ++i) {
+        const auto object = com::Query<IUserRightObject>(objects->Get(i));
+        const auto accepting = object ? object->GetAccepting() : nullptr;
+        for (int j = 0; accepting && j < accepting->GetCount(); ++j)
+            if (!com::Query<IUserRightObjectPrivilege>(accepting->Get(j))) ++count;
+    }
+    return count;
+}
+
 bool CopyFolder(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
@@ -85,11 +99,18 @@ Shipped& ShippedDefinitions()
     const auto definitions = manager->GetModelDefs();
     for (int i = 0; i < definitions->GetCount(); ++i) {
         const auto definition = com::Query<IPackageModelDef>(definitions->Get(i));
-        if (definition) definition->EnsureLoaded();
-        if (auto* physical =
-                dynamic_cast<TPERDatabaseDef*>(com::Query<IQuilBase>(definitions->Get(i))->AsObject()))
+        if (!definition) continue;
+        definition->EnsureLoaded();
+        if (auto* physical = dynamic_cast<TPERDatabaseDef*>(com::Query<IQuilBase>(definition)->AsObject())) {
             shipped->Definitions.push_back(physical);
+            shipped->UnresolvedOnDemand += UnresolvedPrivileges(physical);
+        }
     }
+    // As callers do before they use a definition: its package's contents too (its external classes
+    // and template links).
+    for (int i = 0; i < definitions->GetCount(); ++i)
+        if (const auto definition = com::Query<IPackageModelDef>(definitions->Get(i)))
+            definition->LoadPackages();
     for (std::int32_t i = logStart; i < GlobalLog->GetCount(); ++i)
         shipped->Messages.push_back(
             {GlobalLog->GetMessageType(i),

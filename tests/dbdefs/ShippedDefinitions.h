@@ -1,7 +1,7 @@
 #pragma once
 // The database definitions the program ships (resources/Packages/System), loaded once for the run as
 // start-up loads them: a copy of the folder beside a user package, the package manager over it, the
-// physical structure registered, then every definition read completely.
+// physical structure registered, then every definition read completely, then its package's contents.
 
 #include "packages/PackageManagerXML.h"
 #include "physical/PERDatabaseDef.h"
@@ -33,6 +33,9 @@ struct Shipped {
     TShippedManager* Manager = nullptr;
     // Every physical database definition the packages hold, read completely.
     std::vector<TPERDatabaseDef*> Definitions;
+    // The entries of the permission catalogues that were still ids after the definitions were read
+    // on demand, before anything else loaded their packages.
+    int UnresolvedOnDemand = 0;
     // Every message of the application log from loading to the last definition read.
     std::vector<LogLine> Messages;
 };

@@ -13,6 +13,7 @@
 #include "packages/items/ScriptItems.h"
 #include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
+#include "tests/support/FolderPackageManager.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -29,15 +30,6 @@ QString ResourcesRoot()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
 }
 
-class TShippedManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
-
 TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
 {
     configtest::EnsureScripting();
@@ -52,7 +44,7 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
                             userFolder + QStringLiteral("/My Package.zxg")));
     const std::int32_t logCount = GlobalLog->GetCount();
 
-    const auto manager = Create<TShippedManager>(nullptr, QByteArray());
+    const auto manager = Create<testsupport::TFolderPackageManager>(nullptr, QByteArray());
     manager->SystemFolder = ResourcesRoot() + QStringLiteral("/Packages/System");
     manager->UserFolder = userFolder;
     PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));

@@ -8,8 +8,6 @@
 #include "packages/items/ExtQuilAOClassDef.h"
 #include "packages/items/TemplateLink.h"
 #include "packages/items/TemplateLinks.h"
-#include "physical/PERModel.h"
-#include "platform/rtl/UiPort.h"
 #include "scripting/QuilAOVariant.h"
 
 #include <QMap>
@@ -118,14 +116,6 @@ void ExpectKindClass(IPackage* package, const Ends& ends, std::int32_t objectTyp
     EXPECT_FALSE(kind->GetDefaultName().isEmpty());
 }
 
-class SilentUi : public rtl::UiPort {
-public:
-    int MessageDlg(const rtl::MessageRequest& request) override
-    {
-        return rtl::DefaultAnswer(request.buttons);
-    }
-};
-
 } // namespace
 
 TEST(ShippedCustomKinds, EachKindIsAClassFiledInItsModelList)
@@ -178,13 +168,7 @@ TEST(ShippedCustomKinds, NewModelsHoldObjectsOfTheirKinds)
     for (TPERDatabaseDef* definition : ShippedDefinitions().Definitions) {
         const int row = definition->GetPlatformNumber();
         SCOPED_TRACE(definition->GetName().toStdString());
-        // Made as the application makes a model: its script class is the model class followed by the
-        // definition's abbreviation.
-        const auto created = NewPERModel(nullptr, "*" + definition->GetAbbrev(), definition);
-        auto* model = dynamic_cast<TPERModel*>(created->AsObject());
-        ASSERT_NE(model, nullptr);
-        model->NewId();
-        model->InitNewObject();
+        TNewModel model(definition);
         for (const Kind& kind : kKinds) {
             if (row < kind.FirstRow || row > kind.LastRow) continue;
             SCOPED_TRACE(kind.ModelList);
@@ -198,7 +182,6 @@ TEST(ShippedCustomKinds, NewModelsHoldObjectsOfTheirKinds)
             EXPECT_EQ(list->GetCount(), 1);
             EXPECT_EQ(list->GetById(object->GetId())->GetName(), QStringLiteral("First"));
         }
-        if (const auto internal = com::Query<_IQuilBaseInternal>(created)) internal->ReleaseTree();
     }
     rtl::SetUiPort(std::move(oldUi));
 }

@@ -1,20 +1,10 @@
 #include "ShippedDefinitions.h"
 
-#include "core/ObjectManager.h"
 #include "core/QuilLog.h"
 #include "packages/PackageManagerIntf.h"
-#include "packages/TemplateAssociations.h"
-#include "packages/items/ClassDefItems.h"
-#include "packages/items/DefinitionItems.h"
 #include "packages/items/ModelDef.h"
-#include "packages/items/ScriptItems.h"
 #include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
-#include "scripting/BaseTemplateManager.h"
-#include "scripting/QuilAOListProxy.h"
-#include "scripting/QuilAOManager.h"
-#include "scripting/QuilAOMemberWrapper.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,20 +13,6 @@
 namespace dbdefstest {
 
 namespace {
-
-// The services start-up makes before the packages are read.
-void StartShippedServices()
-{
-    CreateGlobalQuilAOManager();
-    RegisterQuilAOListProxy();
-    RegisterMemberWrapperClasses();
-    if (!GlobalBaseTemplateManager) CreateBaseTemplateManager();
-    RegisterPackageTemplateAssociations();
-    RegisterScriptItemClasses();
-    RegisterClassDefItemClasses();
-    RegisterDefinitionItemClasses();
-    if (!GlobalObjectManager) GlobalObjectManager = Create<TObjectManager>();
-}
 
 // Entries of the catalogue's "Accepting" lists that are not (yet) the privilege objects.
 int UnresolvedPrivileges(TPERDatabaseDef* definition)
@@ -64,7 +40,7 @@ bool CopyFolder(const QString& from, const QString& to)
 
 QString SourceFolder()
 {
-    return QDir::cleanPath(testsupport::FixturePath(QStringLiteral("../../resources/Packages/System")));
+    return QDir::cleanPath(QStringLiteral(ZMR_FIXTURES_DIR "/../../resources/Packages/System"));
 }
 
 QStringList PackageFiles()
@@ -72,38 +48,24 @@ QStringList PackageFiles()
     return QDir(SourceFolder()).entryList({QStringLiteral("*.zxg")}, QDir::Files, QDir::Name);
 }
 
-Shipped& ShippedDefinitions()
+Shipped LoadShippedPackages(const QString& systemFolder, const QString& userFolder)
 {
-    static Shipped* shipped = nullptr;
-    if (shipped) return *shipped;
-    shipped = new Shipped;
-    StartShippedServices();
-    // The copies stay for the whole run: definitions read their rest on demand.
-    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zmr-dbdefs-XXXXXX"));
-    const QString system = folder.path() + QStringLiteral("/System");
-    const QString user = folder.path() + QStringLiteral("/User");
-    if (!CopyFolder(SourceFolder(), system) ||
-        !CopyFolder(QDir::cleanPath(SourceFolder() + QStringLiteral("/../User")), user))
-        return *shipped;
-
-    auto manager = Create<TShippedManager>(nullptr, QByteArray());
-    manager->SystemFolder = system;
-    manager->UserFolder = user;
-    // Held for the whole run, like the program's package manager.
-    manager->AddRef();
-    shipped->Manager = manager.get();
-    PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+    Shipped shipped;
+    shipped.Manager = Create<testsupport::TFolderPackageManager>(nullptr, QByteArray());
+    shipped.Manager->SystemFolder = systemFolder;
+    shipped.Manager->UserFolder = userFolder;
+    PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(shipped.Manager.get()));
     RegisterPhysicalStructures();
     const std::int32_t logStart = GlobalLog->GetCount();
-    manager->LoadPackages();
-    const auto definitions = manager->GetModelDefs();
+    shipped.Manager->LoadPackages();
+    const auto definitions = shipped.Manager->GetModelDefs();
     for (int i = 0; i < definitions->GetCount(); ++i) {
         const auto definition = com::Query<IPackageModelDef>(definitions->Get(i));
         if (!definition) continue;
         definition->EnsureLoaded();
         if (auto* physical = dynamic_cast<TPERDatabaseDef*>(com::Query<IQuilBase>(definition)->AsObject())) {
-            shipped->Definitions.push_back(physical);
-            shipped->UnresolvedOnDemand += UnresolvedPrivileges(physical);
+            shipped.Definitions.push_back(physical);
+            shipped.UnresolvedOnDemand += UnresolvedPrivileges(physical);
         }
     }
     // As callers do before they use a definition: its package's contents too (its external classes
@@ -112,10 +74,41 @@ Shipped& ShippedDefinitions()
         if (const auto definition = com::Query<IPackageModelDef>(definitions->Get(i)))
             definition->LoadPackages();
     for (std::int32_t i = logStart; i < GlobalLog->GetCount(); ++i)
-        shipped->Messages.push_back(
+        shipped.Messages.push_back(
             {GlobalLog->GetMessageType(i),
              GlobalLog->GetShortText(i) + QStringLiteral(" / ") + GlobalLog->GetLongText(i)});
+    return shipped;
+}
+
+Shipped& ShippedDefinitions()
+{
+    // Kept for the whole run, like the program's package manager: definitions read their rest on
+    // demand from the copies.
+    static Shipped* shipped = nullptr;
+    if (shipped) return *shipped;
+    shipped = new Shipped;
+    testsupport::StartPackageServices();
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zmr-dbdefs-XXXXXX"));
+    const QString system = folder.path() + QStringLiteral("/System");
+    const QString user = folder.path() + QStringLiteral("/User");
+    if (CopyFolder(SourceFolder(), system) &&
+        CopyFolder(QDir::cleanPath(SourceFolder() + QStringLiteral("/../User")), user))
+        *shipped = LoadShippedPackages(system, user);
     return *shipped;
+}
+
+TNewModel::TNewModel(TPERDatabaseDef* definition)
+{
+    const auto created = NewPERModel(nullptr, "*" + definition->GetAbbrev(), definition);
+    FModel = com::Ptr<TPERModel>(dynamic_cast<TPERModel*>(created->AsObject()));
+    FModel->NewId();
+    FModel->InitNewObject();
+}
+
+TNewModel::~TNewModel()
+{
+    if (const auto internal = com::Query<_IQuilBaseInternal>(static_cast<IQuilBase*>(FModel.get())))
+        internal->ReleaseTree();
 }
 
 TPERDatabaseDef* DefinitionWithId(const QString& id)

@@ -14,7 +14,6 @@
 #include "physical/CodeGenerator.h"
 #include "physical/PERModel.h"
 #include "platform/com/Guid.h"
-#include "platform/rtl/UiPort.h"
 #include "scripting/QuilAOVariant.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
@@ -104,46 +103,12 @@ QStringList NamesOf(IQuilList* list)
     return names;
 }
 
-// Answers every question with its default button.
-class SilentUi : public rtl::UiPort {
-public:
-    int MessageDlg(const rtl::MessageRequest& request) override
-    {
-        return rtl::DefaultAnswer(request.buttons);
-    }
-};
-
-// A new physical model on the definition, made as the application makes one: its script class is the
-// model class followed by the definition's abbreviation.
-class TNewModel {
-public:
-    explicit TNewModel(TPERDatabaseDef* definition)
-    {
-        const auto created = NewPERModel(nullptr, "*" + definition->GetAbbrev(), definition);
-        FModel = com::Ptr<TPERModel>(dynamic_cast<TPERModel*>(created->AsObject()));
-        FModel->NewId();
-        FModel->InitNewObject();
-    }
-    ~TNewModel()
-    {
-        if (const auto internal = com::Query<_IQuilBaseInternal>(static_cast<IQuilBase*>(FModel.get())))
-            internal->ReleaseTree();
-    }
-    TNewModel(const TNewModel&) = delete;
-    TNewModel& operator=(const TNewModel&) = delete;
-    TPERModel* operator->() const { return FModel.get(); }
-    TPERModel* get() const { return FModel.get(); }
-
-private:
-    com::Ptr<TPERModel> FModel;
-};
-
 class ShippedDefinitionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         OldUi = rtl::SetUiPort(std::make_unique<SilentUi>());
-        ASSERT_NE(ShippedDefinitions().Manager, nullptr) << "the shipped packages could not be copied";
+        ASSERT_NE(ShippedDefinitions().Manager.get(), nullptr) << "the shipped packages could not be copied";
     }
     void TearDown() override { rtl::SetUiPort(std::move(OldUi)); }
 
@@ -214,10 +179,8 @@ TEST_F(ShippedDefinitionsTest, NewModelsTakeTheStoredDefaultTypeAndQuoteWithTheD
 
 TEST_F(ShippedDefinitionsTest, ConnectionKindsAgreeWithTheConnectionType)
 {
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.Abbrev);
-        TPERDatabaseDef* definition = Definition(row);
-        ASSERT_NE(definition, nullptr);
+    for (TPERDatabaseDef* definition : ShippedDefinitions().Definitions) {
+        SCOPED_TRACE(definition->GetName().toStdString());
         const auto connection = definition->GetConnectionType();
         ASSERT_TRUE(connection);
         bool any = false;
@@ -243,7 +206,7 @@ TEST_F(ShippedDefinitionsTest, PackageFilesAreWellFormedAndSaveBackToTheSameText
     // System packages are written only in expert mode.
     const auto oldExpertMode = PackageServices().GetExpertMode;
     PackageServices().GetExpertMode = [] { return true; };
-    TShippedManager* manager = ShippedDefinitions().Manager;
+    testsupport::TFolderPackageManager* manager = ShippedDefinitions().Manager.get();
     const std::int32_t logStart = GlobalLog->GetCount();
     for (TPERDatabaseDef* definition : ShippedDefinitions().Definitions) {
         const auto package = com::Query<IPackage>(definition->GetOwner());

@@ -11,6 +11,7 @@
 #include "packages/PackageFile.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
+#include "tests/support/FolderPackageManager.h"
 #include "packages/ProtoTypeList.h"
 #include "packages/items/DatabaseDef.h"
 #include "packages/items/TreePackageItem.h"
@@ -44,14 +45,7 @@ inline const QString kUserId = QStringLiteral("{557B2EB1-4B4F-40A8-9E75-07386203
 inline const QString kRootId = QStringLiteral("{D298A54F-70EB-4E00-A119-7E8EA5914219}");
 
 // The file-based manager with its real reader; only the folders are the test's.
-class TFolderManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
+using TFolderManager = testsupport::TFolderPackageManager;
 
 // The file-based manager over <folder>/System and <folder>/User of the test's home, made the global
 // package manager.

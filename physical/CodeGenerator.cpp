@@ -10,29 +10,6 @@ using namespace permembers;
 
 namespace {
 
-template <class T, class V, V T::*Field> void GetValue(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    const V& field = CheckedCast<T>(object).*Field;
-    if constexpr (std::is_same_v<V, bool>)
-        value = QuilAOBooleanValue(field);
-    else if constexpr (std::is_same_v<V, QString>)
-        value = QuilAOWideStringValue(field);
-    else
-        value = QuilAOIntegerValue(field);
-}
-
-template <class T, class V, V T::*Field>
-void SetValue(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    V& field = CheckedCast<T>(object).*Field;
-    if constexpr (std::is_same_v<V, bool>)
-        field = value.BooleanValue();
-    else if constexpr (std::is_same_v<V, QString>)
-        field = QuilAOVariantText(value);
-    else
-        field = IntegerOf(value);
-}
-
 std::map<GUID, const TBaseClass*>& CodeGeneratorClasses()
 {
     static std::map<GUID, const TBaseClass*> classes;
@@ -72,11 +49,11 @@ void TOrderSettingsItemFactory::RegisterMembers(TQuilAOFactory* target, bool inh
     using I = TOrderSettingsItem;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Order Settings Item"));
     r.Property("ItemObjectType", "{2882A3FD-9C4E-4621-9622-463E1016630F}", Integer,
-               &GetValue<I, std::int32_t, &I::ItemObjectType>, &SetValue<I, std::int32_t, &I::ItemObjectType>)
+               &GetField<I, std::int32_t, &I::ItemObjectType>, &SetField<I, std::int32_t, &I::ItemObjectType>)
         .Caption("ItemObjectType")
         .Attributes({1});
     r.Property("Constant", "{BE4ABCFE-1546-40AE-9EF4-B99701F98713}", Integer,
-               &GetValue<I, std::int32_t, &I::Constant>, &SetValue<I, std::int32_t, &I::Constant>)
+               &GetField<I, std::int32_t, &I::Constant>, &SetField<I, std::int32_t, &I::Constant>)
         .Caption("Constant")
         .Attributes({1});
 }
@@ -189,11 +166,11 @@ void TCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
     using G = TCodeGenerator;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("TCodeGeneratorFactory"));
     r.Property("FileName", "{2CEB5758-008F-4E00-83AE-2391A0375485}", WideString,
-               &GetValue<G, QString, &G::FileName>, &SetValue<G, QString, &G::FileName>)
+               &GetField<G, QString, &G::FileName>, &SetField<G, QString, &G::FileName>)
         .Caption("File Name")
         .Attributes({1});
     r.Property("GenerateFromModel", "{72BDFA43-736A-4214-9720-153430F29B92}", Boolean,
-               &GetValue<G, bool, &G::GenerateFromModel>, &SetValue<G, bool, &G::GenerateFromModel>)
+               &GetField<G, bool, &G::GenerateFromModel>, &SetField<G, bool, &G::GenerateFromModel>)
         .Caption("Generate by Model Settings")
         .Attributes({1});
     r.Property(
@@ -207,13 +184,13 @@ void TCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
         .Caption("Generate Workspace Id")
         .Attributes({1});
     r.Property("IgnoreSelection", "{6BB8CF4E-97DD-4280-88B4-73DA5B327A4B}", Boolean,
-               &GetValue<G, bool, &G::IgnoreSelection>, &SetValue<G, bool, &G::IgnoreSelection>);
+               &GetField<G, bool, &G::IgnoreSelection>, &SetField<G, bool, &G::IgnoreSelection>);
     r.Property("PreviewBeforeSave", "{6E536678-CD0B-4DD7-9033-7382B61F1361}", Boolean,
-               &GetValue<G, bool, &G::PreviewBeforeSave>, &SetValue<G, bool, &G::PreviewBeforeSave>)
+               &GetField<G, bool, &G::PreviewBeforeSave>, &SetField<G, bool, &G::PreviewBeforeSave>)
         .Caption("PreviewBeforeSave")
         .Attributes({1});
     r.Property("TextCaseIndex", "{59890391-D657-4664-AA32-85CDFE56FE18}", Integer,
-               &GetValue<G, std::int32_t, &G::TextCaseIndex>, &SetValue<G, std::int32_t, &G::TextCaseIndex>)
+               &GetField<G, std::int32_t, &G::TextCaseIndex>, &SetField<G, std::int32_t, &G::TextCaseIndex>)
         .Caption("Text Case Index")
         .Attributes({1, 43});
     // The generator's ordinal and name are neither stored nor offered.
@@ -238,7 +215,7 @@ void TCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
         .Caption("Name")
         .Override();
     r.Property("AppendToFile", "{AEFC356B-061E-4514-BEC1-CF5151BE6271}", Boolean,
-               &GetValue<G, bool, &G::AppendToFile>, &SetValue<G, bool, &G::AppendToFile>)
+               &GetField<G, bool, &G::AppendToFile>, &SetField<G, bool, &G::AppendToFile>)
         .Caption("Append To File")
         .Attributes({1, 3});
     r.Property("Model", "{2AE7E756-FFC7-4740-B323-16AFF9A0B036}", Dispatch,
@@ -302,37 +279,37 @@ void TPERCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
             .Attributes({1});
     };
     action("ParentSetNullDelete", "{4E587703-A313-4EAC-875F-1EF58658AA4D}", "Parent Set Null Delete",
-           &GetValue<G, std::int32_t, &G::ParentSetNullDelete>,
-           &SetValue<G, std::int32_t, &G::ParentSetNullDelete>);
+           &GetField<G, std::int32_t, &G::ParentSetNullDelete>,
+           &SetField<G, std::int32_t, &G::ParentSetNullDelete>);
     action("ParentSetDefaultUpdate", "{154D74E9-2C52-4A5E-9DA0-19C3FDFEF2D9}", "Parent Set Default Update",
-           &GetValue<G, std::int32_t, &G::ParentSetDefaultUpdate>,
-           &SetValue<G, std::int32_t, &G::ParentSetDefaultUpdate>);
+           &GetField<G, std::int32_t, &G::ParentSetDefaultUpdate>,
+           &SetField<G, std::int32_t, &G::ParentSetDefaultUpdate>);
     action("ParentSetDefaultDelete", "{BD0EA4E4-5D1F-49CE-BDF2-80627BC48BB8}", "Parent Set Default Delete",
-           &GetValue<G, std::int32_t, &G::ParentSetDefaultDelete>,
-           &SetValue<G, std::int32_t, &G::ParentSetDefaultDelete>);
+           &GetField<G, std::int32_t, &G::ParentSetDefaultDelete>,
+           &SetField<G, std::int32_t, &G::ParentSetDefaultDelete>);
     action("ChildRestrictInsert", "{62DB6E42-61E4-4A6D-B12D-D9A02220D919}", "Child Restrict Insert",
-           &GetValue<G, std::int32_t, &G::ChildRestrictInsert>,
-           &SetValue<G, std::int32_t, &G::ChildRestrictInsert>);
+           &GetField<G, std::int32_t, &G::ChildRestrictInsert>,
+           &SetField<G, std::int32_t, &G::ChildRestrictInsert>);
     action("ChildRestrictUpdate", "{DAA6A4F5-4698-4B9D-BB7A-D1125CFB2AF6}", "Child Restrict Update",
-           &GetValue<G, std::int32_t, &G::ChildRestrictUpdate>,
-           &SetValue<G, std::int32_t, &G::ChildRestrictUpdate>);
+           &GetField<G, std::int32_t, &G::ChildRestrictUpdate>,
+           &SetField<G, std::int32_t, &G::ChildRestrictUpdate>);
     action("ParentRestrictUpdate", "{97C66E1B-7855-44F2-AA46-7ED926E942C2}", "Parent Restrict Update",
-           &GetValue<G, std::int32_t, &G::ParentRestrictUpdate>,
-           &SetValue<G, std::int32_t, &G::ParentRestrictUpdate>);
+           &GetField<G, std::int32_t, &G::ParentRestrictUpdate>,
+           &SetField<G, std::int32_t, &G::ParentRestrictUpdate>);
     action("ParentRestrictDelete", "{248CC241-6BF5-4712-9AC3-3DB6BAFC152D}", "Parent Restrict Delete",
-           &GetValue<G, std::int32_t, &G::ParentRestrictDelete>,
-           &SetValue<G, std::int32_t, &G::ParentRestrictDelete>);
+           &GetField<G, std::int32_t, &G::ParentRestrictDelete>,
+           &SetField<G, std::int32_t, &G::ParentRestrictDelete>);
     action("ParentCascadeUpdate", "{E986566A-C028-45E6-B2A9-C8B7FBDC819F}", "Parent Cascade Update",
-           &GetValue<G, std::int32_t, &G::ParentCascadeUpdate>,
-           &SetValue<G, std::int32_t, &G::ParentCascadeUpdate>);
+           &GetField<G, std::int32_t, &G::ParentCascadeUpdate>,
+           &SetField<G, std::int32_t, &G::ParentCascadeUpdate>);
     action("ParentSetNullUpdate", "{2E062EAA-F3B1-4445-BC0C-0A1FB7BAE9A9}", "Parent Set Null Update",
-           &GetValue<G, std::int32_t, &G::ParentSetNullUpdate>,
-           &SetValue<G, std::int32_t, &G::ParentSetNullUpdate>);
+           &GetField<G, std::int32_t, &G::ParentSetNullUpdate>,
+           &SetField<G, std::int32_t, &G::ParentSetNullUpdate>);
     action("ParentCascadeDelete", "{0730CFB3-1611-4BBA-A224-3A656FE13A64}", "Parent Cascade Delete",
-           &GetValue<G, std::int32_t, &G::ParentCascadeDelete>,
-           &SetValue<G, std::int32_t, &G::ParentCascadeDelete>);
+           &GetField<G, std::int32_t, &G::ParentCascadeDelete>,
+           &SetField<G, std::int32_t, &G::ParentCascadeDelete>);
     r.Property("Terminator", "{2158BBC9-BC33-46FF-91F7-493499B6E60A}", WideString,
-               &GetValue<G, QString, &G::Terminator>, &SetValue<G, QString, &G::Terminator>)
+               &GetField<G, QString, &G::Terminator>, &SetField<G, QString, &G::Terminator>)
         .Caption("Terminator")
         .Attributes({1, 43});
     const auto flag = [&r](const char* name, const char* guid, const char* caption, const char* defaultText,
@@ -344,29 +321,35 @@ void TPERCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
         if (defaultText) entry.DefaultText(QString::fromLatin1(defaultText));
     };
     flag("RefGenChild", "{FF274179-F7A1-462A-B7E5-26165A14CA68}", "Generate Referential Integrity - Child",
-         "True", {1}, &GetValue<G, bool, &G::RefGenChild>, &SetValue<G, bool, &G::RefGenChild>);
+         "True", {1}, &GetField<G, bool, &G::RefGenChild>, &SetField<G, bool, &G::RefGenChild>);
     flag("RefGenParent", "{A455FF1F-12C5-4599-B405-C8F6E7BD5C2F}", "Generate Referential Integrity - Parent",
-         "False", {1}, &GetValue<G, bool, &G::RefGenParent>, &SetValue<G, bool, &G::RefGenParent>);
+         "False", {1}, &GetField<G, bool, &G::RefGenParent>, &SetField<G, bool, &G::RefGenParent>);
     flag("RefGenBoth", "{8E5B2837-3E7F-42E9-ABCD-BC38B0AED280}",
          "Generate Referential Integrity - Child and Parent", "False", {1},
-         &GetValue<G, bool, &G::RefGenBoth>, &SetValue<G, bool, &G::RefGenBoth>);
+         &GetField<G, bool, &G::RefGenBoth>, &SetField<G, bool, &G::RefGenBoth>);
     flag("CreateUsers", "{9AEBC6AC-2262-48CC-BB7B-924CDDD88527}", "Create Users", nullptr, {1},
-         &GetValue<G, bool, &G::CreateUsers>, &SetValue<G, bool, &G::CreateUsers>);
+         &GetField<G, bool, &G::CreateUsers>, &SetField<G, bool, &G::CreateUsers>);
     flag("CreateComments", "{30FCD231-1291-42B6-ADA9-E57D2F2BF81F}", "Create Comments", nullptr, {1},
-         &GetValue<G, bool, &G::CreateComments>, &SetValue<G, bool, &G::CreateComments>);
+         &GetField<G, bool, &G::CreateComments>, &SetField<G, bool, &G::CreateComments>);
     flag("UseQuotations", "{E1DA65A7-5427-4FC7-AFFE-72445E9AAD6C}", "Use Quotations", nullptr, {1, 43},
-         &GetValue<G, bool, &G::UseQuotations>, &SetValue<G, bool, &G::UseQuotations>);
+         &GetField<G, bool, &G::UseQuotations>, &SetField<G, bool, &G::UseQuotations>);
     flag("CreateMaterializedViews", "{F981532F-D8F1-4C79-BBE9-D7267B728AE8}", "Create Materialized Views",
-         nullptr, {1}, &GetValue<G, bool, &G::CreateMaterializedViews>,
-         &SetValue<G, bool, &G::CreateMaterializedViews>);
+         nullptr, {1}, &GetField<G, bool, &G::CreateMaterializedViews>,
+         &SetField<G, bool, &G::CreateMaterializedViews>);
     flag("DropMaterializedViews", "{64AD566A-395E-41D6-93C5-E1BD3D5A1BC8}", "Drop Materialized Views",
-         nullptr, {1}, &GetValue<G, bool, &G::DropMaterializedViews>,
-         &SetValue<G, bool, &G::DropMaterializedViews>);
+         nullptr, {1}, &GetField<G, bool, &G::DropMaterializedViews>,
+         &SetField<G, bool, &G::DropMaterializedViews>);
     flag("UseQualifiedNames", "{1B9EF1C3-D4B4-4344-8F7F-A7BB0FDAA738}", "Use Qualified Name", nullptr,
-         {1, 3, 43}, &GetValue<G, bool, &G::UseQualifiedNames>, &SetValue<G, bool, &G::UseQualifiedNames>);
+         {1, 3, 43}, &GetField<G, bool, &G::UseQualifiedNames>, &SetField<G, bool, &G::UseQualifiedNames>);
     r.Property("RowedTerminator", "{92AE76F8-E78C-45FA-9335-FB3F490E7DE6}", WideString,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
                    value = QuilAOWideStringValue(QStringLiteral("\r\n") + CheckedCast<G>(object).Terminator);
                })
         .ReadOnly();
+}
+
+void* TCodeGenerator::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<ICodeGeneratorObjectWatch>(this, iid)) return p;
+    return TModelBase::GetInterface(iid);
 }

@@ -5,6 +5,7 @@
 // offers. The generation itself comes with the DDL generators.
 
 #include "model/ModelBase.h"
+#include "model/ModelServices.h"
 #include "physical/PERIntf.h"
 
 #include <QString>
@@ -105,9 +106,14 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TCodeGenerator : public TModelBase {
+class TCodeGenerator : public TModelBase, public virtual ICodeGeneratorObjectWatch {
 public:
     TCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassName);
+
+    // The model tells its generators of new and unlinked objects; what a generator does with
+    // them belongs to SQL generation, which keeps the selection up to date.
+    void NotifyObjectCreated(IQuilBase*) override {}
+    void NotifyObjectRemoved(IQuilBase*) override {}
 
     const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
     {
@@ -139,6 +145,7 @@ public:
     bool AppendToFile = false;
 
 protected:
+    void* GetInterface(const IID& iid) override;
     com::Ptr<IQuilList> FSelectedObjects;
     int FOrderSettingsSlot = -1;
 };

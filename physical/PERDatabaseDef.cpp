@@ -191,6 +191,26 @@ void TPERDatabaseDef::Remove(IQuilBase* sender)
     FDefaultDataType = nullptr;
 }
 
+void TPERDatabaseDef::RegisterCatalogue()
+{
+    const auto registry = com::Query<IPackageObjectRegistry>(GetRoot());
+    if (!registry) return;
+    for (const auto& list : {FDataTypes, FUserRightObjects, FUserRightObjectPrivileges, FUserRightOperations})
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (const auto entry = com::Query<IQuilBase>(list->Get(i))) registry->AddObject(entry.get());
+}
+
+void TPERDatabaseDef::AfterLoad()
+{
+    TDatabaseDef::AfterLoad();
+    if (!IsLoaded()) return;
+    // A user-right object refers to the privileges it accepts, entries of this definition.
+    RegisterCatalogue();
+    for (int i = 0; i < FUserRightObjects->GetCount(); ++i)
+        if (const auto entry = com::Query<IQuilBaseSerializableExtended>(FUserRightObjects->Get(i)))
+            entry->ConsolidateReferences();
+}
+
 void TPERDatabaseDef::ConsolidateReferences()
 {
     TDatabaseDef::ConsolidateReferences();

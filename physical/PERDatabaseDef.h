@@ -131,12 +131,16 @@ public:
     // parameters in elements of their own after the stored members.
     void SaveExtraData(IUnknown* writer) override;
     void LoadExtraData(IUnknown* reader) override;
+    // Once fully read, the catalogue's references among its own entries are resolved.
+    void AfterLoad() override;
     QString GetKindCaption() override { return QStringLiteral("Physical Model"); }
 
 protected:
     void* GetInterface(const IID& iid) override;
 
 private:
+    // The data types and the catalogue entries, known to the package manager's object index.
+    void RegisterCatalogue();
     com::Ptr<IQuilList> FDataTypes;
     com::Ptr<IQuilList> FUserRightObjects;
     com::Ptr<IQuilList> FUserRightObjectPrivileges;

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <type_traits>
 
 namespace permembers {
 
@@ -107,6 +108,30 @@ template <class I, TIntSet<I> Set> void SetInt(TQuilAOFactory*, TQuilAO* object,
 template <class I, TListGet<I> Get> void GetList(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
     value = DispatchOf((FaceOf<I>(object).get()->*Get)());
+}
+
+// A public field of the class as a script property: Boolean, WideString or Integer by its type.
+template <class T, class V, V T::*Field> void GetField(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
+{
+    const V& field = CheckedCast<T>(object).*Field;
+    if constexpr (std::is_same_v<V, bool>)
+        value = QuilAOBooleanValue(field);
+    else if constexpr (std::is_same_v<V, QString>)
+        value = QuilAOWideStringValue(field);
+    else
+        value = QuilAOIntegerValue(field);
+}
+
+template <class T, class V, V T::*Field>
+void SetField(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
+{
+    V& field = CheckedCast<T>(object).*Field;
+    if constexpr (std::is_same_v<V, bool>)
+        field = value.BooleanValue();
+    else if constexpr (std::is_same_v<V, QString>)
+        field = QuilAOVariantText(value);
+    else
+        field = IntegerOf(value);
 }
 
 } // namespace permembers

@@ -357,10 +357,9 @@ com::Ptr<IQuilBase> TPERModel::CreateNewObjectByFactory(std::int32_t objectType,
     if (auto object = TModel::CreateNewObjectByFactory(objectType, factoryName, temp, init)) return object;
     const TBaseClass* cls = nullptr;
     switch (objectType) {
-    case 1245:
-        // The rule set a file names, else the one of the definition's platform.
-        cls = RuleSetClassOfFactory(QString::fromLatin1(factoryName) + QStringLiteral("Factory"));
-        if (!cls) cls = Verificator2ClassFor(static_cast<IModel*>(this));
+    case ModelObjectType::Verificator2:
+        // The rule set of the definition's platform.
+        cls = Verificator2ClassFor(static_cast<IModel*>(this));
         break;
     case PERObjectType::CodeGenerator: {
         const auto definition = GetModelDef();

@@ -6,29 +6,6 @@
 
 using namespace permembers;
 
-namespace {
-
-// A field of the verificator as a script property.
-template <class T, class V, V T::*Field> void GetField(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    const V field = CheckedCast<T>(object).*Field;
-    if constexpr (std::is_same_v<V, bool>)
-        value = QuilAOBooleanValue(field);
-    else
-        value = QuilAOIntegerValue(field);
-}
-
-template <class T, class V, V T::*Field>
-void SetField(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    if constexpr (std::is_same_v<V, bool>)
-        CheckedCast<T>(object).*Field = value.BooleanValue();
-    else
-        CheckedCast<T>(object).*Field = IntegerOf(value);
-}
-
-} // namespace
-
 TVerificator::TVerificator(IQuilBase* owner, const QByteArray& scriptClassName)
     : TModelBase(owner, scriptClassName)
 {

@@ -209,14 +209,6 @@ const TBaseClass* Verificator2ClassFor(IModel* model)
     return RuleSetClass(-1);
 }
 
-const TBaseClass* RuleSetClassOfFactory(const QString& factoryClassName)
-{
-    for (int i = 0; i < kRuleSetCount; ++i)
-        if (factoryClassName.compare(QLatin1String(kRuleSets[i].Factory), Qt::CaseInsensitive) == 0)
-            return RuleSetClass(i);
-    return nullptr;
-}
-
 // ---- the engine ----------------------------------------------------------------------------------
 
 TVerificator2::TVerificator2(IQuilBase* owner, const QByteArray& scriptClassName)

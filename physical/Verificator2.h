@@ -75,6 +75,3 @@ public:
 // chooses), the engine itself without a model definition, else the rule set of the definition's
 // platform and version, TPERVerificator2 for definitions of no listed platform.
 const TBaseClass* Verificator2ClassFor(IModel* model);
-// The class of the rule set with that factory class name ("TPERVerificator2PG92Factory"); nil for
-// names of no rule set.
-const TBaseClass* RuleSetClassOfFactory(const QString& factoryClassName);

@@ -156,8 +156,7 @@ TEST_F(PhysicalTest, ClassDefinitionsMatchTheirMemberTables)
     ExpectClassDefinition(
         sequence->CreateNewObject(PERObjectType::ExtendedProperty, QStringLiteral("Owner")).get(),
         QStringLiteral("ExtendedProperty.txt"), DumpMode::FromFirst);
-    const auto link =
-        Create<TProbeLink>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())), QByteArray());
+    const auto link = Create<TProbeLink>(AsBase(model.get()), QByteArray());
     ExpectClassDefinition(static_cast<IQuilBase*>(link.get()), QStringLiteral("LinkObject.txt"),
                           DumpMode::FromFirst);
     link->ReleaseTree();

@@ -32,7 +32,7 @@ com::Ptr<IQuilBase> CreateModelForFile(IUnknown*, std::int32_t objectType, const
     const auto model = Create<TPERModel>(nullptr, className);
     model->CreateTemplateLists();
     model->AttachModelDef(modelDef);
-    return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())));
+    return com::Ptr<IQuilBase>(AsBase(model.get()));
 }
 
 void EnsureServices()

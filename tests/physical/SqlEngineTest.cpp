@@ -4,7 +4,6 @@
 #include "PhysicalFixture.h"
 
 #include "physical/CodeGenerator.h"
-#include "physical/PERBase.h"
 #include "platform/rtl/Exception.h"
 #include "scripting/QuilAOVariant.h"
 #include "tests/support/DatabaseServers.h"
@@ -17,38 +16,6 @@
 using namespace phystest;
 
 namespace {
-
-// A column as the table classes will carry one: a data type and the two parameter values.
-class TTestColumn : public TPERBase, public virtual IPERDataTypeProvider {
-public:
-    using TPERBase::TPERBase;
-
-    QString GetObjectTypeName() override { return QStringLiteral("Test Column"); }
-    std::int32_t GetReserved() override { return 0; }
-    QString GetDataTypeParamByIndex(std::int32_t index) override
-    {
-        if (index == 0) return Param1;
-        if (index == 1) return Param2;
-        throw rtl::EListError::IndexOutOfBounds(index);
-    }
-    QString GetReservedParamText(std::int32_t) override { return QString(); }
-    QString GetDataTypeParam1() override { return Param1; }
-    void SetDataTypeParam1(const QString& text) override { Param1 = text; }
-    QString GetDataTypeParam2() override { return Param2; }
-    void SetDataTypeParam2(const QString& text) override { Param2 = text; }
-    void ApplyDefaultDataTypeParams() override {}
-    void ClearUnusedDataTypeParams() override {}
-
-    QString Param1;
-    QString Param2;
-
-protected:
-    void* GetInterface(const IID& iid) override
-    {
-        if (void* p = com::FindInterface<IPERDataTypeProvider>(this, iid)) return p;
-        return TPERBase::GetInterface(iid);
-    }
-};
 
 // The engines, started once for the suite.
 struct Engines {
@@ -252,8 +219,7 @@ TEST_F(PhysicalSqlTest, QualifiedNamesFollowTheGeneratorAndTheFullNameMode)
 TEST_F(PhysicalSqlTest, DataTypeTextsAreTypesOfTheEngines)
 {
     const auto model = NewModel();
-    const auto column =
-        Create<TTestColumn>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())), QByteArray());
+    const auto column = Create<TTestColumn>(AsBase(model.get()), QByteArray());
     struct Case {
         int DataType; // index in the definition's data types
         QString Param1, Param2;
@@ -314,4 +280,29 @@ TEST_F(PhysicalSqlTest, DataTypeTextsAreTypesOfTheEngines)
             expected << c.*engine.Expected;
         EXPECT_EQ(result.Output.split(QLatin1Char('\n')), expected);
     }
+}
+
+TEST_F(PhysicalSqlTest, TheSQLiteUserDataTypesAreSQLiteTypes)
+{
+    const auto model = NewModel();
+    model->CreateUserDataTypesForSQLite();
+    const auto column = Create<TTestColumn>(AsBase(model.get()), QByteArray());
+    column->Param1 = QStringLiteral("10");
+    column->Param2 = QStringLiteral("2");
+    const auto types = model->GetUserDataTypes();
+    QStringList columns;
+    QStringList expected;
+    for (int i = 0; i < types->GetCount(); ++i) {
+        const QString text =
+            com::Query<IPERDataTypeCommonParams>(types->Get(i))->GetDataTypeAsText(column.get(), 0);
+        columns << QStringLiteral("c%1 %2").arg(i).arg(text);
+        expected << text;
+    }
+    column->ReleaseTree();
+    const auto result =
+        g_engines->Sqlite->Execute(QStringLiteral("CREATE TABLE udt_columns (%1); SELECT type FROM "
+                                                  "pragma_table_info('udt_columns') ORDER BY cid;")
+                                       .arg(columns.join(QStringLiteral(", "))));
+    ASSERT_TRUE(result.Ok) << result.Output.toStdString();
+    EXPECT_EQ(result.Output.toLower().split(QLatin1Char('\n')), expected);
 }

@@ -1,15 +1,18 @@
 // The data types of the shipped definitions: patterns that agree with their parameters, bounds and
 // defaults that hold, foreign-key types that exist, ids that are unique, and the names and captions
-// that generators, forms and rule sets compare exactly.
+// that generators, forms and rule sets compare exactly; the ids of the data types never change.
 
 #include "ShippedDefinitions.h"
 
 #include "platform/com/Guid.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace dbdefstest;
 
@@ -183,4 +186,33 @@ TEST(ShippedDataTypes, TextsOtherPartsCompareAreThere)
                     << definition->GetName().toStdString() << " has no data type "
                     << (expected.Names ? "named" : "captioned") << " \"" << text.toStdString() << "\"";
         }
+}
+
+TEST(ShippedDataTypes, IdsStayAsListed)
+{
+    // Definition abbreviation and data-type id to the data type's name, as the list has them.
+    std::map<std::pair<QString, QString>, QString> listed;
+    const QString text = QString::fromUtf8(
+        testsupport::ReadFile(testsupport::FixturePath(QStringLiteral("../dbdefs/data-type-ids.txt"))));
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('#'))) continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        ASSERT_EQ(fields.size(), 3) << line.toStdString();
+        listed[{fields[0], fields[1]}] = fields[2];
+    }
+    ASSERT_FALSE(listed.empty());
+    size_t shipped = 0;
+    for (TPERDatabaseDef* definition : ShippedDefinitions().Definitions)
+        for (const auto& type : DataTypesOf(definition)) {
+            ++shipped;
+            const QString id = com::GuidToString(type->GetId());
+            const auto found = listed.find({definition->GetName(), id});
+            if (found == listed.end())
+                ADD_FAILURE() << definition->GetName().toStdString() << " " << type->GetName().toStdString()
+                              << " has the id " << id.toStdString() << ", which the list does not hold";
+            else
+                EXPECT_EQ(found->second, type->GetName()) << id.toStdString();
+        }
+    // Every listed id is still shipped: a type dropped or given a new id leaves its line unmatched.
+    EXPECT_EQ(shipped, listed.size());
 }

@@ -5,8 +5,8 @@
 
 #include "physical/PERDatabaseDef.h"
 #include "physical/PERModel.h"
-#include "platform/rtl/UiPort.h"
 #include "tests/support/FolderPackageManager.h"
+#include "tests/support/SilentUi.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,13 +61,6 @@ private:
     com::Ptr<TPERModel> FModel;
 };
 
-// Answers every question with its default button.
-class SilentUi : public rtl::UiPort {
-public:
-    int MessageDlg(const rtl::MessageRequest& request) override
-    {
-        return rtl::DefaultAnswer(request.buttons);
-    }
-};
+using testsupport::SilentUi;
 
 } // namespace dbdefstest

@@ -11,12 +11,13 @@
 #include "packages/PackageFile.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
-#include "tests/support/FolderPackageManager.h"
 #include "packages/ProtoTypeList.h"
 #include "packages/items/DatabaseDef.h"
 #include "packages/items/TreePackageItem.h"
+#include "tests/support/FolderPackageManager.h"
 #include "tests/support/NullCopyManager.h"
 #include "tests/support/QuietHistoryManager.h"
+#include "tests/support/SilentUi.h"
 
 #include "platform/com/Object.h"
 #include "platform/rtl/UiPort.h"
@@ -302,14 +303,7 @@ public:
     int Loading = 0;
 };
 
-// Answers every question with its default, so nothing waits for a user.
-class SilentUi : public rtl::UiPort {
-public:
-    int MessageDlg(const rtl::MessageRequest& request) override
-    {
-        return rtl::DefaultAnswer(request.buttons);
-    }
-};
+using testsupport::SilentUi;
 
 // A concrete database definition as the physical model registers one (object type 2022).
 class TTestDatabaseDef : public TDatabaseDef {

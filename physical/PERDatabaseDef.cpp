@@ -1,6 +1,8 @@
 #include "physical/PERDatabaseDef.h"
 
 #include "core/QuilException.h"
+#include "core/QuilFormatterException.h"
+#include "model/QuilSerializer.h"
 #include "packages/OTPsManager.h"
 #include "packages/PackageManagerIntf.h"
 #include "physical/PERDataType.h"
@@ -14,6 +16,10 @@
 using namespace permembers;
 
 namespace {
+
+constexpr char kDefaultDataTypeElement[] = "DefaultDataType";
+constexpr char kDefaultParam1Element[] = "DefaultParam1";
+constexpr char kDefaultParam2Element[] = "DefaultParam2";
 
 // The ids of the platforms by platform number; entry 0 is the null id.
 constexpr GUID kPlatformIds[] = {
@@ -208,11 +214,43 @@ void TPERDatabaseDef::AfterLoad()
 void TPERDatabaseDef::ConsolidateReferences()
 {
     TDatabaseDef::ConsolidateReferences();
+    if (FDefaultDataTypeId != com::NullGuid)
+        if (const auto found = com::Query<IPERDataType>(FDataTypes->GetById(FDefaultDataTypeId))) {
+            FDefaultDataType = found;
+            FDefaultDataTypeId = com::NullGuid;
+        }
     FPlatformNumber = PlatformNumberOf(GetId());
     if (FSettingsApplied) return;
     FSettingsApplied = true;
     if (const auto apply = PERDatabaseDefServices().ApplyPhysicalSettings)
         apply(static_cast<IPERDatabaseDef*>(this), GetAbbrev());
+}
+
+void TPERDatabaseDef::SaveExtraData(IUnknown* writer)
+{
+    TDatabaseDef::SaveExtraData(writer);
+    // A default that is not found among the data types (yet) is written back as it was read.
+    const GUID id = FDefaultDataType ? com::Query<IQuilBase>(FDefaultDataType)->GetId() : FDefaultDataTypeId;
+    if (id == com::NullGuid) return;
+    const auto serializer = com::Query<IQuilSerializer>(writer);
+    if (!serializer) throw rtl::EIntfCastError();
+    serializer->WriteWideString(QString::fromLatin1(kDefaultDataTypeElement), com::GuidToString(id));
+    serializer->WriteWideString(QString::fromLatin1(kDefaultParam1Element), FDefaultParam1);
+    serializer->WriteWideString(QString::fromLatin1(kDefaultParam2Element), FDefaultParam2);
+}
+
+void TPERDatabaseDef::LoadExtraData(IUnknown* reader)
+{
+    TDatabaseDef::LoadExtraData(reader);
+    const auto deserializer = com::Query<IQuilDeserializer>(reader);
+    if (!deserializer) throw rtl::EIntfCastError();
+    const QString id = deserializer->ReadWideString(kDefaultDataTypeElement).trimmed();
+    if (id.isEmpty()) return;
+    if (!com::TryParseGuid(id, FDefaultDataTypeId))
+        throw EQuilFormatterException(QStringLiteral("\"%1\" is not a valid object id.").arg(id), QString());
+    FDefaultDataType = nullptr;
+    FDefaultParam1 = deserializer->ReadWideString(kDefaultParam1Element);
+    FDefaultParam2 = deserializer->ReadWideString(kDefaultParam2Element);
 }
 
 // ---- script members ----------------------------------------------------------------------------

@@ -125,8 +125,12 @@ public:
     // Data types and catalogue entries go to their lists and into the root's object index.
     void AddChildToList(IQuilBase* object) override;
     void Remove(IQuilBase* sender) override;
-    // Then the platform number and, once, the user's physical settings.
+    // Then the stored default data type, the platform number and, once, the user's physical settings.
     void ConsolidateReferences() override;
+    // The default data type has no script member: the package file keeps its id and the two default
+    // parameters in elements of their own after the stored members.
+    void SaveExtraData(IUnknown* writer) override;
+    void LoadExtraData(IUnknown* reader) override;
     // Once fully read, the catalogue's references among its own entries are resolved.
     void AfterLoad() override;
     QString GetKindCaption() override { return QStringLiteral("Physical Model"); }
@@ -166,6 +170,8 @@ private:
     QString FLeftQuotation;
     QString FRightQuotation;
     com::Ptr<IPERDataType> FDefaultDataType;
+    // The stored default's id until the data types are read and it is found among them.
+    GUID FDefaultDataTypeId{};
     QString FDefaultParam1;
     QString FDefaultParam2;
     bool FAlterScriptSupport = false;

@@ -64,6 +64,17 @@ IQuilBaseSerializable* Serializable(IUnknown* object, com::Ptr<IQuilBaseSerializ
     return holder.get();
 }
 
+// An item read on demand is a whole tree of its own: like any read, it ends by resolving the
+// references its tree holds (ids of objects elsewhere in the package manager) and the owned hooks.
+bool FinishItemLoad(IQuilBaseSerializable* item)
+{
+    if (const auto extended = com::Query<IQuilBaseSerializableExtended>(item)) {
+        extended->ConsolidateReferences();
+        extended->AfterLoadOwned();
+    }
+    return true;
+}
+
 // Sets the package's Saving flag for the duration of a write.
 class TSavingScope {
 public:
@@ -291,7 +302,7 @@ bool TPackageFormatterProxyXML::LoadObject(IQuilBase* item)
     for (xmlNodePtr element : ItemElements(formatter->GetDocument()))
         if (HasObjectType(element, objectType) && ElementId(element) == id) {
             formatter->ReadObjectInto(target.get(), element);
-            return true;
+            return FinishItemLoad(target.get());
         }
     return false;
 }
@@ -385,8 +396,9 @@ bool TPackageFormatterProxyBIN::LoadObject(IQuilBase* item)
     const com::Ptr<TFormatterBinaryPackage> formatter = FFormatter;
     com::Ptr<IQuilBaseSerializable> target;
     Serializable(item, target);
-    if (item->GetObjectType() != PackageObjectType::Package) formatter->LoadContents();
-    return formatter->LoadObject(target.get());
+    if (item->GetObjectType() == PackageObjectType::Package) return formatter->LoadObject(target.get());
+    formatter->LoadContents();
+    return formatter->LoadObject(target.get()) && FinishItemLoad(target.get());
 }
 
 HRESULT TPackageFormatterProxyBIN::Write()

@@ -1,5 +1,6 @@
 // The packages the program ships beside bin/ load cleanly: the root package with its root script
-// folder "ZMR" and the user package, with no package message in the application log.
+// folder "ZMR", one package per physical database definition and the user package, with no package
+// message in the application log.
 
 #include "ConfigTestSupport.h"
 
@@ -7,9 +8,12 @@
 #include "core/QuilLog.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
+#include "packages/items/ClassDefItems.h"
 #include "packages/items/DefinitionItems.h"
 #include "packages/items/ScriptItems.h"
+#include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
+#include "tests/support/FolderPackageManager.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -26,21 +30,13 @@ QString ResourcesRoot()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
 }
 
-class TShippedManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
-
 TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
 {
     configtest::EnsureScripting();
     const auto savedManager = GlobalObjectManager;
     GlobalObjectManager = Create<TObjectManager>();
     RegisterScriptItemClasses();
+    RegisterClassDefItemClasses();
     RegisterDefinitionItemClasses();
     const QString userFolder = testsupport::TempPath(QStringLiteral("shipped/User"));
     QDir().mkpath(userFolder);
@@ -48,18 +44,21 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
                             userFolder + QStringLiteral("/My Package.zxg")));
     const std::int32_t logCount = GlobalLog->GetCount();
 
-    const auto manager = Create<TShippedManager>(nullptr, QByteArray());
+    const auto manager = Create<testsupport::TFolderPackageManager>(nullptr, QByteArray());
     manager->SystemFolder = ResourcesRoot() + QStringLiteral("/Packages/System");
     manager->UserFolder = userFolder;
     PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+    RegisterPhysicalStructures();
     manager->LoadPackages();
 
-    QStringList names;
-    for (int i = 0; i < manager->GetPackages()->GetCount(); ++i)
-        names << manager->GetPackages()->Get(i)->GetName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Root"), QStringLiteral("My Package")}));
-    EXPECT_EQ(manager->GetPackages()->Get(0)->GetId(), RootPackageId());
-    EXPECT_EQ(manager->GetPackages()->Get(1)->GetId(), UserPackageId());
+    // The root, the user package and one package per database definition (of which each family's
+    // first also carries the family's database type).
+    const auto packages = manager->GetPackages();
+    EXPECT_EQ(packages->GetCount(), 44);
+    EXPECT_EQ(packages->GetById(RootPackageId())->GetName(), QStringLiteral("Root"));
+    EXPECT_EQ(packages->GetById(UserPackageId())->GetName(), QStringLiteral("My Package"));
+    EXPECT_EQ(manager->GetModelDefs()->GetCount(), 42);
+    EXPECT_EQ(manager->GetDatabaseTypes()->GetCount(), 17);
     const auto folders = manager->GetScriptFolders();
     ASSERT_TRUE(folders);
     bool rootFolder = false;
@@ -77,6 +76,7 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     manager->Remove(static_cast<IQuilBase*>(manager.get()));
     manager->ReleaseTree();
     UnregisterScriptItemClasses();
+    UnregisterClassDefItemClasses();
     UnregisterDefinitionItemClasses();
     GlobalObjectManager->DisconnectSenders();
     GlobalObjectManager = savedManager;

@@ -1,7 +1,7 @@
 // dovek5-parse: splits and parses a script of the test language and prints, per chunk, its type,
 // position, result and messages, optionally its syntax tree and XML. Exit status 1 when a chunk has an
 // error message, 2 when a chunk breaks an invariant of the engine (an error placed outside its chunk,
-// a token of an accepted chunk outside its tree).
+// a token of an accepted chunk outside its tree, a rejected chunk without an error).
 //
 //   dovek5-parse [--tree] [--xml] [--quiet] [--summary] [--width 8|16|32] [--utf8-off] [file]
 //
@@ -168,7 +168,9 @@ int main(int argc, char** argv)
             const char* kind = StatementKindName(chunk->Type());
             (ok ? kinds[kind].accepted : kinds[kind].rejected)++;
             std::string why;
-            if (!ErrorsInside(*chunk, why) || (ok && chunk->Root() && !TreeCoversTokens(*chunk, why))) {
+            if (!ok && !chunk->HasErrorMessages()) why = "rejected without an error message";
+            if (!why.empty() || !ErrorsInside(*chunk, why) ||
+                (ok && chunk->Root() && !TreeCoversTokens(*chunk, why))) {
                 std::cout << "INVARIANT chunk " << number << ": " << why << "\n";
                 status = 2;
             }

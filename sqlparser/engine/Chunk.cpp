@@ -16,6 +16,7 @@
 #include "sqlparser/engine/SqlCompare.h"
 #include "sqlparser/engine/SyntaxNode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -146,7 +147,7 @@ void Chunk::RecordSplit(const Language& splitter, int rawStart, int rawStartLine
         CharPosition(FTerminatorLine, termStart, column, FTerminatorOffset);
         FTerminatorColumn = column;
     }
-    int statementLength = parsedEnd - FStartOffset;
+    int statementLength = std::min(parsedEnd - FStartOffset, int(FChunkText.Length()));
     const char* trim = keepAll ? " " : "\r\n\t ";
     while (statementLength > 0 && std::strchr(trim, FChunkText.Text()[statementLength - 1]))
         --statementLength;

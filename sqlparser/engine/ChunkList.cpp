@@ -9,6 +9,7 @@
 #include "sqlparser/engine/Language.h"
 #include "sqlparser/engine/LanguageFactory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,6 +73,9 @@ ChunkList::ChunkList(const ShellSettings& settings, int width, const void* text,
         const char* bytes = static_cast<const char*>(text);
         FLength = bytes ? (length ? length : unsigned(std::strlen(bytes))) : 0;
         FText = CopyText(bytes ? bytes : "", FLength);
+        // The engine reads C strings: a zero byte inside the given length becomes a blank, so that
+        // the rest of the script is kept and every offset stays.
+        std::replace(FText, FText + FLength, '\0', ' ');
     }
     if (FSettings.languageId == 41 && (FUtf8 || width != 0)) FLength = ReplaceNel(FText, FLength);
     FLines.Build(FText, FLength, FUtf8, FBaseOffset);

@@ -18,6 +18,7 @@
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
 #include "sqlparser/engine/SyntaxNode.h"
+#include "tests/sqlparser/toy/ToyChecks.h"
 #include "tests/sqlparser/toy/ToyLanguage.h"
 
 #include <algorithm>
@@ -43,44 +44,6 @@ struct Options {
     int width = 8;
     std::string file;
 };
-
-// Every token that is not a comment belongs to the tree below the root.
-bool TreeCoversTokens(const Chunk& chunk, std::string& why)
-{
-    const SyntaxNode* root = chunk.Root();
-    if (!root) {
-        why = "no tree";
-        return false;
-    }
-    for (const Token* t = chunk.FirstToken(); t; t = t->next) {
-        if (IsCommentKind(t->Kind())) continue;
-        const SyntaxNode* n = static_cast<const SyntaxNode*>(t->syntaxNode);
-        while (n && n != root)
-            n = n->parent;
-        if (!n) {
-            why = "token '" + std::string(t->text, size_t(t->textLength)) + "' at line " +
-                  std::to_string(t->line) + " is outside the tree";
-            return false;
-        }
-    }
-    return true;
-}
-
-// Error messages lie inside their chunk: from its first character through one past its end.
-bool ErrorsInside(Chunk& chunk, std::string& why)
-{
-    const int start = chunk.GetOffset();
-    const int end = start + chunk.GetCharCount();
-    for (const Message* m = chunk.FirstMergedMessage(); m; m = m->publishedNext) {
-        if (m->Severity() != Message::Error) continue;
-        if (m->Line() <= 0 || m->Offset() < start || m->Offset() > end) {
-            why = "message " + std::to_string(m->Number()) + " at offset " + std::to_string(m->Offset()) +
-                  " outside " + std::to_string(start) + ".." + std::to_string(end);
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string ReadInput(const std::string& file)
 {
@@ -128,28 +91,14 @@ int main(int argc, char** argv)
     ShellSettings settings = toy::ToySettings();
     settings.eightBitIsUtf8 = o.utf8;
 
-    // Wide input is made from the UTF-8 bytes; a conversion failure goes in as it is.
-    std::vector<char16_t> u16;
-    std::vector<char32_t> u32;
+    // Wide input is made from the UTF-8 bytes, as wide callers hand it over.
     const void* text = input.c_str();
     int width = 0;
+    toy::WideText wide;
     if (o.width == 16 || o.width == 32) {
-        bool error = false;
-        const unsigned chars = Utf8CharCount(input.c_str(), (long long)input.size(), error);
-        if (o.width == 16) {
-            u16.resize(size_t(chars) * 2 + 1);
-            const unsigned n = Utf8ToUtf16(input.c_str(), (long long)input.size(), u16.data(),
-                                           unsigned(u16.size() - 1), error);
-            u16[n] = 0;
-            text = u16.data();
-        } else {
-            u32.resize(size_t(chars) + 1);
-            const unsigned n = Utf8ToUtf32(input.c_str(), (long long)input.size(), u32.data(),
-                                           unsigned(u32.size() - 1), error);
-            u32[n] = 0;
-            text = u32.data();
-        }
+        wide = toy::ToWide(input, o.width);
         width = o.width;
+        text = wide.Data(width);
     }
 
     ChunkList list(settings, width, text, width ? 0 : unsigned(input.size()));
@@ -167,10 +116,8 @@ int main(int argc, char** argv)
             const bool ok = chunk->Parse(true);
             const char* kind = StatementKindName(chunk->Type());
             (ok ? kinds[kind].accepted : kinds[kind].rejected)++;
-            std::string why;
-            if (!ok && !chunk->HasErrorMessages()) why = "rejected without an error message";
-            if (!why.empty() || !ErrorsInside(*chunk, why) ||
-                (ok && chunk->Root() && !TreeCoversTokens(*chunk, why))) {
+            const std::string why = toy::CheckParsedChunk(*chunk, ok);
+            if (!why.empty()) {
                 std::cout << "INVARIANT chunk " << number << ": " << why << "\n";
                 status = 2;
             }

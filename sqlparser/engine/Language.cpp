@@ -143,6 +143,7 @@ void Language::RestartScan()
     delete FInjectionHistory;
     FInjectionHistory = nullptr;
     FInjectedCount = 0;
+    FTrialWaits = 0;
     for (RecentTokenEntry& e : FRing)
         e = RecentTokenEntry();
     FRingIndex = 0;
@@ -388,13 +389,13 @@ void Language::ExplorerReset()
 {
     if (!FAutocompletion) return;
     FInjectedCount = 0;
+    FTrialWaits = 0;
     FPendingInjection = -1;
 }
 
 bool Language::ExplorerStep(int errorState, const PodVector<int>& errorStack)
 {
     if (!FAutocompletion) return true;
-    if (FCurrentHead && FCurrentHead->stack.trial && !FExplorerEntered) return false;
     auto giveUp = [this]() {
         if (FHasSavedToken) {
             FToken = FSavedToken;
@@ -407,6 +408,14 @@ bool Language::ExplorerStep(int errorState, const PodVector<int>& errorStack)
         SkipAllTokens();
     };
     if (FInjectedCount >= 51) {
+        ReportMessageSimple(Message::Test, 500, "");
+        giveUp();
+        return true;
+    }
+    // A trial head outside the explorer waits for its replay; the wait counts as a step, so that a
+    // head that is never replayed cannot hold the parse at the end of the text for ever.
+    if (FCurrentHead && FCurrentHead->stack.trial && !FExplorerEntered) {
+        if (++FTrialWaits <= 51) return false;
         ReportMessageSimple(Message::Test, 500, "");
         giveUp();
         return true;
@@ -558,6 +567,7 @@ bool Language::ParseChunkTimed(bool autocomplete, Chunk* chunk, int startToken)
     }
     FAutocompletion = false;
     FInjectedCount = 0;
+    FTrialWaits = 0;
     if (measure) {
         int64_t elapsed = clock.Elapsed();
         if (elapsed <= 0) elapsed = 1;

@@ -114,6 +114,7 @@ private:
     SqlExpectedTokenSet* FCompletionSet = nullptr;
     PodVector<SqlExpectedTokenSet::Injection>* FInjectionHistory = nullptr;
     int FInjectedCount = 0;
+    int FTrialWaits = 0; // explorer steps of a trial head waiting for its replay
     int FPendingInjection = -1;
     int FSavedTextLength = -1;
     SemanticValue FSavedToken;

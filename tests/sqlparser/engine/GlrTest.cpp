@@ -241,3 +241,12 @@ TEST(GlrParse, AutocompletionCompletesATextThatEndsEarly)
     EXPECT_TRUE(chunk->HasAutocompletedTree());
     EXPECT_THAT(TreeDump(*chunk), HasSubstr("TableRefList  [FROM...t]"));
 }
+
+TEST(GlrParse, AutocompletionOfATrialHeadThatIsNeverReplayedEnds)
+{
+    // The control character leaves a trial head alone at the end of the text.
+    Script s = ParseFirst("DROP INDEX m.\x01", true);
+    Chunk* chunk = s.First();
+    EXPECT_FALSE(chunk->ParseResult());
+    EXPECT_TRUE(chunk->HasErrorMessages());
+}

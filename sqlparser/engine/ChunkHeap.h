@@ -27,7 +27,8 @@ template <class T, class... Args> T* ChunkNew(Chunk* chunk, Args&&... args)
 
 // A zero-filled block of a size class; null for 0 bytes or without memory.
 void* ChunkAlloc(std::size_t size, Chunk* chunk);
-// Returns a ChunkAlloc block; nothing for null, for a chunk without heap, or for another block.
+// Returns a ChunkAlloc block of the chunk; nothing for null, for a chunk without heap, or for a block
+// freed already.
 void ChunkFree(void* block, Chunk* chunk);
 
 } // namespace dovek5

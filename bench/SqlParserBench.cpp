@@ -94,9 +94,10 @@ void BM_ToyLex(benchmark::State& state, const char* kind)
     const Corpus& c = BothAccept(kind);
     ChunkList keepTables(toy::ToySettings(), 8, "SELECT 1", 8);
     keepTables.GetFirstChunk();
-    BenchScanner scanner;
-    for (auto _ : state)
+    for (auto _ : state) {
+        BenchScanner scanner;
         benchmark::DoNotOptimize(scanner.Count(c.script));
+    }
     Report(state, c);
 }
 

@@ -458,6 +458,9 @@ void Language::ExplorerBegin()
 bool Language::ExplorerEnd()
 {
     if (!FAutocompletion) return true;
+    // While other readings live, the accepting one waits for them: the parse loop replays the
+    // survivor, which ends the explorer when it accepts again.
+    if (FCurrentHead && FCurrentHead->stack.trial && FLiveCount > 1) return true;
     if (FCurrentHead && FCurrentHead->stack.trial && FExplorerEntered) {
         EndExplorerMode();
         FExplorerEntered = false;

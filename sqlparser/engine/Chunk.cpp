@@ -1,5 +1,7 @@
 #include "sqlparser/engine/Chunk.h"
 
+#include "sqlparser/engine/Piece.h"
+
 #include "sqlparser/Dovekbase/OrvHeap.h"
 #include "sqlparser/Dovekbase/PerfStats.h"
 #include "sqlparser/Dovekbase/TextEncoding.h"
@@ -377,6 +379,7 @@ void Chunk::ClearParseResults()
     delete FSnippets;
     FSnippets = nullptr;
     if (ChunkHooks().clearParseResults) ChunkHooks().clearParseResults(*this);
+    DeletePieces();
     ClearMessageList(FParserFirst, FParserLast);
     ClearMessageList(FFormatFirst, FFormatLast);
     FMergedFirst = nullptr;
@@ -652,6 +655,95 @@ const String& Chunk::GetChunkXml(unsigned flags)
     writer.CloseAll();
     FXml = writer.GetText();
     return FXml;
+}
+
+// --- pieces --------------------------------------------------------------------------------------
+
+void Chunk::DeletePieces()
+{
+    while (FFirstPiece) {
+        Piece* p = FFirstPiece;
+        FFirstPiece = p->next;
+        delete p;
+    }
+    FLastPiece = nullptr;
+}
+
+void Chunk::ParseAndBuildPieces()
+{
+    if (!FParseState) {
+        Parse(true);
+        DeletePieces();
+    }
+    if (FFirstPiece || !FRoot) return;
+    auto append = [this](Piece* p) {
+        p->prev = FLastPiece;
+        if (FLastPiece)
+            FLastPiece->next = p;
+        else
+            FFirstPiece = p;
+        FLastPiece = p;
+    };
+    SyntaxNode* top = FRoot->firstChild;
+    if (!top) return;
+    if (!FBatchLanguage) {
+        if (int(top->kind) == RPN_ChunkComment) {
+            if (top->firstToken) append(new Piece(this, top->firstToken));
+        } else if (int(top->kind) == RPN_StmtList && top->firstChild) {
+            append(new Piece(this, top->firstChild, FLastToken));
+        }
+        return;
+    }
+    // Batch languages: the leading comments, then each statement with its trailing comments and
+    // semicolons, each comment after it a piece of its own.
+    Token* t = FFirstToken;
+    for (; t && IsParserCommentKind(t->Kind()); t = t->next)
+        append(new Piece(this, t));
+    bool made = FFirstPiece != nullptr;
+    for (SyntaxNode* c = top->firstChild; c; c = c->nextSibling) {
+        const int kind = int(c->kind);
+        SyntaxNode* node = c;
+        Token* end = nullptr;
+        if (kind == RPT_Semicolon) {
+            end = c->lastToken;
+        } else if (kind == RPN_DeclSet || kind == RPN_Stmt || kind == RPN_Label) {
+            end = c->lastToken;
+            while (end && end->next &&
+                   (IsTrailingCommentKind(end->next->Kind()) || end->next->Kind() == RPT_Semicolon)) {
+                Token* next = end->next;
+                const SyntaxNode* owner = static_cast<const SyntaxNode*>(next->syntaxNode);
+                end = next;
+                if (next->Kind() == RPT_Semicolon) {
+                    if (owner && owner->parent && int(owner->parent->kind) == RPN_DanglingTokens) break;
+                    // An absorbed semicolon takes its node with it.
+                    if (c->nextSibling && c->nextSibling->firstToken == next) c = c->nextSibling;
+                }
+            }
+        } else {
+            continue;
+        }
+        append(new Piece(this, node, end));
+        made = true;
+        for (Token* after = end ? end->next : nullptr; after && IsParserCommentKind(after->Kind());
+             after = after->next)
+            append(new Piece(this, after));
+    }
+    if (made && top->nextSibling && FLastPiece) FLastPiece->SetEnd(top->nextSibling->lastToken);
+}
+
+Piece* Chunk::GetFirstPiece()
+{
+    ParseAndBuildPieces();
+    return FFirstPiece;
+}
+
+int Chunk::GetPieceCount()
+{
+    ParseAndBuildPieces();
+    int n = 0;
+    for (Piece* p = FFirstPiece; p; p = p->next)
+        ++n;
+    return n;
 }
 
 // --- span records --------------------------------------------------------------------------------

@@ -47,6 +47,8 @@ struct ChunkExtensionHooks {
 };
 ChunkExtensionHooks& ChunkHooks();
 
+class Piece;
+
 class Chunk : public ApiHandle, public TokenChunk {
 public:
     Chunk(ChunkList* list, unsigned heapHint = 0);
@@ -191,6 +193,13 @@ public:
     // --- XML -------------------------------------------------------------------------------------
     const String& GetChunkXml(unsigned flags);
 
+    // --- pieces ----------------------------------------------------------------------------------
+    // Parses the chunk (with autocompletion) when it is not parsed and builds its pieces.
+    void ParseAndBuildPieces();
+    Piece* GetFirstPiece();
+    int GetPieceCount();
+    void DeletePieces();
+
     // --- span records ----------------------------------------------------------------------------
     SpanRecord* FirstSpan() const { return FSpanFirst; }
     SpanRecord* LastSpan() const { return FSpanLast; }
@@ -282,6 +291,9 @@ private:
     int FParseInfoVersion = 0;
     uint32_t FParseInfoFlags = 0;
     bool FBatchLanguage = false;
+
+    Piece* FFirstPiece = nullptr;
+    Piece* FLastPiece = nullptr;
 
     SpanRecord* FSpanFirst = nullptr;
     SpanRecord* FSpanLast = nullptr;

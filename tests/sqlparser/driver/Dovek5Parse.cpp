@@ -1,9 +1,9 @@
 // dovek5-parse: splits and parses a script of the test language and prints, per chunk, its type,
-// position, result and messages, optionally its syntax tree and XML. Exit status 1 when a chunk has an
-// error message, 2 when a chunk breaks an invariant of the engine (an error placed outside its chunk,
+// position, result and messages, optionally its syntax tree, its pieces and XML. Exit status 1 when a chunk
+// has an error message, 2 when a chunk breaks an invariant of the engine (an error placed outside its chunk,
 // a token of an accepted chunk outside its tree, a rejected chunk without an error).
 //
-//   dovek5-parse [--tree] [--xml] [--quiet] [--summary] [--width 8|16|32] [--utf8-off] [file]
+//   dovek5-parse [--tree] [--xml] [--pieces] [--quiet] [--summary] [--width 8|16|32] [--utf8-off] [file]
 //
 // --width converts the (UTF-8) input to UTF-16 or UTF-32 first, as wide callers hand it over.
 // --summary prints acceptance per chunk type and the commonest tokens that errors were found at.
@@ -17,6 +17,7 @@
 #include "sqlparser/engine/LanguageLexer.h"
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
+#include "sqlparser/engine/Piece.h"
 #include "sqlparser/engine/SyntaxNode.h"
 #include "tests/sqlparser/toy/ToyChecks.h"
 #include "tests/sqlparser/toy/ToyLanguage.h"
@@ -38,6 +39,7 @@ namespace {
 struct Options {
     bool tree = false;
     bool xml = false;
+    bool pieces = false;
     bool quiet = false;
     bool summary = false;
     bool utf8 = true;
@@ -72,6 +74,8 @@ int main(int argc, char** argv)
             o.tree = true;
         else if (a == "--xml")
             o.xml = true;
+        else if (a == "--pieces")
+            o.pieces = true;
         else if (a == "--quiet")
             o.quiet = true;
         else if (a == "--summary")
@@ -81,8 +85,9 @@ int main(int argc, char** argv)
         else if (a == "--width" && i + 1 < argc)
             o.width = std::atoi(argv[++i]);
         else if (!a.empty() && a[0] == '-' && a != "-") {
-            std::cerr << "usage: dovek5-parse [--tree] [--xml] [--quiet] [--summary] [--width 8|16|32] "
-                         "[--utf8-off] [file]\n";
+            std::cerr
+                << "usage: dovek5-parse [--tree] [--xml] [--pieces] [--quiet] [--summary] [--width 8|16|32] "
+                   "[--utf8-off] [file]\n";
             return 3;
         } else
             o.file = a;
@@ -136,6 +141,9 @@ int main(int argc, char** argv)
                 chunk->Root()->Dump(sink, 1, true, 0);
                 std::cout << sink.Text().Text() << "\n";
             }
+            if (o.pieces)
+                for (Piece* p = chunk->GetFirstPiece(); p; p = p->next)
+                    std::cout << p->GetXml(0).Text() << "\n";
             if (o.xml) {
                 std::cout << chunk->GetChunkXml(0).Text() << "\n";
                 for (Message* m = chunk->FirstMessage(); m; m = Chunk::NextMessage(m)) {

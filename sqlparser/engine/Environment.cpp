@@ -1,5 +1,6 @@
 #include "sqlparser/engine/Environment.h"
 
+#include "sqlparser/engine/ChunkTypes.h"
 #include "sqlparser/engine/LanguageFactory.h"
 
 #include <algorithm>
@@ -63,6 +64,49 @@ std::atomic<bool> g_testValue{false};
 std::atomic<bool> g_chinese{false};
 std::atomic<unsigned> g_chunkTypeCounts[1403];
 std::atomic<bool> g_tablesReady[128];
+std::atomic<bool> g_tagsInUse{false};
+std::atomic<bool> g_compileTags{false};
+std::atomic<bool> g_outputTags{false};
+std::atomic<int> g_detailMessages{0};
+std::atomic<uint32_t> g_productExtensions{0};
+
+constexpr const char* FeatureLabels[] = {
+    "5.175_test_label",
+    "5.176_multi_threaded_safe",
+    "5.178_attributes_byte_removed",
+    "5.181_repeated_dollar_sign_in_xpath_expr",
+    "5.182_parse_info_into_file",
+    "sql_tagging",
+    "ast_rpn_todo_under_rpn_stmtlist",
+    "chk_terminator_requires_newline",
+    "dovek5_any_get_internal_info",
+    "dovek5_shl_parse_info_flags_to_string",
+    "xpath_get_single_item",
+    "xpath_pii_copy_ctor_bugfix",
+    "too_many_parser_threads_CR90,906",
+    "pi_crash_on_syntax_error",
+    "xpath_completed_unary_minus",
+    "Dovek5_GET_PI_FLAGS_USED_WITH_XPATH_EXPR",
+    "GET_SINGLE_PI_ITEM_STRING_VALUE fix",
+    "has Dovek5_SHL_INIT_CHUNKER_FILE",
+    "has Dovek5_CLS_GET_FRAGMENT",
+    "xpath_get_single_item_PI_delete",
+    "xpath_completed_add_mul",
+    "pii_delete_from_pii_get_attribute",
+    "Dovek5_XPI_USED_COLLECT_XPATH_PLANS",
+    "5.250_formatter_nonglobal_APIs",
+    "Dovek5_SHL_GET_KEYWORD_LIST",
+    "Dovek5_CHK_GET_TERMINATOR_LOCATION",
+    "PiDoc stack overflow fixed",
+    "tsql_many_dot_name_bugfix",
+    "PiItemSeqIter expr_iter.GetXPathIter was null on single PiItem",
+    "string_undelimit_gpf_fix",
+    "sl_comments_for_batch",
+    "RMAN_SQL_SUPPORT",
+    "Dovek5_GET_RUNTIME_PERFORMANCE_QUERY_BUG_LEAPS",
+    "Dovek5_CHK_PI_ELEMENT_LOCATION_TEST",
+    "translatable_messages",
+};
 
 } // namespace
 
@@ -212,6 +256,77 @@ int Environment::GetSqlVersionCode(const char* text)
 const char* Environment::GetVersionText()
 {
     return "5.262.14011.37232";
+}
+
+bool Environment::HasLabel(const char* text)
+{
+    if (!text) return false;
+    for (const char* label : FeatureLabels)
+        if (std::strcmp(label, text) == 0) return true;
+    return false;
+}
+
+const int* Environment::ChunkTypesOfLanguage(int languageId)
+{
+    const LanguageEntry* entry = LanguageFactory::Find(languageId);
+    return entry ? entry->chunkTypes : nullptr;
+}
+
+int Environment::GetChunkTypeIdByName(const char* name)
+{
+    return ChunkTypeIdByName(name);
+}
+
+void Environment::SetCompileTags(bool on)
+{
+    if (on) g_tagsInUse = true;
+    g_compileTags = on;
+}
+
+void Environment::SetOutputTags(bool on)
+{
+    if (on) g_tagsInUse = true;
+    g_outputTags = on;
+}
+
+bool Environment::TagsInUse()
+{
+    return g_tagsInUse;
+}
+
+bool Environment::CompileTags()
+{
+    return g_compileTags;
+}
+
+bool Environment::OutputTags()
+{
+    return g_outputTags;
+}
+
+void Environment::SetDetailMessages(int value)
+{
+    g_detailMessages = value;
+}
+
+int Environment::DetailMessages()
+{
+    return g_detailMessages;
+}
+
+void Environment::AddProductExtensions(uint32_t flags)
+{
+    g_productExtensions.fetch_or(flags);
+}
+
+void Environment::ResetProductExtensions()
+{
+    g_productExtensions = 0;
+}
+
+uint32_t Environment::ProductExtensions()
+{
+    return g_productExtensions;
 }
 
 void Environment::CountChunkType(int type)

@@ -43,6 +43,28 @@ public:
     // The library's full version text, "5.262.14011.37232".
     static const char* GetVersionText();
 
+    // Whether the text is one of the feature labels callers can test for (exact comparison).
+    static bool HasLabel(const char* text);
+    // The chunk types the language's splitter produces, ended by 0; null for a language without a
+    // list (20 and 21 share one).
+    static const int* ChunkTypesOfLanguage(int languageId);
+    // -1 for "bad_ID" and for unknown names; otherwise the id of the first chunk type of the name.
+    static int GetChunkTypeIdByName(const char* name);
+
+    // The formatter's switches: compile and output tags (either one on marks tags in use; off leaves
+    // that mark), and the detail-message level.
+    static void SetCompileTags(bool on);
+    static void SetOutputTags(bool on);
+    static bool TagsInUse();
+    static bool CompileTags();
+    static bool OutputTags();
+    static void SetDetailMessages(int value);
+    static int DetailMessages();
+    // Product extension flags, OR-ed in until reset.
+    static void AddProductExtensions(uint32_t flags);
+    static void ResetProductExtensions();
+    static uint32_t ProductExtensions();
+
     static void CountChunkType(int type);
     static unsigned ChunkTypeCount(int type);
 

@@ -10,6 +10,7 @@
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
 #include "sqlparser/engine/SyntaxNode.h"
+#include "sqlparser/engine/VersionFact.h"
 
 #include <cctype>
 #include <cstring>
@@ -565,6 +566,7 @@ bool Language::ParseChunkTimed(bool autocomplete, Chunk* chunk, int startToken)
     FreeHeadPool();
     if (chunk) {
         chunk->FHasAutocompletedTree = autocomplete && FInjectedCount > 0 && chunk->Root();
+        if (chunk->Root()) PropagateVersionsToTokens(chunk->Root());
         if (ChunkHooks().runChecks && chunk->Root()) ChunkHooks().runChecks(*chunk);
         chunk->RebuildMergedMessages();
     }

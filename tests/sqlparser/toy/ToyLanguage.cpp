@@ -11,6 +11,7 @@
 #include "sqlparser/engine/LanguageFactory.h"
 #include "sqlparser/engine/NodeKinds.h"
 #include "sqlparser/engine/SyntaxNode.h"
+#include "sqlparser/engine/VersionFact.h"
 
 #include <cctype>
 #include <cstring>
@@ -554,6 +555,13 @@ void ToyGrammar::Build(int action, ParseStack* stack, int n)
     case A::TableIndex:
     case A::HelpNow:
         return;
+    case A::N_DropOnTable: {
+        // "ON table" in DROP INDEX: a construct with a known first version.
+        SyntaxNode* on = make(RPN_DropOnTable);
+        AddVersionFact(on, "", "8.1.5", "", "", "DROP INDEX ... ON");
+        result = SemanticValue(on);
+        return;
+    }
     default: {
         const int kind = ActionKinds()[size_t(action)];
         if (kind > 0) result = SemanticValue(make(kind));

@@ -9,6 +9,7 @@
 #include "sqlparser/engine/ChunkHeap.h"
 #include "sqlparser/engine/ChunkList.h"
 #include "sqlparser/engine/ChunkTypes.h"
+#include "sqlparser/engine/ClauseGroups.h"
 #include "sqlparser/engine/Environment.h"
 #include "sqlparser/engine/Language.h"
 #include "sqlparser/engine/LineIndex.h"
@@ -380,6 +381,7 @@ void Chunk::ClearParseResults()
     FSnippets = nullptr;
     if (ChunkHooks().clearParseResults) ChunkHooks().clearParseResults(*this);
     DeletePieces();
+    ClauseGroups::Clear(*this);
     ClearMessageList(FParserFirst, FParserLast);
     ClearMessageList(FFormatFirst, FFormatLast);
     FMergedFirst = nullptr;
@@ -465,6 +467,7 @@ void Chunk::SetRootNode(SyntaxNode* root)
             if (FFirstToken) root->firstToken = FFirstToken;
             if (FLastToken) root->lastToken = FLastToken;
         }
+        if (Environment::IsTestMode()) ClauseGroups::ReportUnconsumed(*this);
         if (Environment::IsTestMode() && ChunkHooks().reportUnconsumedGroups)
             ChunkHooks().reportUnconsumedGroups(*this);
     }

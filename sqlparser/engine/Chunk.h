@@ -48,6 +48,7 @@ struct ChunkExtensionHooks {
 ChunkExtensionHooks& ChunkHooks();
 
 class Piece;
+struct ClauseGroup;
 
 class Chunk : public ApiHandle, public TokenChunk {
 public:
@@ -200,6 +201,10 @@ public:
     int GetPieceCount();
     void DeletePieces();
 
+    // --- clause-occurrence groups (ClauseGroups) -------------------------------------------------
+    ClauseGroup* ClauseGroupList() const { return FClauseGroups; }
+    void SetClauseGroupList(ClauseGroup* first) { FClauseGroups = first; }
+
     // --- span records ----------------------------------------------------------------------------
     SpanRecord* FirstSpan() const { return FSpanFirst; }
     SpanRecord* LastSpan() const { return FSpanLast; }
@@ -292,6 +297,7 @@ private:
     uint32_t FParseInfoFlags = 0;
     bool FBatchLanguage = false;
 
+    ClauseGroup* FClauseGroups = nullptr;
     Piece* FFirstPiece = nullptr;
     Piece* FLastPiece = nullptr;
 

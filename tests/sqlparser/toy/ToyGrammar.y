@@ -493,7 +493,9 @@ type_words : type_word
            | type_words type_word                                 { RULE(Temp) }
            ;
 
-type_word : UNSIGNED | SIGNED | ZEROFILL | BINARY
+type_word : UNSIGNED                                              { RULE(SignWord) }
+          | SIGNED                                                { RULE(SignWord) }
+          | ZEROFILL | BINARY
           | CHARACTER SET ident                                   { RULE(Temp) }
           | CHARSET ident                                         { RULE(Temp) }
           | COLLATE ident                                         { RULE(Temp) }
@@ -507,8 +509,8 @@ column_attrs : column_attr
              | column_attrs column_attr                           { RULE(Temp) }
              ;
 
-column_attr : NOT NULL_                                           { RULE(N_ColumnAttribute) }
-            | NULL_                                               { RULE(N_ColumnAttribute) }
+column_attr : NOT NULL_                                           { RULE(NullAttr) }
+            | NULL_                                               { RULE(NullAttr) }
             | DEFAULT default_value                               { RULE(N_Default) }
             | ON UPDATE default_value                             { RULE(N_ColumnAttribute) }
             | AUTO_INCREMENT                                      { RULE(N_ColumnAttribute) }

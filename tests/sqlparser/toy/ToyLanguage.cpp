@@ -6,6 +6,7 @@
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkHeap.h"
 #include "sqlparser/engine/ChunkTypes.h"
+#include "sqlparser/engine/ClauseGroups.h"
 #include "sqlparser/engine/Environment.h"
 #include "sqlparser/engine/KeywordTable.h"
 #include "sqlparser/engine/LanguageFactory.h"
@@ -555,6 +556,24 @@ void ToyGrammar::Build(int action, ParseStack* stack, int n)
     case A::TableIndex:
     case A::HelpNow:
         return;
+    // Clause occurrences of a column: nullability (item 1) and sign (item 2), each at most once.
+    case A::NullAttr: {
+        SyntaxNode* attr = make(RPN_ColumnAttribute);
+        ClauseGroups::Register(*CurrentChunk(), 1, RPN_ColumnSpec, attr);
+        result = SemanticValue(attr);
+        return;
+    }
+    case A::SignWord: {
+        const Token* word = stack->Rhs(n, 1).tokenObject;
+        ClauseGroups::RegisterTokens(*CurrentChunk(), 2, RPN_ColumnSpec, word, word);
+        return;
+    }
+    case A::N_ColumnSpec: {
+        SyntaxNode* column = make(RPN_ColumnSpec);
+        ClauseGroups::EvaluateOwnGroup(*CurrentChunk(), column);
+        result = SemanticValue(column);
+        return;
+    }
     case A::N_DropOnTable: {
         // "ON table" in DROP INDEX: a construct with a known first version.
         SyntaxNode* on = make(RPN_DropOnTable);

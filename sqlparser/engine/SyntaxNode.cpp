@@ -9,6 +9,7 @@
 #include "sqlparser/engine/NodeKinds.h"
 #include "sqlparser/engine/NodeValue.h"
 #include "sqlparser/engine/SemanticValue.h"
+#include "sqlparser/engine/TreeRuleValidator.h"
 #include "sqlparser/engine/VersionFact.h"
 
 #include <cctype>
@@ -48,7 +49,11 @@ String Escaped(const Token* token)
 
 SyntaxNodeDumpHooks& DumpHooks()
 {
-    static SyntaxNodeDumpHooks hooks;
+    static SyntaxNodeDumpHooks hooks = [] {
+        SyntaxNodeDumpHooks h;
+        h.ruleFindings = DumpTreeRuleFindings;
+        return h;
+    }();
     return hooks;
 }
 

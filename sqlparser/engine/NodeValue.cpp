@@ -2,6 +2,8 @@
 
 #include "sqlparser/engine/ChunkHeap.h"
 
+#include <cstddef>
+#include <iterator>
 #include <new>
 
 namespace dovek5 {
@@ -95,11 +97,11 @@ constexpr const char* ExpressionModifiers[] = {"default_values", "null_values", 
                                                "distinct_bit",   "all_bit",     "any_bit",
                                                "some_bit",       "not_bit"}; // bits 21 to 31
 
-template <size_t N> const char* ValueCodeName(const ValueName (&table)[N], int code)
+const char* ValueCodeName(const ValueName* table, size_t count, int code)
 {
     if (code == 0) return "";
-    for (const ValueName& v : table)
-        if (v.code == code) return v.name;
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].code == code) return table[i].name;
     return "?";
 }
 
@@ -109,29 +111,19 @@ String NodeValue::GetText(int mask) const
 {
     const uint32_t word = mask == 32 ? FWord : uint32_t(mask);
     const int code = int(word & 0xFFF);
-    const char* name = "";
-    switch (FClass) {
-    case SerialParallel:
-        name = ValueCodeName(SerialParallelNames, code);
-        break;
-    case ConstraintKind:
-        name = ValueCodeName(ConstraintNames, code);
-        break;
-    case PlSqlTypeKind:
-        name = ValueCodeName(PlSqlTypeNames, code);
-        break;
-    case ExpressionKind:
-        name = ValueCodeName(ExpressionNames, code);
-        break;
-    case ReferentialAction:
-        name = ValueCodeName(ReferentialNames, code);
-        break;
-    case XPathAxis:
-        name = ValueCodeName(XPathAxisNames, code);
-        break;
-    default:
-        return String();
-    }
+    struct Table {
+        const ValueName* names;
+        size_t count;
+    };
+    static const Table Tables[] = {{nullptr, 0},
+                                   {SerialParallelNames, std::size(SerialParallelNames)},
+                                   {ConstraintNames, std::size(ConstraintNames)},
+                                   {PlSqlTypeNames, std::size(PlSqlTypeNames)},
+                                   {ExpressionNames, std::size(ExpressionNames)},
+                                   {ReferentialNames, std::size(ReferentialNames)},
+                                   {XPathAxisNames, std::size(XPathAxisNames)}};
+    if (FClass < SerialParallel || FClass > XPathAxis) return String();
+    const char* name = ValueCodeName(Tables[FClass].names, Tables[FClass].count, code);
     String modifiers;
     auto add = [&modifiers](const char* m) {
         if (!modifiers.IsEmpty()) modifiers += " + ";

@@ -1,7 +1,7 @@
-// What loading the shipped system folder costs: the root package and the 42 database-definition
-// packages with the user package, through the start-up load, then every definition read completely
-// with its package's contents, as a program that uses them all does. Reports the package bytes and
-// the peak resident memory of the process.
+// What loading the shipped system folder costs: the root package and the 15 database-definition
+// packages (one per platform family, 42 definitions) with the user package, through the start-up
+// load, then every definition read completely with its package's contents, as a program that uses
+// them all does. Reports the package bytes and the peak resident memory of the process.
 
 #include "tests/dbdefs/ShippedDefinitions.h"
 

@@ -854,7 +854,8 @@ bool TPackage::IsCreatedOnLoad(std::int32_t objectType)
     case PackageObjectType::ExtQuilAOClassDef:
         return false;
     default:
-        return true;
+        // Later stages read a definition into the one state 2 made with its id.
+        return FLoadState == 2 || !IsPrototypeKind(Manager().get(), objectType);
     }
 }
 
@@ -875,7 +876,8 @@ com::Ptr<IQuilBaseSerializable> TPackage::FindChildForLoad(std::int32_t objectTy
         return list ? com::Query<IQuilBaseSerializable>(list->GetById(id)) : nullptr;
     }
     default:
-        return nullptr;
+        if (!IsPrototypeKind(Manager().get(), objectType)) return nullptr;
+        return com::Query<IQuilBaseSerializable>(FObjects->GetById(id));
     }
 }
 

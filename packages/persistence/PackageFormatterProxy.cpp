@@ -265,9 +265,9 @@ void TPackageFormatterProxyXML::LoadItemsOfType(std::int32_t objectType)
     const com::Ptr<TFormatterTBaseXML> formatter = FFormatter;
     com::Ptr<IQuilBaseSerializable> owner;
     Serializable(FPackage, owner);
-    const auto items = ItemElements(formatter->GetDocument());
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (HasObjectType(*it, objectType)) formatter->ReadRootObject(owner.get(), *it);
+    // Document order: the package's lists take items at their ends, so a save writes them back as read.
+    for (xmlNodePtr element : ItemElements(formatter->GetDocument()))
+        if (HasObjectType(element, objectType)) formatter->ReadRootObject(owner.get(), element);
 }
 
 bool TPackageFormatterProxyXML::LoadScripts()

@@ -1,6 +1,6 @@
 // The packages the program ships beside bin/ load cleanly: the root package with its root script
-// folder "ZMR", one package per physical database definition and the user package, with no package
-// message in the application log.
+// folder "ZMR", one package per database platform family with the definitions of its versions and
+// the user package, with no package message in the application log.
 
 #include "ConfigTestSupport.h"
 
@@ -51,10 +51,10 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     RegisterPhysicalStructures();
     manager->LoadPackages();
 
-    // The root, the user package and one package per database definition (of which each family's
-    // first also carries the family's database type).
+    // The root, the user package and one package per platform family, which carries the family's
+    // database types and the definitions of its versions.
     const auto packages = manager->GetPackages();
-    EXPECT_EQ(packages->GetCount(), 44);
+    EXPECT_EQ(packages->GetCount(), 17);
     EXPECT_EQ(packages->GetById(RootPackageId())->GetName(), QStringLiteral("Root"));
     EXPECT_EQ(packages->GetById(UserPackageId())->GetName(), QStringLiteral("My Package"));
     EXPECT_EQ(manager->GetModelDefs()->GetCount(), 42);

@@ -197,8 +197,12 @@ TEST_F(ShippedDefinitionsTest, ConnectionKindsAgreeWithTheConnectionType)
 
 TEST_F(ShippedDefinitionsTest, PackageFilesAreWellFormedAndSaveBackToTheSameText)
 {
+    // The root package and one package per platform family.
     const QStringList files = PackageFiles();
-    EXPECT_EQ(files.size(), kDefinitionCount + 1) << files.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(files, QStringList({"DB2 LUW.zxg", "DB2 z-OS.zxg", "Greenplum.zxg", "Ingres.zxg",
+                                  "MS Access.zxg", "MySQL.zxg", "Oracle.zxg", "PostgreSQL.zxg", "Root.zxg",
+                                  "SQL Anywhere.zxg", "SQL Server.zxg", "SQLite.zxg", "Sybase ASE.zxg",
+                                  "Sybase IQ.zxg", "Teradata.zxg", "Universal.zxg"}));
     for (const QString& file : files) {
         const auto lint = testsupport::XmlLint(SourceFolder() + QLatin1Char('/') + file);
         EXPECT_TRUE(lint.accepted) << file.toStdString() << ": " << lint.output.toStdString();
@@ -208,11 +212,15 @@ TEST_F(ShippedDefinitionsTest, PackageFilesAreWellFormedAndSaveBackToTheSameText
     PackageServices().GetExpertMode = [] { return true; };
     testsupport::TFolderPackageManager* manager = ShippedDefinitions().Manager.get();
     const std::int32_t logStart = GlobalLog->GetCount();
+    QStringList written;
     for (TPERDatabaseDef* definition : ShippedDefinitions().Definitions) {
         const auto package = com::Query<IPackage>(definition->GetOwner());
         ASSERT_TRUE(package);
         const auto file = com::Query<IPackageFile>(package);
         ASSERT_TRUE(file);
+        // A family's package holds several definitions: it is written once.
+        if (written.contains(file->GetFileName())) continue;
+        written << file->GetFileName();
         package->MarkPackageModified();
         ASSERT_EQ(package->Save(), PackageSaveResult::Saved) << file->GetFileName().toStdString();
         const QByteArray saved =
@@ -222,6 +230,7 @@ TEST_F(ShippedDefinitionsTest, PackageFilesAreWellFormedAndSaveBackToTheSameText
         EXPECT_FALSE(saved.isEmpty());
         EXPECT_TRUE(saved == shipped) << file->GetFileName().toStdString() << " is written differently";
     }
+    EXPECT_EQ(written.size(), files.size() - 1) << "every family's package holds a definition";
     PackageServices().GetExpertMode = oldExpertMode;
     for (std::int32_t i = logStart; i < GlobalLog->GetCount(); ++i)
         ADD_FAILURE() << GlobalLog->GetShortText(i).toStdString() << " / "

@@ -23,6 +23,7 @@
 #include "platform/com/Guid.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,33 @@ TEST_F(DefinitionItemsTest, LoadPackagesFromAScriptReadsTheDefinitionsPackage)
     EXPECT_EQ(def->GetLoadState(), 11);
     EXPECT_TRUE(dynamic_cast<TDatabaseDef*>(def.get())->GetConnectionType());
     EXPECT_EQ(g_selectionLoads, 1);
+}
+
+TEST_F(DefinitionItemsTest, EachDefinitionOfAPackageIsReadFromItsOwnElement)
+{
+    // The second definition has no connection type: reading the package's contents must not give it
+    // the first one's.
+    QString second = DefinitionXml(IdText(2), "Platform 11", "Platform Eleven", kPlatformId);
+    second.replace(QRegularExpression(QStringLiteral("<ConnectionType>.*</ConnectionType>")), QString());
+    second.replace(QStringLiteral("<Abbrev>P10</Abbrev>"), QStringLiteral("<Abbrev>P11</Abbrev>"));
+    System("Root.zxg", PackageXml("Root", kRootId, {}));
+    System("Platforms.zxg",
+           PackageXml("Platforms", IdText(60),
+                      "<Objects>" + DatabaseTypeXml(kPlatformId, "Platform") +
+                          DefinitionXml(IdText(1), "Platform 10", "Platform Ten", kPlatformId) + second +
+                          "</Objects>"));
+    manager->LoadPackages();
+    const auto ten = Def("Platform 10");
+    const auto eleven = Def("Platform 11");
+    ASSERT_TRUE(ten && eleven);
+    for (const auto& def : {ten, eleven})
+        def->LoadPackages();
+    EXPECT_EQ(ten->GetCaption(), QStringLiteral("Platform Ten"));
+    EXPECT_EQ(eleven->GetCaption(), QStringLiteral("Platform Eleven"));
+    EXPECT_EQ(eleven->GetAbbrev(), QByteArray("P11"));
+    EXPECT_TRUE(dynamic_cast<TDatabaseDef*>(ten.get())->GetConnectionType());
+    EXPECT_FALSE(dynamic_cast<TDatabaseDef*>(eleven.get())->GetConnectionType());
+    EXPECT_EQ(manager->GetModelDefs()->GetCount(), 2);
 }
 
 TEST_F(DefinitionItemsTest, DatabaseTypeOfAnotherPackageResolvesWithoutMessages)

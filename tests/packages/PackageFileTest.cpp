@@ -360,7 +360,7 @@ TEST_F(PackageFiles, WrittenPackageReadsBackStageByStage)
     EXPECT_EQ(types->Get(1), 4003);
     reader->Phase = 4;
     loaded->LoadScripts();
-    EXPECT_EQ(Names(loaded->GetScriptFolders().get()), QStringList({"Inner", "Top"}));
+    EXPECT_EQ(Names(loaded->GetScriptFolders().get()), QStringList({"Top", "Inner"}));
     EXPECT_EQ(Names(loaded->GetScripts().get()), QStringList({"Main"}));
     reader->Phase = 5;
     loaded->ConsolidateReferences();
@@ -400,6 +400,37 @@ TEST_F(PackageFiles, WrittenPackageReadsBackStageByStage)
     EXPECT_TRUE(Text(loadedScript.get(), "Source").isEmpty());
     com::Query<IPackageLoadableItem>(loadedScript)->Load();
     EXPECT_EQ(Text(loadedScript.get(), "Source"), QStringLiteral("function main() {}"));
+}
+
+TEST_F(PackageFiles, ItemsOfOneKindReadBackInTheirOrderAndSaveBackToTheSameText)
+{
+    const auto manager = NewManager();
+    const auto package = NewCompletePackage(manager.get(), QStringLiteral("Ordered"), kPackageId);
+    const QStringList folders = {"Zeta", "Alpha", "Mid"};
+    const QStringList scripts = {"Second", "First", "Third", "Fourth"};
+    for (const QString& name : folders)
+        NewItem(package.get(), kFolderType, name);
+    for (const QString& name : scripts)
+        NewItem(package.get(), kScriptType, name);
+    ASSERT_TRUE(Saved(package.get()));
+    const QString path = PathOf(QStringLiteral("Ordered.zxg"));
+    const QByteArray written = testsupport::ReadFile(path);
+
+    // Loaded the way the manager does, then saved again: the same lists in the same order, the same text.
+    const auto reader = NewManager();
+    const auto loaded = NewPackage(reader.get(), QStringLiteral("Ordered"), kPackageId);
+    reader->Phase = 2;
+    ASSERT_TRUE(loaded->LoadUpTo(2));
+    reader->Phase = 4;
+    loaded->LoadScripts();
+    EXPECT_EQ(Names(loaded->GetScriptFolders().get()), folders);
+    EXPECT_EQ(Names(loaded->GetScripts().get()), scripts);
+    reader->Phase = 5;
+    loaded->ConsolidateReferences();
+    loaded->LoadFully();
+    loaded->MarkPackageModified();
+    ASSERT_TRUE(Saved(loaded.get()));
+    EXPECT_EQ(testsupport::ReadFile(path), written);
 }
 
 TEST_F(PackageFiles, UnchangedPackageIsNotWritten)

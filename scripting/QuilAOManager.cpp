@@ -16,6 +16,26 @@
 #include <unistd.h>
 #include <vector>
 
+EQuilAOClassMismatch::EQuilAOClassMismatch(const QString& key, const QString& details)
+    : EQuilException(QStringLiteral("The class \"%1\" belongs to objects of another kind.").arg(key), details,
+                     1002, 6, 0),
+      Key(key)
+{
+}
+
+namespace {
+
+// Whether the members registered by the factory class named factoryClassName act on objects of
+// ownClass: it is that class or one it descends from.
+bool FactoryClassFits(const TQuilAOFactoryClass* ownClass, const QString& factoryClassName)
+{
+    for (const TQuilAOFactoryClass* cls = ownClass; cls; cls = cls->ClassParent())
+        if (cls->ClassName() == factoryClassName) return true;
+    return false;
+}
+
+} // namespace
+
 TQuilAOManager* GlobalQuilAOManager = nullptr;
 
 TQuilAOManager& CreateGlobalQuilAOManager()
@@ -55,6 +75,13 @@ com::Ptr<IQuilAOClassDef> TQuilAOManager::GetClassDefForObject(TQuilAO* object, 
 {
     QMutexLocker lock(&FLock);
     if (com::Ptr<IQuilAOClassDef> existing = FindClassDef(key)) {
+        const com::Ptr<IQuilAOFactory> factory = existing->GetFactory();
+        const QString factoryClassName = factory ? factory->GetClassName() : QString();
+        if (!FactoryClassFits(object->GetQuilAOFactoryClass(), factoryClassName))
+            throw EQuilAOClassMismatch(key,
+                                       QStringLiteral("Its members are those of %1; the object of class %2 "
+                                                      "cannot take them.")
+                                           .arg(factoryClassName, object->ClassName()));
         existing->IncUseCount();
         return existing;
     }

@@ -111,6 +111,28 @@ TEST_F(QuilAOTest, ObjectsOfAKeyShareOneClassDefinitionUntilTheLastGoes)
         EXPECT_EQ(members->GetMember(i)->GetId(), firstIds[i]);
 }
 
+// A key names members of one factory class: an object of another class (a file naming a class of
+// another kind) is refused, one of a descendant class gets the members it inherits.
+TEST_F(QuilAOTest, AKeysClassDefinitionServesOnlyObjectsItsMembersFit)
+{
+    const auto middle = Create<TTestMiddle>();
+    try {
+        Create<TTestObject>(QStringLiteral("TestMiddle"));
+        FAIL() << "an object of the base class took the class of its descendant";
+    } catch (const EQuilAOClassMismatch& e) {
+        EXPECT_EQ(e.Key, QStringLiteral("TestMiddle"));
+        EXPECT_EQ(e.ErrorText,
+                  QStringLiteral("The class \"TestMiddle\" belongs to objects of another kind."));
+        EXPECT_TRUE(e.Details.contains(QStringLiteral("TTestMiddleFactory"))) << e.Details.toStdString();
+    }
+    EXPECT_THROW(Create<TTestWide>(QStringLiteral("testmiddle")), EQuilAOClassMismatch);
+    EXPECT_EQ(middle->GetClassDef()->GetInstanceCount(), 1) << "a refused object is no instance";
+
+    const auto leaf = Create<TTestLeaf>(QStringLiteral("TestMiddle"));
+    EXPECT_EQ(leaf->GetClassDef(), middle->GetClassDef());
+    EXPECT_EQ(MemberNames(*leaf), MemberNames(*middle));
+}
+
 namespace {
 
 class TPermanentObject : public TTestObject {

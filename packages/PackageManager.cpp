@@ -292,25 +292,22 @@ void TPackageManager::LoadPackages()
 // so that nothing of an unusable package reaches the program.
 void TPackageManager::LoadModelDefinitions()
 {
-    const auto packages = PackagesOf(FPackageList.get());
-    for (auto it = packages.rbegin(); it != packages.rend(); ++it) {
-        if ((*it)->GetDontLoad() || IsDisengaged(it->get())) continue;
-        try {
-            (*it)->LoadModelDefinitions();
-        } catch (const std::exception& e) {
-            DisengageDamagedPackage(it->get(), e);
-        }
-    }
+    RunLoadStage(&IPackage::LoadModelDefinitions);
     ConsolidateReferences();
 }
 
 void TPackageManager::LoadScripts()
 {
+    RunLoadStage(&IPackage::LoadScripts);
+}
+
+void TPackageManager::RunLoadStage(void (IPackage::*stage)())
+{
     const auto packages = PackagesOf(FPackageList.get());
     for (auto it = packages.rbegin(); it != packages.rend(); ++it) {
         if ((*it)->GetDontLoad() || IsDisengaged(it->get())) continue;
         try {
-            (*it)->LoadScripts();
+            (it->get()->*stage)();
         } catch (const std::exception& e) {
             DisengageDamagedPackage(it->get(), e);
         }

@@ -152,8 +152,9 @@ public:
     virtual void ConsolidateAllPackages();
     // Every disengaged package removes its items.
     virtual void DisengageUnresolvedDependencies();
-    // A package whose contents cannot be read in a load stage: disengaged, its items removed, and
-    // reported; the stage goes on with the others.
+    // One load stage of every package that loads, the last first. A package whose contents the stage
+    // cannot read is disengaged, its items removed, and reported; the stage goes on with the others.
+    void RunLoadStage(void (IPackage::*stage)());
     void DisengageDamagedPackage(IPackage* package, const std::exception& error);
     virtual std::int32_t GetMenuObjectType() { return 200; }
     // Reads the definition of every package file of the package folders.

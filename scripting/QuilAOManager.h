@@ -50,7 +50,9 @@ public:
     // The class definition of the key; created, registered and filed for the object when missing.
     // Raises "QuilAO doesn't return Factory class" when the object names no factory class, and
     // EQuilAOClassMismatch when the key's class definition was made for a factory class that the
-    // object's own factory class does not descend from.
+    // object's own factory class does not descend from, unless the key is the object's own default
+    // class name: then the other kind only borrowed it, its class definition leaves the list (its
+    // objects keep it until the last goes) and the object gets a new one.
     com::Ptr<IQuilAOClassDef> GetClassDefForObject(TQuilAO* object, const QString& key);
     // Removes the object's class definition when it has no live instances left.
     void ReleaseClassDefForObject(TQuilAO* object);

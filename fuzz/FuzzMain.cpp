@@ -27,8 +27,8 @@ void WriteDictionary(const QString& fileName, const QString& seedFolder)
 {
     QFile file(fileName);
     const QByteArray text = FuzzDictionary(*g_target, seedFolder);
-    const bool written =
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() && file.flush();
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(text) == text.size() && file.flush();
     file.close();
     if (!written) {
         std::fprintf(stderr, "The dictionary %s cannot be written.\n", qPrintable(fileName));

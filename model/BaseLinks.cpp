@@ -370,6 +370,22 @@ void TBase::Remove(IQuilBase* sender)
 
 // --- release ---
 
+namespace {
+
+// One step of releasing a tree. A property whose handler raises (the object in a state its class
+// does not expect, say, after a damaged file) cannot be reached; the rest of the tree still goes.
+template <class Step> bool ReleasingStep(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void TBase::ReleaseReferences()
 {
     if (!FOwnedLists) return;
@@ -378,13 +394,15 @@ void TBase::ReleaseReferences()
         if (!property || property->GetReadOnly() || !property->HasAttribute(4)) continue;
         const auto type = property->GetDataType();
         if (type != QuilAOType::Dispatch && type != QuilAOType::List) continue;
-        if (property->HasAttribute(2)) {
-            QuilAOVariant value;
-            GetPropertyValueByIndex(i, value);
-            if (const auto list = ListOfValue(value)) list->Clear();
-        } else {
-            SetPropertyValueByIndex(i, ObjectValue(nullptr));
-        }
+        ReleasingStep([&] {
+            if (property->HasAttribute(2)) {
+                QuilAOVariant value;
+                GetPropertyValueByIndex(i, value);
+                if (const auto list = ListOfValue(value)) list->Clear();
+            } else {
+                SetPropertyValueByIndex(i, ObjectValue(nullptr));
+            }
+        });
     }
     for (const auto& list : ListsOf(FNotOwnedLists.get()))
         list->Clear();
@@ -421,7 +439,7 @@ void TBase::ReleaseTree()
         if (!property || property->HasAttribute(4) || property->GetDataType() != QuilAOType::Dispatch)
             continue;
         QuilAOVariant value;
-        GetPropertyValueByIndex(i, value);
+        if (!ReleasingStep([&] { GetPropertyValueByIndex(i, value); })) continue;
         if (property->HasAttribute(2)) {
             const auto list = ListOfValue(value);
             if (!list) continue;

@@ -10,6 +10,7 @@
 #include "model/PropertyListView.h"
 #include "scripting/NamePropertyList.h"
 #include "scripting/QuilAO.h"
+#include "scripting/QuilAOManager.h"
 #include "scripting/QuilAOProperty.h"
 #include "scripting/QuilDispInterfacedList.h"
 
@@ -459,17 +460,37 @@ com::Ptr<IQuilBaseSerializable> TFormatterTBaseXML::ReadObject(IQuilBaseSerializ
                 object = partial->FindChildForLoad(objectType, ToGuid(XmlElementText(idElement)), className);
                 existing = object != nullptr;
             }
-        if (!object) object = CreateObject(owner, objectType, className);
+        if (!object) {
+            try {
+                object = CreateObject(owner, objectType, className);
+            } catch (const EQuilAOClassMismatch& e) {
+                throw EQuilFormatterException(
+                    QStringLiteral(
+                        "The element \"%1\" of type %2 names the class \"%3\" of another kind of object.")
+                        .arg(QString::fromUtf8(reinterpret_cast<const char*>(element->name)))
+                        .arg(objectType)
+                        .arg(e.Key),
+                    e.Details);
+            }
+        }
     }
     const auto extended = com::Query<IQuilBaseSerializableExtended>(object);
-    if (extended) {
-        extended->BeforeLoad();
-        FDeserializer->SetNode(element);
-        extended->LoadExtraData(FDeserializer.get());
-        // The node belongs to this document only; a reader kept beyond the hook finds nothing.
+    try {
+        if (extended) {
+            extended->BeforeLoad();
+            FDeserializer->SetNode(element);
+            extended->LoadExtraData(FDeserializer.get());
+            // The node belongs to this document only; a reader kept beyond the hook finds nothing.
+            FDeserializer->SetNode(nullptr);
+        }
+        ReadProperties(object.get(), element);
+    } catch (...) {
         FDeserializer->SetNode(nullptr);
+        // Not filed yet, so releasing the owner's tree would not reach it, and it holds its owner.
+        if (!intoOwner && !existing)
+            if (const auto internal = com::Query<_IQuilBaseInternal>(object)) internal->ReleaseTree();
+        throw;
     }
-    ReadProperties(object.get(), element);
     if (!intoOwner && !existing) owner->AddLoadedChild(object.get());
     if (extended) extended->AfterLoad();
     return object;

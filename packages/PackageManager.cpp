@@ -19,10 +19,12 @@
 #include "platform/com/Guid.h"
 #include "platform/rtl/UiPort.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -37,6 +39,30 @@ TPackageManagerServices& PackageManagerServices()
 void WritePackageStartLog(const QString& text)
 {
     if (const auto write = PackageManagerServices().WriteStartLog) write(text);
+}
+
+QString PackageErrorText(const std::exception& error)
+{
+    if (const auto* quil = dynamic_cast<const EQuilException*>(&error))
+        return quil->Details.isEmpty() ? quil->ErrorText
+                                       : quil->ErrorText + QStringLiteral("\r\n") + quil->Details;
+    return ExceptionMessage(error);
+}
+
+void ReportPackageNotLoaded(IPackage* package, const QString& text, const QString& details,
+                            std::int32_t level)
+{
+    QString full = details;
+    if (const auto file = com::Query<IPackageFile>(package))
+        full = QStringLiteral("File \"%1\".\r\n")
+                   .arg(QDir::cleanPath(file->GetFolder() + QLatin1Char('/') + file->GetFileName())) +
+               full;
+    GlobalLog->AddMessage(text, full, PackageLog::Category, level, 0, false);
+    const bool sentence = text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('!'));
+    QString line = text + (sentence ? QStringLiteral(" ") : QStringLiteral(": ")) + full;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 namespace {
@@ -266,17 +292,40 @@ void TPackageManager::LoadPackages()
 // so that nothing of an unusable package reaches the program.
 void TPackageManager::LoadModelDefinitions()
 {
-    const auto packages = PackagesOf(FPackageList.get());
-    for (auto it = packages.rbegin(); it != packages.rend(); ++it)
-        if (!(*it)->GetDontLoad() && !IsDisengaged(it->get())) (*it)->LoadModelDefinitions();
+    RunLoadStage(&IPackage::LoadModelDefinitions);
     ConsolidateReferences();
 }
 
 void TPackageManager::LoadScripts()
 {
+    RunLoadStage(&IPackage::LoadScripts);
+}
+
+void TPackageManager::RunLoadStage(void (IPackage::*stage)())
+{
     const auto packages = PackagesOf(FPackageList.get());
-    for (auto it = packages.rbegin(); it != packages.rend(); ++it)
-        if (!(*it)->GetDontLoad() && !IsDisengaged(it->get())) (*it)->LoadScripts();
+    for (auto it = packages.rbegin(); it != packages.rend(); ++it) {
+        if ((*it)->GetDontLoad() || IsDisengaged(it->get())) continue;
+        try {
+            (it->get()->*stage)();
+        } catch (const std::exception& e) {
+            DisengageDamagedPackage(it->get(), e);
+        }
+    }
+}
+
+void TPackageManager::DisengageDamagedPackage(IPackage* package, const std::exception& error)
+{
+    Disengage(package);
+    try {
+        if (const auto internal = InternalOf(package)) internal->RemoveDetails();
+    } catch (const std::exception&) {
+        // Disengaged, it is not read or used any more, whatever of it could not be removed.
+    }
+    ReportPackageNotLoaded(
+        package,
+        QStringLiteral("Package '%1' can't be loaded\r\n(inconsistence of data)").arg(package->GetName()),
+        PackageErrorText(error));
 }
 
 void TPackageManager::ReleaseSources()

@@ -16,6 +16,7 @@
 #include "scripting/NamePropertyList.h"
 #include "scripting/QuilAO.h"
 #include "scripting/QuilAOFactory.h"
+#include "scripting/QuilAOManager.h"
 #include "scripting/QuilAOProperty.h"
 #include "scripting/QuilDispInterfacedList.h"
 #include "scripting/ThreadSaveDialogs.h"
@@ -789,7 +790,14 @@ com::Ptr<IQuilBaseSerializable> TFormatterBinary::CreateChild(IQuilBaseSerializa
                                                               const QByteArray& className, bool& fileIt)
 {
     fileIt = true;
-    auto child = owner->CreateObjectForLoading(objectType, className);
+    com::Ptr<IQuilBaseSerializable> child;
+    try {
+        child = owner->CreateObjectForLoading(objectType, className);
+    } catch (const EQuilAOClassMismatch& e) {
+        Fail(QStringLiteral("The object of type %1 names the class \"%2\" of another kind of object.")
+                 .arg(objectType)
+                 .arg(e.Key));
+    }
     if (!child)
         Fail(QStringLiteral("An object of type %1 (\"%2\") cannot be created.")
                  .arg(objectType)

@@ -446,6 +446,66 @@ TEST_F(ModelTest, ReleaseTreeFreesEveryObjectOfTheTree)
     EXPECT_EQ(LiveObjects(), before);
 }
 
+namespace {
+
+// An entity whose stored object properties hold a child, one of them through handlers that raise, as
+// with an object in a state its class does not expect.
+class TBrokenEntityFactory : public TTestEntityFactory {
+    ZMR_QUILAO_FACTORY(TBrokenEntityFactory, TTestEntityFactory, "BrokenEntity")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TBrokenEntity : public TTestEntity {
+public:
+    using TTestEntity::TTestEntity;
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TBrokenEntityFactory::StaticClass();
+    }
+    com::Ptr<IQuilBase> Child;
+};
+
+void TBrokenEntityFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
+{
+    Inherited::RegisterMembers(target, true);
+    TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
+    const auto raise = [](TQuilAOFactory*, TQuilAO*, QuilAOVariant&) {
+        throw EQuilException(QStringLiteral("unreadable"));
+    };
+    r.Property("Broken", "{3A000000-0000-0000-0000-0000000000B1}", QuilAOType::Dispatch, raise,
+               [](TQuilAOFactory*, TQuilAO*, const QuilAOVariant&) {
+                   throw EQuilException(QStringLiteral("unwritable"));
+               })
+        .Attributes({1, 4});
+    r.Property("BrokenChild", "{3A000000-0000-0000-0000-0000000000B2}", QuilAOType::Dispatch, raise)
+        .Attributes({1});
+    r.Property("Child", "{3A000000-0000-0000-0000-0000000000B3}", QuilAOType::Dispatch,
+               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+                   value = QuilAODispatchValue(
+                       com::Query<IDispatch>(dynamic_cast<TBrokenEntity*>(object)->Child).get());
+               })
+        .Attributes({1});
+}
+
+} // namespace
+
+TEST_F(ModelTest, ReleaseTreeGoesOnPastPropertiesWhoseHandlersRaise)
+{
+    const int before = LiveObjects();
+    {
+        const auto model = NewModel();
+        const auto entity =
+            model->CreateObjectOfClass(BaseClassOf<TBrokenEntity>(), false, true, QByteArray());
+        // The child holds its owner: only the release of the tree breaks the ring.
+        dynamic_cast<TBrokenEntity*>(entity->AsObject())->Child =
+            entity->CreateNewObject(kAttributeType, QStringLiteral("Id"));
+        EXPECT_EQ(LiveObjects(), before + 3);
+        model->ReleaseTree();
+    }
+    EXPECT_EQ(LiveObjects(), before);
+}
+
 TEST_F(ModelTest, RemoveTakesTheObjectOutOfItsOwnerAndFreesIt)
 {
     const int before = LiveObjects();

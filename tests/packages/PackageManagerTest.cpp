@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace packagetest;
 
 namespace {
@@ -756,25 +758,39 @@ TEST_F(PackageManagerTest, DuplicateIdNamesBothFiles)
     }
 }
 
-TEST_F(PackageManagerTest, MalformedAndDamagedBinaryFilesAreRefusedWithTheirName)
+// One damaged package never keeps the others, and the program, from loading: it is left out, and the
+// log and standard error name its file and say why.
+TEST_F(PackageManagerTest, DamagedPackagesAreLeftOutWithTheirFileAndTheReason)
 {
+    System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
     System(QStringLiteral("bad.ZXG"), QStringLiteral("<not a package"));
-    try {
-        manager->LoadPackages();
-        FAIL() << "no exception";
-    } catch (const EQuilException& e) {
-        EXPECT_EQ(e.ErrorText, QStringLiteral("Package 'bad.ZXG' cannot be loaded\r\n(Error in XML format)"));
-    }
-    QFile::remove(manager->SystemFolder + QStringLiteral("/bad.ZXG"));
     System(QStringLiteral("old.zbg"), QStringLiteral("binary"));
-    try {
-        manager->LoadPackages();
-        FAIL() << "no exception";
-    } catch (const EQuilException& e) {
-        EXPECT_EQ(e.ErrorText,
-                  QStringLiteral("Package 'old.zbg' can't be loaded\r\n(inconsistence of data)"));
-        EXPECT_TRUE(e.Details.contains(QStringLiteral("Unexpected flag"))) << e.Details.toStdString();
+    MyPackage();
+    ::testing::internal::CaptureStderr();
+    manager->LoadPackages();
+    const QString errors = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(PackageNames(), (QStringList{"Root", "My Package"}));
+    struct Refused {
+        const char* File;
+        const char* Reason;
+    };
+    for (const Refused& refused :
+         {Refused{"bad.ZXG", "Package 'bad.ZXG' cannot be loaded\r\n(Error in XML format)"},
+          Refused{"old.zbg", "Package 'old.zbg' can't be loaded\r\n(inconsistence of data)"}}) {
+        const QString path = manager->SystemFolder + QLatin1Char('/') + QLatin1String(refused.File);
+        const QString text = QStringLiteral("Package file \"%1\" has not been loaded.").arg(path);
+        const auto log = NewLog();
+        const auto entry =
+            std::find_if(log.begin(), log.end(), [&](const LogEntry& e) { return e.Short == text; });
+        ASSERT_NE(entry, log.end()) << LogTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(entry->Type, PackageLog::Error);
+        EXPECT_TRUE(entry->Long.startsWith(QLatin1String(refused.Reason))) << entry->Long.toStdString();
+        EXPECT_TRUE(errors.contains(
+            text + QLatin1Char(' ') +
+            QString::fromLatin1(refused.Reason).replace(QStringLiteral("\r\n"), QStringLiteral(" "))))
+            << errors.toStdString();
     }
+    EXPECT_TRUE(LogTexts().join(QString()).contains(QStringLiteral("Unexpected flag")));
 }
 
 // ---- the user package ----------------------------------------------------------------------------
@@ -855,22 +871,31 @@ TEST_F(PackageManagerTest, UserPackageCopiedMeanwhileIsFoundAfterNo)
 
 // ---- contents ------------------------------------------------------------------------------------
 
-TEST_F(PackageManagerTest, BasicContentFailureRemovesThePackageAndRaisesAFatalError)
+// The start goes on without the package: the fatal error is logged and written to standard error.
+TEST_F(PackageManagerTest, BasicContentFailureRemovesThePackageAndLogsAFatalError)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
     MyPackage();
     manager->LoadPackagesFromFolders();
     Package(QStringLiteral("Root"))->FailExtDefs = true;
     Package(QStringLiteral("Root"))->Enabled = true;
-    try {
-        manager->LoadBasicPackageContents({G(kRootId)});
-        FAIL() << "no exception";
-    } catch (const EQuilException& e) {
-        EXPECT_EQ(e.ErrorText, QStringLiteral("Basic definition of package can't be loaded!Root"));
-        EXPECT_EQ(e.Level, 5);
-        EXPECT_EQ(e.Code, 1006);
-    }
-    EXPECT_FALSE(PackageNames().contains(QStringLiteral("Root")));
+    Package(QStringLiteral("My Package"))->Enabled = true;
+    g_calls.clear();
+    ::testing::internal::CaptureStderr();
+    manager->LoadBasicPackageContents({G(kUserId), G(kRootId)});
+    const QString errors = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(PackageNames(), QStringList{"My Package"});
+    EXPECT_EQ(CallsOf(QStringLiteral("LoadBasicContents")), QStringList{"LoadBasicContents My Package"});
+    const auto log = NewLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().Short, QStringLiteral("Basic definition of package can't be loaded!Root"));
+    EXPECT_EQ(log.back().Type, PackageLog::FatalError);
+    const QString file = manager->SystemFolder + QStringLiteral("/root.zxg");
+    EXPECT_TRUE(log.back().Long.startsWith(QStringLiteral("File \"%1\".").arg(file)))
+        << log.back().Long.toStdString();
+    EXPECT_TRUE(errors.contains(
+        QStringLiteral("Basic definition of package can't be loaded!Root: File \"%1\".").arg(file)))
+        << errors.toStdString();
 }
 
 TEST_F(PackageManagerTest, EnsurePackageContentsReadsWhatThePackageNeeds)

@@ -7,7 +7,9 @@
 
 namespace testsupport {
 
-// The current test's temporary home folder.
+// Makes home the HOME of the process, with its XDG folders inside.
+void UseHome(const QString& home);
+// The current test's temporary home folder (HOME).
 QString HomeDir();
 // A folder inside the current test's temporary home, created on demand.
 QString TempPath(const QString& relative);

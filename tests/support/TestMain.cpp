@@ -11,84 +11,35 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-
-namespace testsupport {
 
 namespace {
 
+// Every test gets a fresh home with its XDG folders, removed after the test.
 std::unique_ptr<QTemporaryDir> g_home;
-
-void SetEnv(const char* name, const QString& value)
-{
-    ::setenv(name, QFile::encodeName(value).constData(), 1);
-}
 
 class PerTestHome : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         g_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zmr-test-XXXXXX"));
-        const QString home = g_home->path();
-        for (const char* sub : {"config", "data", "cache", "state", "runtime", "Documents"})
-            QDir(home).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        SetEnv("HOME", home);
-        SetEnv("XDG_CONFIG_HOME", home + QStringLiteral("/config"));
-        SetEnv("XDG_DATA_HOME", home + QStringLiteral("/data"));
-        SetEnv("XDG_CACHE_HOME", home + QStringLiteral("/cache"));
-        SetEnv("XDG_STATE_HOME", home + QStringLiteral("/state"));
-        SetEnv("XDG_RUNTIME_DIR", home + QStringLiteral("/runtime"));
-        SetEnv("XDG_DOCUMENTS_DIR", home + QStringLiteral("/Documents"));
+        testsupport::UseHome(g_home->path());
     }
     void OnTestEnd(const ::testing::TestInfo&) override { g_home.reset(); }
 };
 
 } // namespace
 
-QString HomeDir()
-{
-    return g_home ? g_home->path() : QDir::homePath();
-}
-
-QString TempPath(const QString& relative)
-{
-    const QString path = HomeDir() + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return path;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString FixturePath(const QString& relative)
-{
-    return QStringLiteral(ZMR_FIXTURES_DIR "/") + relative;
-}
-
-} // namespace testsupport
-
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
 #ifdef ZMR_TEST_GUI
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
 #endif
     rtl::SetMainThread();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::PerTestHome);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestHome);
     return RUN_ALL_TESTS();
 }

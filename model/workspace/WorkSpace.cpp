@@ -177,6 +177,11 @@ void SeedWorkSpaceRandom(std::uint32_t seed)
     OwnRandom().seed(seed);
 }
 
+std::int32_t WorkSpaceRandom(std::int32_t bound)
+{
+    return RandomBelow(bound);
+}
+
 // ---- construction -------------------------------------------------------------------------------
 
 TWorkSpace::TWorkSpace(IQuilBase* owner, const QByteArray& scriptClassName)

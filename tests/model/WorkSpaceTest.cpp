@@ -161,6 +161,24 @@ TEST_F(WorkSpaceTest, ChildrenAreCreatedAndFiledByType)
     }
 }
 
+TEST_F(WorkSpaceTest, ADeletedWorkSpaceComesBackWithItsPageInOneUndoStep)
+{
+    const auto model = NewModel();
+    const auto ws = NewWorkSpace(model.get());
+    const auto history = HistoryOf(model.get());
+    const int steps = history->GetSnapshotCount();
+    const auto page = ws->GetPage();
+    ASSERT_TRUE(page);
+    ws->Delete();
+    EXPECT_FALSE(ws->GetPage());
+    EXPECT_EQ(history->GetSnapshotCount(), steps + 1);
+    history->Undo();
+    ASSERT_TRUE(ws->GetPage());
+    EXPECT_EQ(ws->GetPage()->GetId(), page->GetId());
+    EXPECT_EQ(com::Identity(ws->GetPage()->GetOwner().get()),
+              com::Identity(static_cast<IQuilBase*>(ws.get())));
+}
+
 TEST_F(WorkSpaceTest, ModelTypesMapToTheTypesThatShowThem)
 {
     const std::pair<std::int32_t, std::int32_t> cases[] = {{1001, 1501},

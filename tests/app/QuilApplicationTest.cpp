@@ -111,6 +111,19 @@ TEST_F(QuilApplicationTest, CreateModelFilesNonTemporaryModelsAndRefusesUnknownT
     com::Query<_IQuilBaseInternal>(temp.get())->ReleaseTree();
 }
 
+TEST_F(QuilApplicationTest, FreeingTheApplicationReleasesTheWholeTreeOfEachOpenModel)
+{
+    const int before = modelroottest::LiveObjects();
+    {
+        const auto model = App->CreateModel(6600, Def.get(), QByteArray(), false, true);
+        ASSERT_TRUE(model->CreateNewObject(ModelObjectType::Note, QString()));
+    }
+    EXPECT_GT(modelroottest::LiveObjects(), before);
+    FreeQuilApplication();
+    EXPECT_EQ(modelroottest::LiveObjects(), before);
+    App = CreateQuilApplication();
+}
+
 TEST_F(QuilApplicationTest, ModelFilesAreReadByExtensionAndRegisteredAsOpen)
 {
     const QString path = SavedModel(QStringLiteral("first.zxp"));

@@ -218,11 +218,7 @@ void TLERAttribute::CopyAllProperties(IQuilBase* source)
     const auto from = com::Query<ILERAttribute>(source);
     if (!from) return;
     PutSlot(FNotOwnedObjects.get(), LERAttributeSlot::Domain, from->GetDomain().get());
-    const auto discriminators = from->GetDiscriminators();
-    if (!discriminators || discriminators == FDiscriminators) return;
-    FDiscriminators->Clear();
-    for (int i = 0; i < discriminators->GetCount(); ++i)
-        FDiscriminators->Add(discriminators->Get(i).get());
+    RefillList(FDiscriminators.get(), from->GetDiscriminators().get());
 }
 
 void TLERAttribute::ConsolidateReferences()
@@ -468,16 +464,7 @@ void TLERAttributeFactory::RegisterMembers(TQuilAOFactory* target, bool inherite
                     AttributeOf(call.Object)->UpdateValidValues(ArgAs<ILERDataType>(call.Params[0]).get());
                 })
         .Param("ADataType", Dispatch);
-    r.Property(
-         "Caption", "{A8EF0FF0-DCC7-42A9-A1E5-6E9D75968E14}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(FaceOf<ICaptionSupport>(object)->GetCaption());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICaptionSupport>(object)->SetCaption(QuilAOVariantText(value));
-         })
-        .Caption("Caption")
-        .Attributes({cp_store, cp_Feature});
+    RegisterCaption(r, "{A8EF0FF0-DCC7-42A9-A1E5-6E9D75968E14}");
     r.Property("Mandatory", "{E302353E-031B-487C-A2E0-1E5B3207F95E}", Boolean,
                &BoolGetter<ILERAttribute, &ILERAttribute::GetMandatory>,
                &BoolSetter<ILERAttribute, &ILERAttribute::SetMandatory>)

@@ -222,6 +222,29 @@ com::Ptr<IQuilList> NewLERList(IQuilList* listOfLists, const QString& name)
     return list;
 }
 
+void RefillList(IQuilList* target, IQuilList* items)
+{
+    if (!target || !items || target == items) return;
+    target->Clear();
+    for (int i = 0; i < items->GetCount(); ++i)
+        target->Add(items->Get(i).get());
+}
+
+bool FileByType(IQuilBase* object, const std::vector<TTypedList>& lists, bool add)
+{
+    if (!object) return false;
+    const std::int32_t type = object->GetObjectType();
+    for (const auto& entry : lists) {
+        if (entry.ObjectType != type) continue;
+        if (add)
+            entry.List->Add(object);
+        else
+            entry.List->Remove(object);
+        return true;
+    }
+    return false;
+}
+
 com::Ptr<IUnknown> SlotOf(IQuilList* entries, int index)
 {
     const auto items = com::Query<IInterfaceList>(entries);

@@ -14,6 +14,9 @@
 #include "model/LinkObject.h"
 #include "model/ModelGenerableObject.h"
 
+#include <cstdint>
+#include <vector>
+
 // Script class "LERBase", caption "LER Base".
 class TLERBaseFactory : public TModelGenerableObjectFactory {
     ZMR_QUILAO_FACTORY(TLERBaseFactory, TModelGenerableObjectFactory, "LERBase")
@@ -132,6 +135,17 @@ void LinkBothWays(IQuilBase* first, IQuilBase* second);
 // A new named object list, registered in the given list of lists (an object's owned or not-owned
 // lists).
 com::Ptr<IQuilList> NewLERList(IQuilList* listOfLists, const QString& name);
+// Empties target and fills it with the items of the list, in order (the same objects, not copies);
+// nothing when either is missing or both are the same list.
+void RefillList(IQuilList* target, IQuilList* items);
+// One list of an object's that takes the linked objects of one object type.
+struct TTypedList {
+    std::int32_t ObjectType;
+    IQuilList* List;
+};
+// Adds the object to (add) or removes it from the list for its object type; false when none of the
+// lists is for its type.
+bool FileByType(IQuilBase* object, const std::vector<TTypedList>& lists, bool add);
 // Entry index of a list of single objects (owned or not-owned entries); nil when the entry is empty
 // or beyond the list.
 com::Ptr<IUnknown> SlotOf(IQuilList* entries, int index);

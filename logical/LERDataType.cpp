@@ -196,16 +196,7 @@ void TLERDataTypeFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
                        QuilAOWideStringValue(DataTypeOf(call.Object)->GetDataTypeAsText(provider.get(), 0));
                })
         .Param("ADataTypeProvider", Dispatch);
-    r.Property(
-         "Caption", "{21AA1672-20A1-41C8-BE19-7F958CB4E3FF}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(FaceOf<ICaptionSupport>(object)->GetCaption());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICaptionSupport>(object)->SetCaption(QuilAOVariantText(value));
-         })
-        .Caption("Caption")
-        .Attributes({cp_store, cp_Feature});
+    RegisterCaption(r, "{21AA1672-20A1-41C8-BE19-7F958CB4E3FF}");
     r.Property("Param1Default", "{5A8DDA47-8918-449E-8415-0C06E97E92BC}", Integer,
                &GetIntValue<&TLERDataType::GetParam1Default>, &SetIntValue<&TLERDataType::SetParam1Default>)
         .Caption("Param 1 Default")

@@ -64,50 +64,30 @@ void TLERDomain::RemoveOwnedObject(IQuilBase* object)
 void TLERDomain::LinkObject(IQuilBase* object, const QByteArray& name, std::int32_t flags)
 {
     BeforeChange(2);
-    if (!object) return;
-    switch (object->GetObjectType()) {
-    case kToDoObjectType:
-        FToDoItems->Add(object);
-        break;
-    case LERObjectType::DataType:
+    if (!object || FileByType(object, LinkedLists(), true)) return;
+    if (object->GetObjectType() == LERObjectType::DataType)
         SetDataType(com::Query<ILERDataType>(object).get());
-        break;
-    case LERObjectType::Attribute:
-        FAttributes->Add(object);
-        break;
-    case LERObjectType::Default:
+    else if (object->GetObjectType() == LERObjectType::Default)
         SetDefault(com::Query<ILERDefault>(object).get());
-        break;
-    case LERObjectType::DomainRuleItem:
-        FDomainRuleItems->Add(object);
-        break;
-    default:
+    else
         TLERBase2::LinkObject(object, name, flags);
-        break;
-    }
 }
 
 void TLERDomain::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag)
 {
     BeforeChange(2);
-    if (!object) return;
-    switch (object->GetObjectType()) {
-    case kToDoObjectType:
-        FToDoItems->Remove(object);
-        break;
-    case LERObjectType::Attribute:
-        FAttributes->Remove(object);
-        break;
-    case LERObjectType::Default:
+    if (!object || FileByType(object, LinkedLists(), false)) return;
+    if (object->GetObjectType() == LERObjectType::Default)
         SetDefault(nullptr);
-        break;
-    case LERObjectType::DomainRuleItem:
-        FDomainRuleItems->Remove(object);
-        break;
-    default:
+    else
         TLERBase2::DoRemoveObjectLink(object, name, flag);
-        break;
-    }
+}
+
+std::vector<TTypedList> TLERDomain::LinkedLists()
+{
+    return {{kToDoObjectType, FToDoItems.get()},
+            {LERObjectType::Attribute, FAttributes.get()},
+            {LERObjectType::DomainRuleItem, FDomainRuleItems.get()}};
 }
 
 void TLERDomain::InitNewObject()
@@ -131,13 +111,8 @@ void TLERDomain::CopyAllProperties(IQuilBase* source)
     const auto from = com::Query<ILERDomain>(source);
     const auto toDo = com::Query<IToDoItemsHolder>(source);
     if (!from || !toDo) return;
-    for (const auto& [target, items] :
-         {std::pair{FToDoItems, toDo->GetToDoItems()}, std::pair{FAttributes, from->GetAttributes()}}) {
-        if (!items || items == target) continue;
-        target->Clear();
-        for (int i = 0; i < items->GetCount(); ++i)
-            target->Add(items->Get(i).get());
-    }
+    RefillList(FToDoItems.get(), toDo->GetToDoItems().get());
+    RefillList(FAttributes.get(), from->GetAttributes().get());
 }
 
 void TLERDomain::AfterLoadOwned()
@@ -194,16 +169,7 @@ void TLERDomainFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Domain"));
-    r.Property(
-         "Caption", "{5256E960-D422-4D88-8F24-50DDC60DBB55}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(FaceOf<ICaptionSupport>(object)->GetCaption());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICaptionSupport>(object)->SetCaption(QuilAOVariantText(value));
-         })
-        .Caption("Caption")
-        .Attributes({cp_store, cp_Feature});
+    RegisterCaption(r, "{5256E960-D422-4D88-8F24-50DDC60DBB55}");
     r.Property(
          "DataTypeParam1", "{93321785-C3FE-459C-A93F-524999F1E52E}", WideString,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
@@ -248,13 +214,7 @@ void TLERDomainFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         .Caption("Default Value")
         .Attributes({cp_store, cp_LinkOnly, cp_CopyAutoFindOutside, cp_CopyNoOwned, cp_ComparatorAtomic})
         .AllowedFactories({"TLERDEFaultFactory"});
-    r.Property("ToDoItems", "{FB32BC13-1B9C-4176-B095-C0C80199266C}", Dispatch,
-               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(DomainOf(object)->GetToDoItems());
-               })
-        .Caption("To Do")
-        .Attributes({cp_store, cp_list, cp_LinkOnly, cp_CopyAutoFindOutside, cp_CopyNoOwned})
-        .AllowedFactories({"TToDoFactory"});
+    RegisterToDoItems(r, "{FB32BC13-1B9C-4176-B095-C0C80199266C}", "TToDoFactory");
     r.Property("DomainRuleItems", "{B28A7519-9CA0-4383-A64F-B23584927EB5}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
                    value = DispatchOf(DomainOf(object)->GetDomainRuleItems());

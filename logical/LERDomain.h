@@ -73,6 +73,9 @@ protected:
     void* GetInterface(const IID& iid) override;
 
 private:
+    // The lists that take linked objects, by object type.
+    std::vector<TTypedList> LinkedLists();
+
     com::Ptr<IQuilList> FAttributes;
     com::Ptr<IQuilList> FToDoItems;
     com::Ptr<IQuilList> FDomainRuleItems;

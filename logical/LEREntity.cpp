@@ -175,16 +175,10 @@ void TLEREntity::CopyAllProperties(IQuilBase* source)
     const auto from = com::Query<ILEREntity>(source);
     const auto toDo = com::Query<IToDoItemsHolder>(source);
     if (!from || !toDo) return;
-    const auto copyList = [](IQuilList* target, IQuilList* items) {
-        if (!target || target == items) return;
-        target->Clear();
-        for (int i = 0; items && i < items->GetCount(); ++i)
-            target->Add(items->Get(i).get());
-    };
-    copyList(FToDoItems.get(), toDo->GetToDoItems().get());
-    copyList(FInheritanceChilds.get(), from->GetInheritancesChild().get());
-    copyList(FInheritanceParents.get(), from->GetInheritancesParent().get());
-    copyList(FNoteLines.get(), from->GetNoteLines().get());
+    RefillList(FToDoItems.get(), toDo->GetToDoItems().get());
+    RefillList(FInheritanceChilds.get(), from->GetInheritancesChild().get());
+    RefillList(FInheritanceParents.get(), from->GetInheritancesParent().get());
+    RefillList(FNoteLines.get(), from->GetNoteLines().get());
 }
 
 // ---- links ------------------------------------------------------------------------------------------
@@ -192,58 +186,27 @@ void TLEREntity::CopyAllProperties(IQuilBase* source)
 void TLEREntity::LinkObject(IQuilBase* object, const QByteArray&, std::int32_t)
 {
     BeforeChange(2);
-    if (!object) return;
-    switch (object->GetObjectType()) {
-    case kNoteLineType:
-        FNoteLines->Add(object);
-        break;
-    case kToDoObjectType:
-        FToDoItems->Add(object);
-        break;
-    case kCategoryObjectType:
-        SetCategory(com::Query<ICategory>(object).get());
-        break;
-    case LERObjectType::Relation:
-        FRelations->Add(object);
-        break;
-    case LERObjectType::InheritanceParentLink:
-        FInheritanceParents->Add(object);
-        break;
-    case LERObjectType::InheritanceChildLink:
-        FInheritanceChilds->Add(object);
-        break;
-    default:
-        break;
-    }
+    if (!object || FileByType(object, LinkedLists(), true)) return;
+    if (object->GetObjectType() == kCategoryObjectType) SetCategory(com::Query<ICategory>(object).get());
 }
 
 void TLEREntity::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag)
 {
     BeforeChange(2);
-    if (!object) return;
-    switch (object->GetObjectType()) {
-    case kNoteLineType:
-        FNoteLines->Remove(object);
-        break;
-    case kToDoObjectType:
-        FToDoItems->Remove(object);
-        break;
-    case kCategoryObjectType:
+    if (!object || FileByType(object, LinkedLists(), false)) return;
+    if (object->GetObjectType() == kCategoryObjectType)
         SetCategory(nullptr);
-        break;
-    case LERObjectType::Relation:
-        FRelations->Remove(object);
-        break;
-    case LERObjectType::InheritanceParentLink:
-        FInheritanceParents->Remove(object);
-        break;
-    case LERObjectType::InheritanceChildLink:
-        FInheritanceChilds->Remove(object);
-        break;
-    default:
+    else
         TLERBase2::DoRemoveObjectLink(object, name, flag);
-        break;
-    }
+}
+
+std::vector<TTypedList> TLEREntity::LinkedLists()
+{
+    return {{kNoteLineType, FNoteLines.get()},
+            {kToDoObjectType, FToDoItems.get()},
+            {LERObjectType::Relation, FRelations.get()},
+            {LERObjectType::InheritanceParentLink, FInheritanceParents.get()},
+            {LERObjectType::InheritanceChildLink, FInheritanceChilds.get()}};
 }
 
 void TLEREntity::RemoveLinkOfType(std::int32_t objectType)
@@ -382,16 +345,7 @@ void TLEREntityFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Entity"));
-    r.Property(
-         "Caption", "{D691D832-2739-47F4-8FA0-6233663DA19D}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(FaceOf<ICaptionSupport>(object)->GetCaption());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICaptionSupport>(object)->SetCaption(QuilAOVariantText(value));
-         })
-        .Caption("Caption")
-        .Attributes({cp_store, cp_Feature});
+    RegisterCaption(r, "{D691D832-2739-47F4-8FA0-6233663DA19D}");
     r.Property("Size", "{91D7B6AD-DF9D-4F92-9760-4A66353BC18C}", Integer,
                &IntGetter<ILEREntity, &ILEREntity::GetSize>, &IntSetter<ILEREntity, &ILEREntity::SetSize>)
         .Caption("Size")
@@ -441,24 +395,8 @@ void TLEREntityFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         .Caption("Primary Identifier")
         .Attributes({cp_store, cp_LinkOnly, cp_ComparatorAtomic})
         .AllowedFactories({"TLERUniqueIdentifierFactory"});
-    r.Property("ToDoItems", "{742F8825-E569-43D4-A6BB-E6F188D9712C}", Dispatch,
-               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(FaceOf<IToDoItemsHolder>(object)->GetToDoItems());
-               })
-        .Caption("To Do")
-        .Attributes({cp_store, cp_list, cp_LinkOnly, cp_CopyAutoFindOutside, cp_CopyNoOwned})
-        .AllowedFactories({"TTODoFactory"});
-    r.Property(
-         "Category", "{7220EE24-7371-4D9B-A996-DFD5785AD463}", Dispatch,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = DispatchOf(FaceOf<ICategorySupport>(object)->GetCategory());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICategorySupport>(object)->SetCategory(ArgAs<ICategory>(value).get());
-         })
-        .Caption("Category")
-        .Attributes({cp_store, cp_LinkOnly, cp_CopyAutoFindOutside, cp_CopyNoOwned, cp_ComparatorAtomic})
-        .AllowedFactories({"TCategoryFactory"});
+    RegisterToDoItems(r, "{742F8825-E569-43D4-A6BB-E6F188D9712C}", "TTODoFactory");
+    RegisterCategory(r, "{7220EE24-7371-4D9B-A996-DFD5785AD463}");
     r.Property("InheritancesChild", "{AD87CA65-1D3F-4473-99C4-A6287A8A6305}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
                    value = DispatchOf(FaceOf<ILEREntity>(object)->GetInheritancesChild());

@@ -109,6 +109,8 @@ protected:
     void* GetInterface(const IID& iid) override;
 
 private:
+    // The lists that take linked objects, by object type.
+    std::vector<TTypedList> LinkedLists();
     bool IsChildOf(ILERInheritance* inheritance);
     bool IsDependentVisiting(std::vector<GUID>& visited);
 

@@ -29,14 +29,6 @@ const TBaseClass* ValuesClassOf(ILERAttribute* attribute)
     return ValidValueObjectClass(ValidValueObjectType::ValuesNULL);
 }
 
-void RefillFrom(IQuilList* target, IQuilList* items)
-{
-    if (!target || !items || target == items) return;
-    target->Clear();
-    for (int i = 0; i < items->GetCount(); ++i)
-        target->Add(items->Get(i).get());
-}
-
 // The item of list with the id of model; a new one made by create when there is none. The item then
 // takes model's properties.
 template <class Create> void MergeItem(IQuilList* list, IQuilBase* model, Create&& create)
@@ -165,9 +157,9 @@ void TLERInheritance::CopyAllProperties(IQuilBase* source)
     const auto from = com::Query<ILERInheritance>(source);
     const auto toDo = com::Query<IToDoItemsHolder>(source);
     if (!from || !toDo) return;
-    RefillFrom(FToDoItems.get(), toDo->GetToDoItems().get());
-    RefillFrom(FChildLinks.get(), from->GetChildLinks().get());
-    RefillFrom(FNoteLines.get(), from->GetNoteLines().get());
+    RefillList(FToDoItems.get(), toDo->GetToDoItems().get());
+    RefillList(FChildLinks.get(), from->GetChildLinks().get());
+    RefillList(FNoteLines.get(), from->GetNoteLines().get());
 }
 
 void TLERInheritance::ConsolidateReferences()
@@ -239,16 +231,7 @@ void TLERInheritanceFactory::RegisterMembers(TQuilAOFactory* target, bool inheri
     using namespace QuilAOType;
     using I = ILERInheritance;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Inheritance"));
-    r.Property(
-         "Caption", "{6BDF133C-6555-4D2B-9CAA-B250A6B6B6F2}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(FaceOf<ICaptionSupport>(object)->GetCaption());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICaptionSupport>(object)->SetCaption(QuilAOVariantText(value));
-         })
-        .Caption("Caption")
-        .Attributes({cp_store, cp_Feature});
+    RegisterCaption(r, "{6BDF133C-6555-4D2B-9CAA-B250A6B6B6F2}");
     r.Property("Exclusive", "{6DEDE649-F331-485F-B386-68263493B4EA}", Boolean,
                &BoolGetter<I, &I::GetExclusive>, &BoolSetter<I, &I::SetExclusive>)
         .Caption("Exclusive")
@@ -294,13 +277,7 @@ void TLERInheritanceFactory::RegisterMembers(TQuilAOFactory* target, bool inheri
         .Caption("Ancestor")
         .Attributes({cp_store, cp_LinkOnly})
         .AllowedFactories({"TLERInheritanceParentLinkFactory"});
-    r.Property("ToDoItems", "{735CF784-6AAD-4C60-B3FF-6AABE678BA02}", Dispatch,
-               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(FaceOf<IToDoItemsHolder>(object)->GetToDoItems());
-               })
-        .Caption("To Do")
-        .Attributes({cp_store, cp_list, cp_LinkOnly, cp_CopyAutoFindOutside, cp_CopyNoOwned})
-        .AllowedFactories({"TToDoFactory"});
+    RegisterToDoItems(r, "{735CF784-6AAD-4C60-B3FF-6AABE678BA02}", "TToDoFactory");
     r.Property(
          "Discriminator", "{C1299696-37FF-4A0D-A416-57FA95D5BB8E}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {

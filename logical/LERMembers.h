@@ -150,4 +150,12 @@ void TextSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
     (FaceOf<I>(object).get()->*Set)(QuilAOVariantText(value));
 }
 
+// The members that several logical classes register alike, each under its own member id: "Caption"
+// (the caption, ICaptionSupport), "ToDoItems" (IToDoItemsHolder; the to-do factory's name is
+// spelled as the class spells it) and "Category" (ICategorySupport).
+TQuilAOMemberRegistrar::PropertyEntry& RegisterCaption(TQuilAOMemberRegistrar& r, const char* guid);
+TQuilAOMemberRegistrar::PropertyEntry& RegisterToDoItems(TQuilAOMemberRegistrar& r, const char* guid,
+                                                         const char* toDoFactory);
+TQuilAOMemberRegistrar::PropertyEntry& RegisterCategory(TQuilAOMemberRegistrar& r, const char* guid);
+
 } // namespace lermembers

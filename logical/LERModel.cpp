@@ -68,27 +68,17 @@ const TBaseClass* ChildClassOf(std::int32_t objectType)
 {
     switch (objectType) {
     case LERObjectType::DataType:
-        return &BaseClassOf<TLERDataType>();
     case LERObjectType::Entity:
-        return &BaseClassOf<TLEREntity>();
     case LERObjectType::Relation:
-        return &BaseClassOf<TLERRelation>();
     case LERObjectType::Inheritance:
-        return &BaseClassOf<TLERInheritance>();
     case LERObjectType::Rule:
-        return &BaseClassOf<TLERRule>();
     case LERObjectType::Domain:
-        return &BaseClassOf<TLERDomain>();
     case LERObjectType::Default:
-        return &BaseClassOf<TLERDefault>();
     case LERObjectType::UniqueIdentifier:
-        return &BaseClassOf<TLERUniqueIdentifier>();
     case LERObjectType::InheritanceParentLink:
-        return &BaseClassOf<TLERInheritanceParentLink>();
     case LERObjectType::InheritanceChildLink:
-        return &BaseClassOf<TLERInheritanceChildLink>();
     case LERObjectType::WorkSpace:
-        return &BaseClassOf<TLERWorkSpace>();
+        return LogicalClassOf(objectType);
     default:
         return nullptr;
     }

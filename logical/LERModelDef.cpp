@@ -43,6 +43,12 @@ void TLERModelDef::ConsolidateReferences()
     SortDataTypes();
 }
 
+void TLERModelDef::AfterLoad()
+{
+    TModelDefXML::AfterLoad();
+    if (IsLoaded()) SortDataTypes();
+}
+
 com::Ptr<IQuilBase> TLERModelDef::FindDataTypeByName(const QString& name)
 {
     for (int i = 0; i < FDataTypes->GetCount(); ++i)
@@ -86,5 +92,6 @@ void TLERModelDefFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
                })
         .Caption("Data Types")
         .ReadOnly()
-        .Attributes({cp_store, cp_list});
+        .Attributes({cp_store, cp_list})
+        .AllowedFactories({"TLERDataTypeFactory"});
 }

@@ -33,6 +33,9 @@ public:
     void AddChildToList(IQuilBase* object) override;
     // The definition's own consolidation, then the data types sorted by name.
     void ConsolidateReferences() override;
+    // A definition whose contents the package reads when a model first needs them sorts its data
+    // types once they are all read.
+    void AfterLoad() override;
 
     com::Ptr<IQuilList> GetDataTypes() override { return FDataTypes; }
     // The data type of that name (exact); nil when none.

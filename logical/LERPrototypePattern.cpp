@@ -1,6 +1,7 @@
 #include "logical/LERPrototypePattern.h"
 
 #include "logical/LERAttribute.h"
+#include "logical/LERDataType.h"
 #include "logical/LERDefault.h"
 #include "logical/LERDomain.h"
 #include "logical/LEREntity.h"
@@ -12,9 +13,11 @@
 #include "logical/LERWorkSpaceLines.h"
 #include "logical/LERWorkSpaceShapes.h"
 
-const TBaseClass* TLERPrototypePattern::GetClassForType(std::int32_t objectType)
+const TBaseClass* LogicalClassOf(std::int32_t objectType)
 {
     switch (objectType) {
+    case LERObjectType::DataType:
+        return &BaseClassOf<TLERDataType>();
     case LERObjectType::Entity:
         return &BaseClassOf<TLEREntity>();
     case LERObjectType::Relation:
@@ -50,6 +53,13 @@ const TBaseClass* TLERPrototypePattern::GetClassForType(std::int32_t objectType)
     case LERObjectType::LineInheritanceChild:
         return &BaseClassOf<TLERWorkSpaceLineInheritanceChild>();
     default:
-        return TModelPrototypePattern::GetClassForType(objectType);
+        return nullptr;
     }
+}
+
+const TBaseClass* TLERPrototypePattern::GetClassForType(std::int32_t objectType)
+{
+    // Data types belong to the model definition, not to copies of model objects.
+    const TBaseClass* cls = objectType == LERObjectType::DataType ? nullptr : LogicalClassOf(objectType);
+    return cls ? cls : TModelPrototypePattern::GetClassForType(objectType);
 }

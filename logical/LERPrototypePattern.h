@@ -4,6 +4,10 @@
 
 #include "model/ModelPrototypePattern.h"
 
+// The class of every logical object type (data types, model objects and diagram objects); nil for
+// other types.
+const TBaseClass* LogicalClassOf(std::int32_t objectType);
+
 class TLERPrototypePattern : public TModelPrototypePattern {
 public:
     const TBaseClass* GetClassForType(std::int32_t objectType) override;

@@ -212,12 +212,8 @@ void TLERRelation::ApplyDefaultValues()
 void TLERRelation::CopyAllProperties(IQuilBase* source)
 {
     TLERLinkObjectCapNamSynchronized::CopyAllProperties(source);
-    const auto toDo = com::Query<IToDoItemsHolder>(source);
-    const auto items = toDo ? toDo->GetToDoItems() : nullptr;
-    if (!items || items == FToDoItems) return;
-    FToDoItems->Clear();
-    for (int i = 0; i < items->GetCount(); ++i)
-        FToDoItems->Add(items->Get(i).get());
+    if (const auto toDo = com::Query<IToDoItemsHolder>(source))
+        RefillList(FToDoItems.get(), toDo->GetToDoItems().get());
 }
 
 void TLERRelation::ConsolidateReferences()
@@ -287,16 +283,7 @@ void TLERRelationFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
         .Caption("Cardinality of Child Entity - Upper Bound")
         .Attributes({cp_store})
         .DefaultText("N");
-    r.Property(
-         "Caption", "{6467D55E-63F0-4930-80E8-F894F7B9ECAC}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(FaceOf<ICaptionSupport>(object)->GetCaption());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICaptionSupport>(object)->SetCaption(QuilAOVariantText(value));
-         })
-        .Caption("Caption")
-        .Attributes({cp_store, cp_Feature});
+    RegisterCaption(r, "{6467D55E-63F0-4930-80E8-F894F7B9ECAC}");
     r.Property("OnlyLogical", "{2B8563B5-080A-4E85-AB7E-7608EC61E436}", Boolean,
                &BoolGetter<ILERBase, &ILERBase::GetOnlyLogical>,
                &BoolSetter<ILERBase, &ILERBase::SetOnlyLogical>)
@@ -325,13 +312,7 @@ void TLERRelationFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
                &BoolGetter<R, &R::GetDominantRole2>, &BoolSetter<R, &R::SetDominantRole2>)
         .Caption("Dominant Role 2")
         .Attributes({cp_store, cp_editable});
-    r.Property("ToDoItems", "{2F965649-5746-4952-B260-5470AB9C21B6}", Dispatch,
-               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(FaceOf<IToDoItemsHolder>(object)->GetToDoItems());
-               })
-        .Caption("To Do")
-        .Attributes({cp_store, cp_list, cp_LinkOnly, cp_CopyAutoFindOutside, cp_CopyNoOwned})
-        .AllowedFactories({"TToDoFactory"});
+    RegisterToDoItems(r, "{2F965649-5746-4952-B260-5470AB9C21B6}", "TToDoFactory");
     r.Property(
          "ForeignUniqueIdentifier", "{F3563450-5A5C-48F7-B06B-7F5FC3E68D47}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
@@ -354,17 +335,7 @@ void TLERRelationFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
         .Caption("Foreign Unique Identifier Opposite")
         .Attributes({cp_store, cp_LinkOnly})
         .AllowedFactories({"TlerUniqueIdentifierFactory"});
-    r.Property(
-         "Category", "{AD0127A4-2BAD-44D5-89E0-CA380792BDC7}", Dispatch,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = DispatchOf(FaceOf<ICategorySupport>(object)->GetCategory());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICategorySupport>(object)->SetCategory(ArgAs<ICategory>(value).get());
-         })
-        .Caption("Category")
-        .Attributes({cp_store, cp_LinkOnly, cp_CopyAutoFindOutside, cp_CopyNoOwned, cp_ComparatorAtomic})
-        .AllowedFactories({"TCategoryFactory"});
+    RegisterCategory(r, "{AD0127A4-2BAD-44D5-89E0-CA380792BDC7}");
     r.Property(
          "O1", "{D501BE9C-D223-4565-AC00-C692FB326777}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {

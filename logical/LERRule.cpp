@@ -5,18 +5,6 @@
 
 using namespace lermembers;
 
-namespace {
-
-void RefillList(IQuilList* target, IQuilList* items)
-{
-    if (!target || !items || target == items) return;
-    target->Clear();
-    for (int i = 0; i < items->GetCount(); ++i)
-        target->Add(items->Get(i).get());
-}
-
-} // namespace
-
 TLERRule::TLERRule(IQuilBase* owner, const QByteArray& scriptClassName) : TLERBase2(owner, scriptClassName)
 {
     FRuleItems = NewLERList(FNotOwnedLists.get(), QStringLiteral("RuleItems"));
@@ -33,40 +21,21 @@ void* TLERRule::GetInterface(const IID& iid)
 void TLERRule::LinkObject(IQuilBase* object, const QByteArray&, std::int32_t)
 {
     BeforeChange(2);
-    if (!object) return;
-    switch (object->GetObjectType()) {
-    case kToDoObjectType:
-        FToDoItems->Add(object);
-        break;
-    case LERObjectType::RuleItem:
-        FRuleItems->Add(object);
-        break;
-    case LERObjectType::DomainRuleItem:
-        FDomainRuleItems->Add(object);
-        break;
-    default:
-        break;
-    }
+    FileByType(object, LinkedLists(), true);
 }
 
 void TLERRule::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag)
 {
     BeforeChange(2);
-    if (!object) return;
-    switch (object->GetObjectType()) {
-    case kToDoObjectType:
-        FToDoItems->Remove(object);
-        break;
-    case LERObjectType::RuleItem:
-        FRuleItems->Remove(object);
-        break;
-    case LERObjectType::DomainRuleItem:
-        FDomainRuleItems->Remove(object);
-        break;
-    default:
+    if (object && !FileByType(object, LinkedLists(), false))
         TLERBase2::DoRemoveObjectLink(object, name, flag);
-        break;
-    }
+}
+
+std::vector<TTypedList> TLERRule::LinkedLists()
+{
+    return {{kToDoObjectType, FToDoItems.get()},
+            {LERObjectType::RuleItem, FRuleItems.get()},
+            {LERObjectType::DomainRuleItem, FDomainRuleItems.get()}};
 }
 
 void TLERRule::CopyAllProperties(IQuilBase* source)
@@ -102,24 +71,9 @@ void TLERRuleFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
          })
         .Caption("Code")
         .Attributes({cp_store, cp_SQLDatabaseDependent});
-    r.Property(
-         "Caption", "{C76FABA4-D961-4838-AA55-3E2E36C4413C}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(FaceOf<ICaptionSupport>(object)->GetCaption());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICaptionSupport>(object)->SetCaption(QuilAOVariantText(value));
-         })
-        .Caption("Caption")
-        .Attributes({cp_store, cp_Feature});
+    RegisterCaption(r, "{C76FABA4-D961-4838-AA55-3E2E36C4413C}");
     RegisterOnlyLogicalOverride(r, "{B0543C70-4DC7-4570-BFA1-E90242B54E1A}");
-    r.Property("ToDoItems", "{617E7D75-6B7E-44A0-AA13-45B31DCAD84C}", Dispatch,
-               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(FaceOf<IToDoItemsHolder>(object)->GetToDoItems());
-               })
-        .Caption("To Do")
-        .Attributes({cp_store, cp_list, cp_LinkOnly, cp_CopyAutoFindOutside, cp_CopyNoOwned})
-        .AllowedFactories({"TTODoFactory"});
+    RegisterToDoItems(r, "{617E7D75-6B7E-44A0-AA13-45B31DCAD84C}", "TTODoFactory");
     r.Property("DomainRuleItems", "{56F48DC9-AE71-4876-8B3F-3AC4DE053A15}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
                    value = DispatchOf(FaceOf<ILERRule>(object)->GetDomainRuleItems());

@@ -43,6 +43,9 @@ protected:
     void* GetInterface(const IID& iid) override;
 
 private:
+    // The lists that take linked objects, by object type.
+    std::vector<TTypedList> LinkedLists();
+
     com::Ptr<IQuilList> FRuleItems;
     com::Ptr<IQuilList> FDomainRuleItems;
     com::Ptr<IQuilList> FToDoItems;

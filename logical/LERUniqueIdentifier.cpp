@@ -2,6 +2,7 @@
 
 #include "logical/LERMembers.h"
 #include "logical/LERRuleItem.h"
+#include "model/HistoryManagerIntf.h"
 #include "model/RootBase.h"
 
 using namespace lermembers;
@@ -55,6 +56,23 @@ QString TLERUniqueIdentifier::AdjustNewName(const QString& name, std::int32_t ob
 {
     if (objectType == LERObjectType::UniqueIdentifierItem) return MakeUniqueName(name, FItems.get());
     return TLERBase2::AdjustNewName(name, objectType);
+}
+
+void TLERUniqueIdentifier::Remove(IQuilBase* sender)
+{
+    const com::Ptr<IQuilBase> keep(Self());
+    const auto entity = com::Query<ILEREntity>(FOwner);
+    if (!entity || !entity->IsPrimaryIdentifier(this) ||
+        com::Identity(sender) == com::Identity(entity.get())) {
+        TLERBase2::Remove(sender);
+        return;
+    }
+    const auto history = CanRecordHistory() ? HistoryOf(this) : nullptr;
+    InUndoStep(history.get(), FBaseId, [&] {
+        entity->BeforeChange(2);
+        entity->SetPrimaryIdentifier(nullptr);
+        TLERBase2::Remove(sender);
+    });
 }
 
 void TLERUniqueIdentifier::LinkObject(IQuilBase* object, const QByteArray& name, std::int32_t flags)
@@ -127,16 +145,7 @@ void TLERUniqueIdentifierFactory::RegisterMembers(TQuilAOFactory* target, bool i
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Unique Identifier"));
-    r.Property(
-         "Caption", "{58E027D2-888A-48B5-9038-43A009F8498A}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(FaceOf<ICaptionSupport>(object)->GetCaption());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             FaceOf<ICaptionSupport>(object)->SetCaption(QuilAOVariantText(value));
-         })
-        .Caption("Caption")
-        .Attributes({cp_store, cp_Feature});
+    RegisterCaption(r, "{58E027D2-888A-48B5-9038-43A009F8498A}");
     RegisterOnlyLogicalOverride(r, "{7560CB9D-99ED-4B5D-BDDC-497EA407F0FA}");
     r.Property("UniqueIdentifierItems", "{8C42B8C9-E3C0-4DE2-A1E4-FDF4C72E3949}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {

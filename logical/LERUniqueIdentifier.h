@@ -40,6 +40,9 @@ public:
     // Relationships into and out of "Relations"; no undo record.
     void LinkObject(IQuilBase* object, const QByteArray& name, std::int32_t flags) override;
     void DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag) override;
+    // A primary key that goes on its own leaves its entity without a primary identifier, in the
+    // same undo step.
+    void Remove(IQuilBase* sender) override;
 
     com::Ptr<IQuilList> GetItems() override { return FItems; }
     QString GetItemsText() override;

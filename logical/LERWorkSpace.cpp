@@ -6,6 +6,7 @@
 #include "logical/LERMembers.h"
 #include "logical/LERWorkSpaceLines.h"
 #include "logical/LERWorkSpaceShapes.h"
+#include "model/HistoryManagerIntf.h"
 #include "model/LinkObject.h"
 #include "model/RootBase.h"
 #include "model/workspace/AutoLayoutIntf.h"
@@ -121,6 +122,10 @@ com::Ptr<IQuilBase> TLERWorkSpace::CreateNewObjectByFactory(std::int32_t objectT
     default:
         return nullptr;
     }
+    // The model reader gives every inheritance shape this class name whatever the file says; new
+    // ones get it too, so that a saved model reads back to the same text.
+    if (objectType == LERObjectType::ShapeInheritance && factoryName.isEmpty())
+        return CreateObjectOfClass(*cls, temp, init, QByteArrayLiteral("ILERWorkSpaceShapeInheritance"));
     return CreateObjectOfClass(*cls, temp, init, factoryName);
 }
 
@@ -166,29 +171,26 @@ com::Ptr<IWorkSpace> TLERWorkSpace::CreateSubWorkSpace(const QString& name)
 
 void TLERWorkSpace::ClearPropertyValue(IQuilAOProperty* property)
 {
-    const QString name = property ? property->GetName() : QString();
-    if (name == QLatin1String("DisplayUniqueIdentifierMark")) {
-        FDisplayUniqueIdentifierMark = true;
-        return;
-    }
-    if (name == QLatin1String("DisplayMandatoryMark")) {
-        FDisplayMandatoryMark = true;
-        return;
-    }
-    TWorkSpaceRecursive::ClearPropertyValue(property);
+    if (!ClearMarkSetting(property, FDisplayUniqueIdentifierMark, FDisplayMandatoryMark))
+        TWorkSpaceRecursive::ClearPropertyValue(property);
 }
 
 void TLERWorkSpace::Remove(IQuilBase* sender)
 {
     const com::Ptr<IQuilBase> keep(Self());
-    const auto shapes = com::Query<IInterfaceList>(GetShapes());
-    for (int i = shapes->GetCount() - 1; i >= 0; --i) {
-        const auto shape = com::Query<IQuilBase>(shapes->Get(i));
-        if (!shape || shape->GetObjectType() != LERObjectType::ShapeInheritance) continue;
-        shapes->Delete(i);
-        shapes->Add(shape.get());
-    }
-    TWorkSpaceRecursive::Remove(sender);
+    // Recorded before the shapes move, an undo gives them back in their order.
+    const auto history = CanRecordHistory() ? HistoryOf(this) : nullptr;
+    InUndoStep(history.get(), FBaseId, [&] {
+        BeforeChange(2);
+        const auto shapes = com::Query<IInterfaceList>(GetShapes());
+        for (int i = shapes->GetCount() - 1; i >= 0; --i) {
+            const auto shape = com::Query<IQuilBase>(shapes->Get(i));
+            if (!shape || shape->GetObjectType() != LERObjectType::ShapeInheritance) continue;
+            shapes->Delete(i);
+            shapes->Add(shape.get());
+        }
+        TWorkSpaceRecursive::Remove(sender);
+    });
 }
 
 // ---- the workspace kind -----------------------------------------------------------------------------

@@ -63,18 +63,20 @@ void TLERWorkSpaceShapeEntity::InitNewObject()
     FDisplayMandatoryMark = workSpace->GetDisplayMandatoryMark();
 }
 
-void TLERWorkSpaceShapeEntity::ClearPropertyValue(IQuilAOProperty* property)
+bool ClearMarkSetting(IQuilAOProperty* property, bool& uniqueIdentifierMark, bool& mandatoryMark)
 {
     const QString name = property ? property->GetName() : QString();
-    if (name == QLatin1String("DisplayUniqueIdentifierMark")) {
-        FDisplayUniqueIdentifierMark = true;
-        return;
-    }
-    if (name == QLatin1String("DisplayMandatoryMark")) {
-        FDisplayMandatoryMark = true;
-        return;
-    }
-    TWorkSpaceShape::ClearPropertyValue(property);
+    bool* setting = name == QLatin1String("DisplayUniqueIdentifierMark") ? &uniqueIdentifierMark
+                    : name == QLatin1String("DisplayMandatoryMark")      ? &mandatoryMark
+                                                                         : nullptr;
+    if (setting) *setting = true;
+    return setting != nullptr;
+}
+
+void TLERWorkSpaceShapeEntity::ClearPropertyValue(IQuilAOProperty* property)
+{
+    if (!ClearMarkSetting(property, FDisplayUniqueIdentifierMark, FDisplayMandatoryMark))
+        TWorkSpaceShape::ClearPropertyValue(property);
 }
 
 std::int32_t TLERWorkSpaceShapeEntity::GetBrushColor()

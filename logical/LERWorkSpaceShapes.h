@@ -8,6 +8,10 @@
 #include "model/Category.h"
 #include "model/workspace/WorkSpaceShape.h"
 
+// Clearing one of the two mark settings of a workspace or an entity shape sets it: true when the
+// property is one of them (and the setting was set).
+bool ClearMarkSetting(IQuilAOProperty* property, bool& uniqueIdentifierMark, bool& mandatoryMark);
+
 // Script class "LERWorkSpaceShapeEntity", caption "Entity Shortcut".
 class TLERWorkSpaceShapeEntityFactory : public TWorkSpaceShapeFactory {
     ZMR_QUILAO_FACTORY(TLERWorkSpaceShapeEntityFactory, TWorkSpaceShapeFactory, "LERWorkSpaceShapeEntity")

@@ -1,10 +1,12 @@
 // The packages the program ships beside bin/ load cleanly: the root package with its root script
-// folder "ZMR" and the user package, with no package message in the application log.
+// folder "ZMR", the model definitions and the user package, with no package message in the
+// application log.
 
 #include "ConfigTestSupport.h"
 
 #include "core/ObjectManager.h"
 #include "core/QuilLog.h"
+#include "logical/LERRegistration.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
 #include "packages/items/DefinitionItems.h"
@@ -52,14 +54,18 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     manager->SystemFolder = ResourcesRoot() + QStringLiteral("/Packages/System");
     manager->UserFolder = userFolder;
     PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+    RegisterLogicalPrototypes(static_cast<IPackageManager*>(manager.get()));
     manager->LoadPackages();
 
     QStringList names;
     for (int i = 0; i < manager->GetPackages()->GetCount(); ++i)
         names << manager->GetPackages()->Get(i)->GetName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Root"), QStringLiteral("My Package")}));
+    ASSERT_GE(names.size(), 3) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(names.front(), QStringLiteral("Root"));
+    EXPECT_TRUE(names.contains(QStringLiteral("Logical Model")));
+    EXPECT_EQ(names.back(), QStringLiteral("My Package"));
     EXPECT_EQ(manager->GetPackages()->Get(0)->GetId(), RootPackageId());
-    EXPECT_EQ(manager->GetPackages()->Get(1)->GetId(), UserPackageId());
+    EXPECT_EQ(manager->GetPackages()->Get(manager->GetPackages()->GetCount() - 1)->GetId(), UserPackageId());
     const auto folders = manager->GetScriptFolders();
     ASSERT_TRUE(folders);
     bool rootFolder = false;

@@ -60,6 +60,7 @@ void LogicalTest::SetUp()
     Def = Create<TLERModelDef>(nullptr, QByteArray());
     Def->NewId();
     Def->SetName(QStringLiteral("Logical"));
+    Def->SetAbbrev(QByteArrayLiteral("LER"));
     for (const auto& row : kDataTypes) {
         const auto dataType =
             Def->CreateNewObjectByFactory(LERObjectType::DataType, QByteArray(), false, true);

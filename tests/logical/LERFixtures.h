@@ -1,8 +1,8 @@
 #pragma once
 // The logical model on a definition built in memory with the data types the shipped definition has
-// ("Bigint", "Byte", "Character(%p1)", "Float(%p1)", "Integer", "VarChar", "VarChar(%p1)"), a fresh
-// object manager per test, undo on, and the model file hooks pointed at that definition. Every
-// model made by NewModel is released at the end of the test.
+// ("Bigint", "Byte", "Character(%p1)", "Float(%p1)", "Integer", "VarChar", "VarChar(%p1)") and its
+// abbreviation "LER", a fresh object manager per test, undo on, and the model file hooks pointed at
+// that definition. Every model made by NewModel is released at the end of the test.
 
 #include "logical/LERAttribute.h"
 #include "logical/LERDataType.h"

@@ -462,14 +462,22 @@ com::Ptr<IQuilBaseSerializable> TFormatterTBaseXML::ReadObject(IQuilBaseSerializ
         if (!object) object = CreateObject(owner, objectType, className);
     }
     const auto extended = com::Query<IQuilBaseSerializableExtended>(object);
-    if (extended) {
-        extended->BeforeLoad();
-        FDeserializer->SetNode(element);
-        extended->LoadExtraData(FDeserializer.get());
-        // The node belongs to this document only; a reader kept beyond the hook finds nothing.
-        FDeserializer->SetNode(nullptr);
+    try {
+        if (extended) {
+            extended->BeforeLoad();
+            FDeserializer->SetNode(element);
+            extended->LoadExtraData(FDeserializer.get());
+            // The node belongs to this document only; a reader kept beyond the hook finds nothing.
+            FDeserializer->SetNode(nullptr);
+        }
+        ReadProperties(object.get(), element);
+    } catch (...) {
+        // A new object not yet in its owner's lists is not released with the tree: its children
+        // refer back to it.
+        if (!intoOwner && !existing)
+            if (const auto internal = com::Query<_IQuilBaseInternal>(object)) internal->ReleaseTree();
+        throw;
     }
-    ReadProperties(object.get(), element);
     if (!intoOwner && !existing) owner->AddLoadedChild(object.get());
     if (extended) extended->AfterLoad();
     return object;

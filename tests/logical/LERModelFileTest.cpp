@@ -8,7 +8,10 @@
 #include "model/persistence/FormatterBinary.h"
 #include "model/persistence/FormatterModelXML.h"
 
+#include "platform/com/Guid.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <QRegularExpression>
 
 namespace lertest {
 namespace {
@@ -29,17 +32,24 @@ TEST_F(ModelFileTest, InheritancesAndTheirShapesComeBackAsSaved)
     EXPECT_EQ(ModelText(loaded.get()).toStdString(), text.toStdString());
 }
 
-TEST_F(ModelFileTest, EveryKindOfObjectComesBackFromXmlAndBinaryFiles)
+class EveryKindTest : public LogicalTest {
+protected:
+    // A model with every kind of logical object, shown on an AutoFill workspace and on one filled by
+    // AddAllObjects.
+    com::Ptr<TLERModel> EveryKind();
+};
+
+com::Ptr<TLERModel> EveryKindTest::EveryKind()
 {
     const auto model = NewModel();
     NewWorkSpace(model.get(), true, QStringLiteral("Main"));
     const auto customer = NewEntity(model.get(), QStringLiteral("Customer"));
     const auto id = NewAttribute(customer.get(), QStringLiteral("Id"));
-    ASSERT_TRUE(id->ChangeDataTypeByName(QStringLiteral("Integer")));
+    EXPECT_TRUE(id->ChangeDataTypeByName(QStringLiteral("Integer")));
     id->SetMandatory(true);
     customer->GetPrimaryIdentifier()->AddAttribute(id.get());
     const auto name = NewAttribute(customer.get(), QStringLiteral("Name"));
-    ASSERT_TRUE(name->ChangeDataTypeByName(QStringLiteral("VarChar(%p1)")));
+    EXPECT_TRUE(name->ChangeDataTypeByName(QStringLiteral("VarChar(%p1)")));
     name->SetDataTypeParam1(QStringLiteral("40"));
     const auto rule = com::Query<ILERRule>(model->CreateNewObject(LERObjectType::Rule, QString()));
     rule->SetCode(QStringLiteral("length(value) > 0 && value < 'z'"));
@@ -56,7 +66,7 @@ TEST_F(ModelFileTest, EveryKindOfObjectComesBackFromXmlAndBinaryFiles)
     zero->LinkObject(domainObject.get(), QByteArray(), 0);
     const auto order = NewEntity(model.get(), QStringLiteral("Order"));
     const auto total = NewAttribute(order.get(), QStringLiteral("Total"));
-    ASSERT_TRUE(total->ChangeDataType(domainObject.get()));
+    EXPECT_TRUE(total->ChangeDataType(domainObject.get()));
     NewRelation(model.get(), customer.get(), order.get());
     const auto vip = NewEntity(model.get(), QStringLiteral("Vip"));
     const auto inheritance = model->CreateInheritance(customer.get(), vip.get());
@@ -64,6 +74,12 @@ TEST_F(ModelFileTest, EveryKindOfObjectComesBackFromXmlAndBinaryFiles)
     const auto overview = NewWorkSpace(model.get(), false, QStringLiteral("Overview"));
     overview->AddAllObjects(false, com::CreateGuid());
     model->CreateNewObject(ModelObjectType::Note, QString());
+    return model;
+}
+
+TEST_F(EveryKindTest, EveryKindOfObjectComesBackFromXmlAndBinaryFiles)
+{
+    const auto model = EveryKind();
     const QString text = ModelText(model.get());
     EXPECT_FALSE(text.contains(QStringLiteral("Error")));
 
@@ -86,6 +102,55 @@ TEST_F(ModelFileTest, EveryKindOfObjectComesBackFromXmlAndBinaryFiles)
     EXPECT_EQ(loadedCustomer->GetRelations()->GetCount(), 1);
     EXPECT_EQ(loadedCustomer->GetInheritancesParent()->GetCount(), 1);
     EXPECT_EQ(loadedCustomer->GetPrimaryIdentifier()->GetItemsText(), QStringLiteral("Id"));
+}
+
+// Damaged model files (cut short, references to objects that are not there, numbers that are not
+// numbers) either load or are refused with an error; what loads saves again.
+TEST_F(EveryKindTest, DamagedFilesLoadOrAreRefused)
+{
+    const QString text = ModelText(EveryKind().get());
+    QStringList damaged;
+    for (int i = 1; i < 40; ++i)
+        damaged << text.left(text.size() * i / 40);
+    static const QRegularExpression guid(QStringLiteral("\\{[0-9A-Fa-f-]{36}\\}"));
+    int n = 0;
+    for (auto it = guid.globalMatch(text); it.hasNext(); ++n) {
+        const auto match = it.next();
+        if (n % 4) continue;
+        damaged << QString(text).replace(match.capturedStart(), match.capturedLength(),
+                                         com::GuidToString(com::CreateGuid()));
+    }
+    static const QRegularExpression number(QStringLiteral(">(-?[0-9]+)<"));
+    n = 0;
+    for (auto it = number.globalMatch(text); it.hasNext(); ++n) {
+        const auto match = it.next();
+        if (n % 4) continue;
+        const char* bad = n % 8 ? "x" : "99999999999999999999";
+        damaged << QString(text).replace(match.capturedStart(1), match.capturedLength(1),
+                                         QString::fromLatin1(bad));
+    }
+    ASSERT_GT(damaged.size(), 60);
+    const QString file = testsupport::TempPath(QStringLiteral("damaged.zxl"));
+    int loadedCount = 0;
+    for (int i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        testsupport::WriteFile(file, damaged[i].toUtf8());
+        com::Ptr<IQuilBase> loaded;
+        try {
+            loaded = LoadModelXmlFile(nullptr, file);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!loaded) continue;
+        ++loadedCount;
+        const auto typed = com::Ptr<TLERModel>(dynamic_cast<TLERModel*>(loaded->AsObject()));
+        ASSERT_TRUE(typed);
+        Models.push_back(typed);
+        // Unknown references are kept and saved again.
+        EXPECT_FALSE(ModelText(loaded.get()).isEmpty());
+    }
+    // Models with unknown references load; cut files and bad numbers are refused.
+    EXPECT_GT(loadedCount, 0);
 }
 
 } // namespace

@@ -266,7 +266,7 @@ TEST_F(MembersTest, EveryLogicalClassRegistersTheMembersOfItsTable)
 
     // Python reads every member id as a UUID.
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    ASSERT_FALSE(python.isEmpty()) << "python3 is not installed (scripts/install-deps)";
     const QString path = testsupport::TempPath(QStringLiteral("member-ids.txt"));
     testsupport::WriteFile(path, ids.join(QLatin1Char('\n')).toUtf8());
     QProcess process;

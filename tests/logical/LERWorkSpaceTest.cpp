@@ -3,11 +3,13 @@
 
 #include "LERFixtures.h"
 
+#include "core/QuilInterfaceList.h"
 #include "core/QuilList.h"
 #include "logical/LERInheritance.h"
 #include "logical/LERWorkSpaceLines.h"
 #include "logical/LERWorkSpaceShapes.h"
 #include "model/HistoryManagerIntf.h"
+#include "model/workspace/AutoLayoutIntf.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
 #include "model/workspace/WorkSpaceTypes.h"
@@ -308,6 +310,84 @@ TEST_F(WorkSpaceTest, ShapesAndLinesAnswerTheCaptionOfWhatTheyShow)
     const auto line =
         com::Query<ICaptionSupport>(Showing(workSpace->GetLines().get(), relation.get()).front());
     EXPECT_EQ(line->GetCaption(), QStringLiteral("places"));
+}
+
+// A layout engine that puts the i-th entity it is given at (1000 i, 500) and records the relations.
+class TRowEngine : public com::Object<IAutoLayoutEngine> {
+public:
+    class TItem : public com::Object<IAutoLayoutItem> {
+    public:
+        TItem(QString id, std::int32_t left) : FId(std::move(id)), FLeft(left) {}
+        void GetId(QString& id) override { id = FId; }
+        std::int32_t GetLeft() override { return FLeft; }
+        std::int32_t GetTop() override { return 500; }
+        std::int32_t GetWidth() override { return 0; }
+        std::int32_t GetHeight() override { return 0; }
+
+    private:
+        QString FId;
+        std::int32_t FLeft;
+    };
+    static inline int Relations = 0;
+    void AddEntity(const QString& id, std::int32_t, std::int32_t) override { FIds << id; }
+    void AddRelation(const QString&, const QString&) override { ++Relations; }
+    void Clear() override {}
+    bool Execute() override { return true; }
+    void SetArea(const TAutoLayoutRect&) override {}
+    com::Ptr<IInterfaceList> GetResults() override
+    {
+        com::Ptr<IInterfaceList> list(Create<TQuilInterfaceList>().get());
+        for (int i = 0; i < FIds.size(); ++i)
+            list->Add(static_cast<IAutoLayoutItem*>(new TItem(FIds[i], 1000 * i)));
+        return list;
+    }
+    void SetSpacing(std::int32_t) override {}
+
+private:
+    QStringList FIds;
+};
+
+TEST_F(WorkSpaceTest, AutoLayoutPlacesEveryShapeInOneStepOnlyForAKnownKind)
+{
+    struct TEngineHook {
+        decltype(TAutoLayoutServices::CreateTreeEngine) Saved = AutoLayoutServices().CreateTreeEngine;
+        TEngineHook()
+        {
+            AutoLayoutServices().CreateTreeEngine = [] {
+                return com::Ptr<IAutoLayoutEngine>(new TRowEngine);
+            };
+        }
+        ~TEngineHook() { AutoLayoutServices().CreateTreeEngine = Saved; }
+    } hook;
+    const auto model = NewModel();
+    const auto workSpace = NewWorkSpace(model.get(), true);
+    const auto customer = NewEntity(model.get(), QStringLiteral("Customer"));
+    const auto order = NewEntity(model.get(), QStringLiteral("Order"));
+    NewRelation(model.get(), customer.get(), order.get());
+    const auto history =
+        com::Query<_IQuilBaseInternal>(static_cast<IQuilBase*>(model.get()))->GetHistoryManager();
+    const QString before = ModelText(model.get());
+
+    // Kinds without an engine here (1 and 2 are not built) and unknown kinds leave the diagram.
+    const int steps = history->GetSnapshotCount();
+    for (const std::int32_t kind : {AutoLayoutKind::Clustering, AutoLayoutKind::Grid, 7})
+        workSpace->AutoLayout(kind, 5000, 5000, 2);
+    EXPECT_EQ(history->GetSnapshotCount(), steps);
+    EXPECT_EQ(ModelText(model.get()), before);
+
+    TRowEngine::Relations = 0;
+    workSpace->AutoLayout(AutoLayoutKind::Tree, 5000, 5000, 2);
+    EXPECT_EQ(TRowEngine::Relations, 1);
+    EXPECT_EQ(history->GetSnapshotCount(), steps + 1);
+    std::vector<std::int32_t> lefts;
+    for (int i = 0; i < workSpace->GetShapes()->GetCount(); ++i) {
+        const auto shape = com::Query<IWorkSpaceShape>(workSpace->GetShapes()->Get(i));
+        EXPECT_EQ(shape->GetShapeTop(), 500);
+        lefts.push_back(shape->GetShapeLeft());
+    }
+    EXPECT_EQ(lefts, (std::vector<std::int32_t>{0, 1000}));
+    history->Undo();
+    EXPECT_EQ(ModelText(model.get()).toStdString(), before.toStdString());
 }
 
 } // namespace

@@ -501,7 +501,14 @@ void TQuilApplication::ReleaseCmdProviders()
 
 void TQuilApplication::ReleaseModels()
 {
-    if (FModels) FModels->Clear();
+    // Each model still open goes with its whole tree, the last first: its objects refer to one
+    // another, so letting go of the list alone would keep them.
+    for (int i = FModels ? FModels->GetCount() - 1 : -1; i >= 0; --i) {
+        if (i >= FModels->GetCount()) continue;
+        const auto model = FModels->GetModel(i);
+        FModels->GetModels()->Delete(i);
+        if (const auto base = com::Query<IQuilBase>(model.get())) base->Delete();
+    }
     FRepeatPlacements.clear();
 }
 

@@ -22,6 +22,8 @@
 #include "core/QuilLog.h"
 #include "editing/EditObjectRegistration.h"
 #include "graphics/layout/AutoLayoutRegistration.h"
+#include "logical/LERIntf.h"
+#include "logical/LERRegistration.h"
 #include "model/ModelBaseServices.h"
 #include "packages/CustomMenuManager.h"
 #include "packages/PackageIntf.h"
@@ -463,14 +465,15 @@ void InitializeSystem()
     RegisterPhysicalStructures();
     Log(QStringLiteral("After Initialize Unit PERStruc"));
     NotBuilt(QStringLiteral("After Initialize Unit Package MDStruct"), "TMDModelDef");
-    NotBuilt(QStringLiteral("After Initialize Quil3_ClassPrototypeManager"),
-             "TLERModelDef, TQuilClassPrototypeManager");
+    RegisterLogicalPrototypes(static_cast<IPackageManager*>(g_packageManager.get()));
+    NotBuilt(QStringLiteral("After Initialize Quil3_ClassPrototypeManager"), "TQuilClassPrototypeManager");
     NotBuilt(QStringLiteral("After Quil3 Component Register"), "form components");
     NotBuilt(QStringLiteral("After Initialize QuilAO_ComponentsEditors"), "component property editors");
     NotBuilt(QStringLiteral("After Initialize quil3 FormDesigner"), "TQuilFormDesignerManager");
 
     // 23. - 25. The application object and its settings.
     TQuilApplication* const application = CreateQuilApplication();
+    application->RegisterModelClass(LERObjectType::Model, &CreateLogicalModel);
     Log(QStringLiteral("After Create QuilApplication"));
     application->Initialize();
     Log(QStringLiteral("After Initialize QuilApplication"));

@@ -113,6 +113,12 @@ const TBaseClass* CommonModelObjectClass(std::int32_t objectType)
     }
 }
 
+bool IsCommonModelObjectType(std::int32_t objectType)
+{
+    return objectType == ModelObjectType::Verificator2 ||
+           std::find(std::begin(kCreatedTypes), std::end(kCreatedTypes), objectType) != std::end(kCreatedTypes);
+}
+
 // ---- construction -------------------------------------------------------------------------------
 
 TModel::TModel(IQuilBase* owner, const QByteArray& scriptClassName) : TRootBase(owner, scriptClassName)
@@ -349,8 +355,7 @@ com::Ptr<IQuilBase> TModel::CreateNewObjectByFactory(std::int32_t objectType, co
         const auto chooser = ModelServices().Verificator2Class;
         return CreateChildOfClass(chooser ? chooser(this) : nullptr, temp, init, factoryName);
     }
-    if (std::find(std::begin(kCreatedTypes), std::end(kCreatedTypes), objectType) == std::end(kCreatedTypes))
-        return nullptr;
+    if (!IsCommonModelObjectType(objectType)) return nullptr;
     return CreateChildOfClass(CommonModelObjectClass(objectType), temp, init, factoryName);
 }
 

@@ -475,3 +475,5 @@ protected:
 // The class of a common model object type: the class a model kind supplies through
 // ModelServices().CommonObjectClass, else the model layer's own. Nil when none.
 const TBaseClass* CommonModelObjectClass(std::int32_t objectType);
+// Whether TModel creates objects of the type (when their class is available).
+bool IsCommonModelObjectType(std::int32_t objectType);

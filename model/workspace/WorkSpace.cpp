@@ -2,6 +2,7 @@
 
 #include "core/QuilException.h"
 #include "core/QuilInterfaceList.h"
+#include "model/HistoryManagerIntf.h"
 #include "model/LinkObject.h"
 #include "model/Model.h"
 #include "model/QuilHashList.h"
@@ -781,13 +782,23 @@ com::Ptr<IQuilBase> TWorkSpace::OwningModel()
 
 void TWorkSpace::Remove(IQuilBase* sender)
 {
-    BeforeChange(2);
-    if (const auto page = GetPage()) {
-        page->Remove(Self());
-        SetPage(nullptr);
-    }
+    const com::Ptr<IQuilBase> keep(Self());
+    // The page goes in the workspace's own undo step: recorded before it, the workspace comes back
+    // with its page.
+    const auto root = com::Query<_IQuilBaseInternal>(GetRoot());
+    const auto history = CanRecordHistory() && root ? root->GetHistoryManager() : nullptr;
     const auto model = OwningModel();
-    TModelObject::Remove(sender);
+    InUndoStep(history.get(), FBaseId, [&] {
+        BeforeChange(2);
+        if (const auto page = GetPage()) {
+            // The page, made with the workspace, may not know the history yet.
+            if (const auto internal = com::Query<_IQuilBaseInternal>(page))
+                internal->SetHistoryManager(history.get());
+            page->Remove(Self());
+            SetPage(nullptr);
+        }
+        TModelObject::Remove(sender);
+    });
     auto* typed = model ? dynamic_cast<TModel*>(model->AsObject()) : nullptr;
     if (!typed) return;
     RemoveUnshownDiagramObjects(typed->GetLabelQuadrangles().get(), model.get());

@@ -49,6 +49,8 @@ void SetFitToPage(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 TWorkSpacePage::TWorkSpacePage(IQuilBase* owner, const QByteArray& scriptClassName)
     : TBase(owner, scriptClassName)
 {
+    // Also a page that its workspace makes itself can be copied (for undo).
+    FBaseClass = &BaseClassOf<TWorkSpacePage>();
 }
 
 void* TWorkSpacePage::GetInterface(const IID& iid)

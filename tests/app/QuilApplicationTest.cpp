@@ -120,6 +120,19 @@ TEST_F(QuilApplicationTest, PhysicalModelsAreTheModelsOfType2001)
     com::Query<_IQuilBaseInternal>(model.get())->ReleaseTree();
 }
 
+TEST_F(QuilApplicationTest, FreeingTheApplicationReleasesTheWholeTreeOfEachOpenModel)
+{
+    const int before = modelroottest::LiveObjects();
+    {
+        const auto model = App->CreateModel(6600, Def.get(), QByteArray(), false, true);
+        ASSERT_TRUE(model->CreateNewObject(ModelObjectType::Note, QString()));
+    }
+    EXPECT_GT(modelroottest::LiveObjects(), before);
+    FreeQuilApplication();
+    EXPECT_EQ(modelroottest::LiveObjects(), before);
+    App = CreateQuilApplication();
+}
+
 TEST_F(QuilApplicationTest, ModelFilesAreReadByExtensionAndRegisteredAsOpen)
 {
     const QString path = SavedModel(QStringLiteral("first.zxp"));

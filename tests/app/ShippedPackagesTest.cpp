@@ -1,11 +1,12 @@
 // The packages the program ships beside bin/ load cleanly: the root package with its root script
-// folder "ZMR", one package per database platform family with the definitions of its versions and
-// the user package, with no package message in the application log.
+// folder "ZMR", the logical model definition, one package per database platform family with the
+// definitions of its versions and the user package, with no package message in the application log.
 
 #include "ConfigTestSupport.h"
 
 #include "core/ObjectManager.h"
 #include "core/QuilLog.h"
+#include "logical/LERRegistration.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
 #include "packages/items/ClassDefItems.h"
@@ -49,15 +50,22 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     manager->UserFolder = userFolder;
     PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
     RegisterPhysicalStructures();
+    RegisterLogicalPrototypes(static_cast<IPackageManager*>(manager.get()));
     manager->LoadPackages();
 
-    // The root, the user package and one package per platform family, which carries the family's
-    // database types and the definitions of its versions.
+    // The root, the logical model definition, one package per platform family, which carries the
+    // family's database types and the definitions of its versions, and the user package last.
     const auto packages = manager->GetPackages();
-    EXPECT_EQ(packages->GetCount(), 17);
-    EXPECT_EQ(packages->GetById(RootPackageId())->GetName(), QStringLiteral("Root"));
-    EXPECT_EQ(packages->GetById(UserPackageId())->GetName(), QStringLiteral("My Package"));
-    EXPECT_EQ(manager->GetModelDefs()->GetCount(), 42);
+    EXPECT_EQ(packages->GetCount(), 18);
+    QStringList names;
+    for (int i = 0; i < packages->GetCount(); ++i)
+        names << packages->Get(i)->GetName();
+    EXPECT_EQ(names.front(), QStringLiteral("Root"));
+    EXPECT_TRUE(names.contains(QStringLiteral("Logical Model")));
+    EXPECT_EQ(names.back(), QStringLiteral("My Package"));
+    EXPECT_EQ(packages->Get(0)->GetId(), RootPackageId());
+    EXPECT_EQ(packages->Get(packages->GetCount() - 1)->GetId(), UserPackageId());
+    EXPECT_EQ(manager->GetModelDefs()->GetCount(), 43);
     EXPECT_EQ(manager->GetDatabaseTypes()->GetCount(), 17);
     const auto folders = manager->GetScriptFolders();
     ASSERT_TRUE(folders);

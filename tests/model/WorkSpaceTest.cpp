@@ -118,7 +118,7 @@ TEST_F(WorkSpaceTest, RandomPositionStaysInsideTheStartArea)
     WorkSpaceServices().Random = [](std::int32_t bound) { return bound - 1; };
     EXPECT_EQ(ws->GetRandomPosition(), QPoint(1009, 809));
     WorkSpaceServices().Random = nullptr;
-    SeedWorkSpaceRandom(7);
+    SeedWorkSpaceRandomBelow(7);
     for (int i = 0; i < 200; ++i) {
         const QPoint p = ws->GetRandomPosition();
         ASSERT_TRUE(p.x() >= 10 && p.x() <= 1009 && p.y() >= 10 && p.y() <= 809) << p.x() << "," << p.y();
@@ -159,6 +159,24 @@ TEST_F(WorkSpaceTest, ChildrenAreCreatedAndFiledByType)
         EXPECT_EQ(ws->GetShapeCount(), c.Shapes) << c.Type;
         EXPECT_EQ(ws->GetLineCount(), c.Lines) << c.Type;
     }
+}
+
+TEST_F(WorkSpaceTest, ADeletedWorkSpaceComesBackWithItsPageInOneUndoStep)
+{
+    const auto model = NewModel();
+    const auto ws = NewWorkSpace(model.get());
+    const auto history = HistoryOf(model.get());
+    const int steps = history->GetSnapshotCount();
+    const auto page = ws->GetPage();
+    ASSERT_TRUE(page);
+    ws->Delete();
+    EXPECT_FALSE(ws->GetPage());
+    EXPECT_EQ(history->GetSnapshotCount(), steps + 1);
+    history->Undo();
+    ASSERT_TRUE(ws->GetPage());
+    EXPECT_EQ(ws->GetPage()->GetId(), page->GetId());
+    EXPECT_EQ(com::Identity(ws->GetPage()->GetOwner().get()),
+              com::Identity(static_cast<IQuilBase*>(ws.get())));
 }
 
 TEST_F(WorkSpaceTest, ModelTypesMapToTheTypesThatShowThem)

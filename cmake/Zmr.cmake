@@ -12,9 +12,13 @@ function(zmr_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zmr_test(<folder> DEPS <libs...>): one test executable from tests/<folder>/*.cpp.
+# zmr_test(<folder> [GUI] DEPS <libs...> [OWN_PROCESS <suites...>]): one test executable from
+# tests/<folder>/*.cpp. CTest runs it in shards of whole suites (cmake/ZmrTestShards.cmake); each test
+# still gets its own temporary home inside the process (tests/support/TestMain.cpp). OWN_PROCESS names
+# suites whose tests each get a process of their own (tests that start the built program).
+set(ZMR_TESTS_PER_SHARD 60 CACHE STRING "About how many tests one CTest entry runs in one process")
 function(zmr_test folder)
-    cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "" "DEPS;OWN_PROCESS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
     string(REPLACE "/" "_" name "test_${folder}")
@@ -25,6 +29,22 @@ function(zmr_test folder)
     endif()
     target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+    # The shard list is written after each link; CTest reads it through the include file.
+    set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake)
+    list(JOIN ARG_OWN_PROCESS "," own_process)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${name}> -D FOLDER=${folder}
+            -D CTEST_FILE=${ctest_file} -D TESTS_PER_SHARD=${ZMR_TESTS_PER_SHARD}
+            -D OWN_PROCESS=${own_process} -D ENVIRONMENT=QT_QPA_PLATFORM=offscreen
+            -P ${PROJECT_SOURCE_DIR}/cmake/ZmrTestShards.cmake
+        VERBATIM)
+    # A changed shard script lists the tests again.
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/ZmrTestShards.cmake)
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+    file(WRITE ${include_file}
+        "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\nelse()\n"
+        "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

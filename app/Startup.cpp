@@ -154,11 +154,6 @@ QString QuotedArgument(const QString& argument)
     return parts.join(QLatin1Char(','));
 }
 
-QString FolderKey(const QString& folder)
-{
-    return AddTrailingBackslash(QDir::cleanPath(PathWithSlashes(folder)));
-}
-
 // ---- Package scripts for the script engines ----
 
 com::Ptr<IQuilList> PackageScriptList(const QString& listName)
@@ -354,13 +349,15 @@ void RegisterInstallation()
     if (!installations.OpenKey(QLatin1Char('\\') + InstallationsRegistryKey, true))
         throw rtl::Exception(
             QStringLiteral("Registry key \"%1\" cannot be opened.").arg(InstallationsRegistryKey));
-    const QString folder = FolderKey(GetExeDir() + QStringLiteral(".."));
+    const QString folder = InstallationFolderKey(GetExeDir() + QStringLiteral(".."));
     const QString counterName = QStringLiteral("InstallCounter");
     const int counter =
         installations.ValueExists(counterName) ? ConfigStrToInt(installations.ReadString(counterName)) : 0;
     for (int n = 0; n <= counter; ++n) {
         const QString name = QString::number(n);
-        if (installations.ValueExists(name) && FolderKey(installations.ReadString(name)) == folder) return;
+        if (installations.ValueExists(name) &&
+            InstallationFolderKey(installations.ReadString(name)) == folder)
+            return;
     }
     // Number 0 stands for the old generation's installation in the first run; ours start at 1.
     const int number = std::max(counter, 0) + 1;

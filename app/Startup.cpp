@@ -38,7 +38,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/UiPort.h"
-#include "platform/vcl/QtClipboardPort.h"
+#include "app/QtClipboardPort.h"
 #include "platform/vcl/QtUiPort.h"
 #include "scripting/BaseTemplateManager.h"
 #include "scripting/ClassDefStruct.h"

@@ -50,8 +50,7 @@ namespace {
 
 TQuilApplication* g_application = nullptr;
 
-constexpr int kLogError = 4;
-constexpr int kLogCategory = 1000;
+constexpr int kApplicationLogCategory = 1000;
 
 TModel* AsModel(IUnknown* object)
 {
@@ -257,8 +256,8 @@ void TQuilApplication::LoadRecentModels(bool all)
             LoadModelFromFile(item.FileName, 0, true);
         } catch (const EAbortLoadingModel&) {
         } catch (const std::exception& e) {
-            GlobalLog->AddMessage(QString::fromLocal8Bit(e.what()), item.FileName, kLogCategory, kLogError, 0,
-                                  false);
+            GlobalLog->AddMessage(QString::fromLocal8Bit(e.what()), item.FileName, kApplicationLogCategory,
+                                  kLogError, 0, false);
         }
     }
 }
@@ -381,9 +380,10 @@ com::Ptr<IQuilBase> TQuilApplication::OpenModel(const QString& fileName, bool sh
     try {
         return OpenModelFile(fileName, 0, showExplorer);
     } catch (const EQuilException& e) {
-        GlobalLog->AddMessage(e.ErrorText, e.Details, kLogCategory, kLogError, 0, false);
+        GlobalLog->AddMessage(e.ErrorText, e.Details, kApplicationLogCategory, kLogError, 0, false);
     } catch (const std::exception& e) {
-        GlobalLog->AddMessage(QString::fromLocal8Bit(e.what()), QString(), kLogCategory, kLogError, 0, false);
+        GlobalLog->AddMessage(QString::fromLocal8Bit(e.what()), QString(), kApplicationLogCategory, kLogError,
+                              0, false);
     }
     return nullptr;
 }

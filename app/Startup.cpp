@@ -42,7 +42,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/UiPort.h"
-#include "platform/vcl/QtClipboardPort.h"
+#include "app/QtClipboardPort.h"
 #include "platform/vcl/QtUiPort.h"
 #include "scripting/BaseTemplateManager.h"
 #include "scripting/ClassDefStruct.h"
@@ -156,11 +156,6 @@ QString QuotedArgument(const QString& argument)
         part = part.left(start) + QLatin1Char('"') + part.mid(start) + QLatin1Char('"');
     }
     return parts.join(QLatin1Char(','));
-}
-
-QString FolderKey(const QString& folder)
-{
-    return AddTrailingBackslash(QDir::cleanPath(PathWithSlashes(folder)));
 }
 
 // ---- Package scripts for the script engines ----
@@ -360,13 +355,15 @@ void RegisterInstallation()
     if (!installations.OpenKey(QLatin1Char('\\') + InstallationsRegistryKey, true))
         throw rtl::Exception(
             QStringLiteral("Registry key \"%1\" cannot be opened.").arg(InstallationsRegistryKey));
-    const QString folder = FolderKey(GetExeDir() + QStringLiteral(".."));
+    const QString folder = InstallationFolderKey(GetExeDir() + QStringLiteral(".."));
     const QString counterName = QStringLiteral("InstallCounter");
     const int counter =
         installations.ValueExists(counterName) ? ConfigStrToInt(installations.ReadString(counterName)) : 0;
     for (int n = 0; n <= counter; ++n) {
         const QString name = QString::number(n);
-        if (installations.ValueExists(name) && FolderKey(installations.ReadString(name)) == folder) return;
+        if (installations.ValueExists(name) &&
+            InstallationFolderKey(installations.ReadString(name)) == folder)
+            return;
     }
     // Number 0 stands for the old generation's installation in the first run; ours start at 1.
     const int number = std::max(counter, 0) + 1;

@@ -218,6 +218,20 @@ struct _IQuilBaseInternal : virtual IUnknown {
     virtual void HistoryItemHook4(std::uint8_t kind) = 0;
 };
 
+// The internal interface of a model object; nil for nil and for objects without one.
+inline com::Ptr<_IQuilBaseInternal> BaseInternal(IUnknown* object)
+{
+    return com::Query<_IQuilBaseInternal>(object);
+}
+template <class T> com::Ptr<_IQuilBaseInternal> BaseInternal(const com::Ptr<T>& object)
+{
+    return com::Query<_IQuilBaseInternal>(object.get());
+}
+// The lists held by a list of lists (items that are no lists are left out); none for nil.
+std::vector<com::Ptr<IInterfaceList>> ListsOfList(IUnknown* lists);
+// The list a list-property value holds: a list proxy's list, a list, or an interfaced list.
+com::Ptr<IInterfaceList> ListOfPropertyValue(const QuilAOVariant& value);
+
 struct IQuilBase : virtual IQuilBaseCore {
     ZMR_INTERFACE("{8C6E6EEC-961B-4F1C-AE6E-133F06CAB1FA}")
     virtual com::Ptr<IQuilBase> GetOwner() = 0;

@@ -28,11 +28,6 @@
 
 namespace {
 
-bool SameObject(IUnknown* a, IUnknown* b)
-{
-    return a && b && com::Identity(a) == com::Identity(b);
-}
-
 // The types the model creates itself (the model kinds create theirs first).
 constexpr std::int32_t kCreatedTypes[] = {ModelObjectType::Note,
                                           ModelObjectType::NoteLine,
@@ -529,7 +524,7 @@ QString TModel::AdjustNewName(const QString& name, std::int32_t objectType)
 
 void TModel::RegisterObject(IQuilBase* object)
 {
-    if (!object || SameObject(object, Self())) return;
+    if (!object || com::SameObject(object, Self())) return;
     const auto internal = com::Query<_IQuilBaseInternal>(object);
     if (internal && internal->IsTempObj()) return;
     FAllObjects->Add(object);

@@ -26,8 +26,6 @@ constexpr std::uint8_t kStageEnd = 15;
 constexpr std::int32_t kModifiedCode = 1;
 constexpr std::int32_t kCompletedCode = 2;
 constexpr std::int32_t kStageCodeBase = 131;
-constexpr std::int32_t kLogError = 4;
-constexpr std::int32_t kLogWarning = 3;
 
 TPackageStartLogWriter& StartLogWriter()
 {
@@ -90,11 +88,6 @@ TPackage* PackageOf(TQuilAO* object)
     return dynamic_cast<TPackage*>(object);
 }
 
-QuilAOVariant ListValue(const com::Ptr<IQuilList>& list)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(list).get());
-}
-
 com::Ptr<IPackage> PackageOfItem(IUnknown* item)
 {
     return com::Query<IPackage>(item);
@@ -126,7 +119,7 @@ bool IsPrototypeKind(IPackageManager* manager, std::int32_t objectType)
 template <com::Ptr<IQuilList> (TPackage::*Getter)()>
 void ListGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
-    value = ListValue((PackageOf(object)->*Getter)());
+    value = QuilAODispatchValueOf((PackageOf(object)->*Getter)());
 }
 
 template <bool (TPackage::*Getter)()> void FlagGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)

@@ -67,8 +67,6 @@ void ReportPackageNotLoaded(IPackage* package, const QString& text, const QStrin
 
 namespace {
 
-using namespace PackageObjectType;
-
 QString Quoted(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -860,20 +858,20 @@ void TPackageManager::UnlinkObject(IQuilBase* object)
 {
     if (!object) return;
     const std::int32_t kind = object->GetObjectType();
-    if (kind == PartialFormDef) {
+    if (kind == PackageObjectType::PartialFormDef) {
         FFormList->Remove(object);
         return;
     }
     const std::pair<std::int32_t, TBaseList*> lists[] = {
-        {ExtQuilAOClassDef, FExtQuilAOClassDefs.get()},
-        {ScriptFolder, FScriptFolderList.get()},
-        {Script, FScriptList.get()},
-        {TemplateLinks, FTemplateList.get()},
-        {DefaultValuesContainer, FDefaultValuesContainers.get()},
-        {AvailableOTPs, FAvailableOTPs.get()},
-        {Macro, FMacroList.get()},
-        {Template, FTemplates.get()},
-        {HTMLLayout, FLayouts.get()},
+        {PackageObjectType::ExtQuilAOClassDef, FExtQuilAOClassDefs.get()},
+        {PackageObjectType::ScriptFolder, FScriptFolderList.get()},
+        {PackageObjectType::Script, FScriptList.get()},
+        {PackageObjectType::TemplateLinks, FTemplateList.get()},
+        {PackageObjectType::DefaultValuesContainer, FDefaultValuesContainers.get()},
+        {PackageObjectType::AvailableOTPs, FAvailableOTPs.get()},
+        {PackageObjectType::Macro, FMacroList.get()},
+        {PackageObjectType::Template, FTemplates.get()},
+        {PackageObjectType::HTMLLayout, FLayouts.get()},
     };
     for (const auto& [listKind, list] : lists)
         if (listKind == kind) {
@@ -938,44 +936,44 @@ void TPackageManager::AddChildToList(IQuilBase* object)
     const std::int32_t kind = object->GetObjectType();
     TBaseList* list = nullptr;
     switch (kind) {
-    case PartialFormDef:
+    case PackageObjectType::PartialFormDef:
         // The form manager keeps partial form definitions; it is not part of this build.
         break;
-    case ExtQuilAOClassDef:
+    case PackageObjectType::ExtQuilAOClassDef:
         list = FExtQuilAOClassDefs.get();
         break;
-    case ScriptFolder:
+    case PackageObjectType::ScriptFolder:
         list = FScriptFolderList.get();
         break;
-    case Script:
+    case PackageObjectType::Script:
         list = FScriptList.get();
         break;
-    case Package:
+    case PackageObjectType::Package:
         if (const auto loaded = com::Query<IQuilBase>(FPackageList->GetById(object->GetId())))
             throw EDuplPackageId(QStringLiteral("Duplicate id of packages \"%1\" and \"%2\"")
                                      .arg(loaded->GetName(), object->GetName()),
                                  loaded.get());
         list = FPackageList.get();
         break;
-    case TemplateLinks:
+    case PackageObjectType::TemplateLinks:
         list = FTemplateList.get();
         break;
-    case DefaultValuesContainer:
+    case PackageObjectType::DefaultValuesContainer:
         list = FDefaultValuesContainers.get();
         break;
-    case AvailableOTPs:
+    case PackageObjectType::AvailableOTPs:
         list = FAvailableOTPs.get();
         break;
-    case Macro:
+    case PackageObjectType::Macro:
         list = FMacroList.get();
         break;
-    case Template:
+    case PackageObjectType::Template:
         list = FTemplates.get();
         break;
-    case DatabaseType:
+    case PackageObjectType::DatabaseType:
         list = FDatabaseTypes.get();
         break;
-    case HTMLLayout:
+    case PackageObjectType::HTMLLayout:
         list = FLayouts.get();
         break;
     default:
@@ -990,13 +988,13 @@ void TPackageManager::AddChildToList(IQuilBase* object)
 QString TPackageManager::GetNewObjectBaseName(std::int32_t objectType)
 {
     switch (objectType) {
-    case ScriptFolder:
+    case PackageObjectType::ScriptFolder:
         return QStringLiteral("Folder");
-    case Script:
+    case PackageObjectType::Script:
         return QStringLiteral("Script");
-    case Macro:
+    case PackageObjectType::Macro:
         return QStringLiteral("Macro");
-    case Template:
+    case PackageObjectType::Template:
         return QStringLiteral("Template");
     default:
         return TRootBase::GetNewObjectBaseName(objectType);

@@ -28,7 +28,7 @@ const QString kUserPackageFileName = QStringLiteral("My Package.zxg");
 // an answer the user asked to be remembered would otherwise repeat the question for ever.
 constexpr int kUserPackageAsks = 3;
 
-QString Quoted(const QString& text)
+QString QuotedName(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
@@ -95,7 +95,7 @@ QString TPackageManagerXML::GetDefaultUserPackageFile()
 void TPackageManagerXML::LoadPackagesFromFolders()
 {
     const QString systemFolder = GetSystemPackageFolder();
-    WritePackageStartLog(QStringLiteral("After Complete Variable Path ") + Quoted(systemFolder));
+    WritePackageStartLog(QStringLiteral("After Complete Variable Path ") + QuotedName(systemFolder));
     if (systemFolder.isEmpty() || !QDir(systemFolder).exists())
         throw EQuilException(QStringLiteral("Path to System Packages") + systemFolder +
                              QStringLiteral("doesn't exist. Application will be aborted."));
@@ -215,13 +215,13 @@ void TPackageManagerXML::LoadFolder(const QString& folder, const QString& mask)
     for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
         const auto& entry = entries[static_cast<std::size_t>(i)];
         const QString path = PathOf(entry.Folder, entry.FileName);
-        WritePackageStartLog(QStringLiteral("Before Load From File ") + Quoted(path));
+        WritePackageStartLog(QStringLiteral("Before Load From File ") + QuotedName(path));
         try {
             parsed[static_cast<std::size_t>(i)] = ParsePackageFile(entry.Folder, entry.FileName);
         } catch (const std::exception& e) {
             RefusePackageFile(path, PackageErrorText(e));
         }
-        WritePackageStartLog(QStringLiteral("After Load From File ") + Quoted(path));
+        WritePackageStartLog(QStringLiteral("After Load From File ") + QuotedName(path));
     }
 
     for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
@@ -325,7 +325,7 @@ void TPackageManagerXML::LoadBasicPackageContents(const std::vector<GUID>& ids)
         if (!package || !internal || !internal->GetEnabled() || package->IsNull()) continue;
         work.push_back(package);
         const QString name = package->GetName();
-        WritePackageStartLog(QStringLiteral("Before Package ") + Quoted(name) +
+        WritePackageStartLog(QStringLiteral("Before Package ") + QuotedName(name) +
                              QStringLiteral(" Load External Class Definitions"));
         try {
             package->LoadExtQuilAOClassDefs();
@@ -337,13 +337,13 @@ void TPackageManagerXML::LoadBasicPackageContents(const std::vector<GUID>& ids)
                                    QStringLiteral("Basic definition of package can't be loaded!") + name,
                                    details, PackageLog::FatalError);
         }
-        WritePackageStartLog(QStringLiteral("After Package ") + Quoted(name) +
+        WritePackageStartLog(QStringLiteral("After Package ") + QuotedName(name) +
                              QStringLiteral(" Load External Class Definitions"));
     }
     for (auto it = work.begin(); it != work.end();) {
         const auto package = *it;
         const QString name = package->GetName();
-        WritePackageStartLog(QStringLiteral("Before Loading Basic Contant of Pacakge ") + Quoted(name));
+        WritePackageStartLog(QStringLiteral("Before Loading Basic Contant of Pacakge ") + QuotedName(name));
         try {
             package->LoadBasicContents();
             ++it;
@@ -355,7 +355,7 @@ void TPackageManagerXML::LoadBasicPackageContents(const std::vector<GUID>& ids)
                                    QStringLiteral("Contant of package cannot be loaded.") + name, details,
                                    PackageLog::FatalError);
         }
-        WritePackageStartLog(QStringLiteral("After Loading Basic Contant of Package ") + Quoted(name));
+        WritePackageStartLog(QStringLiteral("After Loading Basic Contant of Package ") + QuotedName(name));
     }
     const auto& services = PackageManagerServices();
     if (!services.AcceptsModelDef || !services.RegisterModelDef) return;

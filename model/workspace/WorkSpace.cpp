@@ -89,7 +89,7 @@ GUID ParentIdOf(IUnknown* item)
     return object ? object->GetParentBaseId() : GUID{};
 }
 
-GUID IdOf(IUnknown* item)
+GUID WorkSpaceItemIdOf(IUnknown* item)
 {
     const auto core = com::Query<IQuilBaseCore>(item);
     return core ? core->GetId() : GUID{};
@@ -125,7 +125,7 @@ int CountWithId(IQuilList* list, const GUID& id)
     const auto plain = com::Query<IInterfaceList>(list);
     int count = 0;
     for (int i = 0; i < plain->GetCount(); ++i)
-        if (IdOf(plain->Get(i).get()) == id) ++count;
+        if (WorkSpaceItemIdOf(plain->Get(i).get()) == id) ++count;
     return count;
 }
 
@@ -488,7 +488,7 @@ bool TWorkSpace::FindUndrawnLinkShapes(IQuilLinkObject* link, com::Ptr<IWorkSpac
     shape1 = FindShapeByParentBaseId(o1->GetId());
     shape2 = FindShapeByParentBaseId(o2->GetId());
     if (!shape1 || !shape2) return false;
-    const GUID linkId = IdOf(link);
+    const GUID linkId = WorkSpaceItemIdOf(link);
     const GUID id1 = shape1->GetId();
     const GUID id2 = shape2->GetId();
     const auto lines = com::Query<IInterfaceList>(shape1->GetLineList());

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr std::int32_t kLogWarning = 3;
-constexpr std::int32_t kLogError = 4;
-
 // The items of a package document: the elements on its third level.
 std::vector<xmlNodePtr> ItemElements(xmlDocPtr document)
 {

@@ -33,7 +33,7 @@ using namespace packagetest;
 namespace {
 
 // Ids of the test packages: {A0000000-0000-0000-0000-0000000000nn}.
-QString IdText(int n)
+QString PackageManagerIdText(int n)
 {
     return SeriesId('A', n);
 }
@@ -437,12 +437,13 @@ TEST_F(PackageManagerTest, LoadsBothFoldersInOrderWithTheUserPackageLastAndRunsT
 {
     System(QStringLiteral("a.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
     System(QStringLiteral("b.zxg"),
-           QStringLiteral("Name=Beta\nId=%1\nDependencies=%2").arg(IdText(2), kRootId));
+           QStringLiteral("Name=Beta\nId=%1\nDependencies=%2").arg(PackageManagerIdText(2), kRootId));
     System(QStringLiteral("c.zxg"),
-           QStringLiteral("Name=Gamma\nId=%1\nExtensions=%2").arg(IdText(3), kRootId));
-    System(QStringLiteral("d.zxg"), QStringLiteral("Name=Delta\nId=%1\nDontLoad=1").arg(IdText(4)));
+           QStringLiteral("Name=Gamma\nId=%1\nExtensions=%2").arg(PackageManagerIdText(3), kRootId));
+    System(QStringLiteral("d.zxg"),
+           QStringLiteral("Name=Delta\nId=%1\nDontLoad=1").arg(PackageManagerIdText(4)));
     MyPackage();
-    User(QStringLiteral("A.zxg"), QStringLiteral("Name=Zeta\nId=%1").arg(IdText(5)));
+    User(QStringLiteral("A.zxg"), QStringLiteral("Name=Zeta\nId=%1").arg(PackageManagerIdText(5)));
 
     manager->LoadPackages();
 
@@ -494,7 +495,7 @@ TEST_F(PackageManagerTest, LoadsBothFoldersInOrderWithTheUserPackageLastAndRunsT
 
 TEST_F(PackageManagerTest, WithoutTheRootPackageLogsAnErrorAndReadsNoBasicContents)
 {
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=Alpha\nId=%1").arg(IdText(1)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=Alpha\nId=%1").arg(PackageManagerIdText(1)));
     MyPackage();
     manager->LoadPackages();
     const auto log = NewLog();
@@ -509,7 +510,8 @@ TEST_F(PackageManagerTest, WithoutTheRootPackageLogsAnErrorAndReadsNoBasicConten
 
 struct CheckCase {
     const char* name;
-    // Files of the system folder: "file|contents" with %1..%9 for IdText(1..9), %R root, %U user.
+    // Files of the system folder: "file|contents" with %1..%9 for PackageManagerIdText(1..9), %R root, %U
+    // user.
     std::vector<const char*> files;
     std::vector<const char*> userExtra; // lines added to My Package
     QStringList disengaged;
@@ -521,7 +523,7 @@ QString Expand(QString text)
 {
     text.replace(QStringLiteral("%R"), kRootId).replace(QStringLiteral("%U"), kUserId);
     for (int n = 9; n >= 1; --n)
-        text.replace(QStringLiteral("%") + QString::number(n), IdText(n));
+        text.replace(QStringLiteral("%") + QString::number(n), PackageManagerIdText(n));
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     return text;
 }
@@ -534,7 +536,7 @@ TEST_F(PackageManagerTest, ChecksTable)
          {},
          {"B"},
          {QStringLiteral("Package 'B' has not been loaded. / Parent package has not been found, Id=") +
-          IdText(9)},
+          PackageManagerIdText(9)},
          true},
         {"dependency switched off",
          {"a.zxg|Name=A\\nId=%1\\nDontLoad=1", "b.zxg|Name=B\\nId=%2\\nDependencies=%1"},
@@ -561,7 +563,7 @@ TEST_F(PackageManagerTest, ChecksTable)
          {},
          {"E"},
          {QStringLiteral("Package 'E' extends nonexisting package. / Extended package with Id =") +
-          IdText(9) + " has not been found."},
+          PackageManagerIdText(9) + " has not been found."},
          true},
         {"multi-platform extension of a missing package: silent, no box",
          {"e.zxg|Name=E\\nId=%5\\nExtensions=%9\\nMultiDBPlatform=1"},
@@ -574,7 +576,7 @@ TEST_F(PackageManagerTest, ChecksTable)
          {"Extensions=%9"},
          {"My Package"},
          {QStringLiteral("User Package extends nonexisting packages. / Extended package with Id =") +
-          IdText(9) + " has not been found."},
+          PackageManagerIdText(9) + " has not been found."},
          true},
         {"chain in any file order ends disengaged",
          {"a.zxg|Name=A\\nId=%1\\nDependencies=%2", "b.zxg|Name=B\\nId=%2\\nDependencies=%3",
@@ -582,7 +584,7 @@ TEST_F(PackageManagerTest, ChecksTable)
          {},
          {"D", "C", "B", "A"},
          {QStringLiteral("Package 'C' has not been loaded. / Parent package has not been found, Id=") +
-              IdText(9),
+              PackageManagerIdText(9),
           "Package 'B' has not been loaded. / Parent package 'C' can't be loaded.",
           "Package 'A' has not been loaded. / Parent package 'B' can't be loaded.",
           "Package 'D' has not been loaded. / Parent package 'A' can't be loaded."},
@@ -684,8 +686,9 @@ TEST_F(PackageManagerTest, CycleSearchStaysFastOnDeepDiamonds)
                 text += QStringLiteral("Dependencies=%1,%2\n").arg(idOf(level - 1, 0), idOf(level - 1, 1));
             System(QStringLiteral("p%1_%2.zxg").arg(level, 3, 10, QLatin1Char('0')).arg(side), text);
         }
-    System(QStringLiteral("top.zxg"), QStringLiteral("Name=Top\nId=%1\nDependencies=%2,%3")
-                                          .arg(IdText(7), idOf(kLevels - 1, 0), idOf(kLevels - 1, 1)));
+    System(QStringLiteral("top.zxg"),
+           QStringLiteral("Name=Top\nId=%1\nDependencies=%2,%3")
+               .arg(PackageManagerIdText(7), idOf(kLevels - 1, 0), idOf(kLevels - 1, 1)));
     MyPackage();
     QElapsedTimer timer;
     timer.start();
@@ -704,11 +707,12 @@ TEST_F(PackageManagerTest, CycleSearchStaysFastOnDeepDiamonds)
             QString text = QStringLiteral("Name=L%1S%2\nId=%3\n").arg(level).arg(side).arg(idOf(level, side));
             if (level > 0)
                 text += QStringLiteral("Dependencies=%1,%2\n").arg(idOf(level - 1, 0), idOf(level - 1, 1));
-            if (level == 0 && side == 0) text += QStringLiteral("Dependencies=%1\n").arg(IdText(7));
+            if (level == 0 && side == 0)
+                text += QStringLiteral("Dependencies=%1\n").arg(PackageManagerIdText(7));
             System(QStringLiteral("p%1_%2.zxg").arg(level, 3, 10, QLatin1Char('0')).arg(side), text);
         }
-    System(QStringLiteral("top.zxg"),
-           QStringLiteral("Name=Top\nId=%1\nDependencies=%2").arg(IdText(7), idOf(kLevels - 1, 1)));
+    System(QStringLiteral("top.zxg"), QStringLiteral("Name=Top\nId=%1\nDependencies=%2")
+                                          .arg(PackageManagerIdText(7), idOf(kLevels - 1, 1)));
     MyPackage();
     timer.restart();
     manager->LoadPackages();
@@ -745,8 +749,8 @@ TEST_F(PackageManagerTest, MissingUserFolderLoadsNoUserPackages)
 
 TEST_F(PackageManagerTest, DuplicateIdNamesBothFiles)
 {
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=First\nId=%1").arg(IdText(1)));
-    System(QStringLiteral("b.zxg"), QStringLiteral("Name=Second\nId=%1").arg(IdText(1)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=First\nId=%1").arg(PackageManagerIdText(1)));
+    System(QStringLiteral("b.zxg"), QStringLiteral("Name=Second\nId=%1").arg(PackageManagerIdText(1)));
     try {
         manager->LoadPackages();
         FAIL() << "no exception";
@@ -798,7 +802,7 @@ TEST_F(PackageManagerTest, DamagedPackagesAreLeftOutWithTheirFileAndTheReason)
 TEST_F(PackageManagerTest, MissingUserPackageIsCopiedFromTheInstallationAndMovedLast)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
-    User(QStringLiteral("other.zxg"), QStringLiteral("Name=Other\nId=%1").arg(IdText(1)));
+    User(QStringLiteral("other.zxg"), QStringLiteral("Name=Other\nId=%1").arg(PackageManagerIdText(1)));
     testsupport::WriteFile(manager->DefaultUserPackage,
                            QStringLiteral("Name=My Package\nId=%1").arg(kUserId).toUtf8());
     ui->Answers = {rtl::mrYes};
@@ -831,7 +835,7 @@ TEST_F(PackageManagerTest, CopiedFileWithoutTheUserPackageIdStops)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
     testsupport::WriteFile(manager->DefaultUserPackage,
-                           QStringLiteral("Name=Wrong\nId=%1").arg(IdText(3)).toUtf8());
+                           QStringLiteral("Name=Wrong\nId=%1").arg(PackageManagerIdText(3)).toUtf8());
     ui->Answers = {rtl::mrYes};
     manager->LoadPackages();
     EXPECT_EQ(ui->Asked.size(), 2);
@@ -901,10 +905,12 @@ TEST_F(PackageManagerTest, BasicContentFailureRemovesThePackageAndLogsAFatalErro
 TEST_F(PackageManagerTest, EnsurePackageContentsReadsWhatThePackageNeeds)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(IdText(1)));
-    System(QStringLiteral("b.zxg"),
-           QStringLiteral("Name=B\nId=%1\nDependencies=%2").arg(IdText(2), IdText(1)));
-    System(QStringLiteral("c.zxg"), QStringLiteral("Name=C\nId=%1\nExtensions=%2").arg(IdText(3), IdText(2)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(PackageManagerIdText(1)));
+    System(QStringLiteral("b.zxg"), QStringLiteral("Name=B\nId=%1\nDependencies=%2")
+                                        .arg(PackageManagerIdText(2), PackageManagerIdText(1)));
+    System(
+        QStringLiteral("c.zxg"),
+        QStringLiteral("Name=C\nId=%1\nExtensions=%2").arg(PackageManagerIdText(3), PackageManagerIdText(2)));
     MyPackage();
     manager->LoadPackages();
     g_calls.clear();
@@ -920,12 +926,14 @@ TEST_F(PackageManagerTest, EnsurePackageContentsReadsWhatThePackageNeeds)
 TEST_F(PackageManagerTest, ChildExternalClassDefinitionsAreReadDepthFirst)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(IdText(1)));
-    System(QStringLiteral("b.zxg"), QStringLiteral("Name=B\nId=%1\nExtensions=%2").arg(IdText(2), IdText(1)));
-    System(QStringLiteral("c.zxg"),
-           QStringLiteral("Name=C\nId=%1\nDependencies=%2").arg(IdText(3), IdText(2)));
-    System(QStringLiteral("d.zxg"),
-           QStringLiteral("Name=D\nId=%1\nDependencies=%2").arg(IdText(4), IdText(1)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(PackageManagerIdText(1)));
+    System(
+        QStringLiteral("b.zxg"),
+        QStringLiteral("Name=B\nId=%1\nExtensions=%2").arg(PackageManagerIdText(2), PackageManagerIdText(1)));
+    System(QStringLiteral("c.zxg"), QStringLiteral("Name=C\nId=%1\nDependencies=%2")
+                                        .arg(PackageManagerIdText(3), PackageManagerIdText(2)));
+    System(QStringLiteral("d.zxg"), QStringLiteral("Name=D\nId=%1\nDependencies=%2")
+                                        .arg(PackageManagerIdText(4), PackageManagerIdText(1)));
     MyPackage();
     manager->LoadPackages();
     g_calls.clear();
@@ -938,8 +946,8 @@ TEST_F(PackageManagerTest, ChildExternalClassDefinitionsAreReadDepthFirst)
 TEST_F(PackageManagerTest, SaveModifiedPackagesCollectsTheFailures)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(IdText(1)));
-    System(QStringLiteral("b.zxg"), QStringLiteral("Name=B\nId=%1").arg(IdText(2)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(PackageManagerIdText(1)));
+    System(QStringLiteral("b.zxg"), QStringLiteral("Name=B\nId=%1").arg(PackageManagerIdText(2)));
     MyPackage();
     manager->LoadPackages();
     QString errors;
@@ -1009,22 +1017,23 @@ TEST(PackageManagerFiles, PackageFilesGoThroughTheLoadSequence)
     manager->SystemFolder = testsupport::TempPath(QStringLiteral("real/System"));
     manager->UserFolder = testsupport::TempPath(QStringLiteral("real/User"));
     PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
-    const QString rootScript = IdText(21);
-    const QString baseScript = IdText(22);
+    const QString rootScript = PackageManagerIdText(21);
+    const QString baseScript = PackageManagerIdText(22);
     testsupport::WriteFile(
         manager->SystemFolder + "/Root.zxg",
         PackageXml("Root", kRootId,
                    "<Scripts>" + ScriptXml(rootScript, "Generate", QString()) + "</Scripts>"));
     testsupport::WriteFile(
         manager->SystemFolder + "/Base.zxg",
-        PackageXml("Base", IdText(2),
+        PackageXml("Base", PackageManagerIdText(2),
                    QStringLiteral("<Dependencies><Id>%1</Id></Dependencies><Scripts>").arg(kRootId) +
                        ScriptXml(baseScript, "Generate", rootScript) + "</Scripts>"));
     testsupport::WriteFile(
         manager->SystemFolder + "/Lost.zxg",
-        PackageXml("Lost", IdText(3),
-                   QStringLiteral("<Dependencies><Id>%1</Id></Dependencies><Scripts>").arg(IdText(9)) +
-                       ScriptXml(IdText(23), "Generate", QString()) + "</Scripts>"));
+        PackageXml(
+            "Lost", PackageManagerIdText(3),
+            QStringLiteral("<Dependencies><Id>%1</Id></Dependencies><Scripts>").arg(PackageManagerIdText(9)) +
+                ScriptXml(PackageManagerIdText(23), "Generate", QString()) + "</Scripts>"));
     testsupport::WriteFile(manager->UserFolder + "/My Package.zxg",
                            PackageXml("My Package", kUserId, QString()));
 
@@ -1040,7 +1049,7 @@ TEST(PackageManagerFiles, PackageFilesGoThroughTheLoadSequence)
         log << GlobalLog->GetShortText(i) + QStringLiteral(" / ") + GlobalLog->GetLongText(i);
     EXPECT_TRUE(log.contains(
         QStringLiteral("Package 'Lost' has not been loaded. / Parent package has not been found, Id=") +
-        IdText(9)))
+        PackageManagerIdText(9)))
         << log.join('\n').toStdString();
     EXPECT_TRUE(ui->Asked.contains(kBox));
     // The scripts of the usable packages only; the override in Base runs.

@@ -1,4 +1,4 @@
-#include "platform/vcl/QtClipboardPort.h"
+#include "app/QtClipboardPort.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@ namespace vcl {
 
 namespace {
 
-QClipboard* Clipboard()
+QClipboard* QtSystemClipboard()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
                                                                         : nullptr;
@@ -18,7 +18,7 @@ QClipboard* Clipboard()
 
 bool QtClipboardPort::HasFormat(const QString& format)
 {
-    QClipboard* clipboard = Clipboard();
+    QClipboard* clipboard = QtSystemClipboard();
     if (!clipboard) return false;
     const QMimeData* data = clipboard->mimeData();
     return data && data->hasFormat(format);
@@ -26,7 +26,7 @@ bool QtClipboardPort::HasFormat(const QString& format)
 
 QByteArray QtClipboardPort::GetData(const QString& format)
 {
-    QClipboard* clipboard = Clipboard();
+    QClipboard* clipboard = QtSystemClipboard();
     if (!clipboard) return QByteArray();
     const QMimeData* data = clipboard->mimeData();
     return data ? data->data(format) : QByteArray();
@@ -34,13 +34,13 @@ QByteArray QtClipboardPort::GetData(const QString& format)
 
 QString QtClipboardPort::GetText()
 {
-    QClipboard* clipboard = Clipboard();
+    QClipboard* clipboard = QtSystemClipboard();
     return clipboard ? clipboard->text() : QString();
 }
 
 void QtClipboardPort::SetContents(const QString& format, const QByteArray& data, const QString* text)
 {
-    QClipboard* clipboard = Clipboard();
+    QClipboard* clipboard = QtSystemClipboard();
     if (!clipboard) return;
     auto* mime = new QMimeData;
     mime->setData(format, data);
@@ -50,7 +50,7 @@ void QtClipboardPort::SetContents(const QString& format, const QByteArray& data,
 
 void QtClipboardPort::SetText(const QString& text)
 {
-    if (QClipboard* clipboard = Clipboard()) clipboard->setText(text);
+    if (QClipboard* clipboard = QtSystemClipboard()) clipboard->setText(text);
 }
 
 } // namespace vcl

@@ -1,4 +1,4 @@
-#include "reverse/LexParser.h"
+#include "core/LexParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reverse/LexParser.h"
+#include "core/LexParser.h"
 
 #include "platform/rtl/CodePage.h"
 
@@ -8,24 +8,24 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool IsBlank(char c)
+bool LexIsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool IsLetter(char c)
+bool LexIsLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool IsDigit(char c)
+bool LexIsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool IsIdentifierChar(char c)
+bool LexIsIdentifierChar(char c)
 {
-    return IsLetter(c) || IsDigit(c) || c == '_' || c == '\\';
+    return LexIsLetter(c) || LexIsDigit(c) || c == '_' || c == '\\';
 }
 
 // Longer opening texts are tried first; for equal lengths delimited kinds before symbols.
@@ -218,7 +218,7 @@ void TLexParser::RaiseUnknownChar()
 void TLexParser::ReadIdentifier()
 {
     const std::int32_t start = FPosition;
-    while (IsIdentifierChar(FCurrentChar)) {
+    while (LexIsIdentifierChar(FCurrentChar)) {
         // A backslash takes the next character whatever it is; past the end this raises.
         if (FCurrentChar == '\\') NextChar();
         NextChar();
@@ -229,7 +229,7 @@ void TLexParser::ReadIdentifier()
 void TLexParser::ReadNumber()
 {
     const std::int32_t start = FPosition;
-    while (IsDigit(FCurrentChar))
+    while (LexIsDigit(FCurrentChar))
         NextChar();
     StoreToken(start, ttNumber, FSource.mid(start - 1, FPosition - start), false);
 }
@@ -295,11 +295,11 @@ void TLexParser::Tokenize()
             kind = MatchKind();
             if (kind) {
                 FState = kind->TokenType;
-            } else if (IsBlank(FCurrentChar)) {
+            } else if (LexIsBlank(FCurrentChar)) {
                 FState = ttWhitespace;
-            } else if (IsLetter(FCurrentChar) || FCurrentChar == '_' || FCurrentChar == '\\') {
+            } else if (LexIsLetter(FCurrentChar) || FCurrentChar == '_' || FCurrentChar == '\\') {
                 FState = ttIdentifier;
-            } else if (IsDigit(FCurrentChar)) {
+            } else if (LexIsDigit(FCurrentChar)) {
                 FState = ttNumber;
             } else {
                 RaiseUnknownChar();
@@ -318,7 +318,7 @@ void TLexParser::Tokenize()
             ReadNumber();
             break;
         case ttWhitespace:
-            while (IsBlank(FCurrentChar))
+            while (LexIsBlank(FCurrentChar))
                 NextChar();
             FState = ttNone;
             break;

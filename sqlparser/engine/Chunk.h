@@ -204,6 +204,9 @@ public:
     // --- clause-occurrence groups (ClauseGroups) -------------------------------------------------
     ClauseGroup* ClauseGroupList() const { return FClauseGroups; }
     void SetClauseGroupList(ClauseGroup* first) { FClauseGroups = first; }
+    // The parse-info sequence counter: starts at 10 and is never reset, so rebuilt parse info goes on
+    // numbering.
+    int NextParseInfoSequence() { return FParseInfoSequence++; }
 
     // --- span records ----------------------------------------------------------------------------
     SpanRecord* FirstSpan() const { return FSpanFirst; }
@@ -236,6 +239,7 @@ private:
     String FLeadingText;
     const char* FStatementText = "";
     int FStatementLength = 0;
+    int FParseInfoSequence = 10;
     int FFirstLine = 1;
     int FFirstByteColumn = 1;
     int FFirstCharColumn = 1;

@@ -6,13 +6,16 @@
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkList.h"
 #include "sqlparser/engine/Piece.h"
+#include "sqlparser/engine/SyntaxNode.h"
 #include "tests/sqlparser/engine/EngineTestSupport.h"
+#include "tests/sqlparser/engine/MariaDbCorpus.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
+#include <vector>
 
 using namespace dovek5;
 using namespace enginetest;
@@ -204,4 +207,36 @@ TEST(ChunkParseInfo, ElementLocationCheckFindsNothingInBuiltTreesAndReportsWrong
     EXPECT_EQ(std::string(report.Text()),
               "offset attribute found when having no child tokens, in element CHUNK\n"
               "size attribute not found (when having no child tokens), in element CHUNK\n");
+}
+
+TEST(ChunkParseInfo, CorpusStatementsHaveNoElementOutsideItsChunkOrPosition)
+{
+    size_t checked = 0, elements = 0;
+    for (const char* kind : {"CREATE TABLE", "SELECT", "INSERT INTO"}) {
+        const std::vector<std::string> all = mariadbcorpus::CorpusStatements(kind);
+        ASSERT_GT(all.size(), 300u) << kind;
+        const size_t stride = all.size() / 300;
+        for (size_t i = 0; i < all.size(); i += stride) {
+            Script s = Split(all[i] + ";\n");
+            for (Chunk* chunk : s.chunks) {
+                if (!chunk->CanBeParsed() || !chunk->Parse(false) || chunk->HasErrorMessages()) continue;
+                const String report =
+                    chunk->ParseInfo().ElementLocationTest(33, 0x25000000 | piflags::NodeLocation);
+                EXPECT_EQ(std::string(report.Text()), "") << all[i];
+                const PiWriter* tree = chunk->ParseInfo().Current();
+                ASSERT_NE(tree, nullptr);
+                const int from = chunk->GetOffset();
+                const int to = from + chunk->GetSize();
+                for (PiElement* e = tree->Root(); e; e = e->NextInPreorder()) {
+                    if (!e->GetSyntaxNode() || !e->GetSyntaxNode()->firstToken) continue;
+                    ++elements;
+                    EXPECT_TRUE(e->Offset() >= from && e->Offset() + e->Size() <= to)
+                        << e->GetName() << " at " << e->Offset() << " in " << all[i];
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 800u);
+    EXPECT_GT(elements, checked);
 }

@@ -481,36 +481,32 @@ bool PiElement::Skipped(unsigned mask) const
            ((mask & pi::SkipSqlInfo) && FId == pi::PIE_SQL_INFO);
 }
 
+// The first element from e on along the link that the mask does not pass over.
+PiElement* PiElement::Unskipped(PiElement* e, PiElement* PiElement::*link, unsigned mask)
+{
+    while (e && e->Skipped(mask))
+        e = e->*link;
+    return e;
+}
+
 PiElement* PiElement::FirstChild(unsigned mask) const
 {
-    PiElement* e = firstChild;
-    while (e && e->Skipped(mask))
-        e = e->nextSibling;
-    return e;
+    return Unskipped(firstChild, &PiElement::nextSibling, mask);
 }
 
 PiElement* PiElement::LastChild(unsigned mask) const
 {
-    PiElement* e = lastChild;
-    while (e && e->Skipped(mask))
-        e = e->prevSibling;
-    return e;
+    return Unskipped(lastChild, &PiElement::prevSibling, mask);
 }
 
 PiElement* PiElement::NextSibling(unsigned mask) const
 {
-    PiElement* e = nextSibling;
-    while (e && e->Skipped(mask))
-        e = e->nextSibling;
-    return e;
+    return Unskipped(nextSibling, &PiElement::nextSibling, mask);
 }
 
 PiElement* PiElement::PrevSibling(unsigned mask) const
 {
-    PiElement* e = prevSibling;
-    while (e && e->Skipped(mask))
-        e = e->prevSibling;
-    return e;
+    return Unskipped(prevSibling, &PiElement::prevSibling, mask);
 }
 
 PiElement* PiElement::NextSiblingWithin(const PiElement* bound, unsigned mask) const

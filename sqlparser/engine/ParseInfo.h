@@ -216,6 +216,7 @@ public:
 
 private:
     bool Skipped(unsigned mask) const;
+    static PiElement* Unskipped(PiElement* e, PiElement* PiElement::*link, unsigned mask);
     int ComputedInteger(int id) const;
     String ComputedText(int id) const;
     bool IsComputed(int id) const;

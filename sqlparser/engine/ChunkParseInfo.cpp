@@ -393,4 +393,79 @@ String ChunkParseInfo::ElementLocationTest(int version, unsigned flags)
     return report;
 }
 
+// --- status and the token-node check ----------------------------------------------------------
+
+namespace {
+bool PiHasNonTokenChild(const PiElement* e)
+{
+    for (const PiElement* child = e->firstChild; child; child = child->nextSibling)
+        if (child->GetId() != pi::PIE_TOKEN && child->GetId() != pi::PIE_COMMENT) return true;
+    return false;
+}
+} // namespace
+
+int ChunkParseInfo::Status() const
+{
+    const PiElement* chunkElement = FCurrent && FCurrent->Root() ? FCurrent->Root()->firstChild : nullptr;
+    if (!chunkElement) return 3;
+    const PiElement* first = chunkElement->FirstChild(pi::SkipTokens | pi::SkipComments);
+    if (!first) return 2;
+    if (FCurrent->Version() <= 32) return 1;
+    if (first->GetId() != pi::PIE_STMT) return 3;
+    return PiHasNonTokenChild(first) ? 1 : 2;
+}
+
+namespace {
+constexpr bool IsCheckedCommentKind(int kind)
+{
+    return kind >= 10011 && kind <= 10031;
+}
+
+Token* PiNextNonComment(Token* token)
+{
+    while (token && IsCheckedCommentKind(token->Kind()))
+        token = token->next;
+    return token;
+}
+
+void CheckTokenNodes(const SyntaxNode* node, Token*& current, String& report)
+{
+    const int kind = int(node->kind);
+    if (!current && kind != RPN_Chunk) {
+        report +=
+            String::Format("*** AST: MORE TOKEN-NODES than tokens, first extra token-node = %lu (%s) ***\n",
+                           static_cast<unsigned long>(kind), node->GetKindName());
+        return;
+    }
+    if (kind >= 10001 && kind <= 39999) {
+        if (kind != current->Kind())
+            report += String::Format("*** AST: token-node %lu (%s) WHILE token %lu (%s) ***\n",
+                                     static_cast<unsigned long>(kind), node->GetKindName(),
+                                     static_cast<unsigned long>(current->Kind()),
+                                     Environment::GetRpName(current->Kind()));
+        current = PiNextNonComment(current->next);
+        if (node->firstChild)
+            report += String::Format(
+                "*** AST: token-node %lu (%s) SHOULD NOT HAVE CHILDREN, first child is %lu (%s) ***\n",
+                static_cast<unsigned long>(kind), node->GetKindName(),
+                static_cast<unsigned long>(node->firstChild->kind), node->firstChild->GetKindName());
+    }
+    for (const SyntaxNode* child = node->firstChild; child; child = child->nextSibling)
+        CheckTokenNodes(child, current, report);
+}
+} // namespace
+
+String CheckChunkTokenNodes(Chunk& chunk)
+{
+    String report;
+    if (!chunk.Root()) return report;
+    Token* current = PiNextNonComment(chunk.FirstToken());
+    CheckTokenNodes(chunk.Root(), current, report);
+    if (current)
+        report += String::Format("*** AST: MORE TOKENS than token-nodes, first extra token = %lu (%s) ***\n",
+                                 static_cast<unsigned long>(current->Kind()),
+                                 Environment::GetRpName(current->Kind()));
+    return report;
+}
+
 } // namespace dovek5

@@ -74,6 +74,10 @@ public:
     // does not apply (it needs NODE_LOCATION and version 32 or more).
     String ElementLocationTest(int version, unsigned flags);
 
+    // 1 when the current tree holds a statement with content, 2 when it holds tokens only, 3 without
+    // a tree.
+    int Status() const;
+
     // The MESSAGES element for messages overlapping from..to; returns the count written in it.
     int AddMessagesElement(PiWriter& writer, int from, int to);
 
@@ -96,5 +100,9 @@ private:
 // The position check of an element's subtree; appends failures to report. Returns the first and
 // last token elements of the subtree through first and last.
 void CheckParseInfoLocations(PiElement* element, String& report, PiElement*& first, PiElement*& last);
+
+// The token-node check of a chunk's syntax tree: token nodes against the chunk's tokens, comments
+// passed over; the report is empty when they match.
+String CheckChunkTokenNodes(Chunk& chunk);
 
 } // namespace dovek5

@@ -240,3 +240,24 @@ TEST(ChunkParseInfo, CorpusStatementsHaveNoElementOutsideItsChunkOrPosition)
     EXPECT_GT(checked, 800u);
     EXPECT_GT(elements, checked);
 }
+
+TEST(ChunkParseInfo, StatusAndTokenNodeCheck)
+{
+    Script s = Split("SELECT a FROM t /* c */");
+    Chunk* chunk = s.First();
+    EXPECT_EQ(chunk->ParseInfo().Status(), 3);
+    chunk->ParseInfo().Get(33, 0);
+    EXPECT_EQ(chunk->ParseInfo().Status(), 1);
+    EXPECT_EQ(std::string(CheckChunkTokenNodes(*chunk).Text()), "");
+
+    // A token node of another kind than its token is reported where it stands.
+    SyntaxNode* a = static_cast<SyntaxNode*>(chunk->FirstToken()->next->syntaxNode);
+    const int kind = int(a->kind);
+    a->kind = uint32_t(chunk->FirstToken()->Kind());
+    const std::string report = CheckChunkTokenNodes(*chunk).Text();
+    EXPECT_TRUE(
+        std::regex_match(report, std::regex("\\*\\*\\* AST: token-node [0-9]+ \\([^)]*\\) WHILE token " +
+                                            std::to_string(kind) + " \\([^)]*\\) \\*\\*\\*\n")))
+        << report;
+    a->kind = uint32_t(kind);
+}

@@ -211,18 +211,42 @@ int ChunkParseInfo::AddMessagesElement(PiWriter& writer, int from, int to)
 
 // --- XML ---------------------------------------------------------------------------------------
 
-String ChunkParseInfo::XmlText(unsigned flags)
+PiWriter* ChunkParseInfo::TreeForXml(unsigned flags, XmlTextWriter& xml)
 {
     const ChunkList* list = FChunk.List();
     PiWriter* writer = Get(FChunk.GetParseInfoVersion(), flags);
-    if (!writer || (list && list->IsCanceled())) return String();
-    XmlTextWriter xml;
+    if (!writer || (list && list->IsCanceled())) return nullptr;
     const String encoding = list ? list->EightBitEncodingName() : String();
     xml.SetEncoding(encoding.Text(), list && list->IsUtf8());
     if (!encoding.IsEmpty()) xml.WriteDeclaration();
+    return writer;
+}
+
+String ChunkParseInfo::XmlText(unsigned flags)
+{
+    XmlTextWriter xml;
+    PiWriter* writer = TreeForXml(flags, xml);
+    if (!writer) return String();
     writer->WriteXml(xml);
     xml.CloseAll();
     return xml.GetText();
+}
+
+bool ChunkParseInfo::WriteXmlIntoHandle(unsigned flags, int fd)
+{
+    XmlTextWriter xml(fd);
+    PiWriter* writer = TreeForXml(flags, xml);
+    if (!writer) return false;
+    writer->WriteXml(xml);
+    const bool written = xml.CloseAll() && xml.Succeeded();
+    FBytesWritten = xml.BytesWritten();
+    return written;
+}
+
+bool ChunkParseInfo::Generate(unsigned flags)
+{
+    PiWriter* writer = Get(FChunk.GetParseInfoVersion(), flags);
+    return writer && writer->Root();
 }
 
 // --- pieces ------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@ namespace dovek5 {
 class Chunk;
 class Piece;
 class SyntaxNode;
+class XmlTextWriter;
 
 namespace piflags {
 constexpr unsigned WithoutMessages = 0x100;
@@ -63,6 +64,11 @@ public:
 
     // The XML text of the chunk's version and the flags; "" when the list is canceled.
     String XmlText(unsigned flags);
+    // The same XML into an open file; true when all of it was written.
+    bool WriteXmlIntoHandle(unsigned flags, int fd);
+    unsigned long long BytesWritten() const { return FBytesWritten; }
+    // Builds or finds the tree; true when it has a root.
+    bool Generate(unsigned flags);
     // One tree per piece, moved out of the current tree.
     void BuildPieceTrees();
     PiWriter* PieceTree(int n) const
@@ -84,6 +90,8 @@ public:
 private:
     PiWriter* Build(int version, unsigned flags);
     void OpenRoot(PiWriter& writer);
+    // The tree of the chunk's version for XML, with the writer's encoding set; null when canceled.
+    PiWriter* TreeForXml(unsigned flags, XmlTextWriter& xml);
 
     struct Entry {
         std::unique_ptr<PiWriter> writer;
@@ -95,6 +103,7 @@ private:
     std::vector<std::unique_ptr<PiWriter>> FPieceTrees;
     PiWriter* FCurrent = nullptr;
     unsigned FLastFlags = 0;
+    unsigned long long FBytesWritten = 0;
 };
 
 // The position check of an element's subtree; appends failures to report. Returns the first and

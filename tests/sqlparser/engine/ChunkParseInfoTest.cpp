@@ -7,14 +7,17 @@
 #include "sqlparser/engine/ChunkList.h"
 #include "sqlparser/engine/Piece.h"
 #include "sqlparser/engine/SyntaxNode.h"
+#include "tests/sqlparser/SqlParserTestSupport.h"
 #include "tests/sqlparser/engine/EngineTestSupport.h"
 #include "tests/sqlparser/engine/MariaDbCorpus.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace dovek5;
@@ -260,4 +263,22 @@ TEST(ChunkParseInfo, StatusAndTokenNodeCheck)
                                             std::to_string(kind) + " \\([^)]*\\) \\*\\*\\*\n")))
         << report;
     a->kind = uint32_t(kind);
+}
+
+TEST(ChunkParseInfo, XmlIntoAFileHandleIsTheSameText)
+{
+    Script s = Split("SELECT a FROM t");
+    s.list->SetParseInfoVersion(33);
+    ChunkParseInfo& info = s.First()->ParseInfo();
+    EXPECT_TRUE(info.Generate(0x24000000));
+    const std::string file = sqlparsertest::TempPath("pi.xml");
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(info.WriteXmlIntoHandle(0x24000000, fd));
+    ::close(fd);
+    const std::string text = PiXml(s.First(), 0x24000000);
+    EXPECT_EQ(sqlparsertest::ReadFile(file), text);
+    EXPECT_EQ(info.BytesWritten(), text.size());
+    EXPECT_EQ(info.BuildCount(), 1);
+    EXPECT_FALSE(info.WriteXmlIntoHandle(0x24000000, -1));
 }

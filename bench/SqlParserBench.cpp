@@ -4,6 +4,7 @@
 
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkList.h"
+#include "sqlparser/engine/ChunkParseInfo.h"
 #include "tests/sqlparser/engine/MariaDbCorpus.h"
 #include "tests/sqlparser/toy/ToyLanguage.h"
 
@@ -116,6 +117,32 @@ void BM_ToyParse(benchmark::State& state, const char* kind)
     state.counters["heap/statement"] = heap / double(c.statements.size());
 }
 
+// Parse info of the parsed chunks built and written as XML (the flags the program uses); parsing is
+// outside the timing.
+void BM_ToyParseInfoXml(benchmark::State& state, const char* kind)
+{
+    const Corpus& c = BothAccept(kind);
+    double heap = 0;
+    size_t chunks = 0, xmlBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChunkList list(toy::ToySettings(), 8, c.script.c_str(), unsigned(c.script.size()));
+        list.SetParseInfoVersion(33);
+        chunks = 0;
+        for (Chunk* chunk = list.GetFirstChunk(); chunk; chunk = chunk->GetNextChunk(), ++chunks)
+            chunk->Parse(false);
+        const size_t before = mallinfo2().uordblks;
+        state.ResumeTiming();
+        xmlBytes = 0;
+        for (Chunk* chunk = list.GetFirstChunk(); chunk; chunk = chunk->GetNextChunk())
+            xmlBytes += chunk->ParseInfo().XmlText(0x25800000).Length();
+        heap = double(mallinfo2().uordblks - before);
+    }
+    Report(state, c);
+    state.counters["heap/chunk"] = chunks ? heap / double(chunks) : 0;
+    state.counters["xml bytes"] = double(xmlBytes);
+}
+
 void BM_PgQueryScan(benchmark::State& state, const char* kind)
 {
     const Corpus& c = BothAccept(kind);
@@ -154,6 +181,7 @@ void BM_PgQueryParseProtobuf(benchmark::State& state, const char* kind)
 
 SQL_KINDS(BM_ToyLex);
 SQL_KINDS(BM_ToyParse);
+SQL_KINDS(BM_ToyParseInfoXml);
 SQL_KINDS(BM_PgQueryScan);
 SQL_KINDS(BM_PgQueryParseProtobuf);
 

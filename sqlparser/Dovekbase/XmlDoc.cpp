@@ -522,7 +522,16 @@ bool XmlDoc::WriteAttribute(const char* name, const char* value)
     FText += ' ';
     FText += name;
     FText += "=\"";
-    FText += dovek5::EncodeXML(value ? value : "true", true);
+    // Parsers normalise raw line feeds and tabs in attribute values to blanks: write them as references.
+    const String encoded = dovek5::EncodeXML(value ? value : "true", true);
+    for (const char* p = encoded.Text(); *p; ++p) {
+        if (*p == '\n')
+            FText += "&#10;";
+        else if (*p == '\t')
+            FText += "&#9;";
+        else
+            FText += *p;
+    }
     FText += '"';
     return true;
 }

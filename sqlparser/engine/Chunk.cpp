@@ -8,6 +8,7 @@
 #include "sqlparser/Dovekbase/XmlDoc.h"
 #include "sqlparser/engine/ChunkHeap.h"
 #include "sqlparser/engine/ChunkList.h"
+#include "sqlparser/engine/ChunkParseInfo.h"
 #include "sqlparser/engine/ChunkTypes.h"
 #include "sqlparser/engine/ClauseGroups.h"
 #include "sqlparser/engine/Environment.h"
@@ -374,11 +375,19 @@ void Chunk::Trim()
     ClearParseResults();
 }
 
+ChunkParseInfo& Chunk::ParseInfo()
+{
+    if (!FParseInfoTrees) FParseInfoTrees = new ChunkParseInfo(*this);
+    return *FParseInfoTrees;
+}
+
 void Chunk::ClearParseResults()
 {
     // Snippets point into the tree.
     delete FSnippets;
     FSnippets = nullptr;
+    delete FParseInfoTrees; // its elements are in the heap released below
+    FParseInfoTrees = nullptr;
     if (ChunkHooks().clearParseResults) ChunkHooks().clearParseResults(*this);
     DeletePieces();
     ClauseGroups::Clear(*this);

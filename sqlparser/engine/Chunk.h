@@ -48,6 +48,7 @@ struct ChunkExtensionHooks {
 ChunkExtensionHooks& ChunkHooks();
 
 class Piece;
+class ChunkParseInfo;
 struct ClauseGroup;
 
 class Chunk : public ApiHandle, public TokenChunk {
@@ -177,6 +178,8 @@ public:
     void RebuildMergedMessages();
     // The merged list: split messages, parser messages, format messages.
     Message* FirstMergedMessage() const { return FMergedFirst; }
+    Message* FirstSplitMessage() const { return FSplitFirst; }
+    Message* FirstParserMessage() const { return FParserFirst; }
     // The first merged message the API shows (severity 4 only in test mode), and the next.
     Message* FirstMessage() const;
     static Message* NextMessage(const Message* message);
@@ -204,6 +207,12 @@ public:
     // --- clause-occurrence groups (ClauseGroups) -------------------------------------------------
     ClauseGroup* ClauseGroupList() const { return FClauseGroups; }
     void SetClauseGroupList(ClauseGroup* first) { FClauseGroups = first; }
+    // The parse-info sequence counter: starts at 10 and is never reset, so rebuilt parse info goes on
+    // numbering.
+    int NextParseInfoSequence() { return FParseInfoSequence++; }
+    // The chunk's parse-info trees, made on first use and dropped with the parse results.
+    ChunkParseInfo& ParseInfo();
+    ChunkParseInfo* ExistingParseInfo() const { return FParseInfoTrees; }
 
     // --- span records ----------------------------------------------------------------------------
     SpanRecord* FirstSpan() const { return FSpanFirst; }
@@ -236,6 +245,7 @@ private:
     String FLeadingText;
     const char* FStatementText = "";
     int FStatementLength = 0;
+    int FParseInfoSequence = 10;
     int FFirstLine = 1;
     int FFirstByteColumn = 1;
     int FFirstCharColumn = 1;
@@ -304,6 +314,7 @@ private:
     SpanRecord* FSpanFirst = nullptr;
     SpanRecord* FSpanLast = nullptr;
     SnippetSearch* FSnippets = nullptr;
+    ChunkParseInfo* FParseInfoTrees = nullptr;
 
     // Incremental character columns of the tokens of one line.
     int FCharLine = 0;

@@ -2,6 +2,7 @@
 // pieces, and the PIECE XML.
 
 #include "sqlparser/engine/Piece.h"
+#include "sqlparser/Dovekbase/XmlDoc.h"
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkTypes.h"
 #include "sqlparser/engine/NodeKinds.h"
@@ -115,6 +116,22 @@ TEST(Piece, PieceXmlIsWellFormedWithItsAttributesInOrder)
     const std::string bare = p->GetXml(1).Text();
     EXPECT_EQ(XmlLint(bare), "") << bare;
     EXPECT_THAT(bare, ::testing::Not(HasSubstr("<TEXT")));
+}
+
+TEST(Piece, LineFeedsOfANameAreCharacterReferencesInTheAttribute)
+{
+    Script s = Split("DROP INDEX a, b");
+    Piece* p = s.First()->GetFirstPiece();
+    ASSERT_NE(p, nullptr);
+    const std::string xml = p->GetXml(0).Text();
+    EXPECT_EQ(XmlLint(xml), "") << xml;
+    EXPECT_THAT(xml, HasSubstr("name=\"a&#10;b\""));
+    EXPECT_EQ(DecodeXML("a&#10;b", true), String("a\nb"));
+    // The element text keeps its line feeds and tabs as they are.
+    Script two = Split("DROP INDEX a,\n\tb");
+    const std::string other = two.First()->GetFirstPiece()->GetXml(0).Text();
+    EXPECT_THAT(other, HasSubstr("name=\"a&#10;b\""));
+    EXPECT_THAT(other, HasSubstr("DROP INDEX a,\n\tb"));
 }
 
 TEST(Piece, StatementNodeKindsOfBatchLanguagesHaveTheirChunkTypes)

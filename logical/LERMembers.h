@@ -7,31 +7,18 @@
 #include "platform/com/Dispatch.h"
 #include "scripting/InvalidCast.h"
 #include "scripting/QuilAOFactory.h"
+#include "scripting/QuilAOProperty.h"
 #include "scripting/QuilAOVariant.h"
 
 #include <cstdint>
 
 namespace lermembers {
 
-constexpr std::int32_t cp_store = 1;
-constexpr std::int32_t cp_list = 2;
-constexpr std::int32_t cp_editable = 3;
-constexpr std::int32_t cp_LinkOnly = 4;
-constexpr std::int32_t cp_ShowInAVTree = 22;
-constexpr std::int32_t cp_CopyAutoFindOutside = 23;
-constexpr std::int32_t cp_CopyAutoFindInside = 25;
-constexpr std::int32_t cp_ShowInExplorers = 32;
-constexpr std::int32_t cp_CopyNoOwned = 33;
-constexpr std::int32_t cp_NotForCompare = 34;
+// Attribute codes the shared list does not name.
 constexpr std::int32_t cp_ComparatorAtomic = 37;
 constexpr std::int32_t cp_NoCheckDupl = 41;
 constexpr std::int32_t cp_SQLDatabaseDependent = 42;
-constexpr std::int32_t cp_Feature = 43;
-constexpr std::int32_t cp_NoXSLTReport = 44;
-constexpr std::int32_t cp_NotMacroSupport = 47;
 constexpr std::int32_t cp_ResolveAV = 48;
-constexpr std::int32_t cp_NoDefaultValue = 50;
-constexpr std::int32_t cp_NoOwnedAlwaysVisibleInConvertor = 51;
 
 // An object as its script value; nil gives an empty dispatch value.
 inline QuilAOVariant DispatchOf(IUnknown* object)

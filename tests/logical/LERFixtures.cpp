@@ -56,7 +56,7 @@ void LogicalTest::SetUp()
     FSavedManager = GlobalObjectManager;
     GlobalObjectManager = Create<TObjectManager>();
     ModelBaseServices().GetUndoSteps = [] { return 50; };
-    SeedWorkSpaceRandomBelow(31);
+    SeedWorkSpaceRandom(31);
     Def = Create<TLERModelDef>(nullptr, QByteArray());
     Def->NewId();
     Def->SetName(QStringLiteral("Logical"));

@@ -118,7 +118,7 @@ TEST_F(WorkSpaceTest, RandomPositionStaysInsideTheStartArea)
     WorkSpaceServices().Random = [](std::int32_t bound) { return bound - 1; };
     EXPECT_EQ(ws->GetRandomPosition(), QPoint(1009, 809));
     WorkSpaceServices().Random = nullptr;
-    SeedWorkSpaceRandomBelow(7);
+    SeedWorkSpaceRandom(7);
     for (int i = 0; i < 200; ++i) {
         const QPoint p = ws->GetRandomPosition();
         ASSERT_TRUE(p.x() >= 10 && p.x() <= 1009 && p.y() >= 10 && p.y() <= 809) << p.x() << "," << p.y();

@@ -410,7 +410,8 @@ void TLERAttribute::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager*)
     if (!original || !entity) return;
     SetName(MakeUniqueNameExcept(original->GetName(), entity->GetAttributes().get(), FBaseId));
     const auto caption = com::Query<ICaptionSupport>(original);
-    SetCaptionValue(CaptionWithNameNumber(GetName(), caption ? caption->GetCaption() : QString()));
+    StoreCaption(this, FCaption,
+                 CaptionWithNameNumber(GetName(), caption ? caption->GetCaption() : QString()), false);
 }
 
 // ---- script members ---------------------------------------------------------------------------------

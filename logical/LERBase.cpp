@@ -125,8 +125,7 @@ QString TLERBase2::GetCaption()
 void TLERBase2::SetCaption(const QString& caption)
 {
     if (!OffersCaption()) return;
-    if (FName.isEmpty() || FName == FCaption) SetNameInternal(caption);
-    FCaption = caption;
+    StoreCaption(this, FCaption, caption, FName.isEmpty() || FName == FCaption);
 }
 
 void TLERBase2::AssignDefaultName()
@@ -183,8 +182,7 @@ void* TLERLinkObjectCapNamSynchronized::GetInterface(const IID& iid)
 
 void TLERLinkObjectCapNamSynchronized::SetCaption(const QString& caption)
 {
-    if (FName.isEmpty() || FName == FCaption) SetNameInternal(caption);
-    FCaption = caption;
+    StoreCaption(this, FCaption, caption, FName.isEmpty() || FName == FCaption);
 }
 
 void TLERLinkObjectCapNamSynchronized::AssignDefaultName()

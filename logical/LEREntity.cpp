@@ -333,7 +333,8 @@ void TLEREntity::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copyMa
     if (auto* model = dynamic_cast<TModel*>(GetRoot() ? GetRoot()->AsObject() : nullptr)) {
         SetName(model->MakeUniqueObjectName(Self(), original->GetName()));
         const auto caption = com::Query<ICaptionSupport>(original);
-        SetCaptionValue(CaptionWithNameNumber(GetName(), caption ? caption->GetCaption() : QString()));
+        StoreCaption(this, FCaption,
+                     CaptionWithNameNumber(GetName(), caption ? caption->GetCaption() : QString()), false);
     }
     if (FOwner) FOwner->ObjectCreated(Self());
 }

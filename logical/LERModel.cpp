@@ -119,6 +119,7 @@ void* TCreateInternalParams::GetInterface(const IID& iid)
 TLERModel::TLERModel(IQuilBase* owner, const QByteArray& scriptClassName) : TModel(owner, scriptClassName)
 {
     FBaseClass = &BaseClassOf<TLERModel>();
+    IndexNameSuffixes();
     FEntities = NewOwnedList(QStringLiteral("Entities"));
     FRelations = NewOwnedList(QStringLiteral("Relations"));
     FInheritancesParent = NewOwnedList(QStringLiteral("InheritancesParent"));

@@ -242,7 +242,7 @@ void TLERRelation::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copy
     if (!source) return;
     if (auto* model = dynamic_cast<TModel*>(GetRoot() ? GetRoot()->AsObject() : nullptr))
         SetName(model->MakeUniqueObjectName(Self(), source->GetName()));
-    FCaption = CaptionWithNameNumber(GetName(), source->GetCaption());
+    StoreCaption(this, FCaption, CaptionWithNameNumber(GetName(), source->GetCaption()), false);
     const auto manager = com::Query<ICopyManagerEx>(copyManager);
     for (int slot :
          {LERRelationSlot::ForeignUniqueIdentifier, LERRelationSlot::ForeignUniqueIdentifierOpposite}) {

@@ -3,6 +3,7 @@
 #include "model/BaseClassesException.h"
 #include "model/Consolidator.h"
 #include "model/ModelBaseServices.h"
+#include "model/NameSuffix.h"
 #include "model/QuilListOfLists.h"
 #include "model/RootBaseIntf.h"
 
@@ -180,7 +181,9 @@ void TBase::SetName(const QString& name)
 
 void TBase::SetNameInternal(const QString& name)
 {
+    const QString before = FName;
     FName = name;
+    if (!NameTextHeld(Self())) ReportNameText(Self(), false, before, FName);
     if (!FDefaultValuesName) return;
     // The name defaults apply once, at the first naming; later renames leave those properties alone.
     const std::unique_ptr<TDefaultValuesName> defaults = std::move(FDefaultValuesName);

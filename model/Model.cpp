@@ -111,7 +111,8 @@ const TBaseClass* CommonModelObjectClass(std::int32_t objectType)
 bool IsCommonModelObjectType(std::int32_t objectType)
 {
     return objectType == ModelObjectType::Verificator2 ||
-           std::find(std::begin(kCreatedTypes), std::end(kCreatedTypes), objectType) != std::end(kCreatedTypes);
+           std::find(std::begin(kCreatedTypes), std::end(kCreatedTypes), objectType) !=
+               std::end(kCreatedTypes);
 }
 
 // ---- construction -------------------------------------------------------------------------------
@@ -177,7 +178,26 @@ void* TModel::GetInterface(const IID& iid)
                                      IModelNamingConvention, IToDoItemsHolder, IProjectFileState,
                                      IObjectRegistry, IModelWorkSpaceSupport, IModelEditObjects>(this, iid))
         return p;
+    if (FSuffixIndex)
+        if (void* p = com::FindInterface<INameTextListener>(this, iid)) return p;
     return TRootBase::GetInterface(iid);
+}
+
+void TModel::IndexNameSuffixes()
+{
+    FSuffixIndex = std::make_unique<TNameSuffixIndex>();
+    FNameProvider->SetHighestSuffix([this](IQuilList* list, const QString& base) {
+        return list == FAllObjects.get() ? FSuffixIndex->Highest(list, base)
+                                         : GetHighestNameSuffix(list, base);
+    });
+}
+
+void TModel::NameTextChanged(IQuilBase* object, bool caption, const QString& before, const QString& after)
+{
+    if (!FSuffixIndex || !object) return;
+    const auto indexed = FAllObjects->GetById(object->GetId());
+    const bool registered = indexed && com::Identity(indexed.get()) == com::Identity(object);
+    FSuffixIndex->TextChanged(object, registered, caption, before, after);
 }
 
 com::Ptr<IQuilAOClassDef> TModel::CreateClassDef(const QString& key)
@@ -528,6 +548,7 @@ void TModel::RegisterObject(IQuilBase* object)
     const auto internal = com::Query<_IQuilBaseInternal>(object);
     if (internal && internal->IsTempObj()) return;
     FAllObjects->Add(object);
+    if (FSuffixIndex) FSuffixIndex->Added(object);
 }
 
 void TModel::UnregisterObject(IQuilBase* object)
@@ -535,7 +556,7 @@ void TModel::UnregisterObject(IQuilBase* object)
     if (!object) return;
     const auto internal = com::Query<_IQuilBaseInternal>(object);
     if (internal && internal->IsTempObj()) return;
-    FAllObjects->Remove(object);
+    if (FAllObjects->Remove(object) >= 0 && FSuffixIndex) FSuffixIndex->Removed(object);
 }
 
 com::Ptr<IQuilList> TModel::GetAllObjects()
@@ -673,6 +694,7 @@ void TModel::Remove(IQuilBase* sender)
     ReleaseHistory();
     LeaveApplication();
     FAllObjects->Clear();
+    if (FSuffixIndex) FSuffixIndex->Clear();
     TRootBase::Remove(sender);
 }
 
@@ -681,6 +703,7 @@ void TModel::ReleaseReferences()
     ReleaseHistory();
     if (!FTempObj && FOwner) LeaveApplication();
     FAllObjects->Clear();
+    if (FSuffixIndex) FSuffixIndex->Clear();
     if (!FTempObj) NotifyRootKind(ObjectMessageKind::Removing);
     TRootBase::ReleaseReferences();
 }
@@ -709,6 +732,7 @@ void TModel::ClearOwnedTree()
 {
     TRootBase::ClearOwnedTree();
     FAllObjects->Clear();
+    if (FSuffixIndex) FSuffixIndex->Clear();
 }
 
 // ---- workspaces ---------------------------------------------------------------------------------

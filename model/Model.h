@@ -26,6 +26,7 @@
 #include "model/ModelBase.h"
 #include "model/ModelServices.h"
 #include "model/ModelTitle.h"
+#include "model/NameSuffix.h"
 #include "model/NamingConvention.h"
 #include "model/ObjectNameProvider.h"
 #include "model/PrototypePattern.h"
@@ -115,7 +116,8 @@ class TModel : public TRootBase,
                public virtual IProjectFileState,
                public virtual IObjectRegistry,
                public virtual IModelWorkSpaceSupport,
-               public virtual IModelEditObjects {
+               public virtual IModelEditObjects,
+               public virtual INameTextListener {
 public:
     TModel(IQuilBase* owner, const QByteArray& scriptClassName);
     ~TModel() override;
@@ -224,6 +226,9 @@ public:
     com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
     // Also every indexed object must be in the tree.
     void CheckOwnership() override;
+    // Keeps the index of name suffixes (when the model keeps one) up to date.
+    void NameTextChanged(IQuilBase* object, bool caption, const QString& before,
+                         const QString& after) override;
 
     // --- lifecycle ---
     void InitNewObject() override;
@@ -400,6 +405,9 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
+    // From now on the first number of a name counter over all objects comes from an index kept up to
+    // date, instead of reading every object each time.
+    void IndexNameSuffixes();
     // A loaded model makes the categories object, which files do not hold, under the id its
     // categories shapes stored.
     void EnsureLoadedCategoriesObject();
@@ -466,6 +474,8 @@ protected:
     std::int32_t FVerificationState = 0;
     com::Ptr<IQuilList> FWorkSpaces;
     com::Ptr<TQuilHashList> FAllObjects;
+    // The highest name suffixes of FAllObjects; nil unless the model keeps them.
+    std::unique_ptr<TNameSuffixIndex> FSuffixIndex;
     com::Ptr<IObjectManager> FObjectManager;
     com::Ptr<ILockManager> FLockManager;
     // Set when removal starts; no unlock message is sent after it.

@@ -5,6 +5,7 @@
 
 #include "core/QuilList.h"
 #include "logical/LERUniqueIdentifier.h"
+#include "model/NameSuffix.h"
 #include "model/RootBase.h"
 
 #include "tests/support/TestEnvironment.h"
@@ -116,6 +117,53 @@ TEST_F(NamingTest, AttributesAndKeysAreNumbered)
     EXPECT_EQ(second->GetName(), QStringLiteral("Unique_Identifier4"));
     EXPECT_TRUE(e3->IsPrimaryIdentifier(e3->GetPrimaryIdentifier().get()));
     EXPECT_FALSE(e3->IsPrimaryIdentifier(com::Query<ILERUniqueIdentifier>(second).get()));
+}
+
+// The first key number of a new entity follows every rename, removal and copy of a name since the
+// last one, as a fresh look over all the model's objects would.
+TEST_F(NamingTest, FirstKeyNumberFollowsRenamesAndRemovals)
+{
+    const auto model = NewModel();
+    NewWorkSpace(model.get(), true);
+    const QString base = QStringLiteral("Unique_Identifier");
+    const auto keyOf = [](TLEREntity* entity) {
+        return com::Query<ICaptionSupport>(entity->GetPrimaryIdentifier());
+    };
+    // The next entity's primary key, checked against a look over all objects.
+    const auto nextKey = [&]() {
+        const std::int32_t expected = GetHighestNameSuffix(model->GetAllObjects().get(), base) + 1;
+        const auto entity = NewEntity(model.get());
+        const QString name = entity->GetPrimaryIdentifier()->GetName();
+        EXPECT_EQ(name, base + QString::number(expected));
+        return std::make_pair(entity, name);
+    };
+    const auto e1 = nextKey().first;
+    const auto e2 = nextKey().first;
+    EXPECT_EQ(e2->GetPrimaryIdentifier()->GetName(), QStringLiteral("Unique_Identifier2"));
+
+    keyOf(e2.get())->SetCaption(QStringLiteral("Unique_Identifier10"));
+    auto [e3, name3] = nextKey();
+    EXPECT_EQ(name3, QStringLiteral("Unique_Identifier11"));
+    // The holder of the highest number goes: the next key takes its number again.
+    e3->Delete();
+    auto [e4, name4] = nextKey();
+    EXPECT_EQ(name4, QStringLiteral("Unique_Identifier11"));
+    keyOf(e4.get())->SetCaption(QStringLiteral("Key"));
+    keyOf(e2.get())->SetCaption(QStringLiteral("Other"));
+    EXPECT_EQ(nextKey().second, QStringLiteral("Unique_Identifier2"));
+
+    // A name set by hand apart from the caption counts where another object shows it (the shape).
+    e1->SetName(QStringLiteral("Unique_Identifier20"));
+    EXPECT_EQ(nextKey().second, QStringLiteral("Unique_Identifier21"));
+    e1->SetName(QStringLiteral("Customer"));
+    nextKey();
+
+    const auto loaded = SaveAndLoad(model.get(), testsupport::TempPath(QStringLiteral("keys.zxl")));
+    ASSERT_TRUE(loaded);
+    const std::int32_t expected = GetHighestNameSuffix(loaded->GetAllObjects().get(), base) + 1;
+    const auto next = loaded->CreateNewObject(LERObjectType::Entity, QString());
+    EXPECT_EQ(com::Query<ILEREntity>(next)->GetPrimaryIdentifier()->GetName(),
+              base + QString::number(expected));
 }
 
 TEST_F(NamingTest, NameFollowsCaptionUntilChangedByHand)

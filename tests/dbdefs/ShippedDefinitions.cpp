@@ -28,10 +28,10 @@ int UnresolvedPrivileges(TPERDatabaseDef* definition)
     return count;
 }
 
-bool CopyFolder(const QString& from, const QString& to)
+bool CopyFolder(const QString& from, const QString& to, const QStringList& names)
 {
     QDir().mkpath(to);
-    for (const QString& name : QDir(from).entryList(QDir::Files))
+    for (const QString& name : names)
         if (!QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) return false;
     return true;
 }
@@ -45,7 +45,10 @@ QString SourceFolder()
 
 QStringList PackageFiles()
 {
-    return QDir(SourceFolder()).entryList({QStringLiteral("*.zxg")}, QDir::Files, QDir::Name);
+    // The logical model's package ships beside them; it is the logical model tests' own.
+    QStringList files = QDir(SourceFolder()).entryList({QStringLiteral("*.zxg")}, QDir::Files, QDir::Name);
+    files.removeAll(QStringLiteral("Logical Model.zxg"));
+    return files;
 }
 
 Shipped LoadShippedPackages(const QString& systemFolder, const QString& userFolder)
@@ -91,8 +94,9 @@ Shipped& ShippedDefinitions()
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zmr-dbdefs-XXXXXX"));
     const QString system = folder.path() + QStringLiteral("/System");
     const QString user = folder.path() + QStringLiteral("/User");
-    if (CopyFolder(SourceFolder(), system) &&
-        CopyFolder(QDir::cleanPath(SourceFolder() + QStringLiteral("/../User")), user))
+    const QString userSource = QDir::cleanPath(SourceFolder() + QStringLiteral("/../User"));
+    if (CopyFolder(SourceFolder(), system, PackageFiles()) &&
+        CopyFolder(userSource, user, QDir(userSource).entryList(QDir::Files)))
         *shipped = LoadShippedPackages(system, user);
     return *shipped;
 }

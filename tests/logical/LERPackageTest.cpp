@@ -21,6 +21,7 @@
 #include "tests/support/XmlLint.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace lertest {
 namespace {
@@ -46,8 +47,14 @@ protected:
         RegisterScriptItemClasses();
         RegisterDefinitionItemClasses();
         Manager = Create<TShippedManager>(nullptr, QByteArray());
-        Manager->SystemFolder = QDir::cleanPath(QStringLiteral(ZMR_FIXTURES_DIR) +
-                                                QStringLiteral("/../../resources/Packages/System"));
+        // The shipped root and logical packages only: the database definitions beside them need the
+        // physical classes, which these tests do not register.
+        const QString shipped =
+            QDir::cleanPath(QStringLiteral(ZMR_FIXTURES_DIR) + QStringLiteral("/../../resources/Packages/System"));
+        Manager->SystemFolder = testsupport::TempPath(QStringLiteral("system-packages"));
+        QDir().mkpath(Manager->SystemFolder);
+        for (const QString name : {QStringLiteral("Root.zxg"), QStringLiteral("Logical Model.zxg")})
+            QFile::copy(shipped + QLatin1Char('/') + name, Manager->SystemFolder + QLatin1Char('/') + name);
         Manager->UserFolder = testsupport::TempPath(QStringLiteral("user-packages"));
         QDir().mkpath(Manager->UserFolder);
         PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(Manager.get()));

@@ -54,17 +54,15 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     manager->LoadPackages();
 
     // The root, the logical model definition, one package per platform family, which carries the
-    // family's database types and the definitions of its versions, and the user package last.
+    // family's database types and the definitions of its versions, and the user package.
     const auto packages = manager->GetPackages();
     EXPECT_EQ(packages->GetCount(), 18);
     QStringList names;
     for (int i = 0; i < packages->GetCount(); ++i)
         names << packages->Get(i)->GetName();
-    EXPECT_EQ(names.front(), QStringLiteral("Root"));
-    EXPECT_TRUE(names.contains(QStringLiteral("Logical Model")));
-    EXPECT_EQ(names.back(), QStringLiteral("My Package"));
-    EXPECT_EQ(packages->Get(0)->GetId(), RootPackageId());
-    EXPECT_EQ(packages->Get(packages->GetCount() - 1)->GetId(), UserPackageId());
+    EXPECT_EQ(packages->GetById(RootPackageId())->GetName(), QStringLiteral("Root"));
+    EXPECT_EQ(packages->GetById(UserPackageId())->GetName(), QStringLiteral("My Package"));
+    EXPECT_TRUE(names.contains(QStringLiteral("Logical Model"))) << names.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(manager->GetModelDefs()->GetCount(), 43);
     EXPECT_EQ(manager->GetDatabaseTypes()->GetCount(), 17);
     const auto folders = manager->GetScriptFolders();

@@ -1,6 +1,6 @@
 #include "sqlparser/engine/Chunk.h"
 
-#include "sqlparser/engine/Piece.h"
+#include "sqlparser/engine/ChunkStatements.h"
 
 #include "sqlparser/Dovekbase/OrvHeap.h"
 #include "sqlparser/Dovekbase/PerfStats.h"

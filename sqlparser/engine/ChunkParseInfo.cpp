@@ -9,7 +9,7 @@
 #include "sqlparser/engine/Environment.h"
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
-#include "sqlparser/engine/Piece.h"
+#include "sqlparser/engine/ChunkStatements.h"
 #include "sqlparser/engine/SyntaxNode.h"
 
 #include <atomic>

@@ -17,7 +17,7 @@
 #include "sqlparser/engine/LanguageLexer.h"
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
-#include "sqlparser/engine/Piece.h"
+#include "sqlparser/engine/ChunkStatements.h"
 #include "sqlparser/engine/SyntaxNode.h"
 #include "tests/sqlparser/toy/ToyChecks.h"
 #include "tests/sqlparser/toy/ToyLanguage.h"

@@ -5,7 +5,7 @@
 #include "sqlparser/engine/ChunkParseInfo.h"
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkList.h"
-#include "sqlparser/engine/Piece.h"
+#include "sqlparser/engine/ChunkStatements.h"
 #include "sqlparser/engine/SyntaxNode.h"
 #include "tests/sqlparser/SqlParserTestSupport.h"
 #include "tests/sqlparser/engine/EngineTestSupport.h"

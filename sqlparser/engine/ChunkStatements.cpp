@@ -1,4 +1,4 @@
-#include "sqlparser/engine/Piece.h"
+#include "sqlparser/engine/ChunkStatements.h"
 
 #include "sqlparser/Dovekbase/TextEncoding.h"
 #include "sqlparser/Dovekbase/Token.h"
@@ -30,7 +30,7 @@ const std::unordered_map<int, int>& PieceTypeTable()
             const char* type;
         } Pairs[] = {
 #define PIECE_TYPE(kind, type) {kind, type},
-#include "sqlparser/engine/PieceTypeList.inc"
+#include "sqlparser/engine/StatementTypeList.inc"
 #undef PIECE_TYPE
         };
         std::unordered_map<int, int> map;

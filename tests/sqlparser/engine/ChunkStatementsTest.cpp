@@ -1,7 +1,7 @@
 // Pieces of parsed chunks of the test language: type, name, positions in characters, text, comment
 // pieces, and the PIECE XML.
 
-#include "sqlparser/engine/Piece.h"
+#include "sqlparser/engine/ChunkStatements.h"
 #include "sqlparser/Dovekbase/XmlDoc.h"
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkTypes.h"

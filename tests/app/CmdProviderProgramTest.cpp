@@ -119,7 +119,9 @@ TEST(ZmrExecuteScript, RunsAPackageScriptHeadlessAndReportsFailures)
             EXPECT_FALSE(run.Output.contains(QStringLiteral("Error: injected")));
         } else {
             EXPECT_TRUE(run.Errors.contains(QString::fromUtf8(row.Error))) << run.Errors.toStdString();
-            if (*row.Output == '\0') EXPECT_TRUE(run.Output.isEmpty()) << run.Output.toStdString();
+            if (*row.Output == '\0') {
+                EXPECT_TRUE(run.Output.isEmpty()) << run.Output.toStdString();
+            }
         }
     }
 }

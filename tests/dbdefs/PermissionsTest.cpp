@@ -40,7 +40,9 @@ TEST(ShippedPermissions, OperationsStartWithNoPermissionAndGrant)
         EXPECT_TRUE(names.contains(QStringLiteral("Grant")));
         const int row = definition->GetPlatformNumber();
         EXPECT_EQ(names.contains(QStringLiteral("Deny")), row >= 10 && row <= 14);
-        if (definition->GetGrantorUserGroupEnabled()) EXPECT_TRUE(definition->GetGrantorEnabled());
+        if (definition->GetGrantorUserGroupEnabled()) {
+            EXPECT_TRUE(definition->GetGrantorEnabled());
+        }
     }
 }
 

@@ -95,14 +95,6 @@ TPERDatabaseDef* Definition(const Row& row)
     return DefinitionWithId(QString::fromLatin1(row.Id));
 }
 
-QStringList NamesOf(IQuilList* list)
-{
-    QStringList names;
-    for (int i = 0; list && i < list->GetCount(); ++i)
-        names << list->Get(i)->GetName();
-    return names;
-}
-
 class ShippedDefinitionsTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -53,7 +53,7 @@ protected:
             QDir::cleanPath(QStringLiteral(ZMR_FIXTURES_DIR) + QStringLiteral("/../../resources/Packages/System"));
         Manager->SystemFolder = testsupport::TempPath(QStringLiteral("system-packages"));
         QDir().mkpath(Manager->SystemFolder);
-        for (const QString name : {QStringLiteral("Root.zxg"), QStringLiteral("Logical Model.zxg")})
+        for (const QString& name : {QStringLiteral("Root.zxg"), QStringLiteral("Logical Model.zxg")})
             QFile::copy(shipped + QLatin1Char('/') + name, Manager->SystemFolder + QLatin1Char('/') + name);
         Manager->UserFolder = testsupport::TempPath(QStringLiteral("user-packages"));
         QDir().mkpath(Manager->UserFolder);

@@ -46,7 +46,7 @@ std::vector<com::Ptr<IQuilBase>> ItemsOf(IUnknown* object, const char* name)
     return items;
 }
 
-bool Holds(IUnknown* object, const char* name, IUnknown* item)
+bool ListHolds(IUnknown* object, const char* name, IUnknown* item)
 {
     const auto list = com::Query<IInterfaceList>(ListOf(object, name));
     return list && list->IndexOf(item) >= 0;
@@ -115,7 +115,7 @@ void ExpectNothingDangles(IQuilBase* root)
             for (const auto& item : ItemsOf(object.get(), list)) {
                 EXPECT_TRUE(tree.count(com::Identity(item.get())))
                     << list << " holds " << Label(item.get()).toStdString();
-                EXPECT_TRUE(Holds(item.get(), back, object.get())) << list << " one-sided";
+                EXPECT_TRUE(ListHolds(item.get(), back, object.get())) << list << " one-sided";
             }
     }
 }
@@ -217,7 +217,7 @@ TEST_F(ModelHistoryTest, RemovingAnObjectTakesEveryLinkToItAlong)
     const com::Ptr<IQuilBase> customer = Customer;
     customer->Delete();
 
-    EXPECT_FALSE(Holds(Model.get(), "Entities", customer.get()));
+    EXPECT_FALSE(ListHolds(Model.get(), "Entities", customer.get()));
     EXPECT_FALSE(Model->FindObjectById(customer->GetId()));
     EXPECT_TRUE(ItemsOf(OrderCustomer.get(), "WatchedEntities").empty());
     // The removed object and its children are cut loose and unindexed, but kept alive for undo.

@@ -46,9 +46,9 @@ struct MemberRow {
     std::uint8_t Type = 0;
     const char* Caption = nullptr;
     bool ReadOnly = false;
-    std::vector<std::int32_t> Attributes;
+    std::vector<std::int32_t> Attributes{};
     const char* DefaultText = "";
-    QStringList AllowedFactories;
+    QStringList AllowedFactories{};
 };
 
 MemberRow Function(const char* name, const char* guid, std::vector<std::pair<QString, std::uint8_t>> params)

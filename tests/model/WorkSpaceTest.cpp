@@ -155,7 +155,9 @@ TEST_F(WorkSpaceTest, ChildrenAreCreatedAndFiledByType)
         const auto ws = NewWorkSpace(model.get());
         const auto child = ws->CreateNewObjectInternal(c.Type, false, true);
         EXPECT_EQ(static_cast<bool>(child), c.Created) << c.Type;
-        if (child) EXPECT_EQ(child->GetObjectType(), c.Type);
+        if (child) {
+            EXPECT_EQ(child->GetObjectType(), c.Type);
+        }
         EXPECT_EQ(ws->GetShapeCount(), c.Shapes) << c.Type;
         EXPECT_EQ(ws->GetLineCount(), c.Lines) << c.Type;
     }

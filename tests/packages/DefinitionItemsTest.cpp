@@ -409,7 +409,9 @@ TEST(DefinitionMembers, ModelDefinitionMembersThenConnectionType)
     for (const auto& member : testsupport::MembersOf(*model)) {
         const auto property = com::Query<IQuilAOProperty>(member);
         auto* concrete = dynamic_cast<TQuilAOProperty*>(property.get());
-        if (concrete) EXPECT_EQ(concrete->GetExtraFlag(), member->GetName() == QLatin1String("Abbrev"));
+        if (concrete) {
+            EXPECT_EQ(concrete->GetExtraFlag(), member->GetName() == QLatin1String("Abbrev"));
+        }
     }
 
     std::vector<MemberRow> databaseRows = modelRows;

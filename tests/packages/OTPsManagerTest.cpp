@@ -113,7 +113,7 @@ QString ClassXml(const QString& name, const QString& parent)
 // The contents of one package file.
 struct PackageSpec {
     QString OTPs;
-    QString Classes;
+    QString Classes{};
 };
 
 QByteArray OTPsPackageXml(const QString& name, const QString& id, bool system, const PackageSpec& spec)

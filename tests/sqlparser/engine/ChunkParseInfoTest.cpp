@@ -64,7 +64,9 @@ TEST(ChunkParseInfo, XmlOfToyChunksIsWellFormedWithTheFrameAttributesInOrder)
                     "type=\"[A-Za-z]+\">")))
                 << xml;
             EXPECT_THAT(xml, Not(HasSubstr("content=")));
-            if (flags & 0x800000) EXPECT_THAT(xml, HasSubstr("cat=\"keyword\""));
+            if (flags & 0x800000) {
+                EXPECT_THAT(xml, HasSubstr("cat=\"keyword\""));
+            }
         }
 }
 

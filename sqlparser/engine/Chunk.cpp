@@ -16,6 +16,7 @@
 #include "sqlparser/engine/LineIndex.h"
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
+#include "sqlparser/engine/PostParseChecks.h"
 #include "sqlparser/engine/SemanticValue.h"
 #include "sqlparser/engine/SqlCompare.h"
 #include "sqlparser/engine/SyntaxNode.h"
@@ -291,6 +292,7 @@ bool OnlySemicolons(const char* text, int length)
 
 void Chunk::ResetParseResults()
 {
+    ClearCheckQueue();
     FParseState = 0;
     FFirstToken = FLastToken = nullptr;
     FNextTokenId = 1;
@@ -389,6 +391,7 @@ void Chunk::ClearParseResults()
     delete FParseInfoTrees; // its elements are in the heap released below
     FParseInfoTrees = nullptr;
     if (ChunkHooks().clearParseResults) ChunkHooks().clearParseResults(*this);
+    ClearCheckQueue();
     DeletePieces();
     ClauseGroups::Clear(*this);
     ClearMessageList(FParserFirst, FParserLast);
@@ -499,7 +502,37 @@ void Chunk::PushFreeNode(SyntaxNode* node)
 
 void Chunk::QueueCheck(SyntaxNode* node, int checkId)
 {
-    if (ChunkHooks().queueCheck) ChunkHooks().queueCheck(*this, node, checkId);
+    if (!node || IsTempOrListKind(int(node->kind))) return;
+    void* block = ChunkAlloc(sizeof(CheckEntry), this);
+    if (!block) return;
+    CheckEntry* entry = new (block) CheckEntry;
+    entry->checkId = checkId;
+    entry->node = node;
+    entry->prev = FCheckLast;
+    if (FCheckLast)
+        FCheckLast->next = entry;
+    else
+        FCheckFirst = entry;
+    FCheckLast = entry;
+}
+
+void Chunk::RunQueuedChecks()
+{
+    if (!FRoot) return;
+    // Entries a check appends are run too.
+    for (CheckEntry* e = FCheckFirst; e; e = e->next)
+        PostParseChecks::Run(*this, e->checkId, e->node);
+}
+
+void Chunk::ClearCheckQueue()
+{
+    if (FHeap)
+        for (CheckEntry* e = FCheckFirst; e;) {
+            CheckEntry* next = e->next;
+            ChunkFree(e, this);
+            e = next;
+        }
+    FCheckFirst = FCheckLast = nullptr;
 }
 
 // --- messages ------------------------------------------------------------------------------------
@@ -548,10 +581,11 @@ void Chunk::AddFormatMessage(Message* message)
     AppendTo(FFormatFirst, FFormatLast, message);
 }
 
-void Chunk::ReportCheckMessage(int severity, SyntaxNode* node, int number, const char* text)
+void Chunk::ReportCheckMessage(int severity, SyntaxNode* node, int number, const char* text,
+                               const char* text2)
 {
     if (!node) return;
-    AddMessage(new Message(severity, node->firstToken, node->lastToken, number, {text}));
+    AddMessage(new Message(severity, node->firstToken, node->lastToken, number, {text, text2}));
 }
 
 void Chunk::ReportUtfError()

@@ -6,6 +6,7 @@
 #include "sqlparser/Dovekbase/PerfStats.h"
 #include "sqlparser/Dovekbase/TextEncoding.h"
 #include "sqlparser/Dovekbase/XmlDoc.h"
+#include "sqlparser/engine/ChunkFormatting.h"
 #include "sqlparser/engine/ChunkHeap.h"
 #include "sqlparser/engine/ChunkList.h"
 #include "sqlparser/engine/ChunkParseInfo.h"
@@ -100,6 +101,19 @@ Chunk::~Chunk()
     if (ChunkHooks().destroy) ChunkHooks().destroy(*this);
     ClearMessageList(FSplitFirst, FSplitLast);
     DeleteSpans();
+    delete FFormatState;
+}
+
+ChunkFormatState& Chunk::FormatState()
+{
+    if (!FFormatState) FFormatState = new ChunkFormatState;
+    return *FFormatState;
+}
+
+void Chunk::ClearFormatMessages()
+{
+    ClearMessageList(FFormatFirst, FFormatLast);
+    RebuildMergedMessages();
 }
 
 SnippetSearch& Chunk::Snippets()
@@ -329,7 +343,7 @@ bool Chunk::Parse(bool autocomplete)
     grammar->SetText(FStatementText, FStatementLength);
     grammar->SetUtf8(FList->IsUtf8());
     grammar->SetStartOffset(FStartOffset);
-    grammar->SetLine(FPositionFromList ? FListLine : FFirstLine);
+    grammar->SetLine(FFirstLine);
     grammar->SetRawColumn(FFirstByteColumn > 1 ? FFirstByteColumn - 1 : 0);
     grammar->SetAtEnd(false);
     int startRule = 0;
@@ -365,6 +379,7 @@ bool Chunk::Parse(bool autocomplete)
         throw;
     }
     FParseState = 1;
+    if (FList && FList->IsFragment()) AdjustFragmentResults();
     RebuildMergedMessages();
     if (result && HasErrorMessages()) result = false;
     FParseResult = result;
@@ -824,6 +839,45 @@ void Chunk::DeleteSpans()
         s = next;
     }
     FSpanFirst = FSpanLast = nullptr;
+}
+
+// --- fragment lists ------------------------------------------------------------------------------
+
+void Chunk::AdjustFragmentResults()
+{
+    const int bodyStart = FList->FragmentBodyStart();
+    const int bodyEnd = FList->FragmentBodyEnd();
+    const auto inBody = [&](const Token* t) { return t->charOffset >= bodyStart && t->charOffset < bodyEnd; };
+    const Token* anchor = nullptr;
+    for (const Token* t = FFirstToken; t && !anchor; t = t->next)
+        if (inBody(t)) anchor = t;
+    // Wrapper tokens add nothing to positions and sizes.
+    if (anchor)
+        for (Token* t = FFirstToken; t; t = t->next) {
+            if (inBody(t)) continue;
+            t->textLength = 0;
+            t->charLength = 0;
+            t->line = anchor->line;
+            t->byteColumn = anchor->byteColumn;
+            t->byteOffset = anchor->byteOffset;
+            t->charColumn = anchor->charColumn;
+            t->charOffset = anchor->charOffset;
+        }
+    for (Message* m = FParserFirst; m;) {
+        Message* next = m->next;
+        if (m->Offset() >= bodyEnd) {
+            (m->prev ? m->prev->next : FParserFirst) = m->next;
+            (m->next ? m->next->prev : FParserLast) = m->prev;
+            DeleteMessage(m);
+        } else if (m->Offset() < bodyStart) {
+            int line = m->Line(), column = m->Column(), offset = m->Offset();
+            int endLine = m->EndLine(), endColumn = m->EndColumn(), endOffset = m->EndOffset();
+            FList->MapFragmentPosition(line, column, offset);
+            FList->MapFragmentPosition(endLine, endColumn, endOffset);
+            m->SetPosition(line, column, offset, endLine, endColumn, endOffset);
+        }
+        m = next;
+    }
 }
 
 } // namespace dovek5

@@ -48,6 +48,7 @@ ChunkExtensionHooks& ChunkHooks();
 class Piece;
 class ChunkParseInfo;
 struct CheckEntry;
+struct ChunkFormatState;
 struct ClauseGroup;
 
 class Chunk : public ApiHandle, public TokenChunk {
@@ -176,6 +177,7 @@ public:
     void AddSplitMessage(Message* message);
     // Format messages get message type 9.
     void AddFormatMessage(Message* message);
+    void ClearFormatMessages();
     // A message over the node's tokens with the texts of {0} and {1}.
     void ReportCheckMessage(int severity, SyntaxNode* node, int number, const char* text,
                             const char* text2 = nullptr);
@@ -225,6 +227,9 @@ public:
     void AppendSpan(SpanRecord* record);
     void PrependSpan(SpanRecord* record);
 
+    // What formatting keeps for the chunk, made on first use.
+    ChunkFormatState& FormatState();
+
     // The chunk's snippets and their search state, made on first use.
     SnippetSearch& Snippets();
 
@@ -239,6 +244,9 @@ private:
     friend class Language;
 
     void InheritSettings();
+    // Wrapper tokens take the first body token's position with no length; messages in the wrapper's
+    // prefix get source positions and those after the body go.
+    void AdjustFragmentResults();
     void ClearMessageList(Message*& first, Message*& last);
     void DeleteSpans();
     static void AppendTo(Message*& first, Message*& last, Message* message);
@@ -322,6 +330,7 @@ private:
     SpanRecord* FSpanLast = nullptr;
     SnippetSearch* FSnippets = nullptr;
     ChunkParseInfo* FParseInfoTrees = nullptr;
+    ChunkFormatState* FFormatState = nullptr;
 
     // Incremental character columns of the tokens of one line.
     int FCharLine = 0;

@@ -6,10 +6,14 @@
 #include "sqlparser/engine/ChunkList.h"
 #include "sqlparser/engine/ChunkTypes.h"
 #include "sqlparser/engine/Message.h"
+#include "sqlparser/engine/NodeKinds.h"
+#include "sqlparser/engine/NodeValue.h"
+#include "sqlparser/engine/SyntaxNode.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace dovek5 {
 
@@ -67,6 +71,74 @@ bool FmtLayout(const Token* t, int& offset, int& length, bool& output)
 bool FmtBlockComment(const Token* t)
 {
     return t->Kind() == 10015 || t->Kind() == 10024;
+}
+
+// Takes the children off a node; returns them in order.
+std::vector<SyntaxNode*> FmtDetachChildren(SyntaxNode* node)
+{
+    std::vector<SyntaxNode*> children;
+    for (SyntaxNode* c = node->firstChild; c; c = c->nextSibling)
+        children.push_back(c);
+    for (SyntaxNode* c : children)
+        c->parent = c->prevSibling = c->nextSibling = nullptr;
+    node->firstChild = node->lastChild = nullptr;
+    return children;
+}
+
+void FmtAppend(SyntaxNode* parent, SyntaxNode* child)
+{
+    child->parent = parent;
+    child->nextSibling = nullptr;
+    child->prevSibling = parent->lastChild;
+    (parent->lastChild ? parent->lastChild->nextSibling : parent->firstChild) = child;
+    parent->lastChild = child;
+    if (!parent->firstToken) parent->firstToken = child->firstToken;
+    if (child->lastToken) parent->lastToken = child->lastToken;
+}
+
+int FmtEntry(const ChunkFormatter& f, const SyntaxNode* n)
+{
+    return int(n->kind) == RPN_Expr && n->value ? f.ExpressionTextEntry(n->value->GetKind()) : 0;
+}
+
+void FmtFlattenInto(const ChunkFormatter& f, SyntaxNode* target, int entry, SyntaxNode* node)
+{
+    if (FmtEntry(f, node) == entry) {
+        for (SyntaxNode* c : FmtDetachChildren(node))
+            FmtFlattenInto(f, target, entry, c);
+        return;
+    }
+    FmtAppend(target, node);
+}
+
+bool FmtIsJoinRef(const SyntaxNode* n)
+{
+    return int(n->kind) == RPN_TableRef && n->firstChild && int(n->firstChild->kind) == RPN_JoinClause;
+}
+
+void FmtFlattenJoins(Chunk& chunk, SyntaxNode* list, SyntaxNode*& level, SyntaxNode* node)
+{
+    const int k = int(node->kind);
+    if (k == RPT_Comma) {
+        level = list;
+        FmtAppend(level, node);
+    } else if (k == RPN_JoinOperator) {
+        SyntaxNode* with = SyntaxNode::Make(&chunk, RPN_JoinWith);
+        FmtAppend(level, with);
+        FmtAppend(with, node);
+        level = with;
+    } else if (k == RPN_JoinOnUsing) {
+        FmtAppend(level, node);
+        if (level != list && level->parent) level = level->parent;
+    } else if (k == RPT_LeftBrace || k == RPT_RightBrace || k == RPT_OJ || k == RPN_PartitionByClause ||
+               (k == RPN_TableRef && !FmtIsJoinRef(node))) {
+        FmtAppend(level, node);
+    } else if (!node->firstChild) {
+        FmtAppend(level, node); // a token is kept where it stands
+    } else {
+        for (SyntaxNode* c : FmtDetachChildren(node))
+            FmtFlattenJoins(chunk, list, level, c);
+    }
 }
 
 } // namespace
@@ -303,6 +375,40 @@ int FormattedToInputOffset(Chunk& chunk, int offset)
     state.outputToken = t;
     if (FmtBlockComment(t) && length != t->charLength) return t->charOffset;
     return t->charOffset + offset - out;
+}
+
+bool ExpandBindVariables(Chunk& chunk, ChunkFormatter* formatter)
+{
+    ChunkFormatter* f = formatter ? formatter : GetDefaultFormatter();
+    ChunkFormatState& state = chunk.FormatState();
+    SyntaxNode* root = chunk.Root();
+    if (!f || !root || state.expandedRoot == root) return false;
+    bool rewritten = false;
+    for (SyntaxNode* n = root; n; n = n->NextInPreorder()) {
+        if (const int entry = FmtEntry(*f, n)) {
+            bool nested = false;
+            for (SyntaxNode* c = n->firstChild; c && !nested; c = c->nextSibling)
+                nested = FmtEntry(*f, c) == entry;
+            if (!nested) continue;
+            for (SyntaxNode* c : FmtDetachChildren(n))
+                FmtFlattenInto(*f, n, entry, c);
+            rewritten = true;
+        } else if (int(n->kind) == RPN_TableRefList) {
+            bool joins = false;
+            for (SyntaxNode* c = n->firstChild; c && !joins; c = c->nextSibling)
+                joins = FmtIsJoinRef(c);
+            if (!joins) continue;
+            SyntaxNode* level = n;
+            for (SyntaxNode* c : FmtDetachChildren(n))
+                FmtFlattenJoins(chunk, n, level, c);
+            rewritten = true;
+        }
+    }
+    if (rewritten) {
+        state.expandedRoot = root;
+        chunk.SetParseState(0);
+    }
+    return rewritten;
 }
 
 } // namespace ChunkFormatting

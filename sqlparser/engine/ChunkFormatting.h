@@ -31,6 +31,13 @@ public:
         return String();
     }
 
+    // The entry of an expression kind in the formatter's expression-text table; 0 for none.
+    virtual int ExpressionTextEntry(int valueKind) const
+    {
+        (void)valueKind;
+        return 0;
+    }
+
     // What the last operation ended with (fully_formatted, not_formattable; ...).
     String status;
 };
@@ -55,6 +62,8 @@ struct ChunkFormatState {
     const void* inputToken = nullptr;
     int outputOffset = 0x7fffffff;
     const void* outputToken = nullptr;
+    // The tree the formatter rewrite ran on (once per parse).
+    const void* expandedRoot = nullptr;
 };
 
 namespace ChunkFormatting {
@@ -67,6 +76,10 @@ const String& Wrap(Chunk& chunk, ChunkFormatter* formatter);
 // Offsets between the input (the chunk's statement text) and the formatted text; -1 when none.
 int InputToFormattedOffset(Chunk& chunk, int offset);
 int FormattedToInputOffset(Chunk& chunk, int offset);
+// Prepares the tree for the formatter, once per parse: chains of expressions with one entry in the
+// formatter's expression-text table become one flat expression, and table references with joins a
+// flat list of JoinWith nodes. True when it rewrote something (the next parse call parses again).
+bool ExpandBindVariables(Chunk& chunk, ChunkFormatter* formatter);
 
 } // namespace ChunkFormatting
 

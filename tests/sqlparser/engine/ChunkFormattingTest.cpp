@@ -6,7 +6,10 @@
 #include "sqlparser/Dovekbase/Token.h"
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkList.h"
+#include "sqlparser/engine/NodeKinds.h"
+#include "sqlparser/engine/SyntaxNode.h"
 #include "tests/sqlparser/engine/EngineTestSupport.h"
+#include "tests/sqlparser/engine/HandBuiltTree.h"
 
 #include <gtest/gtest.h>
 
@@ -177,5 +180,74 @@ TEST(ChunkFormatting, OffsetsBetweenInputAndFormattedText)
              {0, 0}, {3, 3}, {7, 8}, {13, 11}, {18, 22}, {19, 22}, {22, 25}, {24, 27}, {99, -1}}) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(ChunkFormatting::FormattedToInputOffset(*chunk, c.input), c.output);
+    }
+}
+
+namespace {
+
+// Kind names with their children in parentheses; tokens as their text.
+std::string Shape(const SyntaxNode* n)
+{
+    if (IsTokenKind(int(n->kind))) return std::string(n->GetText().Text());
+    std::string out = n->GetKindShortName(false).Text();
+    if (!n->firstChild) return out;
+    out += "(";
+    for (const SyntaxNode* c = n->firstChild; c; c = c->nextSibling)
+        out += (c == n->firstChild ? "" : " ") + Shape(c);
+    return out + ")";
+}
+
+class TableFormatter : public StandInFormatter {
+public:
+    int ExpressionTextEntry(int valueKind) const override
+    {
+        return valueKind == 164 || valueKind == 165 ? 1 : valueKind == 161 ? 2 : 0;
+    }
+};
+
+} // namespace
+
+TEST(ChunkFormatting, TreeRewriteForTheFormatter)
+{
+    struct Case {
+        const char* name;
+        D tree;
+        bool rewritten;
+        const char* shape;
+    };
+    const D plus = T(RPT_PlusSign, "+");
+    const D minus = T(RPT_MinusSign, "-");
+    const D times = T(RPT_Asterisk, "*");
+    const std::vector<Case> cases = {
+        {"a chain of plus and minus",
+         E(164, {E(165, {E(164, {I("a"), plus, I("b")}), minus, I("c")}), plus, I("d")}), true,
+         "Expr(a + b - c + d)"},
+        {"another entry stays", E(164, {E(161, {I("a"), times, I("b")}), plus, I("c")}), false,
+         "Expr(Expr(a * b) + c)"},
+        {"an expression without entry", E(210, {E(164, {I("a"), plus, I("b")})}), false, "Expr(Expr(a + b))"},
+        {"joins become a flat list",
+         N(RPN_TableRefList,
+           {I("FROM"),
+            N(RPN_TableRef, {N(RPN_JoinClause,
+                               {N(RPN_TableRef, {I("t")}), N(RPN_JoinOperator, {I("JOIN")}),
+                                N(RPN_TableRef, {I("u")}), N(RPN_JoinOnUsing, {I("ON"), E(1, {I("x")})})})}),
+            T(RPT_Comma, ","), N(RPN_TableRef, {I("v")})}),
+         true,
+         "TableRefList(FROM TableRef(t) JoinWith(JoinOperator(JOIN) TableRef(u) JoinOnUsing(ON Expr(x))) , "
+         "TableRef(v))"},
+        {"a list without joins", N(RPN_TableRefList, {I("FROM"), N(RPN_TableRef, {I("t")})}), false,
+         "TableRefList(FROM TableRef(t))"},
+    };
+    TableFormatter f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Built b = Build(c.tree);
+        Chunk* chunk = b.chunk;
+        chunk->SetParseState(1);
+        EXPECT_EQ(ChunkFormatting::ExpandBindVariables(*chunk, &f), c.rewritten);
+        EXPECT_EQ(Shape(chunk->Root()->firstChild), c.shape);
+        EXPECT_EQ(chunk->IsParsed(), !c.rewritten);
+        // Once per parse.
+        EXPECT_FALSE(ChunkFormatting::ExpandBindVariables(*chunk, &f) && c.rewritten);
     }
 }

@@ -81,7 +81,7 @@ std::string StdText(const String& s)
     return std::string(s.Text() ? s.Text() : "", s.Length());
 }
 
-std::string TextOf(const SyntaxNode* n)
+std::string PpcTextOf(const SyntaxNode* n)
 {
     return n ? StdText(n->GetText()) : std::string();
 }
@@ -114,7 +114,7 @@ std::string TrimmedBlanks(const std::string& s)
 }
 
 // Trimmed, with enclosing quotes removed when it starts and ends with the same quote character.
-std::string Unquoted(const std::string& text)
+std::string PpcUnquoted(const std::string& text)
 {
     std::string s = TrimmedBlanks(text);
     if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front())
@@ -159,16 +159,16 @@ void CheckColumnDefinition(Chunk& chunk, SyntaxNode* x)
     if (KindOf(x->firstChild) != RPN_QName) return;
     SyntaxNode* type = SecondChild(x);
     const bool hasType = KindOf(type) == RPN_DataType;
-    const std::string typeName = hasType ? Lowered(TextOf(type->firstChild)) : std::string();
+    const std::string typeName = hasType ? Lowered(PpcTextOf(type->firstChild)) : std::string();
     if (hasType && type->FindChild(RPN_Size) &&
         InList(typeName, {"bfile",    "binary_double", "binary_float", "binary_integer", "blob",
                           "clob",     "int",           "integer",      "long",           "natural",
                           "naturaln", "nclob",         "pls_integer",  "positive",       "positiven",
                           "real",     "rowid",         "signtype",     "simple_integer", "smallint"})) {
-        ReportAt(chunk, x, 627, TextOf(type));
+        ReportAt(chunk, x, 627, PpcTextOf(type));
         return;
     }
-    const std::string column = Lowered(TextOf(x->firstChild));
+    const std::string column = Lowered(PpcTextOf(x->firstChild));
     if (column != "constraint" && column != "constraints") return;
     if (hasType) {
         if (!InList(typeName,
@@ -243,7 +243,7 @@ void CheckTablePropertyRepeated(Chunk& chunk, SyntaxNode* x)
         }
         if (KindOf(c) < 40001 || KindOf(c) > 42764) break;
     }
-    ReportAt(chunk, s, 616, Uppered(TextOf(named)));
+    ReportAt(chunk, s, 616, Uppered(PpcTextOf(named)));
 }
 
 void CheckAllocateDeallocate(Chunk& chunk, SyntaxNode* x)
@@ -314,7 +314,7 @@ void CheckLiteralParameter(Chunk& chunk, SyntaxNode* x)
     if (KindOf(x->firstChild) != RPN_Expr) return;
     if (KindOf(x) == RPN_Block || x->FindAncestor(RPN_Block)) return;
     if (ExprKindOf(x->firstChild) == PpcStringLiteral) return;
-    ReportAt(chunk, x, 664, TextOf(x));
+    ReportAt(chunk, x, 664, PpcTextOf(x));
 }
 
 void CheckModelExpression(Chunk& chunk, SyntaxNode* x)
@@ -323,7 +323,7 @@ void CheckModelExpression(Chunk& chunk, SyntaxNode* x)
         if (KindOf(p) == RPN_ModelRulesClause) return;
         if (KindOf(p) == RPN_Stmt) break;
     }
-    ReportAt(chunk, x, 665, TextOf(x));
+    ReportAt(chunk, x, 665, PpcTextOf(x));
 }
 
 void CheckMiningArguments(Chunk& chunk, SyntaxNode* x)
@@ -353,7 +353,7 @@ void CheckStringInitializer(Chunk& chunk, SyntaxNode* x)
     SyntaxNode* t = SecondChild(x);
     if (KindOf(t) == RPT_CONSTANT) t = t->nextSibling;
     if (KindOf(t) != RPN_DataType || KindOf(t->firstChild) != RPN_QName) return;
-    const std::string typeName = Lowered(TextOf(t->firstChild));
+    const std::string typeName = Lowered(PpcTextOf(t->firstChild));
     SyntaxNode* size = SameLevel(t->firstChild, RPN_Size);
     if ((typeName.find("string") == std::string::npos && typeName.find("char") == std::string::npos) || !size)
         return;
@@ -372,12 +372,12 @@ void CheckStringInitializer(Chunk& chunk, SyntaxNode* x)
         const int kind = ExprKindOf(n);
         if (kind == PpcCase && n != e) break;
         if (kind == PpcFunctionCall && KindOf(n->firstChild) == RPN_QName) {
-            if (Lowered(TextOf(n->firstChild->firstChild)) == "chr") ++total;
+            if (Lowered(PpcTextOf(n->firstChild->firstChild)) == "chr") ++total;
             n = n->firstChild->lastChild ? n->firstChild->lastChild->NextInPreorder() : n->NextInPreorder();
             continue;
         }
         if (kind == PpcStringLiteral)
-            total += PostParseChecks::LiteralValueLength(TextOf(n), delimiter, utf8);
+            total += PostParseChecks::LiteralValueLength(PpcTextOf(n), delimiter, utf8);
         n = n->NextInPreorder();
     }
     if (s < total) ReportAt(chunk, t, 639);
@@ -386,19 +386,19 @@ void CheckStringInitializer(Chunk& chunk, SyntaxNode* x)
 // Text of a label or unit name: quoted names as written, others upper-cased.
 std::string NormalisedLabel(const std::string& text)
 {
-    if (text.find('"') != std::string::npos || text.find('\'') != std::string::npos) return Unquoted(text);
+    if (text.find('"') != std::string::npos || text.find('\'') != std::string::npos) return PpcUnquoted(text);
     return Uppered(text);
 }
 
 void CheckEndLabel(Chunk& chunk, SyntaxNode* x)
 {
     if (x->IsGhost()) return;
-    const std::string label = NormalisedLabel(TextOf(x));
+    const std::string label = NormalisedLabel(PpcTextOf(x));
     SyntaxNode* unit = AncestorIn(x, {RPN_FunctionBody, RPN_PackageBody, RPN_PackageSpec, RPN_ProcedureBody,
                                       RPN_TriggerBody, RPN_TypeBody});
     SyntaxNode* q = unit ? unit->FindChild(RPN_QName) : nullptr;
     if (!q || !q->lastChild || q->lastChild->IsGhost()) return;
-    const std::string name = NormalisedLabel(TextOf(q->lastChild));
+    const std::string name = NormalisedLabel(PpcTextOf(q->lastChild));
     if (label != name) ReportAt(chunk, x, 636, label, name);
 }
 
@@ -542,7 +542,7 @@ void CheckPrivileges(Chunk& chunk, SyntaxNode* x, int check)
     for (SyntaxNode* p = list->firstChild; p; p = p->nextSibling) {
         if (KindOf(p) != RPN_GrantPrivilege || !p->firstChild) continue;
         if (p->FindChild(RPN_ColumnList) && check != 33) {
-            invalid = TextOf(p);
+            invalid = PpcTextOf(p);
             break;
         }
         const int k = KindOf(p->firstChild);
@@ -550,7 +550,7 @@ void CheckPrivileges(Chunk& chunk, SyntaxNode* x, int check)
             std::find(allowed.kinds.begin(), allowed.kinds.end(), k) != allowed.kinds.end())
             continue;
         if (!invalid.empty()) invalid += ", ";
-        invalid += TextOf(p->firstChild);
+        invalid += PpcTextOf(p->firstChild);
     }
     if (!invalid.empty()) ReportAt(chunk, x, allowed.message, invalid);
 }
@@ -595,7 +595,7 @@ void CheckHierarchicalUse(Chunk& chunk, SyntaxNode* x, int enclosing)
 {
     SyntaxNode* a = x->FindAncestor(enclosing);
     if (!a || !(SameLevel(a, RPN_ConnectBy) || SameLevel(a, RPN_StartWith)))
-        ReportAt(chunk, x, 610, TextOf(x));
+        ReportAt(chunk, x, 610, PpcTextOf(x));
 }
 
 void CheckTableIndex(Chunk& chunk, SyntaxNode* x)
@@ -644,9 +644,9 @@ void CheckParameterNames(Chunk& chunk, SyntaxNode* x)
         if (KindOf(item) != RPN_ParamDeclItem) continue;
         SyntaxNode* name = item->FindChild(RPN_QName);
         if (!name) continue;
-        const std::string n = TextOf(name);
+        const std::string n = PpcTextOf(name);
         if (std::find(seen.begin(), seen.end(), n) != seen.end())
-            ReportAt(chunk, item, 667, n, TextOf(item));
+            ReportAt(chunk, item, 667, n, PpcTextOf(item));
         else
             seen.push_back(n);
     }
@@ -661,7 +661,7 @@ void CheckCaseEntries(Chunk& chunk, SyntaxNode* x)
         if (KindOf(w) != when) continue;
         SyntaxNode* e = w->FindChild(RPN_Expr);
         if (!e) continue;
-        const std::string v = TextOf(e);
+        const std::string v = PpcTextOf(e);
         if (std::find(seen.begin(), seen.end(), v) != seen.end())
             ReportAt(chunk, w, 668, SourceOf(e), std::string(), Message::Warning);
         else
@@ -688,41 +688,44 @@ struct ItemCountRule {
     int message;
 };
 
-constexpr ItemListKind SelectItems{RPN_SelectList, 0, RPN_SelectItem};
-constexpr ItemListKind ExprList{RPN_Expr, PpcList, RPN_Expr};
-constexpr ItemListKind Columns{RPN_ColumnList, 0, RPN_Column};
-constexpr ItemListKind ColumnSpecs{RPN_RelationalProperties, 0, RPN_ColumnSpec};
+constexpr ItemListKind PpcSelectItems{RPN_SelectList, 0, RPN_SelectItem};
+constexpr ItemListKind PpcExprList{RPN_Expr, PpcList, RPN_Expr};
+constexpr ItemListKind PpcColumns{RPN_ColumnList, 0, RPN_Column};
+constexpr ItemListKind PpcColumnSpecs{RPN_RelationalProperties, 0, RPN_ColumnSpec};
 
-constexpr ItemSide Side(int position, ItemListKind one, ItemListKind two, int stop = RPN__first)
+constexpr ItemSide ItemSideOf(int position, ItemListKind one, ItemListKind two, int stop = RPN__first)
 {
     return ItemSide{position, one, two, stop};
 }
-constexpr ItemSide Side(int position, ItemListKind one)
+constexpr ItemSide ItemSideOf(int position, ItemListKind one)
 {
     return ItemSide{position, one, one, RPN__first};
 }
 
 const ItemCountRule ItemCountRules[20] = {
-    {Side(-2, SelectItems, ExprList), Side(0, SelectItems, ExprList), 684},               // 101
-    {Side(-2, ExprList), Side(0, ExprList), 685},                                         // 102
-    {Side(-1, SelectItems), Side(0, Columns), 680},                                       // 103
-    {Side(-2, SelectItems), Side(0, Columns), 680},                                       // 104
-    {Side(0, Columns, SelectItems), Side(1, SelectItems, ExprList), 682},                 // 105
-    {Side(0, Columns, SelectItems), Side(2, SelectItems, ExprList), 682},                 // 106
-    {Side(0, Columns, SelectItems), Side(3, SelectItems, ExprList), 682},                 // 107
-    {Side(-2, ColumnSpecs), Side(0, SelectItems), 680},                                   // 108
-    {Side(-2, ItemListKind{RPN_Lhs, 0, RPN_QName}), Side(0, ExprList, SelectItems), 683}, // 109
-    {Side(0, Columns, SelectItems), Side(-1, SelectItems, ExprList), 686},                // 110
-    {Side(-2, SelectItems), Side(0, SelectItems), 684},                                   // 111
-    {Side(-2, Columns), Side(2, ExprList), 681},                                          // 112
-    {Side(0, Columns), Side(1, SelectItems, ExprList), 682},                              // 113
-    {Side(0, Columns), Side(2, SelectItems, ExprList), 682},                              // 114
-    {Side(PpcParentPosition, ColumnSpecs), Side(0, SelectItems), 680},                    // 115
-    {Side(-2, ColumnSpecs), Side(0, SelectItems), 680},                                   // 116
-    {Side(0, ItemListKind{RPN_IntoListClause, 0, RPN_QName}), Side(0, SelectItems), 687}, // 117
-    {Side(0, Columns, SelectItems), Side(1, ExprList), 682},                              // 118
-    {Side(0, Columns), Side(1, ExprList), 682},                                           // 119
-    {Side(0, Columns, SelectItems, RPN_ParamList), Side(1, SelectItems, ExprList), 682},  // 120
+    {ItemSideOf(-2, PpcSelectItems, PpcExprList), ItemSideOf(0, PpcSelectItems, PpcExprList), 684}, // 101
+    {ItemSideOf(-2, PpcExprList), ItemSideOf(0, PpcExprList), 685},                                 // 102
+    {ItemSideOf(-1, PpcSelectItems), ItemSideOf(0, PpcColumns), 680},                               // 103
+    {ItemSideOf(-2, PpcSelectItems), ItemSideOf(0, PpcColumns), 680},                               // 104
+    {ItemSideOf(0, PpcColumns, PpcSelectItems), ItemSideOf(1, PpcSelectItems, PpcExprList), 682},   // 105
+    {ItemSideOf(0, PpcColumns, PpcSelectItems), ItemSideOf(2, PpcSelectItems, PpcExprList), 682},   // 106
+    {ItemSideOf(0, PpcColumns, PpcSelectItems), ItemSideOf(3, PpcSelectItems, PpcExprList), 682},   // 107
+    {ItemSideOf(-2, PpcColumnSpecs), ItemSideOf(0, PpcSelectItems), 680},                           // 108
+    {ItemSideOf(-2, ItemListKind{RPN_Lhs, 0, RPN_QName}), ItemSideOf(0, PpcExprList, PpcSelectItems),
+     683},                                                                                         // 109
+    {ItemSideOf(0, PpcColumns, PpcSelectItems), ItemSideOf(-1, PpcSelectItems, PpcExprList), 686}, // 110
+    {ItemSideOf(-2, PpcSelectItems), ItemSideOf(0, PpcSelectItems), 684},                          // 111
+    {ItemSideOf(-2, PpcColumns), ItemSideOf(2, PpcExprList), 681},                                 // 112
+    {ItemSideOf(0, PpcColumns), ItemSideOf(1, PpcSelectItems, PpcExprList), 682},                  // 113
+    {ItemSideOf(0, PpcColumns), ItemSideOf(2, PpcSelectItems, PpcExprList), 682},                  // 114
+    {ItemSideOf(PpcParentPosition, PpcColumnSpecs), ItemSideOf(0, PpcSelectItems), 680},           // 115
+    {ItemSideOf(-2, PpcColumnSpecs), ItemSideOf(0, PpcSelectItems), 680},                          // 116
+    {ItemSideOf(0, ItemListKind{RPN_IntoListClause, 0, RPN_QName}), ItemSideOf(0, PpcSelectItems),
+     687},                                                                        // 117
+    {ItemSideOf(0, PpcColumns, PpcSelectItems), ItemSideOf(1, PpcExprList), 682}, // 118
+    {ItemSideOf(0, PpcColumns), ItemSideOf(1, PpcExprList), 682},                 // 119
+    {ItemSideOf(0, PpcColumns, PpcSelectItems, RPN_ParamList), ItemSideOf(1, PpcSelectItems, PpcExprList),
+     682}, // 120
 };
 
 SyntaxNode* NodeAtPosition(SyntaxNode* x, int position)
@@ -800,7 +803,7 @@ int InvalidTerminatorStart(const std::string& line, int wordLength)
 
 int LiteralValueLength(const std::string& literal, const std::string& delimiter, bool utf8)
 {
-    std::string s = Unquoted(literal);
+    std::string s = PpcUnquoted(literal);
     if (!delimiter.empty()) {
         const std::string twice = delimiter + delimiter;
         for (size_t at = s.find(twice); at != std::string::npos; at = s.find(twice, at + delimiter.size()))
@@ -836,7 +839,7 @@ void Run(Chunk& chunk, int id, SyntaxNode* x)
         SyntaxNode* props = x->parent ? x->parent->FindChild(RPN_RelationalProperties) : nullptr;
         for (SyntaxNode* c = props ? props->firstChild : nullptr; c; c = c->nextSibling)
             if (KindOf(c) == RPN_ColumnSpec && c->FindChild(RPN_DataType))
-                ReportAt(chunk, c, 624, TextOf(c->firstChild));
+                ReportAt(chunk, c, 624, PpcTextOf(c->firstChild));
         break;
     }
     case 6:
@@ -873,7 +876,7 @@ void Run(Chunk& chunk, int id, SyntaxNode* x)
             ReportAt(chunk, x, 670);
         break;
     case 16:
-        if (CharCount(TextOf(x), true) <= 8)
+        if (CharCount(PpcTextOf(x), true) <= 8)
             ReportAt(chunk, x, 606, std::string(), std::string(), Message::Warning);
         break;
     case 17:
@@ -953,7 +956,7 @@ void Run(Chunk& chunk, int id, SyntaxNode* x)
         ReportAt(chunk, x, 640, std::string(), std::string(), Message::Info);
         break;
     case 49:
-        if (!x->FindAncestor(RPN_ConnectBy)) ReportAt(chunk, x, 610, TextOf(x));
+        if (!x->FindAncestor(RPN_ConnectBy)) ReportAt(chunk, x, 610, PpcTextOf(x));
         break;
     case 50:
         CheckHierarchicalUse(chunk, x, RPN_SelectClause);

@@ -6,6 +6,7 @@
 #include "sqlparser/Dovekbase/PerfStats.h"
 #include "sqlparser/Dovekbase/TextEncoding.h"
 #include "sqlparser/Dovekbase/XmlDoc.h"
+#include "sqlparser/engine/ChunkFormatting.h"
 #include "sqlparser/engine/ChunkHeap.h"
 #include "sqlparser/engine/ChunkList.h"
 #include "sqlparser/engine/ChunkParseInfo.h"
@@ -16,6 +17,7 @@
 #include "sqlparser/engine/LineIndex.h"
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
+#include "sqlparser/engine/PostParseChecks.h"
 #include "sqlparser/engine/SemanticValue.h"
 #include "sqlparser/engine/SqlCompare.h"
 #include "sqlparser/engine/SyntaxNode.h"
@@ -99,6 +101,19 @@ Chunk::~Chunk()
     if (ChunkHooks().destroy) ChunkHooks().destroy(*this);
     ClearMessageList(FSplitFirst, FSplitLast);
     DeleteSpans();
+    delete FFormatState;
+}
+
+ChunkFormatState& Chunk::FormatState()
+{
+    if (!FFormatState) FFormatState = new ChunkFormatState;
+    return *FFormatState;
+}
+
+void Chunk::ClearFormatMessages()
+{
+    ClearMessageList(FFormatFirst, FFormatLast);
+    RebuildMergedMessages();
 }
 
 SnippetSearch& Chunk::Snippets()
@@ -291,6 +306,7 @@ bool OnlySemicolons(const char* text, int length)
 
 void Chunk::ResetParseResults()
 {
+    ClearCheckQueue();
     FParseState = 0;
     FFirstToken = FLastToken = nullptr;
     FNextTokenId = 1;
@@ -327,7 +343,7 @@ bool Chunk::Parse(bool autocomplete)
     grammar->SetText(FStatementText, FStatementLength);
     grammar->SetUtf8(FList->IsUtf8());
     grammar->SetStartOffset(FStartOffset);
-    grammar->SetLine(FPositionFromList ? FListLine : FFirstLine);
+    grammar->SetLine(FFirstLine);
     grammar->SetRawColumn(FFirstByteColumn > 1 ? FFirstByteColumn - 1 : 0);
     grammar->SetAtEnd(false);
     int startRule = 0;
@@ -363,6 +379,7 @@ bool Chunk::Parse(bool autocomplete)
         throw;
     }
     FParseState = 1;
+    if (FList && FList->IsFragment()) AdjustFragmentResults();
     RebuildMergedMessages();
     if (result && HasErrorMessages()) result = false;
     FParseResult = result;
@@ -389,6 +406,7 @@ void Chunk::ClearParseResults()
     delete FParseInfoTrees; // its elements are in the heap released below
     FParseInfoTrees = nullptr;
     if (ChunkHooks().clearParseResults) ChunkHooks().clearParseResults(*this);
+    ClearCheckQueue();
     DeletePieces();
     ClauseGroups::Clear(*this);
     ClearMessageList(FParserFirst, FParserLast);
@@ -499,7 +517,37 @@ void Chunk::PushFreeNode(SyntaxNode* node)
 
 void Chunk::QueueCheck(SyntaxNode* node, int checkId)
 {
-    if (ChunkHooks().queueCheck) ChunkHooks().queueCheck(*this, node, checkId);
+    if (!node || IsTempOrListKind(int(node->kind))) return;
+    void* block = ChunkAlloc(sizeof(CheckEntry), this);
+    if (!block) return;
+    CheckEntry* entry = new (block) CheckEntry;
+    entry->checkId = checkId;
+    entry->node = node;
+    entry->prev = FCheckLast;
+    if (FCheckLast)
+        FCheckLast->next = entry;
+    else
+        FCheckFirst = entry;
+    FCheckLast = entry;
+}
+
+void Chunk::RunQueuedChecks()
+{
+    if (!FRoot) return;
+    // Entries a check appends are run too.
+    for (CheckEntry* e = FCheckFirst; e; e = e->next)
+        PostParseChecks::Run(*this, e->checkId, e->node);
+}
+
+void Chunk::ClearCheckQueue()
+{
+    if (FHeap)
+        for (CheckEntry* e = FCheckFirst; e;) {
+            CheckEntry* next = e->next;
+            ChunkFree(e, this);
+            e = next;
+        }
+    FCheckFirst = FCheckLast = nullptr;
 }
 
 // --- messages ------------------------------------------------------------------------------------
@@ -548,10 +596,11 @@ void Chunk::AddFormatMessage(Message* message)
     AppendTo(FFormatFirst, FFormatLast, message);
 }
 
-void Chunk::ReportCheckMessage(int severity, SyntaxNode* node, int number, const char* text)
+void Chunk::ReportCheckMessage(int severity, SyntaxNode* node, int number, const char* text,
+                               const char* text2)
 {
     if (!node) return;
-    AddMessage(new Message(severity, node->firstToken, node->lastToken, number, {text}));
+    AddMessage(new Message(severity, node->firstToken, node->lastToken, number, {text, text2}));
 }
 
 void Chunk::ReportUtfError()
@@ -790,6 +839,45 @@ void Chunk::DeleteSpans()
         s = next;
     }
     FSpanFirst = FSpanLast = nullptr;
+}
+
+// --- fragment lists ------------------------------------------------------------------------------
+
+void Chunk::AdjustFragmentResults()
+{
+    const int bodyStart = FList->FragmentBodyStart();
+    const int bodyEnd = FList->FragmentBodyEnd();
+    const auto inBody = [&](const Token* t) { return t->charOffset >= bodyStart && t->charOffset < bodyEnd; };
+    const Token* anchor = nullptr;
+    for (const Token* t = FFirstToken; t && !anchor; t = t->next)
+        if (inBody(t)) anchor = t;
+    // Wrapper tokens add nothing to positions and sizes.
+    if (anchor)
+        for (Token* t = FFirstToken; t; t = t->next) {
+            if (inBody(t)) continue;
+            t->textLength = 0;
+            t->charLength = 0;
+            t->line = anchor->line;
+            t->byteColumn = anchor->byteColumn;
+            t->byteOffset = anchor->byteOffset;
+            t->charColumn = anchor->charColumn;
+            t->charOffset = anchor->charOffset;
+        }
+    for (Message* m = FParserFirst; m;) {
+        Message* next = m->next;
+        if (m->Offset() >= bodyEnd) {
+            (m->prev ? m->prev->next : FParserFirst) = m->next;
+            (m->next ? m->next->prev : FParserLast) = m->prev;
+            DeleteMessage(m);
+        } else if (m->Offset() < bodyStart) {
+            int line = m->Line(), column = m->Column(), offset = m->Offset();
+            int endLine = m->EndLine(), endColumn = m->EndColumn(), endOffset = m->EndOffset();
+            FList->MapFragmentPosition(line, column, offset);
+            FList->MapFragmentPosition(endLine, endColumn, endOffset);
+            m->SetPosition(line, column, offset, endLine, endColumn, endOffset);
+        }
+        m = next;
+    }
 }
 
 } // namespace dovek5

@@ -36,11 +36,9 @@ struct SpanRecord {
     int column = 0;
 };
 
-// What the parts built on the engine add to chunks: post-parse checks, pieces, clause groups and
-// per-parse records they keep. Each is optional.
+// What the parts built on the engine add to chunks: pieces, clause groups and per-parse records they
+// keep. Each is optional.
 struct ChunkExtensionHooks {
-    void (*queueCheck)(Chunk& chunk, SyntaxNode* node, int checkId) = nullptr;
-    void (*runChecks)(Chunk& chunk) = nullptr;
     void (*reportUnconsumedGroups)(Chunk& chunk) = nullptr;
     void (*clearParseResults)(Chunk& chunk) = nullptr;
     void (*destroy)(Chunk& chunk) = nullptr;
@@ -49,6 +47,8 @@ ChunkExtensionHooks& ChunkHooks();
 
 class Piece;
 class ChunkParseInfo;
+struct CheckEntry;
+struct ChunkFormatState;
 struct ClauseGroup;
 
 class Chunk : public ApiHandle, public TokenChunk {
@@ -165,7 +165,11 @@ public:
     void SetRootNode(SyntaxNode* root);
     SyntaxNode* PopFreeNode();
     void PushFreeNode(SyntaxNode* node);
+    // Post-parse checks: queued by grammar actions, run once after a parse that made a root.
     void QueueCheck(SyntaxNode* node, int checkId);
+    void RunQueuedChecks();
+    void ClearCheckQueue();
+    CheckEntry* FirstCheck() const { return FCheckFirst; }
 
     // --- messages --------------------------------------------------------------------------------
     // Parser messages; dropped (unless of severity 4) while the grammar injects completion tokens.
@@ -173,7 +177,10 @@ public:
     void AddSplitMessage(Message* message);
     // Format messages get message type 9.
     void AddFormatMessage(Message* message);
-    void ReportCheckMessage(int severity, SyntaxNode* node, int number, const char* text);
+    void ClearFormatMessages();
+    // A message over the node's tokens with the texts of {0} and {1}.
+    void ReportCheckMessage(int severity, SyntaxNode* node, int number, const char* text,
+                            const char* text2 = nullptr);
     void ReportUtfError();
     void RebuildMergedMessages();
     // The merged list: split messages, parser messages, format messages.
@@ -220,6 +227,9 @@ public:
     void AppendSpan(SpanRecord* record);
     void PrependSpan(SpanRecord* record);
 
+    // What formatting keeps for the chunk, made on first use.
+    ChunkFormatState& FormatState();
+
     // The chunk's snippets and their search state, made on first use.
     SnippetSearch& Snippets();
 
@@ -234,6 +244,9 @@ private:
     friend class Language;
 
     void InheritSettings();
+    // Wrapper tokens take the first body token's position with no length; messages in the wrapper's
+    // prefix get source positions and those after the body go.
+    void AdjustFragmentResults();
     void ClearMessageList(Message*& first, Message*& last);
     void DeleteSpans();
     static void AppendTo(Message*& first, Message*& last, Message* message);
@@ -308,6 +321,8 @@ private:
     bool FBatchLanguage = false;
 
     ClauseGroup* FClauseGroups = nullptr;
+    CheckEntry* FCheckFirst = nullptr;
+    CheckEntry* FCheckLast = nullptr;
     Piece* FFirstPiece = nullptr;
     Piece* FLastPiece = nullptr;
 
@@ -315,6 +330,7 @@ private:
     SpanRecord* FSpanLast = nullptr;
     SnippetSearch* FSnippets = nullptr;
     ChunkParseInfo* FParseInfoTrees = nullptr;
+    ChunkFormatState* FFormatState = nullptr;
 
     // Incremental character columns of the tokens of one line.
     int FCharLine = 0;

@@ -276,7 +276,7 @@ Chunk* ChunkList::GetFirstChunk()
         String(FText + chunk->FRawStartOffset, unsigned(chunk->FStartOffset > chunk->FRawStartOffset
                                                             ? chunk->FStartOffset - chunk->FRawStartOffset
                                                             : 0));
-    if (FFragment && chunk->FLeadingText.IsEmpty()) chunk->SetPositionFromList(FFirstLine, FFirstColumn);
+    if (FFragment && chunk->FLeadingText.IsEmpty()) chunk->SetPositionFromList(FBodyLine, FBodyColumn);
     Environment::CountChunkType(chunk->Type());
     if (chunk->Type() == ChunkType::Dovek5Pragma) chunk->Parse(false);
     if (PerfStats::MonitoringOn())
@@ -312,6 +312,96 @@ void ChunkList::ParseAll()
 {
     for (Chunk* c = GetFirstChunk(); c; c = c->GetNextChunk())
         c->Parse(true);
+}
+
+// --- fragments -----------------------------------------------------------------------------------
+
+int ChunkList::OffsetOfByte(int byte) const
+{
+    if (byte <= 0) return FLines.LineStartOffset(0);
+    if (byte > int(FLength)) byte = int(FLength);
+    const unsigned k = FLines.LineOfByte(byte);
+    const int lineByte = FLines.LineStartByte(k);
+    const int n = byte - lineByte;
+    return FLines.LineStartOffset(k) + (FUtf8 ? int(CountUtf8Chars(FText + lineByte, unsigned(n))) : n);
+}
+
+int ChunkList::ByteOfOffset(int offset) const
+{
+    int line = 0, column = 0;
+    OffsetToLineColumn(offset, line, column);
+    const unsigned k = unsigned(std::max(0, line - FFirstLine));
+    const int lineByte = FLines.LineStartByte(k);
+    if (lineByte < 0) return int(FLength);
+    if (!FUtf8) return std::min(int(FLength), lineByte + column - 1);
+    bool error = false;
+    const unsigned bytes = Utf8ByteLength(FText + lineByte, column - 1, error);
+    return std::min(int(FLength), lineByte + int(bytes));
+}
+
+ChunkList* ChunkList::GetFragment(int start, int length)
+{
+    if (FFragment || length <= 0 || start < 0 || start >= OffsetOfByte(int(FLength))) return nullptr;
+    Chunk* firstChunk = GetFirstChunk();
+    if (!firstChunk) return nullptr;
+    while (NextChunkAfter(FLast)) {
+    }
+    const int startByte = ByteOfOffset(start);
+    const int endByte = std::max(startByte, ByteOfOffset(start + length));
+    Chunk* first = FFirst;
+    for (Chunk* c = FFirst; c; c = c->Next())
+        if (c->RawStartOffset() <= startByte) first = c;
+    Chunk* last = nullptr;
+    for (Chunk* c = first; c; c = c->Next())
+        if (c->StartOffset() + int(c->ChunkText().Length()) >= endByte) {
+            last = c;
+            break;
+        }
+    const FragmentWrap wrap = WrapFragment(*this, first, last, startByte, endByte);
+
+    ShellSettings s = FSettings;
+    s.languageExtensions = first->GetLanguageExtensions();
+    s.targetSqlVersion = first->GetTargetSqlVersion();
+    s.chunkTerminator =
+        first->ChangedTerminator().IsEmpty() ? first->TerminatorSetting() : first->ChangedTerminator();
+    s.stringDelimiter = first->StringDelimiter();
+    s.parameterMarkerPrefix = first->ParameterMarkerPrefix();
+    s.parameterMarkerSuffix = first->ParameterMarkerSuffix();
+    s.parameterMarkerEscape = first->ParameterMarkerEscape();
+    s.sqlPlus = first->SqlPlus();
+    s.parseInfoFlags = 0;
+    s.eightBitIsUtf8 = FUtf8;
+    auto* list = new ChunkList(s, FUtf8 ? 8 : 0, wrap.text.c_str(), unsigned(wrap.text.size()));
+    list->FFragment = true;
+    list->FSourceByteOffset = wrap.sourceByteOffset;
+    list->FBaseOffset = wrap.baseOffset;
+    list->FWrapperPrefixLength = wrap.prefixLength;
+    list->FBodyLength = wrap.bodyLength;
+    list->FFirstLine = wrap.firstLine;
+    list->FFirstColumn = 1;
+    list->FBodyLine = wrap.bodyLine;
+    list->FBodyColumn = wrap.bodyColumn;
+    list->FPrefixLines = wrap.prefixLines;
+    list->FLines.Build(list->FText, list->FLength, list->FUtf8, wrap.baseOffset);
+    list->FBodyStartOffset = list->OffsetOfByte(wrap.prefixLength);
+    list->FBodyEndOffset = list->OffsetOfByte(wrap.prefixLength + wrap.bodyLength);
+    return list;
+}
+
+void ChunkList::MapFragmentPosition(int& line, int& column, int& offset) const
+{
+    if (!FFragment) return;
+    const int k = line - FFirstLine;
+    if (k < 0 || k >= int(FPrefixLines.size()) || !FPrefixLines[size_t(k)].known) {
+        line = 1;
+        column = 1;
+        offset = 0;
+        return;
+    }
+    const FragmentLineOrigin& o = FPrefixLines[size_t(k)];
+    line = o.line;
+    offset = o.offset + column - 1;
+    column = o.column + column - 1;
 }
 
 } // namespace dovek5

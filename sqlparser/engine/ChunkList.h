@@ -7,11 +7,13 @@
 
 #include "sqlparser/Dovekbase/ApiHandle.h"
 #include "sqlparser/Dovekbase/String.h"
+#include "sqlparser/engine/FragmentWrapper.h"
 #include "sqlparser/engine/LineIndex.h"
 #include "sqlparser/engine/ShellSettings.h"
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace dovek5 {
 
@@ -81,6 +83,18 @@ public:
     int WrapperPrefixLength() const { return FWrapperPrefixLength; }
     int BodyLength() const { return FBodyLength; }
     bool IsFragment() const { return FFragment; }
+    // A new list over the wrapped text of the fragment [start, start + length) (list position unit);
+    // null for a start outside the text, a length of 0, a fragment list or a script without chunks.
+    // The caller owns the list.
+    ChunkList* GetFragment(int start, int length);
+    // The source position of a position in the wrapper's prefix (unchanged outside fragment lists).
+    void MapFragmentPosition(int& line, int& column, int& offset) const;
+    // The list positions where the body starts and ends.
+    int FragmentBodyStart() const { return FBodyStartOffset; }
+    int FragmentBodyEnd() const { return FBodyEndOffset; }
+    // The list position of a byte offset of the text, and the byte offset of a list position.
+    int OffsetOfByte(int byte) const;
+    int ByteOfOffset(int offset) const;
 
 private:
     friend class Chunk;
@@ -115,6 +129,11 @@ private:
     int FWrapperPrefixLength = 0;
     int FBodyLength = 0;
     bool FFragment = false;
+    int FBodyStartOffset = 0;
+    int FBodyEndOffset = 0;
+    int FBodyLine = 1;
+    int FBodyColumn = 1;
+    std::vector<FragmentLineOrigin> FPrefixLines;
     std::atomic<bool> FCanceled{false};
     int FSplitState[5] = {1, 0, 0, 0, 0};
 };

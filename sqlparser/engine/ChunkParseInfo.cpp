@@ -5,11 +5,12 @@
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkHeap.h"
 #include "sqlparser/engine/ChunkList.h"
+#include "sqlparser/engine/ChunkStatements.h"
 #include "sqlparser/engine/ChunkTypes.h"
 #include "sqlparser/engine/Environment.h"
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
-#include "sqlparser/engine/ChunkStatements.h"
+#include "sqlparser/engine/ParseInfoValidation.h"
 #include "sqlparser/engine/SyntaxNode.h"
 
 #include <atomic>
@@ -179,6 +180,9 @@ PiWriter* ChunkParseInfo::Build(int version, unsigned flags)
         writer.AddLeafElement(pi::PIE_ERROR, InvalidParseInfoVersionText);
     }
     writer.CloseElement();
+    if (list && list->Settings().validateGeneratedParseInfo)
+        if (PiCatalog* catalog = GetParseInfoCatalog())
+            ValidateParseInfo(writer, *catalog, FChunk.GetLanguageId(), version);
     return FCurrent;
 }
 

@@ -567,7 +567,7 @@ bool Language::ParseChunkTimed(bool autocomplete, Chunk* chunk, int startToken)
     if (chunk) {
         chunk->FHasAutocompletedTree = autocomplete && FInjectedCount > 0 && chunk->Root();
         if (chunk->Root()) PropagateVersionsToTokens(chunk->Root());
-        if (ChunkHooks().runChecks && chunk->Root()) ChunkHooks().runChecks(*chunk);
+        chunk->RunQueuedChecks();
         chunk->RebuildMergedMessages();
     }
     FAutocompletion = false;

@@ -63,6 +63,15 @@ public:
     // The expected-token set, taken over or handed back.
     void SetExpected(ExpectedTokenSet* set);
     ExpectedTokenSet* TakeExpected();
+    void SetPosition(int line, int column, int offset, int endLine, int endColumn, int endOffset)
+    {
+        FLine = line;
+        FColumn = column;
+        FOffset = offset;
+        FEndLine = endLine;
+        FEndColumn = endColumn;
+        FEndOffset = endOffset;
+    }
     // The offending text of a message positioned by line and column.
     void SetFoundText(const String& text) { FFoundText = text; }
 

@@ -142,6 +142,14 @@ void PiValidationRecord::Add(Chunk* chunk, const char* text)
     last = message;
 }
 
+void PiValidationRecord::AddSummaryLine(Chunk* chunk, const char* line)
+{
+    String text(summary && *summary ? summary : "");
+    if (!text.IsEmpty()) text += "\n";
+    text += line ? line : "";
+    summary = PiCopyText(chunk, text.Text(), text.Length());
+}
+
 // --- PiElement: identity -----------------------------------------------------------------------
 
 PiElement::PiElement(int id, Chunk* chunk, SyntaxNode* node)

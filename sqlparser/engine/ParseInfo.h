@@ -124,6 +124,13 @@ struct PiValidationRecord {
     PiMessageText* last = nullptr;
     const char* summary = nullptr;
     void Add(Chunk* chunk, const char* text);
+    // A line of the summary, after a line break when it is not empty.
+    void AddSummaryLine(Chunk* chunk, const char* line);
+    void Clear()
+    {
+        first = last = nullptr;
+        summary = nullptr;
+    }
 };
 
 class PiElement {

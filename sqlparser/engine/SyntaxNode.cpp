@@ -728,6 +728,36 @@ void SyntaxNode::AddMessage(Message* m)
         DeleteMessage(m);
 }
 
+void SyntaxNode::MoveNodeTo(SyntaxNode* target)
+{
+    if (!target || target == this) return;
+    SyntaxNode* old = parent;
+    if (prevSibling)
+        prevSibling->nextSibling = nextSibling;
+    else if (old)
+        old->firstChild = nextSibling;
+    if (nextSibling)
+        nextSibling->prevSibling = prevSibling;
+    else if (old)
+        old->lastChild = prevSibling;
+    nextSibling = nullptr;
+    prevSibling = target->lastChild;
+    if (target->lastChild)
+        target->lastChild->nextSibling = this;
+    else
+        target->firstChild = this;
+    target->lastChild = this;
+    parent = target;
+    target->lastToken = lastToken;
+    for (SyntaxNode* p = old; p && p != target; p = p->parent)
+        if (p->lastChild) p->RecomputeLastToken();
+}
+
+void SyntaxNode::RecomputeLastToken()
+{
+    if (lastChild && lastChild->lastToken) lastToken = lastChild->lastToken;
+}
+
 void SyntaxNode::QueueCheck(int checkId)
 {
     if (IsTempOrListKind(int(kind)) || !chunk) return;

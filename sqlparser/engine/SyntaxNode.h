@@ -106,6 +106,11 @@ public:
     void ReplaceKindInSubtree(int from, int to);
     void ReplaceKindBelow(int from, int to, int anchor, bool active);
     void KeywordsToIdentifiers();
+    // Detaches the node and appends it as the target's last child; the target takes the node's last
+    // token, and the old ancestors below the target that keep children take their last child's.
+    void MoveNodeTo(SyntaxNode* target);
+    // The last child's last token as the node's own.
+    void RecomputeLastToken();
 
     // --- values, facts, chunk services ---------------------------------------------------------
     void AttachValue(NodeValue* v);

@@ -3,9 +3,11 @@
 #include "sqlparser/Dovekbase/StringSink.h"
 #include "sqlparser/engine/Environment.h"
 #include "sqlparser/engine/NodeKinds.h"
+#include "sqlparser/engine/NodeValue.h"
 #include "sqlparser/engine/SyntaxNode.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace dovek5 {
@@ -240,8 +242,111 @@ String TreeRuleValidator::EvaluateRule(const SyntaxNode* node, size_t at, unsign
                 }
             }
             break;
+        case 11:
+        case 24: {
+            if (args.empty()) {
+                finding(n + ": RULE ERROR: should have at least one catname value", false);
+                break;
+            }
+            const NodeValue* v = node->value;
+            if (!v) {
+                if (op == 11) finding(n + ": has no category", false);
+                break;
+            }
+            const bool listed = KindListed(args, v->GetKind());
+            const std::string own = v->GetText(32).Text();
+            if (op == 11 && !listed) finding(n + ": invalid catname '" + own + "'", true);
+            if (op == 24 && listed) finding(n + ": not allowed catname '" + own + "'", true);
+            break;
+        }
+        case 12:
+        case 13: {
+            if (args.size() != 1) {
+                finding(n + ": RULE ERROR: should have exactly one catbits value", false);
+                break;
+            }
+            const uint32_t mask = uint32_t(args[0]);
+            const NodeValue* v = node->value;
+            if (!v) {
+                if (op == 12) {
+                    char hex[32];
+                    std::snprintf(hex, sizeof hex, "0x%08x", mask);
+                    finding(n + ": has no category, expecting catbits '" + hex + "'", true);
+                }
+                break;
+            }
+            const uint32_t bits = v->GetBits();
+            std::string maskText = v->GetText(int(mask)).Text();
+            std::string own = v->GetText(int(bits)).Text();
+            if (op == 12 && (bits & mask) != mask)
+                finding(n + ": expecting catbits '" + maskText + "', now having '" + own + "'", false);
+            if (op == 13 && (bits & mask)) {
+                for (std::string* t : {&maskText, &own})
+                    for (size_t at = t->find(" + "); at != std::string::npos; at = t->find(" + ", at + 1))
+                        t->replace(at, 3, "|");
+                finding(n + ": invalid catbits '" + maskText + "' within '" + own + "'", true);
+            }
+            break;
+        }
+        case 15:
+            if (!args.empty())
+                finding(n + ": RULE ERROR: should not have any parameters", false);
+            else if (node->value)
+                finding(n + ": may not have a category", false);
+            break;
+        case 17:
+        case 22:
+        case 25: {
+            if (args.size() < 2 || args[0] < 40000) {
+                finding(
+                    n + (op == 25
+                             ? ": RULE ERROR: should have a RPN_ value followed by a serie of not allowed "
+                               "catnames values"
+                             : ": RULE ERROR: should have a RPN_ value followed by a serie of allowed "
+                               "catname values"),
+                    false);
+                break;
+            }
+            const std::vector<int> kinds(args.begin() + 1, args.end());
+            const auto carries = [&](const SyntaxNode* x) {
+                return x->value && KindListed(kinds, x->value->GetKind());
+            };
+            if (op == 17) {
+                bool any = false, valid = false;
+                for (const SyntaxNode* c = node->firstChild; c; c = c->nextSibling)
+                    if (int(c->kind) == args[0]) {
+                        any = true;
+                        valid = valid || carries(c);
+                    }
+                if (any && !valid)
+                    finding(n + " does not have child " + kindName(args[0]) + " with valid catname", true);
+            } else if (node->parent && int(node->parent->kind) == args[0]) {
+                if (op == 22 && !carries(node->parent))
+                    finding(n + " does not have parent " + kindName(args[0]) + " with valid catname", true);
+                if (op == 25 && carries(node->parent))
+                    finding(n + " has a parent " + kindName(args[0]) + " with an invalid catname", true);
+            }
+            break;
+        }
+        case 23: {
+            if (args.empty()) {
+                finding(n + ": RULE ERROR: should have a serie of allowed catname values", false);
+                break;
+            }
+            bool any = false, valid = false;
+            for (const SyntaxNode* c = node->firstChild; c; c = c->nextSibling)
+                if (int(c->kind) == RPN_Expr) {
+                    any = true;
+                    for (int vk : args)
+                        valid = valid || c->ExprKindIs(vk);
+                }
+            if (any && !valid)
+                finding(n + " does not have child RPN_Expr, optionally within parens, with valid catname",
+                        true);
+            break;
+        }
         default:
-            // 3, 28, 30, 31: markers; value-category operators check nothing yet.
+            // 3, 28, 30, 31: markers.
             break;
         }
     }

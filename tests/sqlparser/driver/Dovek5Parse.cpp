@@ -1,10 +1,12 @@
 // dovek5-parse: splits and parses a script of the test language and prints, per chunk, its type,
-// position, result and messages, optionally its syntax tree, its pieces and XML. Exit status 1 when a chunk
-// has an error message, 2 when a chunk breaks an invariant of the engine (an error placed outside its chunk,
-// a token of an accepted chunk outside its tree, a rejected chunk without an error).
+// position, result and messages, optionally its syntax tree, its pieces, XML and parse info. Exit status 1
+// when a chunk has an error message, 2 when a chunk breaks an invariant of the engine (an error placed
+// outside its chunk, a token of an accepted chunk outside its tree, a rejected chunk without an error).
 //
-//   dovek5-parse [--tree] [--xml] [--pieces] [--quiet] [--summary] [--width 8|16|32] [--utf8-off] [file]
+//   dovek5-parse [--tree] [--xml] [--pieces] [--parseinfo] [--quiet] [--summary] [--width 8|16|32]
+//   [--utf8-off] [file]
 //
+// --parseinfo prints the PARSEINFO XML of each chunk (version 33, flags 0x24000000).
 // --width converts the (UTF-8) input to UTF-16 or UTF-32 first, as wide callers hand it over.
 // --summary prints acceptance per chunk type and the commonest tokens that errors were found at.
 
@@ -13,11 +15,12 @@
 #include "sqlparser/Dovekbase/XmlDoc.h"
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkList.h"
+#include "sqlparser/engine/ChunkParseInfo.h"
+#include "sqlparser/engine/ChunkStatements.h"
 #include "sqlparser/engine/ChunkTypes.h"
 #include "sqlparser/engine/LanguageLexer.h"
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
-#include "sqlparser/engine/ChunkStatements.h"
 #include "sqlparser/engine/SyntaxNode.h"
 #include "tests/sqlparser/toy/ToyChecks.h"
 #include "tests/sqlparser/toy/ToyLanguage.h"
@@ -40,6 +43,7 @@ struct Options {
     bool tree = false;
     bool xml = false;
     bool pieces = false;
+    bool parseInfo = false;
     bool quiet = false;
     bool summary = false;
     bool utf8 = true;
@@ -76,6 +80,8 @@ int main(int argc, char** argv)
             o.xml = true;
         else if (a == "--pieces")
             o.pieces = true;
+        else if (a == "--parseinfo")
+            o.parseInfo = true;
         else if (a == "--quiet")
             o.quiet = true;
         else if (a == "--summary")
@@ -85,9 +91,9 @@ int main(int argc, char** argv)
         else if (a == "--width" && i + 1 < argc)
             o.width = std::atoi(argv[++i]);
         else if (!a.empty() && a[0] == '-' && a != "-") {
-            std::cerr
-                << "usage: dovek5-parse [--tree] [--xml] [--pieces] [--quiet] [--summary] [--width 8|16|32] "
-                   "[--utf8-off] [file]\n";
+            std::cerr << "usage: dovek5-parse [--tree] [--xml] [--pieces] [--parseinfo] [--quiet] "
+                         "[--summary] [--width 8|16|32] "
+                         "[--utf8-off] [file]\n";
             return 3;
         } else
             o.file = a;
@@ -144,6 +150,10 @@ int main(int argc, char** argv)
             if (o.pieces)
                 for (Piece* p = chunk->GetFirstPiece(); p; p = p->next)
                     std::cout << p->GetXml(0).Text() << "\n";
+            if (o.parseInfo) {
+                if (!chunk->GetParseInfoVersion()) chunk->SetParseInfoVersion(33);
+                std::cout << chunk->ParseInfo().XmlText(0x24000000).Text();
+            }
             if (o.xml) {
                 std::cout << chunk->GetChunkXml(0).Text() << "\n";
                 for (Message* m = chunk->FirstMessage(); m; m = Chunk::NextMessage(m)) {

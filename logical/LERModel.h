@@ -89,6 +89,12 @@ public:
     // 2 is stored as 1: a logical model knows 0 and 1.
     void SetRootInteger(std::int32_t value) override;
 
+    // --- copy and paste ---
+    com::Ptr<ICopyManager> CreateCopyManager() override;
+    com::Ptr<IExternalCopyManager> CreateExternalCopyManager() override;
+    // A logical wrapper that names the model's definition.
+    com::Ptr<IExternalCopyWrapper> CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data) override;
+
     // --- inheritances made by script ---
     com::Ptr<ILERInheritance> CreateInheritance(ILEREntity* parent, ILEREntity* child);
     com::Ptr<ILERInheritanceChildLink> CreateChildInheritance(ILERInheritance* inheritance,

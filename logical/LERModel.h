@@ -8,6 +8,7 @@
 
 #include "logical/LERIntf.h"
 #include "model/Model.h"
+#include "model/ModelCompleteManager.h"
 
 // Script class "LERModel", caption "Model".
 class TLERModelFactory : public TModelFactory {
@@ -16,7 +17,7 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TLERModel : public TModel, public virtual ILERModel {
+class TLERModel : public TModel, public virtual ILERModel, public virtual IModelCompleteManagerFactory {
 public:
     TLERModel(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -94,6 +95,9 @@ public:
     com::Ptr<IExternalCopyManager> CreateExternalCopyManager() override;
     // A logical wrapper that names the model's definition.
     com::Ptr<IExternalCopyWrapper> CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data) override;
+
+    // --- workspace completion ---
+    com::Ptr<IModelCompleteManager> CreateModelCompleteManager() override;
 
     // --- inheritances made by script ---
     com::Ptr<ILERInheritance> CreateInheritance(ILEREntity* parent, ILEREntity* child);

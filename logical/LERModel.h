@@ -9,6 +9,7 @@
 #include "logical/LERIntf.h"
 #include "model/Model.h"
 #include "model/ModelCompleteManager.h"
+#include "model/QuilTestCase.h"
 
 // Script class "LERModel", caption "Model".
 class TLERModelFactory : public TModelFactory {
@@ -17,7 +18,10 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TLERModel : public TModel, public virtual ILERModel, public virtual IModelCompleteManagerFactory {
+class TLERModel : public TModel,
+                  public virtual ILERModel,
+                  public virtual IModelCompleteManagerFactory,
+                  public virtual ITestSuiteSupport {
 public:
     TLERModel(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -98,6 +102,10 @@ public:
 
     // --- workspace completion ---
     com::Ptr<IModelCompleteManager> CreateModelCompleteManager() override;
+
+    // --- self-test ---
+    // A "LER Test" suite over this model, its tests prepared and not run.
+    com::Ptr<IUnknown> CreateTestSuite() override;
 
     // --- inheritances made by script ---
     com::Ptr<ILERInheritance> CreateInheritance(ILEREntity* parent, ILEREntity* child);

@@ -8,12 +8,14 @@
 
 #include "core/ClipboardText.h"
 #include "core/QuilList.h"
+#include "core/QuilLog.h"
 #include "logical/LERCopyManager.h"
 #include "logical/LERDefault.h"
 #include "logical/LERDomain.h"
 #include "logical/LERInheritance.h"
 #include "logical/LERModelExternalCopyWrapper.h"
 #include "logical/LERRule.h"
+#include "model/Consolidator.h"
 #include "model/ModelBaseServices.h"
 #include "model/copy/ClipboardCopy.h"
 
@@ -323,6 +325,79 @@ TEST_F(LERCopyTest, CopyingIntoAWrapperLeavesDataTypesBehindAndTakesTheDomainDef
     EXPECT_EQ(NamesOf(wrapper->GetListForInterface(IID_OF(ILERDefault)).get()), QStringList{"Zero"});
     com::Query<_IQuilBaseInternal>(wrapper)->DismantleTree();
     Q_UNUSED(objects);
+}
+
+TEST_F(LERCopyTest, RebindingTheDataTypeKeepsABoundDomain)
+{
+    const auto model = NewModel();
+    const auto entity = NewEntity(model.get(), QStringLiteral("Order"));
+    const auto total = NewAttribute(entity.get(), QStringLiteral("Total"));
+    const auto money = NewMoney(model.get());
+    ASSERT_TRUE(total->ChangeDataType(com::Query<IQuilBase>(money).get()));
+    // The link record names a data type as well, as a pasted attribute's may.
+    const auto record = Create<_TConsolidator>();
+    record->Add(QByteArrayLiteral("DataType"), DataType(QStringLiteral("Integer"))->GetId());
+    com::Query<_IQuilBaseInternal>(static_cast<IQuilBase*>(total.get()))->SetConsolidator(record.get());
+    TExternalCopyConversionContext context;
+    context.SourceModelDef = com::Ptr<IModelDef>(Def.get());
+    context.TargetModelDef = com::Ptr<IModelDef>(Def.get());
+    bool stop = false;
+    const auto manager = Create<TLERExternalCopyManager>(static_cast<IQuilBase*>(model.get()));
+    manager->AfterObjectCopied(total.get(), context, stop);
+    EXPECT_TRUE(Same(total->GetDomain().get(), money.get()));
+    EXPECT_FALSE(total->GetDataType());
+    EXPECT_FALSE(com::Query<_IQuilBaseInternal>(static_cast<IQuilBase*>(total.get()))->GetConsolidator());
+}
+
+TEST_F(LERCopyTest, BrokenTransferTextIsRefusedAndNothingIsPasted)
+{
+    const auto source = NewModel();
+    const QString text = CopyText(source.get(), BuildSource(source.get()));
+    struct Case {
+        const char* Name;
+        QString Text;
+    };
+    QString wrongClass = text;
+    wrongClass.replace(QStringLiteral("QuilAOName=\"LEREntityLER\""),
+                       QStringLiteral("QuilAOName=\"LERDomainLER\""));
+    ASSERT_NE(wrongClass, text);
+    const Case cases[] = {
+        {"not XML", QStringLiteral("<LERModelExternalCopyWrapper")},
+        {"an external entity",
+         QStringLiteral("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>")},
+        {"truncated", text.left(text.size() / 2)},
+        {"a class of another kind", wrongClass},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto target = NewModel();
+        const int before = GlobalLog->GetCount();
+        const auto manager = target->CreateExternalCopyManager();
+        manager->PasteFromText(target.get(), c.Text);
+        EXPECT_TRUE(manager->GetFailed());
+        EXPECT_EQ(target->GetEntities()->GetCount(), 0);
+        bool reported = false;
+        for (int i = before; i < GlobalLog->GetCount(); ++i)
+            reported = reported || GlobalLog->GetShortText(i) == QStringLiteral("Objects can't be copied!");
+        EXPECT_TRUE(reported);
+    }
+}
+
+TEST_F(LERCopyTest, CopiesThatKeepTheirIdsNeverEnterTheModelIndexTwice)
+{
+    const auto model = NewModel();
+    const auto entity = NewEntity(model.get(), QStringLiteral("Customer"));
+    const auto manager = model->CreateCopyManager();
+    manager->SetExternal(true);
+    manager->AddObject(entity.get());
+    manager->Paste(model.get());
+    manager->ClearSourceRoot();
+    const auto index = model->GetAllObjects();
+    int found = 0;
+    for (int i = 0; i < index->GetCount(); ++i)
+        if (com::Query<IQuilBase>(index->Get(i))->GetId() == entity->GetId()) ++found;
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(Same(model->FindObjectById(entity->GetId()).get(), static_cast<IQuilBase*>(entity.get())));
 }
 
 } // namespace

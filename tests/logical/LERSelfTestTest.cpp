@@ -10,14 +10,17 @@
 #include "logical/LERDomain.h"
 #include "logical/LERInheritance.h"
 #include "logical/LERTest.h"
+#include "model/Model.h"
 #include "model/QuilTestCase.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
+#include "platform/com/Guid.h"
 
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
 
 #include <QProcess>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace lertest {
@@ -313,6 +316,69 @@ TEST_F(LERSelfTest, ObjectNamesAreNeverFormats)
         << text.toStdString();
     const auto lint = testsupport::XmlLint(LogFile);
     EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
+}
+
+TEST_F(LERSelfTest, ThreeObjectsWithOneIdGiveTwoPairsAndOneSummary)
+{
+    const auto model = HealthyModel();
+    const auto customer = com::Query<ILEREntity>(model->GetEntities()->Get(0));
+    const auto first = com::Query<IQuilBase>(customer->GetAttributes()->Get(0));
+    const auto second = com::Query<IQuilBase>(customer->GetAttributes()->Get(1));
+    const auto order = com::Query<IQuilBase>(model->GetEntities()->Get(1));
+    second->SetId(first->GetId());
+    order->SetId(first->GetId());
+    const auto entries = RunSuite(model.get());
+    const QStringList failures =
+        Failures(entries, QStringLiteral("Failed test TLERBaseTest.TestDuplicityOfObject"));
+    EXPECT_EQ(failures.filter(QStringLiteral("Identical id for objects Class")).size(), 2)
+        << failures.join('\n').toStdString();
+    EXPECT_EQ(failures.filter(QStringLiteral("List , Two objects with the same ID exist!")).size(), 1);
+}
+
+TEST_F(LERSelfTest, ARectangleOnNoDiagramIsReported)
+{
+    const auto model = HealthyModel();
+    const auto rectangle = model->CreateNewObject(ModelObjectType::Rectangle, QString());
+    rectangle->SetName(QStringLiteral("Box"));
+    const auto entries = RunSuite(model.get());
+    const QStringList failures =
+        Failures(entries, QStringLiteral("Failed test TQuilAloneGrObjects.TestQuadrangle"));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Graphical object \"")));
+    EXPECT_TRUE(failures[0].contains(
+        QStringLiteral(".Box\" of ID \"%1\"").arg(com::GuidToString(rectangle->GetId()))));
+}
+
+TEST_F(LERSelfTest, TheModelDefinitionTestLooksAtTheTestedModel)
+{
+    const auto healthy = HealthyModel();
+    const auto bare = Create<TLERModel>(nullptr, QByteArray());
+    bare->NewId();
+    Models.push_back(bare);
+    // The main window's active model has its definition; the tested one has none.
+    QuilTestHooks().ActiveModel = [&healthy] {
+        return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(healthy.get()));
+    };
+    const auto entries = RunSuite(static_cast<IQuilBase*>(bare.get()));
+    QuilTestHooks().ActiveModel = nullptr;
+    EXPECT_EQ(Failures(entries, QStringLiteral("Failed test TLERModelTest.TestExistsModelDef")),
+              QStringList{QStringLiteral("ModelDef is not assigned")});
+}
+
+TEST_F(LERSelfTest, TheOwnedObjectWalkEndsAtACycle)
+{
+    const auto model = NewModel();
+    const auto entity = NewEntity(model.get(), QStringLiteral("Customer"));
+    NewAttribute(entity.get(), QStringLiteral("Id"));
+    // The entity's attributes list holds the model itself: a cycle through owned properties.
+    entity->GetAttributes()->Add(static_cast<IQuilBase*>(model.get()));
+    TQuilObjects objects;
+    CollectOwnedObjects(static_cast<IQuilBase*>(model.get()), objects);
+    entity->GetAttributes()->Remove(static_cast<IQuilBase*>(model.get()));
+    const auto count = std::count_if(objects.begin(), objects.end(), [&model](const auto& object) {
+        return com::Identity(object.get()) == com::Identity(static_cast<IQuilBase*>(model.get()));
+    });
+    EXPECT_EQ(count, 1);
 }
 
 } // namespace

@@ -40,14 +40,18 @@ void* TLERModelExternalCopyWrapper::GetInterface(const IID& iid)
     return TModelExternalCopyWrapper::GetInterface(iid);
 }
 
+com::Ptr<IQuilList> TLERModelExternalCopyWrapper::KindListOf(IQuilBase* object)
+{
+    if (com::Query<ILERDomain>(object)) return FDomains;
+    if (com::Query<ILERRule>(object)) return FRules;
+    if (com::Query<ILERDefault>(object)) return FDefaults;
+    return nullptr;
+}
+
 void TLERModelExternalCopyWrapper::RemoveOwnedObject(IQuilBase* object)
 {
-    if (com::Query<ILERDomain>(object))
-        FDomains->Remove(object);
-    else if (com::Query<ILERRule>(object))
-        FRules->Remove(object);
-    else if (com::Query<ILERDefault>(object))
-        FDefaults->Remove(object);
+    if (const auto list = KindListOf(object))
+        list->Remove(object);
     else
         TModelExternalCopyWrapper::RemoveOwnedObject(object);
 }
@@ -55,12 +59,7 @@ void TLERModelExternalCopyWrapper::RemoveOwnedObject(IQuilBase* object)
 void TLERModelExternalCopyWrapper::AddToTypedList(IQuilBase* object)
 {
     TModelExternalCopyWrapper::AddToTypedList(object);
-    if (com::Query<ILERDomain>(object))
-        FDomains->Add(object);
-    else if (com::Query<ILERRule>(object))
-        FRules->Add(object);
-    else if (com::Query<ILERDefault>(object))
-        FDefaults->Add(object);
+    if (const auto list = KindListOf(object)) list->Add(object);
 }
 
 com::Ptr<IQuilList> TLERModelExternalCopyWrapper::GetListForInterface(const IID& iid)

@@ -46,6 +46,9 @@ protected:
     void* GetInterface(const IID& iid) override;
 
 private:
+    // Domains, Rules or Defaults for an object of that kind; nil for others.
+    com::Ptr<IQuilList> KindListOf(IQuilBase* object);
+
     com::Ptr<IQuilList> FDomains;
     com::Ptr<IQuilList> FRules;
     com::Ptr<IQuilList> FDefaults;

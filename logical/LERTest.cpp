@@ -15,28 +15,11 @@
 
 namespace {
 
-QString LERNameOf(IUnknown* object)
-{
-    const auto base = com::Query<IQuilBase>(object);
-    return base ? base->GetName() : QString();
-}
-
-QString LERClassOf(IUnknown* object)
-{
-    const auto scripting = com::Query<IQuilAO>(object);
-    return scripting ? scripting->GetScriptClassName() : QString();
-}
-
-bool IsSame(IUnknown* a, IUnknown* b)
-{
-    return a && b && com::Identity(a) == com::Identity(b);
-}
-
 // Whether the list holds the object itself.
 bool Holds(IQuilList* list, IUnknown* object)
 {
     for (int i = 0; list && i < list->GetCount(); ++i)
-        if (IsSame(list->Get(i).get(), object)) return true;
+        if (IsSameTestObject(list->Get(i).get(), object)) return true;
     return false;
 }
 
@@ -122,7 +105,7 @@ void TLERAttributeTest::TestAssignmentTypes()
         const bool dataType = attribute->GetDataType() != nullptr;
         const bool domain = attribute->GetDomain() != nullptr;
         const auto owner = attribute->GetOwner();
-        const QString name = QStringLiteral("%1.%2").arg(LERNameOf(owner.get()), attribute->GetName());
+        const QString name = QStringLiteral("%1.%2").arg(TestObjectNameOf(owner.get()), attribute->GetName());
         if (dataType && domain)
             Check(false, QStringLiteral("Attribute \"%1\" has been assigned more types (data type, domain)")
                              .arg(name));
@@ -143,7 +126,7 @@ void TLERAttributeTest::TestPairingDomain()
         Check(linked,
               QStringLiteral("Domain \"%1\" doesn't have a link to attribute \"%2.%3\" to which it has been "
                              "assigned.")
-                  .arg(LERNameOf(domain.get()), LERNameOf(owner.get()), attribute->GetName()));
+                  .arg(TestObjectNameOf(domain.get()), TestObjectNameOf(owner.get()), attribute->GetName()));
     }
 }
 
@@ -221,7 +204,7 @@ void TLEREntityTest::TestPairingPrimaryKey()
 {
     for (const auto& entity : OfType<ILEREntity>(*this, LERObjectType::Entity))
         if (const auto key = entity->GetPrimaryIdentifier())
-            Check(IsSame(key->GetOwner().get(), entity.get()),
+            Check(IsSameTestObject(key->GetOwner().get(), entity.get()),
                   QStringLiteral("Primary key is not owned key"));
 }
 
@@ -356,13 +339,13 @@ void TLERModelTest::TestKonzistenceGlobalList()
         if (!object || skipped(object.get())) continue;
         Check(treeIds.count(object->GetId()) != 0,
               QStringLiteral("Object %1.%2 (%3) is in globallist, but isn't in the model.")
-                  .arg(LERClassOf(object.get()), object->GetName(), com::GuidToString(object->GetId())));
+                  .arg(TestClassNameOf(object.get()), object->GetName(), com::GuidToString(object->GetId())));
     }
     for (const auto& object : tree) {
         if (skipped(object.get())) continue;
         Check(index->GetById(object->GetId()) != nullptr,
               QStringLiteral("Object %1.%2 is in model, but isn't in the globallist")
-                  .arg(LERClassOf(object.get()), object->GetName()));
+                  .arg(TestClassNameOf(object.get()), object->GetName()));
     }
 }
 
@@ -401,21 +384,40 @@ void TLERInheritanceChildLinkTest::AppendTests(std::vector<TTestEntry>& tests)
     TLERTest::AppendTests(tests);
 }
 
-void TLERInheritanceChildLinkTest::TestPairingInheritance()
+namespace {
+
+// Both ends of each inheritance link of the kind are set, and both know the link: the inheritance
+// as `inheritanceKnows` tells, the entity through its list of the kind.
+template <class TLink, class InheritanceKnows, class EntityList>
+void CheckInheritanceLinks(TQuilTestCase& test, std::int32_t objectType, const char* linkClass,
+                           InheritanceKnows inheritanceKnows, EntityList entityList)
 {
-    for (const auto& link : OfType<ILERInheritanceChildLink>(*this, LERObjectType::InheritanceChildLink)) {
+    for (const auto& link : OfType<TLink>(test, objectType)) {
         const auto inheritance = link->GetInheritance();
         const auto entity = link->GetEntity();
-        Check(inheritance != nullptr, QStringLiteral("Inheritance is not assigned"));
-        Check(entity != nullptr, QStringLiteral("Entity is not assigned"));
+        test.Check(inheritance != nullptr, QStringLiteral("Inheritance is not assigned"));
+        test.Check(entity != nullptr, QStringLiteral("Entity is not assigned"));
         if (!inheritance || !entity) continue;
-        Check(Holds(inheritance->GetChildLinks().get(), link.get()),
-              QStringLiteral("Inheritance \"%1\"(child) has not link to InheritanceChildLink \"%2\"")
-                  .arg(inheritance->GetName(), link->GetName()));
-        Check(Holds(entity->GetInheritancesChild().get(), link.get()),
-              QStringLiteral("Entity \"%1\"(parent) has not link to InheritanceChildLink \"%2\"")
-                  .arg(entity->GetName(), link->GetName()));
+        const QString kind = QString::fromLatin1(linkClass);
+        test.Check(inheritanceKnows(inheritance.get(), link.get()),
+                   QStringLiteral("Inheritance \"%1\"(child) has not link to %2 \"%3\"")
+                       .arg(inheritance->GetName(), kind, link->GetName()));
+        test.Check(Holds(entityList(entity.get()).get(), link.get()),
+                   QStringLiteral("Entity \"%1\"(parent) has not link to %2 \"%3\"")
+                       .arg(entity->GetName(), kind, link->GetName()));
     }
+}
+
+} // namespace
+
+void TLERInheritanceChildLinkTest::TestPairingInheritance()
+{
+    CheckInheritanceLinks<ILERInheritanceChildLink>(
+        *this, LERObjectType::InheritanceChildLink, "InheritanceChildLink",
+        [](ILERInheritance* inheritance, IUnknown* link) {
+            return Holds(inheritance->GetChildLinks().get(), link);
+        },
+        [](ILEREntity* entity) { return entity->GetInheritancesChild(); });
 }
 
 void TLERInheritanceParentLinkTest::AppendTests(std::vector<TTestEntry>& tests)
@@ -427,19 +429,12 @@ void TLERInheritanceParentLinkTest::AppendTests(std::vector<TTestEntry>& tests)
 
 void TLERInheritanceParentLinkTest::TestPairingInheritance()
 {
-    for (const auto& link : OfType<ILERInheritanceParentLink>(*this, LERObjectType::InheritanceParentLink)) {
-        const auto inheritance = link->GetInheritance();
-        const auto entity = link->GetEntity();
-        Check(inheritance != nullptr, QStringLiteral("Inheritance is not assigned"));
-        Check(entity != nullptr, QStringLiteral("Entity is not assigned"));
-        if (!inheritance || !entity) continue;
-        Check(IsSame(inheritance->GetParentLink().get(), link.get()),
-              QStringLiteral("Inheritance \"%1\"(child) has not link to InheritanceParentLink \"%2\"")
-                  .arg(inheritance->GetName(), link->GetName()));
-        Check(Holds(entity->GetInheritancesParent().get(), link.get()),
-              QStringLiteral("Entity \"%1\"(parent) has not link to InheritanceParentLink \"%2\"")
-                  .arg(entity->GetName(), link->GetName()));
-    }
+    CheckInheritanceLinks<ILERInheritanceParentLink>(
+        *this, LERObjectType::InheritanceParentLink, "InheritanceParentLink",
+        [](ILERInheritance* inheritance, IUnknown* link) {
+            return IsSameTestObject(inheritance->GetParentLink().get(), link);
+        },
+        [](ILEREntity* entity) { return entity->GetInheritancesParent(); });
 }
 
 // ---- diagram objects
@@ -483,9 +478,9 @@ void TLERWorkSpaceLine::TestPairingLinkObject()
         Check(object1 != nullptr, QStringLiteral("Shape1 has not assigned ParentBase"));
         Check(object2 != nullptr, QStringLiteral("Shape2 has not assigned ParentBase"));
         if (!object1 || !object2) continue;
-        Check(IsSame(object1.get(), link->GetO1().get()),
+        Check(IsSameTestObject(object1.get(), link->GetO1().get()),
               QStringLiteral("Shape1 is assigned to wrong Shape"));
-        Check(IsSame(object2.get(), link->GetO2().get()),
+        Check(IsSameTestObject(object2.get(), link->GetO2().get()),
               QStringLiteral("Shape2 is assigned to wrong Shape"));
     }
 }

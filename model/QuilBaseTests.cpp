@@ -24,23 +24,6 @@
 
 namespace {
 
-QString ClassOf(IUnknown* object)
-{
-    const auto scripting = com::Query<IQuilAO>(object);
-    return scripting ? scripting->GetScriptClassName() : QString();
-}
-
-QString NameOf(IUnknown* object)
-{
-    const auto base = com::Query<IQuilBase>(object);
-    return base ? base->GetName() : QString();
-}
-
-bool SameObjects(IUnknown* a, IUnknown* b)
-{
-    return a && b && com::Identity(a) == com::Identity(b);
-}
-
 bool HasAttributes(IQuilAOProperty* property, std::initializer_list<std::int32_t> attributes)
 {
     if (!property || (property->GetDataType() & 0x7F) != QuilAOType::Dispatch) return false;
@@ -67,16 +50,6 @@ std::vector<TPropertyValue> PropertiesWith(IQuilBase* object, std::initializer_l
         result.push_back(std::move(entry));
     }
     return result;
-}
-
-com::Ptr<IQuilList> ListOfValue(const QuilAOVariant& value)
-{
-    if (value.Type == QuilAOType::Dispatch && value.DispatchValue) {
-        if (const auto proxy = com::Query<IQuilListProxy>(value.DispatchValue)) return proxy->GetList();
-        return com::Query<IQuilList>(value.DispatchValue);
-    }
-    if (value.Type == QuilAOType::List && value.ListValue) return com::Query<IQuilList>(value.ListValue);
-    return nullptr;
 }
 
 // The value of the named property of the object; an empty value when it has none.
@@ -159,11 +132,12 @@ void TQuilBaseTest::TestExistenceOfObjectsInNoOwnedLists()
 {
     for (const auto& object : GetAllObjects())
         for (const auto& [property, value] : PropertiesWith(object.get(), {cp_store, cp_list})) {
-            const auto list = ListOfValue(value);
+            const auto list = TestListOfValue(value);
             for (int i = 0; list && i < list->GetCount(); ++i)
                 Check(com::Query<IQuilBase>(list->Get(i)) != nullptr,
                       QStringLiteral("Parent Object %1.%2, Property %3, object is nil, ")
-                          .arg(ClassOf(object.get()), NameOf(object.get()), property->GetName()));
+                          .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()),
+                               property->GetName()));
         }
 }
 
@@ -172,7 +146,8 @@ void TQuilBaseTest::TestExistenceOfOwner()
     for (const auto& object : GetAllObjects()) {
         if (com::Query<IQuilRootBase>(object)) continue;
         Check(object->GetOwner() != nullptr,
-              QStringLiteral("%1.%2 Owner is NIL").arg(ClassOf(object.get()), NameOf(object.get())));
+              QStringLiteral("%1.%2 Owner is NIL")
+                  .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get())));
     }
 }
 
@@ -191,7 +166,8 @@ void TQuilBaseTest::CheckIdsUnique(const TQuilObjects& objects, const QString& l
         IQuilBase* second = objects[ids[i + 1].second].get();
         Check(false,
               QStringLiteral("Identical id for objects Class %1, Object \"%2\" and Class %3, Object \"%4\".")
-                  .arg(ClassOf(first), NameOf(first), ClassOf(second), NameOf(second)));
+                  .arg(TestClassNameOf(first), TestObjectNameOf(first), TestClassNameOf(second),
+                       TestObjectNameOf(second)));
     }
     if (duplicates)
         Check(false, QStringLiteral("List %1, Two objects with the same ID exist!").arg(listName));
@@ -206,14 +182,15 @@ void TQuilBaseTest::CheckOwners(IQuilBase* object, std::vector<IUnknown*>& path)
 {
     path.push_back(com::Identity(object));
     const auto checkItem = [&](IQuilBase* item) {
-        Check(SameObjects(item->GetOwner().get(), object),
-              QStringLiteral("%1.%2Owner is not identical").arg(ClassOf(item), NameOf(item)));
+        Check(
+            IsSameTestObject(item->GetOwner().get(), object),
+            QStringLiteral("%1.%2Owner is not identical").arg(TestClassNameOf(item), TestObjectNameOf(item)));
         if (std::find(path.begin(), path.end(), com::Identity(item)) == path.end()) CheckOwners(item, path);
     };
     for (const auto& [property, value] : PropertiesWith(object, {cp_store})) {
         if (property->HasAttribute(cp_LinkOnly)) continue;
         if (property->HasAttribute(cp_list)) {
-            const auto list = ListOfValue(value);
+            const auto list = TestListOfValue(value);
             for (int i = 0; list && i < list->GetCount(); ++i) {
                 const auto item = com::Query<IQuilBase>(list->Get(i));
                 Check(item != nullptr, QStringLiteral("Object = nil"));
@@ -242,9 +219,9 @@ void TQuilBaseTest::TestPairingOfOwner()
         const auto item = com::Query<IToDO>(items->Get(i));
         const auto assigned = item ? item->GetObject() : nullptr;
         if (!assigned) continue;
-        Check(
-            ids.count(assigned->GetId()) != 0,
-            QStringLiteral("ObjectAssigned to ToDo \"%1\" is not exists in Model.").arg(NameOf(item.get())));
+        Check(ids.count(assigned->GetId()) != 0,
+              QStringLiteral("ObjectAssigned to ToDo \"%1\" is not exists in Model.")
+                  .arg(TestObjectNameOf(item.get())));
     }
 }
 
@@ -261,27 +238,28 @@ void TQuilBaseTest::TestPairingObjects()
             const QString back = QString::fromLatin1(link->GetPropertyName());
             if (name.isEmpty() || back.isEmpty()) continue;
             const QuilAOVariant value = PropertyValue(object.get(), name);
-            if (const auto list = ListOfValue(value)) {
+            if (const auto list = TestListOfValue(value)) {
                 for (int i = 0; i < list->GetCount(); ++i) {
                     const auto item = com::Query<IQuilBase>(list->Get(i));
                     if (!item) continue;
                     const QuilAOVariant backValue = PropertyValue(item.get(), back);
-                    if (ListOfValue(backValue)) continue;
-                    Check(SameObjects(backValue.DispatchValue.get(), object.get()),
+                    if (TestListOfValue(backValue)) continue;
+                    Check(IsSameTestObject(backValue.DispatchValue.get(), object.get()),
                           QStringLiteral(
                               "Object \"%1.%2\" has a back link \"%3\" to object \"%4.%5\". However, main "
                               "link  \"%6\" of object \"%7.%8\" is missing.")
-                              .arg(ClassOf(object.get()), NameOf(object.get()), name, ClassOf(item.get()),
-                                   NameOf(item.get()), back, ClassOf(item.get()), NameOf(item.get())));
+                              .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()), name,
+                                   TestClassNameOf(item.get()), TestObjectNameOf(item.get()), back,
+                                   TestClassNameOf(item.get()), TestObjectNameOf(item.get())));
                 }
             } else if (const auto held = com::Query<IQuilBase>(value.DispatchValue)) {
-                const auto backList = ListOfValue(PropertyValue(held.get(), back));
+                const auto backList = TestListOfValue(PropertyValue(held.get(), back));
                 if (!backList) continue;
                 Check(ListFindsById(backList.get(), object.get()),
                       QStringLiteral(
                           "Nonpaired objects \"%1.%2\" and\"%3.%4\", property \"%5\". Back link is missing.")
-                          .arg(ClassOf(object.get()), NameOf(object.get()), ClassOf(held.get()),
-                               NameOf(held.get()), name));
+                          .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()),
+                               TestClassNameOf(held.get()), TestObjectNameOf(held.get()), name));
             }
         }
     }
@@ -312,11 +290,13 @@ void TQuilBaseTest::TestRepletenessPropertyIQuilList()
         for (const auto& [property, value] : PropertiesWith(object.get(), {cp_store, cp_list})) {
             const bool present = value.DispatchValue || value.ListValue;
             Check(present, QStringLiteral("Class %1, Object %2, property %3, is NIL")
-                               .arg(ClassOf(object.get()), NameOf(object.get()), property->GetName()));
+                               .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()),
+                                    property->GetName()));
             if (!present) continue;
-            Check(ListOfValue(value) != nullptr,
-                  QStringLiteral("Class %1, Object %2, property %3, cpr.Original is NIL")
-                      .arg(ClassOf(object.get()), NameOf(object.get()), property->GetName()));
+            Check(
+                TestListOfValue(value) != nullptr,
+                QStringLiteral("Class %1, Object %2, property %3, cpr.Original is NIL")
+                    .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()), property->GetName()));
         }
 }
 
@@ -338,8 +318,9 @@ bool TQuilBaseTest::CheckListForDuplicates(IQuilList* list, IQuilBase* owner, co
     for (int i = 0; list && i < list->GetCount(); ++i) {
         const auto item = com::Query<IQuilBase>(list->Get(i));
         if (!item) {
-            Check(false, QStringLiteral("Object \"%1:%2\", List \"%3\", index \"%4\" is nil.")
-                             .arg(ClassOf(owner), NameOf(owner), listName, QString::number(i)));
+            Check(false,
+                  QStringLiteral("Object \"%1:%2\", List \"%3\", index \"%4\" is nil.")
+                      .arg(TestClassNameOf(owner), TestObjectNameOf(owner), listName, QString::number(i)));
             return duplicates;
         }
         if (com::Query<IQuilLinkObject>(item) || com::Query<IWorkSpaceLine>(item)) continue;
@@ -348,7 +329,7 @@ bool TQuilBaseTest::CheckListForDuplicates(IQuilList* list, IQuilBase* owner, co
             const auto other = com::Query<IQuilBase>(list->Get(k));
             if (!other || other->GetId() != id) continue;
             Check(false, QStringLiteral("Identical id for objects %1 and %2")
-                             .arg(NameOf(item.get()), NameOf(other.get())));
+                             .arg(TestObjectNameOf(item.get()), TestObjectNameOf(other.get())));
             duplicates = true;
             break;
         }
@@ -367,15 +348,15 @@ void TQuilBaseTest::TestDuplicityOfObjectInList()
             if (CheckListForDuplicates(list.get(), object.get(), name))
                 Check(false,
                       QStringLiteral("Object \"%1.%2\", List \"%3\", \rTwo objects with the same ID exists")
-                          .arg(ClassOf(object.get()), NameOf(object.get()), name));
+                          .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()), name));
         }
         for (const auto& [property, value] : PropertiesWith(object.get(), {cp_store, cp_list, cp_LinkOnly})) {
-            const auto list = ListOfValue(value);
+            const auto list = TestListOfValue(value);
             if (CheckListForDuplicates(list.get(), object.get(), property->GetName()))
                 Check(false, QStringLiteral("Object \"%1.%2\", List \"%3\", Property \"%4\", \rTwo objects "
                                             "with the same ID exists")
-                                 .arg(ClassOf(object.get()), NameOf(object.get()), list->GetName(),
-                                      property->GetName()));
+                                 .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()),
+                                      list->GetName(), property->GetName()));
         }
     }
 }
@@ -384,7 +365,7 @@ void TQuilBaseTest::TestHashLists()
 {
     for (const auto& object : GetAllObjects())
         for (const auto& [property, value] : PropertiesWith(object.get(), {cp_store, cp_list})) {
-            const auto list = ListOfValue(value);
+            const auto list = TestListOfValue(value);
             for (int i = 0; list && i < list->GetCount(); ++i) {
                 const auto item = com::Query<IQuilBase>(list->Get(i));
                 if (!item) continue;
@@ -392,8 +373,8 @@ void TQuilBaseTest::TestHashLists()
                 Check(
                     found && found->GetId() == item->GetId(),
                     QStringLiteral("Owner object %1.%2, Property %3, object %4.%5 probably has invalid hash")
-                        .arg(ClassOf(object.get()), NameOf(object.get()), property->GetName(),
-                             ClassOf(item.get()), NameOf(item.get())));
+                        .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()),
+                             property->GetName(), TestClassNameOf(item.get()), TestObjectNameOf(item.get())));
             }
         }
 }
@@ -402,9 +383,10 @@ void TQuilBaseTest::TestDestroyObjects()
 {
     for (const auto& [object, property, owner] : CollectObjectsBeingDeleted(FRoot.get())) {
         const QString path =
-            owner ? QStringLiteral("%1.%2").arg(ClassOf(owner.get()), NameOf(owner.get())) : QString();
+            owner ? QStringLiteral("%1.%2").arg(TestClassNameOf(owner.get()), TestObjectNameOf(owner.get()))
+                  : QString();
         Check(false, QStringLiteral("Object \"%1.%2\" in object \"%3.%4\" is already destroyed")
-                         .arg(ClassOf(object.get()), NameOf(object.get()), path,
+                         .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()), path,
                               property ? property->GetName() : QString()));
     }
 }
@@ -434,8 +416,9 @@ void TQuilAloneGrObjects::CheckGraphicObjects(std::int32_t objectType, std::int3
             const auto diagramObject = com::Query<IWorkSpaceObject>(shape);
             return diagramObject && diagramObject->GetParentBaseId() == id;
         });
-        Check(shown, QStringLiteral("Graphical object \"%1.%2\" of ID \"%3\" doesn't have a shortcut.")
-                         .arg(ClassOf(object.get()), NameOf(object.get()), com::GuidToString(id)));
+        Check(shown,
+              QStringLiteral("Graphical object \"%1.%2\" of ID \"%3\" doesn't have a shortcut.")
+                  .arg(TestClassNameOf(object.get()), TestObjectNameOf(object.get()), com::GuidToString(id)));
     }
 }
 
@@ -489,7 +472,8 @@ void TCategoryTest::TestBackLink()
                 com::Query<IQuilBase>(PropertyValue(member.get(), QStringLiteral("Category")).DispatchValue);
             Check(held && held->GetId() == object->GetId(),
                   QStringLiteral("Object \"%1.%2\" does not have a backlink to category \"%3\".")
-                      .arg(ClassOf(member.get()), NameOf(member.get()), NameOf(object.get())));
+                      .arg(TestClassNameOf(member.get()), TestObjectNameOf(member.get()),
+                           TestObjectNameOf(object.get())));
         }
     }
 }

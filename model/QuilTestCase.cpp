@@ -14,16 +14,6 @@ namespace {
 
 constexpr std::int32_t kTestLogCategory = 0;
 
-com::Ptr<IQuilList> TestListOfValue(const QuilAOVariant& value)
-{
-    if (value.Type == QuilAOType::Dispatch && value.DispatchValue) {
-        if (const auto proxy = com::Query<IQuilListProxy>(value.DispatchValue)) return proxy->GetList();
-        return com::Query<IQuilList>(value.DispatchValue);
-    }
-    if (value.Type == QuilAOType::List && value.ListValue) return com::Query<IQuilList>(value.ListValue);
-    return nullptr;
-}
-
 bool IsOwnedObjectProperty(IQuilAOProperty* property)
 {
     return property && (property->GetDataType() & 0x7F) == QuilAOType::Dispatch &&
@@ -76,6 +66,33 @@ void LogTestMessage(const QString& shortText, const QString& longText, std::int3
 }
 
 } // namespace
+
+com::Ptr<IQuilList> TestListOfValue(const QuilAOVariant& value)
+{
+    if (value.Type == QuilAOType::Dispatch && value.DispatchValue) {
+        if (const auto proxy = com::Query<IQuilListProxy>(value.DispatchValue)) return proxy->GetList();
+        return com::Query<IQuilList>(value.DispatchValue);
+    }
+    if (value.Type == QuilAOType::List && value.ListValue) return com::Query<IQuilList>(value.ListValue);
+    return nullptr;
+}
+
+QString TestClassNameOf(IUnknown* object)
+{
+    const auto scripting = com::Query<IQuilAO>(object);
+    return scripting ? scripting->GetScriptClassName() : QString();
+}
+
+QString TestObjectNameOf(IUnknown* object)
+{
+    const auto base = com::Query<IQuilBase>(object);
+    return base ? base->GetName() : QString();
+}
+
+bool IsSameTestObject(IUnknown* a, IUnknown* b)
+{
+    return a && b && com::Identity(a) == com::Identity(b);
+}
 
 TQuilTestHooks& QuilTestHooks()
 {

@@ -91,6 +91,16 @@ struct TObjectBeingDeleted {
 
 using TQuilObjects = std::vector<com::Ptr<IQuilBase>>;
 
+struct QuilAOVariant;
+
+// What the tests' messages name: the object's script class name and its name; empty for nil.
+QString TestClassNameOf(IUnknown* object);
+QString TestObjectNameOf(IUnknown* object);
+// Both are one object (neither nil).
+bool IsSameTestObject(IUnknown* a, IUnknown* b);
+// The list a list-valued property holds (through its list proxy); nil when it holds none.
+com::Ptr<IQuilList> TestListOfValue(const QuilAOVariant& value);
+
 // Appends the object, then depth first what it owns through its persistent, owned object
 // properties. An object reached again below itself is not entered again.
 void CollectOwnedObjects(IQuilBase* object, TQuilObjects& objects);

@@ -19,33 +19,14 @@
 #include "model/ModelBaseServices.h"
 #include "model/copy/ClipboardCopy.h"
 
+#include "tests/support/FakeClipboard.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
 
-#include <map>
 #include <stdexcept>
 
 namespace lertest {
 namespace {
-
-class TCopyTestClipboard : public IClipboardPort {
-public:
-    std::map<QString, QByteArray> Formats;
-    bool HasFormat(const QString& format) override { return Formats.count(format) != 0; }
-    QByteArray GetData(const QString& format) override { return Formats[format]; }
-    QString GetText() override { return QString::fromUtf8(Formats[ClipboardTextFormat()]); }
-    void SetContents(const QString& format, const QByteArray& data, const QString* text) override
-    {
-        Formats.clear();
-        Formats[format] = data;
-        if (text) Formats[ClipboardTextFormat()] = text->toUtf8();
-    }
-    void SetText(const QString& text) override
-    {
-        Formats.clear();
-        Formats[ClipboardTextFormat()] = text.toUtf8();
-    }
-};
 
 // Fails after the objects were copied, before the paste is finished.
 class TFailingCopyManager : public TLERCopyManager {
@@ -81,7 +62,7 @@ protected:
     void SetUp() override
     {
         LogicalTest::SetUp();
-        FOldPort = SetClipboardPort(std::make_unique<TCopyTestClipboard>());
+        FOldPort = SetClipboardPort(std::make_unique<testsupport::FakeClipboard>());
     }
     void TearDown() override
     {

@@ -185,11 +185,13 @@ com::Ptr<IPERKeyRelationItem> TPERKeyConstraint::GetKeyItem(std::int32_t index)
 
 void TPERKeyConstraint::AddAttribute(IPERAttribute* attribute)
 {
-    const auto created = CreateNewObjectInternal(PERObjectType::KeyConstraintItem, false, true);
+    const auto created = CreateNewObjectInternal(PERObjectType::KeyConstraintItem, false, false);
     const auto item = com::Query<IPERKeyRelationItem>(created);
     if (!item) return;
     item->SetAttribute(attribute);
     if (attribute) attribute->LinkObject(created.get(), QByteArray(), 0);
+    // Initialised with its column, so that the relationships of the key migrate the new item.
+    created->InitNewObject();
     created->NotifyRootKind(ObjectMessageKind::Created);
 }
 

@@ -183,6 +183,13 @@ void TPERRelation::CheckIdentifyingAllowed(bool identifying)
             QStringLiteral("Identifying Relationship cannot be created\r\nrecursion"), QString(), 1000);
 }
 
+void TPERRelation::SetIdentifying(bool value)
+{
+    // Without both ends (while a file is read) there is nothing to test yet.
+    if (value && GetO1() && GetO2()) CheckIdentifyingAllowed(true);
+    FIdentifying = value;
+}
+
 void TPERRelation::MigrateKey(IPERKeyRelation* key, bool identifying)
 {
     CheckIdentifyingAllowed(identifying);

@@ -155,12 +155,12 @@ bool TPERKeyConstraint::IsPrimaryKey()
 
 com::Ptr<IPERAttribute> TPERKeyConstraint::GetBoundAttribute()
 {
-    return SlotAs<IPERAttribute>(FNotOwnedObjects.get(), 0);
+    return PERSlotAs<IPERAttribute>(FNotOwnedObjects.get(), 0);
 }
 
 void TPERKeyConstraint::SetBoundAttribute(IPERAttribute* attribute)
 {
-    PutSlot(FNotOwnedObjects.get(), 0, attribute);
+    PutPERSlot(FNotOwnedObjects.get(), 0, attribute);
 }
 
 QString TPERKeyConstraint::GetItemNames()

@@ -69,12 +69,12 @@ void TPERKeyRelationItem::SetWrappedObject(IQuilBase* object)
 
 com::Ptr<IPERAttribute> TPERKeyRelationItem::GetAttribute()
 {
-    return SlotAs<IPERAttribute>(FNotOwnedObjects.get(), 0);
+    return PERSlotAs<IPERAttribute>(FNotOwnedObjects.get(), 0);
 }
 
 void TPERKeyRelationItem::SetAttribute(IPERAttribute* attribute)
 {
-    PutSlot(FNotOwnedObjects.get(), 0, attribute);
+    PutPERSlot(FNotOwnedObjects.get(), 0, attribute);
 }
 
 com::Ptr<IPERKeyRelation> TPERKeyRelationItem::OwningKey()

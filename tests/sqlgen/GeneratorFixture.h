@@ -1,0 +1,38 @@
+#pragma once
+// What the generator tests share: models on the physical tests' test platform whose generator is a
+// recording test generator on the run frame, and model objects of the ordered types.
+
+#include "physical/CodeGenerator.h"
+#include "sqlgen/base/PERCodeGeneratorExt.h"
+#include "tests/physical/PhysicalFixture.h"
+
+#include <QStringList>
+
+namespace sqlgentest {
+
+// The run frame with a per-object step that writes "<name> <mode>" and asks the package member of
+// the object's kind first ("CodeEntity" for tables, "CodeUserDataType" for user data types).
+class TTestCodeGenerator : public TPERCodeGeneratorExt {
+public:
+    using TPERCodeGeneratorExt::TPERCodeGeneratorExt;
+    std::int64_t GetInstanceSize() override { return sizeof(TTestCodeGenerator); }
+    QString CodeObject(IQuilBase* object, std::int32_t mode) override;
+    void WriteHeader() override { Steps << QStringLiteral("header"); }
+    void WriteRoles() override { Steps << QStringLiteral("roles"); }
+
+    QStringList Steps;
+};
+
+class GeneratorTest : public phystest::PhysicalTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new model on the test platform and its generator.
+    com::Ptr<TPERModel> NewGeneratorModel();
+    TPERCodeGenerator* GeneratorOf(TPERModel* model);
+    // A new object of the type in the model, named.
+    com::Ptr<IQuilBase> Add(TPERModel* model, std::int32_t objectType, const QString& name);
+};
+
+} // namespace sqlgentest

@@ -6,7 +6,12 @@
 #include "sqlgen/base/PERCodeGeneratorExt.h"
 #include "tests/physical/PhysicalFixture.h"
 
+#include "scripting/MemberList.h"
+
 #include <QStringList>
+
+#include <memory>
+#include <utility>
 
 namespace sqlgentest {
 
@@ -23,6 +28,21 @@ public:
     QStringList Steps;
 };
 
+// A class of its own for generators that get package members, so they reach no other test.
+class TScriptedCodeGeneratorFactory : public TPERCodeGeneratorExtFactory {
+    ZMR_QUILAO_FACTORY(TScriptedCodeGeneratorFactory, TPERCodeGeneratorExtFactory, "ScriptedCodeGenerator")
+};
+
+class TScriptedCodeGenerator : public TTestCodeGenerator {
+public:
+    using TTestCodeGenerator::TTestCodeGenerator;
+    std::int64_t GetInstanceSize() override { return sizeof(TScriptedCodeGenerator); }
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TScriptedCodeGeneratorFactory::StaticClass();
+    }
+};
+
 class GeneratorTest : public phystest::PhysicalTest {
 protected:
     void SetUp() override;
@@ -33,6 +53,21 @@ protected:
     TPERCodeGenerator* GeneratorOf(TPERModel* model);
     // A new object of the type in the model, named.
     com::Ptr<IQuilBase> Add(TPERModel* model, std::int32_t objectType, const QString& name);
+};
+
+// Generator tests whose generators get package members written in JScript.
+class ScriptedGeneratorTest : public GeneratorTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A package member of the object's class, coded in the script text as function "Method".
+    void AddPackageFunction(TQuilAO& object, const QString& name,
+                            std::initializer_list<std::pair<const char*, std::uint8_t>> params,
+                            const QString& scriptText);
+
+private:
+    std::unique_ptr<rtl::UiPort> FScriptUi;
 };
 
 } // namespace sqlgentest

@@ -786,7 +786,7 @@ void TCodeGenerator::ConsolidateReferences()
     TModelBase::ConsolidateReferences();
     const auto list = com::Query<IInterfaceList>(FSelectedObjects);
     for (int i = FSelectedObjects->GetCount() - 1; list && i >= 0; --i)
-        if (!list->Get(i)) FSelectedObjects->Delete(i);
+        if (!com::Query<IQuilBase>(list->Get(i))) FSelectedObjects->Delete(i);
 }
 
 com::Ptr<IQuilBase> TCodeGenerator::FindModelObject(const GUID& id)
@@ -794,6 +794,12 @@ com::Ptr<IQuilBase> TCodeGenerator::FindModelObject(const GUID& id)
     if (id == com::NullGuid) return nullptr;
     const auto owner = GetOwner();
     return owner ? owner->FindObjectById(id) : nullptr;
+}
+
+void TCodeGenerator::NotifyObjectRemoved(IQuilBase* object)
+{
+    const int index = object ? FSelectedObjects->IndexOfId(object->GetId()) : -1;
+    if (index >= 0) FSelectedObjects->Delete(index);
 }
 
 void TCodeGenerator::SelectObject(IQuilBase* object)

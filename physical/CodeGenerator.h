@@ -165,10 +165,10 @@ class TCodeGenerator : public TModelBase, public virtual ICodeGeneratorObjectWat
 public:
     TCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassName);
 
-    // The model tells its generators of new and unlinked objects; what a generator does with
-    // them belongs to SQL generation, which keeps the selection up to date.
+    // The model tells its generators of new and unlinked objects; an unlinked object leaves the
+    // selection.
     void NotifyObjectCreated(IQuilBase*) override {}
-    void NotifyObjectRemoved(IQuilBase*) override {}
+    void NotifyObjectRemoved(IQuilBase* object) override;
 
     const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
     {

@@ -2,6 +2,7 @@
 
 #include "core/QuilLog.h"
 #include "model/Model.h"
+#include "model/objecttypes/SelectedOTPs.h"
 #include "model/report/ReportIntf.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
@@ -598,6 +599,27 @@ void TPERCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
                })
         .ReadOnly();
     r.Property(
+         "SelectedOTP", "{36989EA0-B763-4481-BD94-7F5CE9EECAD5}", Dispatch,
+         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+             value = DispatchOf(CheckedCast<G>(object).GetSelectedOTPs());
+         },
+         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
+             CheckedCast<G>(object).SetSelectedOTPs(ArgAs<ISelectedOTPs>(value).get());
+         })
+        .Caption("Selected OTP")
+        .Attributes({1})
+        .AllowedFactories({"TSelectedOTPsFactory"});
+    r.Property(
+         "SynchronizinigSelectedOTP", "{988FBD51-80B1-46DE-82BE-E2EFB6B45EC3}", Dispatch,
+         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+             value = DispatchOf(CheckedCast<G>(object).GetSynchronizingSelectedOTPs());
+         },
+         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
+             CheckedCast<G>(object).SetSynchronizingSelectedOTPs(ArgAs<ISelectedOTPs>(value).get());
+         })
+        .Caption("Synchronizing Selected OTP")
+        .Attributes({1, 4});
+    r.Property(
          "SelectedClasses", "{11AB759F-C756-428E-9DB4-89D78875630C}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
              value = DispatchOf(CheckedCast<G>(object).GetSelectedClasses());
@@ -927,6 +949,8 @@ TPERCodeGenerator::TPERCodeGenerator(IQuilBase* owner, const QByteArray& scriptC
 {
     FSelectedClasses = NewPERList(QStringLiteral("SelectedClasses"));
     FOwnedLists->Add(FSelectedClasses.get());
+    FSelectionSlot = FOwnedObjects->Add(nullptr);
+    FSynchronizingSlot = FNotOwnedObjects->Add(nullptr);
 }
 
 void TPERCodeGenerator::ApplyDefaultValues()
@@ -948,6 +972,8 @@ void TPERCodeGenerator::InitNewObject()
         FileName = path ? path() : QString();
         GenerateFromModel = true;
     }
+    CreateSelectedOTPs();
+    ApplySelectedOTP();
 }
 
 void TPERCodeGenerator::ConsolidateReferences()
@@ -955,6 +981,9 @@ void TPERCodeGenerator::ConsolidateReferences()
     TCodeGenerator::ConsolidateReferences();
     if (!GetOrderSettings()) CreateNewObjectInternal(1071, false, true);
     CallProcedure(QStringLiteral("InitDefaultGlobalOrder"), TQuilAOVariantList());
+    // A file without a selection loads without one (so it is written back as it was) unless a saved
+    // selection of the generator's class applies; a missing selection answers like an empty one.
+    if (!GetSelectedOTPs()) ApplySelectedOTP();
     LoadSelectedClasses();
 }
 
@@ -964,6 +993,7 @@ com::Ptr<IQuilBase> TPERCodeGenerator::CreateNewObjectByFactory(std::int32_t obj
 {
     if (objectType == 2040)
         return CreateObjectOfClass(BaseClassOf<TPERGeneratorSelectedClass>(), temp, init, factoryName);
+    if (objectType == 118) return CreateObjectOfClass(BaseClassOf<TSelectedOTPs>(), temp, init, factoryName);
     return TCodeGenerator::CreateNewObjectByFactory(objectType, factoryName, temp, init);
 }
 
@@ -971,6 +1001,8 @@ void TPERCodeGenerator::AddChildToList(IQuilBase* object)
 {
     if (object && object->GetObjectType() == 2040)
         FSelectedClasses->Add(object);
+    else if (object && object->GetObjectType() == 118)
+        SetSelectedOTPs(com::Query<ISelectedOTPs>(object).get());
     else
         TCodeGenerator::AddChildToList(object);
 }
@@ -979,6 +1011,9 @@ void TPERCodeGenerator::RemoveOwnedObject(IQuilBase* object)
 {
     TCodeGenerator::RemoveOwnedObject(object);
     if (object && object->GetObjectType() == 2040) FSelectedClasses->Remove(object);
+    if (object && object->GetObjectType() == 118 &&
+        com::Identity(GetSelectedOTPs().get()) == com::Identity(object))
+        SetSelectedOTPs(nullptr);
 }
 
 QString TPERCodeGenerator::QuoteName(const QString& name)
@@ -1130,10 +1165,61 @@ void TPERCodeGenerator::SetTextStream(ITextStream* stream)
 
 com::Ptr<ISelectedOTPs> TPERCodeGenerator::GetSelectedOTPs()
 {
-    return com::Query<ISelectedOTPs>(FSelectedOTPs);
+    return com::Query<ISelectedOTPs>(SlotObject(FOwnedObjects.get(), FSelectionSlot));
 }
 
 void TPERCodeGenerator::SetSelectedOTPs(ISelectedOTPs* selection)
 {
-    FSelectedOTPs = com::Ptr<IUnknown>(selection);
+    if (const auto owned = com::Query<IInterfaceList>(FOwnedObjects)) owned->Put(FSelectionSlot, selection);
+}
+
+com::Ptr<ISelectedOTPs> TPERCodeGenerator::GetSynchronizingSelectedOTPs()
+{
+    return com::Query<ISelectedOTPs>(SlotObject(FNotOwnedObjects.get(), FSynchronizingSlot));
+}
+
+void TPERCodeGenerator::SetSynchronizingSelectedOTPs(ISelectedOTPs* selection)
+{
+    if (const auto referenced = com::Query<IInterfaceList>(FNotOwnedObjects))
+        referenced->Put(FSynchronizingSlot, selection);
+}
+
+void TPERCodeGenerator::CreateSelectedOTPs()
+{
+    const auto created = CreateNewObjectInternal(118, false, true);
+    dynamic_cast<TSelectedOTPs*>(created->AsObject())->Category = GetScriptClassName();
+}
+
+void TPERCodeGenerator::ApplySelectedOTP()
+{
+    const auto find = CodeGeneratorServices().FindSavedSelection;
+    const auto source = find ? find(GetOwner().get(), GetScriptClassName()) : nullptr;
+    if (!source) return;
+    if (!GetSelectedOTPs()) CreateSelectedOTPs();
+    auto* target = dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(GetSelectedOTPs())->AsObject());
+    if (!target) return;
+    // The target keeps exactly the classes and properties of the source, with its values.
+    const auto containers = target->GetClassContainers();
+    for (int i = containers->GetCount() - 1; i >= 0; --i) {
+        const auto container = com::Query<ISelectedOTPsClassContainer>(containers->Get(i));
+        bool kept = false;
+        for (int c = 0; c < source->GetClassCount() && !kept; ++c)
+            kept = source->GetClassContainer(c)->GetName() == container->GetName();
+        if (!kept) com::Query<IQuilBase>(container)->Delete();
+    }
+    for (int c = 0; c < source->GetClassCount(); ++c) {
+        const auto from = source->GetClassContainer(c);
+        auto* to = target->FindOrCreateClassContainer(from->GetName());
+        const auto entries = to->GetProperties();
+        for (int i = entries->GetCount() - 1; i >= 0; --i) {
+            const auto entry = com::Query<ISelectedOTPsProperty>(entries->Get(i));
+            bool kept = false;
+            for (int p = 0; p < from->GetPropertyCount() && !kept; ++p)
+                kept = from->GetProperty(p)->GetName() == entry->GetName();
+            if (!kept) com::Query<IQuilBase>(entry)->Delete();
+        }
+        for (int p = 0; p < from->GetPropertyCount(); ++p)
+            to->FindOrCreateProperty(from->GetProperty(p)->GetName())
+                ->SetValue(from->GetProperty(p)->GetValue());
+    }
 }

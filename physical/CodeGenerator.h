@@ -144,6 +144,9 @@ struct TCodeGeneratorServices {
     QString (*GeneratedScriptPath)() = nullptr;
     // Shows the text modally; answers whether the user asked to save it.
     bool (*ShowPreview)(const QString& text, bool allowSave) = nullptr;
+    // The saved selection of the category for the model's definition: the one of that name, else the
+    // default one; nil when none is saved.
+    com::Ptr<ISelectedOTPs> (*FindSavedSelection)(IQuilBase* model, const QString& category) = nullptr;
 };
 TCodeGeneratorServices& CodeGeneratorServices();
 
@@ -286,9 +289,17 @@ public:
     com::Ptr<IQuilList> GetSelectedClasses() { return FSelectedClasses; }
     com::Ptr<ITextStream> GetTextStream();
     void SetTextStream(ITextStream* stream);
-    // The current selection of object types and properties; nil when there is none.
+    // The current selection of object types and properties (an owned object of type 118); nil when
+    // there is none.
     com::Ptr<ISelectedOTPs> GetSelectedOTPs();
     void SetSelectedOTPs(ISelectedOTPs* selection);
+    com::Ptr<ISelectedOTPs> GetSynchronizingSelectedOTPs();
+    void SetSynchronizingSelectedOTPs(ISelectedOTPs* selection);
+    // Applies the saved selection named after the generator's script class (or the default one) to
+    // the current selection, made when missing.
+    void ApplySelectedOTP();
+    // A new, empty selection of the generator's category becomes the current one.
+    void CreateSelectedOTPs();
 
     // How each referential action is implemented: 0 declaration, 1 trigger, -1 not at all.
     std::int32_t ParentRestrictUpdate = 0;
@@ -317,7 +328,8 @@ protected:
     void* GetInterface(const IID& iid) override;
     com::Ptr<IQuilList> FSelectedClasses;
     com::Ptr<IUnknown> FTextStream;
-    com::Ptr<IUnknown> FSelectedOTPs;
+    int FSelectionSlot = -1;
+    int FSynchronizingSlot = -1;
 };
 
 // Script class "PERGeneratorSelectedClass" (caption "Generator Selected Class").

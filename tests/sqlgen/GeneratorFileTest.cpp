@@ -4,7 +4,9 @@
 #include "tests/sqlgen/GeneratorFixture.h"
 
 #include "model/Model.h"
+#include "model/objecttypes/SelectedOTPs.h"
 #include "model/persistence/FormatterModelXML.h"
+#include "sqlgen/base/SelectionQueries.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
 
@@ -36,6 +38,15 @@ TEST_F(GeneratorTest, AGeneratorSavesAndLoadsToTheSameText)
     generator->GetOrderSettings()->AddItem(2012, QStringLiteral("Indexes"), 1);
     generator->GetOrderSettings()->AddItem(2010, QStringLiteral("Keys"), 2);
     gone->Delete();
+    generator->CreateSelectedOTPs();
+    auto* selection =
+        dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(generator->GetSelectedOTPs())->AsObject());
+    selection->FindOrCreateClassContainer(model->GetScriptClassName())
+        ->FindOrCreateProperty(QStringLiteral("Relations"))
+        ->SetValue(QStringLiteral("Drop and Create"));
+    selection->FindOrCreateClassContainer(QStringLiteral("PEREntityTP10"))
+        ->FindOrCreateProperty(QStringLiteral("Keys"))
+        ->SetValue(QStringLiteral("Create PK Only"));
 
     const QString first = testsupport::TempPath(QStringLiteral("models/generator.zxp"));
     ASSERT_TRUE(SaveModelXmlFile(SerializableOf(model.get()), first));
@@ -70,12 +81,48 @@ TEST_F(GeneratorTest, AGeneratorSavesAndLoadsToTheSameText)
     EXPECT_EQ(again->OrderDetail(2012), 1);
     EXPECT_EQ(again->OrderDetail(2010), 2);
     EXPECT_EQ(phystest::NamesOf(again->GetSelectedObjects().get()), QStringList{"Kept"});
+    const auto loadedSelection = again->GetSelectedOTPs();
+    EXPECT_TRUE(
+        IsCreateSelected(loadedSelection.get(), loaded->GetScriptClassName(), QStringLiteral("Relations")));
+    EXPECT_TRUE(
+        IsDropSelected(loadedSelection.get(), loaded->GetScriptClassName(), QStringLiteral("Relations")));
+    EXPECT_TRUE(IsCreatePrimaryKeysSelected(loadedSelection.get(), QStringLiteral("PEREntityTP10")));
+    EXPECT_FALSE(IsCreateAlternateKeysSelected(loadedSelection.get(), QStringLiteral("PEREntityTP10")));
     // The object-type order is rebuilt, never stored.
     EXPECT_EQ(again->ObjectTypeOrder, generator->ObjectTypeOrder);
 
     const QString second = testsupport::TempPath(QStringLiteral("models/generator.again.zxp"));
     ASSERT_TRUE(SaveModelXmlFile(SerializableOf(loaded.get()), second));
     EXPECT_EQ(testsupport::ReadFile(second).toStdString(), testsupport::ReadFile(first).toStdString());
+}
+
+} // namespace
+
+namespace {
+
+// A new generator gets the saved selection of its class.
+TEST_F(GeneratorTest, ANewGeneratorTakesTheSavedSelectionOfItsClass)
+{
+    static TSelectedOTPs* saved = nullptr;
+    const auto source = NewGeneratorModel();
+    auto* sourceGenerator = GeneratorOf(source.get());
+    sourceGenerator->CreateSelectedOTPs();
+    saved =
+        dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(sourceGenerator->GetSelectedOTPs())->AsObject());
+    saved->FindOrCreateClassContainer(QStringLiteral("A"))
+        ->FindOrCreateProperty(QStringLiteral("P"))
+        ->SetValue("Drop");
+    CodeGeneratorServices().FindSavedSelection = [](IQuilBase*, const QString&) {
+        return com::Ptr<ISelectedOTPs>(saved);
+    };
+    const auto model = NewGeneratorModel();
+    auto* generator = GeneratorOf(model.get());
+    CodeGeneratorServices().FindSavedSelection = nullptr;
+    saved = nullptr;
+    ASSERT_TRUE(generator->GetSelectedOTPs());
+    EXPECT_TRUE(IsDropSelected(generator->GetSelectedOTPs().get(), QStringLiteral("A"), QStringLiteral("P")));
+    EXPECT_FALSE(
+        IsDropSelected(generator->GetSelectedOTPs().get(), QStringLiteral("a"), QStringLiteral("P")));
 }
 
 } // namespace

@@ -242,10 +242,23 @@ void RegisterScriptTextOverride(TQuilAOMemberRegistrar& r, const char* name, con
     } else if (text == QLatin1String("Comments")) {
         getter = &GetText<IPERBase, &IPERBase::GetComments>;
         setter = &SetText<IPERBase, &IPERBase::SetComments>;
+    } else if (text == QLatin1String("Notes")) {
+        getter = &GetText<IPERBase, &IPERBase::GetNotes>;
+        setter = &SetText<IPERBase, &IPERBase::SetNotes>;
     }
     r.Property(text, QString::fromLatin1(guid), QuilAOType::WideString, getter, setter)
         .Caption(QString::fromLatin1(caption))
         .Attributes(attributes)
+        .Override();
+}
+
+void RegisterGenerateCodeOverride(TQuilAOMemberRegistrar& r, const char* guid, const char* caption)
+{
+    r.Property(QStringLiteral("GenerateCode"), QString::fromLatin1(guid), QuilAOType::Boolean,
+               &GetFlag<IGenerateCodeCallSupportOwner, &IGenerateCodeCallSupportOwner::GetGenerateCode>,
+               &SetFlag<IGenerateCodeCallSupportOwner, &IGenerateCodeCallSupportOwner::SetGenerateCode>)
+        .Caption(QString::fromLatin1(caption))
+        .Attributes({1})
         .Override();
 }
 

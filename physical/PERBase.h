@@ -108,8 +108,10 @@ struct CommonFunctionRow {
 void RegisterCommonFunction(TQuilAOMemberRegistrar& r, const CommonFunctionRow& row);
 
 // A property replaced at its inherited place (RegisterPropertyOverride): an SQL text, or the
-// comments, with the getter and setter of IPERBase.
+// comments or the notes, with the getter and setter of IPERBase.
 void RegisterScriptTextOverride(TQuilAOMemberRegistrar& r, const char* name, const char* guid,
                                 const char* caption, std::initializer_list<std::int32_t> attributes);
+// GenerateCode replaced at its inherited place; it keeps the stored code so that files keep it.
+void RegisterGenerateCodeOverride(TQuilAOMemberRegistrar& r, const char* guid, const char* caption);
 
 } // namespace permembers

@@ -508,3 +508,283 @@ struct IPERModel : virtual IQuilBase {
     virtual QString GetDefaultREWoSSerialized() = 0;
     virtual void SetDefaultREWoSSerialized(const QString& text) = 0;
 };
+
+// --- tables, columns, keys, indexes and relationships ---
+
+struct ICategory;
+struct IPERAttribute;
+struct IPERKeyRelation;
+struct IPERKeyRelationItem;
+struct IPERRelation;
+
+// The sort direction of a key or index item.
+struct IQuilItemSortSupports : virtual IUnknown {
+    ZMR_INTERFACE("{0074CCF2-339F-58FC-A11B-1CE69A109B10}") // the name-based GUID of "IQuilItemSortSupports"
+    virtual bool GetSortDescending() = 0;
+    virtual void SetSortDescending(bool value) = 0;
+};
+
+struct IPERConversionSupport : virtual IUnknown {
+    ZMR_INTERFACE("{49014645-3936-48AE-9B57-0B68C1059910}")
+    // False leaves the object to come into a conversion with another object.
+    virtual bool IsConvertedDirectly() = 0;
+};
+
+// The name and caption an attribute had when it was last synchronised, so that renames travel to
+// the attributes migrated from it.
+struct IPEROldNameSupport : virtual IUnknown {
+    ZMR_INTERFACE("{F25678C2-C8D3-4226-B656-F2B985515E71}")
+    virtual QString GetOldName() = 0;
+    virtual void SetOldName(const QString& name) = 0;
+    virtual QString GetOldCaption() = 0;
+    // Stores the caption directly: no change record, no message.
+    virtual void StoreCaption(const QString& caption) = 0;
+    // The name differs from the old name (case-sensitive).
+    virtual bool IsRenamed() = 0;
+    virtual void SynchronizeOldName() = 0;
+    virtual bool IsOldNameBlank() = 0;
+};
+
+struct IInverseCaptionSupport : virtual IUnknown {
+    ZMR_INTERFACE("{3A725D44-E2E0-4B4F-8A92-7E21E01513E4}")
+    virtual QString GetInverseCaption() = 0;
+    virtual void SetInverseCaption(const QString& caption) = 0;
+};
+
+struct IPEREntity : virtual IQuilBase {
+    ZMR_INTERFACE("{D046BFF5-1FFC-4AA7-8834-B00924DDCEAA}")
+    virtual com::Ptr<IQuilList> GetAttributes() = 0;
+    virtual com::Ptr<IQuilList> GetKeys() = 0;
+    virtual com::Ptr<IQuilList> GetIndexes() = 0;
+    virtual com::Ptr<IQuilList> GetRelations() = 0;
+    virtual com::Ptr<IQuilList> GetTriggers() = 0;
+    virtual com::Ptr<IQuilList> GetCheckConstraints() = 0;
+    virtual com::Ptr<IQuilList> GetCheckConstraintsResolved() = 0;
+    virtual com::Ptr<IQuilList> GetNoteLines() = 0;
+    virtual com::Ptr<IQuilList> GetRelationViews() = 0;
+    // The primary key: a key (or an index) of the entity; nil while it has none.
+    virtual com::Ptr<IPERKeyRelation> GetPK() = 0;
+    virtual void SetPK(IPERKeyRelation* key) = 0;
+    virtual bool IsPrimaryKey(IUnknown* key) = 0;
+    virtual std::int32_t GetPKAttributeCount() = 0;
+    virtual std::int32_t GetSize() = 0;
+    virtual void SetSize(std::int32_t value) = 0;
+    virtual std::int32_t GetDataWarehouseType() = 0;
+    virtual void SetDataWarehouseType(std::int32_t value) = 0;
+    // The entity is the child of an identifying relationship.
+    virtual bool GetDependent() = 0;
+    virtual com::Ptr<ICategory> GetCategory() = 0;
+    virtual void SetCategory(ICategory* category) = 0;
+    // 16777215 without category.
+    virtual std::int32_t GetCategoryColor() = 0;
+    // A database user or user group; nil when none.
+    virtual com::Ptr<IQuilBase> GetDbOwner() = 0;
+    virtual void SetDbOwner(IQuilBase* owner) = 0;
+    virtual com::Ptr<IPERSchema> GetSchema() = 0;
+    virtual void SetSchema(IPERSchema* schema) = 0;
+    virtual bool GetMarkFlag() = 0;
+    virtual void SetMarkFlag(bool value) = 0;
+    // The keys first, then the indexes.
+    virtual com::Ptr<IQuilList> GetKeysAndIndexes() = 0;
+    // An attribute to reuse as the child of the parent attribute: one of the same name, not in the
+    // primary key unless includePrimaryKey; nil when there is none.
+    virtual com::Ptr<IPERAttribute> FindMatchingAttribute(IPERAttribute* parent, bool includePrimaryKey) = 0;
+    virtual com::Ptr<IPERAttribute> FindAttributeByName(const QString& name) = 0;
+};
+
+// A column. The four data-type references are single references 0 to 3 (dictionary type, domain,
+// platform data type, user data type); only one of them is meant to be set.
+struct IPERAttribute : virtual IQuilBase {
+    ZMR_INTERFACE("{55526D7D-4AB4-4C20-B937-0081D8AC961B}")
+    virtual com::Ptr<IQuilBase> GetDictType() = 0;
+    virtual void SetDictType(IQuilBase* type) = 0;
+    virtual com::Ptr<IQuilBase> GetDomain() = 0;
+    virtual void SetDomain(IQuilBase* domain) = 0;
+    virtual com::Ptr<IPERDataType> GetDataType() = 0;
+    virtual void SetDataType(IPERDataType* type) = 0;
+    virtual com::Ptr<IQuilBase> GetDefault() = 0;
+    virtual void SetDefault(IQuilBase* value) = 0;
+    virtual com::Ptr<IPERUserDataType> GetUserDataType() = 0;
+    virtual void SetUserDataType(IPERUserDataType* type) = 0;
+    virtual QString GetDefaultValue() = 0;
+    virtual void SetDefaultValue(const QString& text) = 0;
+    virtual QString GetCheckConstraintName() = 0;
+    virtual void SetCheckConstraintName(const QString& text) = 0;
+    virtual QString GetCheckConstraint() = 0;
+    virtual void SetCheckConstraint(const QString& text) = 0;
+
+    virtual QString GetRoleName() = 0;
+    virtual bool GetKeepForeignKey() = 0;
+    virtual void SetKeepForeignKey(bool value) = 0;
+    virtual QString GetDataTypeParam1() = 0;
+    virtual void SetDataTypeParam1(const QString& text) = 0;
+    virtual QString GetDataTypeParam2() = 0;
+    virtual void SetDataTypeParam2(const QString& text) = 0;
+    virtual QString GetDefaultValueAsText() = 0;
+    virtual bool GetNotNull() = 0;
+    virtual void SetNotNull(bool value) = 0;
+    virtual bool GetMigrated() = 0;
+    virtual void SetMigrated(bool value) = 0;
+    virtual bool GetUnique() = 0;
+    virtual void SetUnique(bool value) = 0;
+    virtual com::Ptr<IQuilBase> GetKeyConstraint() = 0;
+    virtual void SetKeyConstraint(IQuilBase* key) = 0;
+    virtual QString GetOriginalName() = 0;
+    virtual void SetOriginalName(const QString& text) = 0;
+    // One of its key items belongs to its entity's primary key.
+    virtual bool IsPrimaryKey() = 0;
+    // One of its key items belongs to another key.
+    virtual bool IsAlternateKey() = 0;
+    // It is the child attribute of a foreign key.
+    virtual bool IsFK() = 0;
+    // Files a foreign key in which the attribute is the parent (asParent) or the child.
+    virtual void AddForeignKeyItem(IQuilBase* foreignKey, bool asParent) = 0;
+    virtual com::Ptr<IQuilList> GetKeyConstraintItems() = 0;
+    virtual com::Ptr<IQuilList> GetIndexItems() = 0;
+    // The foreign keys in which the attribute is the child.
+    virtual com::Ptr<IQuilList> GetRelationFKItems() = 0;
+    // The foreign keys in which the attribute is the parent.
+    virtual com::Ptr<IQuilList> GetRelationPKItems() = 0;
+    virtual com::Ptr<IQuilList> GetCheckConstraints() = 0;
+    virtual com::Ptr<IQuilList> GetViewAttributes() = 0;
+    // The platform data type, else the user data type, the dictionary type, the domain; nil.
+    virtual com::Ptr<IQuilBase> GetDataTypeObject() = 0;
+    virtual QString GetForeignKeySourcesText() = 0;
+    virtual std::int32_t GetParentAttributeCount() = 0;
+    // Nil outside 0 to count - 1.
+    virtual com::Ptr<IPERAttribute> GetParentAttribute(std::int32_t index) = 0;
+    virtual std::int32_t GetChildAttributeCount() = 0;
+    virtual com::Ptr<IPERAttribute> GetChildAttribute(std::int32_t index) = 0;
+    // KeepForeignKey is clear and no foreign key has the attribute as child.
+    virtual bool IsFreeOfForeignKeys() = 0;
+    virtual bool IsMigratedThroughIdentifying() = 0;
+    virtual com::Ptr<IPERKeyRelation> GetPrimaryKey() = 0;
+    // The child takes the migrated properties of the parent (raises for another script class).
+    virtual void AssignFromParent(IPERAttribute* parent, std::int32_t propagationMode,
+                                  bool followCaption) = 0;
+    // Passes the attribute's values down to the attributes migrated from it, through the given
+    // relationship only when one is given; every attribute is visited once.
+    virtual void PropagateToChildren(IQuilBase* relationship, std::int32_t propagationMode,
+                                     bool skipAssign) = 0;
+    virtual void RenameChildAttributes() = 0;
+    virtual QString GetDataTypeText(std::int32_t flags) = 0;
+};
+
+// A key or an index as the parent side of relationships.
+struct IPERKeyRelation : virtual IQuilBase {
+    ZMR_INTERFACE("{864F0A95-97D6-484A-B1A7-CBA20055F639}")
+    virtual com::Ptr<IQuilList> GetItems() = 0;
+    virtual com::Ptr<IQuilList> GetRelations() = 0;
+    virtual bool IsUnique() = 0;
+    virtual com::Ptr<IPERKeyRelationItem> FindItemByAttributeId(const GUID& id) = 0;
+    virtual bool HasRelations() = 0;
+    virtual bool IsPrimaryKey() = 0;
+};
+
+struct IPERKeyRelationItem : virtual IQuilBase {
+    ZMR_INTERFACE("{B23A98B3-A5F9-4468-8B31-63CE15FCE72A}")
+    virtual com::Ptr<IPERAttribute> GetAttribute() = 0;
+    virtual void SetAttribute(IPERAttribute* attribute) = 0;
+    virtual com::Ptr<IQuilList> GetForeignKeys() = 0;
+};
+
+struct IPERKeyConstraint : virtual IQuilBase {
+    ZMR_INTERFACE("{019E6F1D-20EC-4EDE-80BB-C5AD4F42FF87}")
+    virtual bool HasSingleItem() = 0;
+    // The attribute the key itself is bound to (a column's unique key).
+    virtual com::Ptr<IPERAttribute> GetBoundAttribute() = 0;
+    virtual void SetBoundAttribute(IPERAttribute* attribute) = 0;
+    // The item names joined by ", ".
+    virtual QString GetItemNames() = 0;
+    virtual void SetPK() = 0;
+    virtual std::int32_t GetKeyItemCount() = 0;
+    virtual com::Ptr<IPERKeyRelationItem> GetKeyItem(std::int32_t index) = 0;
+    virtual bool HasAttribute() = 0;
+    virtual void AddAttribute(IPERAttribute* attribute) = 0;
+    virtual void DeleteAttribute(IPERAttribute* attribute) = 0;
+    // Every relationship of the key migrates it again.
+    virtual void CommitChanges() = 0;
+    virtual bool GetInVisible() = 0;
+    virtual void SetInVisible(bool value) = 0;
+};
+
+struct IPERKeyConstraintItem : virtual IUnknown {
+    ZMR_INTERFACE("{4A4B53CA-25A8-49AC-85AB-CC65A117F160}")
+    virtual void Reserved() = 0;
+};
+
+struct IPERIndex : virtual IQuilBase {
+    ZMR_INTERFACE("{7A2C73AD-BECD-455A-8F88-237147A3E9C1}")
+    virtual bool GetUnique() = 0;
+    virtual void SetUnique(bool value) = 0;
+    // The expression when it is generated, else the item names joined by ", ".
+    virtual QString GetItemNames() = 0;
+    virtual bool GetGenerateExpression() = 0;
+    virtual void SetGenerateExpression(bool value) = 0;
+    virtual QString GetExpression() = 0;
+    virtual void SetExpression(const QString& text) = 0;
+};
+
+struct IPERIndexItem : virtual IUnknown {
+    ZMR_INTERFACE("{C9F86F4A-1456-4FC3-BF70-774B216B5F98}")
+};
+
+// A relationship: O1 the parent entity, O2 the child entity; one foreign key per migrated item of
+// the parent key.
+struct IPERRelation : virtual IQuilBase {
+    ZMR_INTERFACE("{1A4E25A0-CB91-429D-8B57-8D202833A3C8}")
+    // The setters store only: no migration.
+    virtual bool GetIdentifying() = 0;
+    virtual void SetIdentifying(bool value) = 0;
+    virtual com::Ptr<IPERKeyRelation> GetKey() = 0;
+    virtual void SetKey(IPERKeyRelation* key) = 0;
+    virtual QString GetInverseName() = 0;
+    virtual void SetInverseName(const QString& text) = 0;
+    virtual bool GetMandatoryParent() = 0;
+    virtual void SetMandatoryParent(bool value) = 0;
+    virtual bool GetMandatoryChild() = 0;
+    virtual void SetMandatoryChild(bool value) = 0;
+    virtual std::int32_t GetCardinalityChild() = 0;
+    virtual void SetCardinalityChild(std::int32_t value) = 0;
+    virtual bool HasKey() = 0;
+    // Re-points the foreign keys from the old key's items to the new key's (either may be nil).
+    virtual void ChangeKey(IPERKeyRelation* oldKey, IPERKeyRelation* newKey) = 0;
+    // Nil key: the relationship's key. Raises when identifying would close a cycle.
+    virtual void MigrateKey(IPERKeyRelation* key, bool identifying) = 0;
+    virtual void MigrateKeyItem(IPERKeyRelationItem* item, bool identifying) = 0;
+    virtual com::Ptr<IQuilList> GetForeignKeys() = 0;
+    virtual bool IsParentEntity(const GUID& id) = 0;
+    virtual std::uint8_t GetRefIntegrityParentUpdate() = 0;
+    virtual void SetRefIntegrityParentUpdate(std::uint8_t value) = 0;
+    virtual std::uint8_t GetRefIntegrityParentDelete() = 0;
+    virtual void SetRefIntegrityParentDelete(std::uint8_t value) = 0;
+    virtual std::uint8_t GetRefIntegrityChildInsert() = 0;
+    virtual void SetRefIntegrityChildInsert(std::uint8_t value) = 0;
+    virtual std::uint8_t GetRefIntegrityChildUpdate() = 0;
+    virtual void SetRefIntegrityChildUpdate(std::uint8_t value) = 0;
+    virtual bool IsRecursive() = 0;
+    virtual void SortForeignKeys() = 0;
+    virtual void UpdateMandatoryParent() = 0;
+    virtual bool GetUseExistingAttributes() = 0;
+    virtual void SetUseExistingAttributes(bool value) = 0;
+    virtual com::Ptr<IPEREntity> GetChildEntity() = 0;
+    virtual com::Ptr<IPEREntity> GetParentEntity() = 0;
+};
+
+// One migrated column pair of a relationship.
+struct IPERForeignKey : virtual IQuilBase {
+    ZMR_INTERFACE("{AB8F319E-3246-408D-B092-7DAEEA9FFE69}")
+    virtual com::Ptr<IPERKeyRelationItem> GetKeyItem() = 0;
+    virtual void SetKeyItem(IPERKeyRelationItem* item) = 0;
+    virtual com::Ptr<IPERAttribute> GetChildAttribute() = 0;
+    virtual void SetChildAttribute(IPERAttribute* attribute) = 0;
+    virtual com::Ptr<IPERAttribute> GetParentAttribute() = 0;
+    virtual void SetParentAttribute(IPERAttribute* attribute) = 0;
+    virtual QString GetParentAttributeName() = 0;
+    virtual QString GetChildAttributeName() = 0;
+    // The child takes the platform data type of the topmost parent attribute.
+    virtual void SynchronizeChildAttribute(bool report) = 0;
+    virtual void ChangeChildAttribute(IPERAttribute* attribute) = 0;
+    // Only while neither attribute is set.
+    virtual void SetAttributes(IPERAttribute* parent, IPERAttribute* child) = 0;
+};

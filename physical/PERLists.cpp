@@ -1,5 +1,7 @@
 #include "physical/PERLists.h"
 
+#include "core/QuilLog.h"
+#include "model/Model.h"
 #include "model/QuilListOfLists.h"
 
 com::Ptr<IQuilList> NewPERList(const QString& name)
@@ -38,4 +40,42 @@ void ReplaceItems(IQuilList* target, IQuilList* source)
     target->Clear();
     for (int i = 0; source && i < source->GetCount(); ++i)
         target->Add(source->Get(i).get());
+}
+
+com::Ptr<IUnknown> SlotOf(IQuilList* entries, int index)
+{
+    const auto items = com::Query<IInterfaceList>(entries);
+    if (!items || index < 0 || index >= items->GetCount()) return nullptr;
+    return items->Get(index);
+}
+
+void PutSlot(IQuilList* entries, int index, IUnknown* object)
+{
+    const auto items = com::Query<IInterfaceList>(entries);
+    if (!items) return;
+    while (items->GetCount() <= index)
+        items->Add(nullptr);
+    items->Put(index, object);
+}
+
+void RegisterInRoot(IQuilBase* child)
+{
+    if (!child) return;
+    if (const auto registry = com::Query<IObjectRegistry>(child->GetRoot())) registry->RegisterObject(child);
+}
+
+GUID IdOf(IUnknown* object)
+{
+    const auto base = com::Query<IQuilBase>(object);
+    return base ? base->GetId() : com::NullGuid;
+}
+
+bool SameObject(IUnknown* a, IUnknown* b)
+{
+    return a && b && IdOf(a) == IdOf(b);
+}
+
+void LogPERInformation(const QString& text)
+{
+    GlobalLog->AddMessage(text, QString(), 0, kLogInformation, 0, false);
 }

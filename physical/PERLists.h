@@ -26,3 +26,25 @@ void AddOnce(IQuilList* list, IUnknown* object);
 void RemoveAll(IQuilList* list, IUnknown* object);
 // Empties target and fills it with the items of source (the same objects).
 void ReplaceItems(IQuilList* target, IQuilList* source);
+
+// Entry index of an object's single references; nil when the entry is empty or beyond the list.
+com::Ptr<IUnknown> SlotOf(IQuilList* entries, int index);
+template <class I> com::Ptr<I> SlotAs(IQuilList* entries, int index)
+{
+    return com::Query<I>(SlotOf(entries, index));
+}
+void PutSlot(IQuilList* entries, int index, IUnknown* object);
+// The item of a list as I; nil outside the list.
+template <class I> com::Ptr<I> ItemAs(IQuilList* list, int index)
+{
+    if (!list || index < 0 || index >= list->GetCount()) return nullptr;
+    return com::Query<I>(list->Get(index));
+}
+// Hands a new child to the object index of its root (nothing outside a root).
+void RegisterInRoot(IQuilBase* child);
+// The object's id; the null GUID for nil.
+GUID IdOf(IUnknown* object);
+// Both objects are set and have the same id.
+bool SameObject(IUnknown* a, IUnknown* b);
+// An information message of the model's checks in the application's log.
+void LogPERInformation(const QString& text);

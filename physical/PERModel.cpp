@@ -1,6 +1,7 @@
 #include "physical/PERModel.h"
 
 #include "core/QuilException.h"
+#include "model/HistoryManagerIntf.h"
 #include "model/ModelPrototypePattern.h"
 #include "model/ModelTitle.h"
 #include "model/RootBase.h"
@@ -272,9 +273,86 @@ void TPERModel::SetRenamerLog(IPERRenamerLog* log)
 
 bool TPERModel::CheckIdentifyingNoCycle(const GUID& parentId, const GUID& childId)
 {
-    // The walk over identifying relationships comes with the relationships; without them only an
-    // entity related to itself closes a cycle.
-    return parentId != childId;
+    if (parentId == childId) return false;
+    // Walks up the identifying relationships from the parent; each entity is visited once, so a
+    // cycle already in the model ends the walk instead of recursing for ever.
+    QList<GUID> pending{parentId};
+    QList<GUID> visited;
+    while (!pending.isEmpty()) {
+        const GUID current = pending.takeLast();
+        if (visited.contains(current)) continue;
+        visited << current;
+        const auto entity = com::Query<IPEREntity>(FEntities->GetById(current));
+        const auto relations = entity ? entity->GetRelations() : nullptr;
+        for (int i = 0; relations && i < relations->GetCount(); ++i) {
+            const auto relation = com::Query<IPERRelation>(relations->Get(i));
+            if (!relation || !relation->GetIdentifying()) continue;
+            const auto parent = relation->GetParentEntity();
+            const auto child = relation->GetChildEntity();
+            if (!parent || !child || child->GetId() != current) continue;
+            if (parent->GetId() == childId || parent->GetId() == child->GetId()) return false;
+            pending << parent->GetId();
+        }
+    }
+    return true;
+}
+
+bool TPERModel::CanLinkObjects(const GUID& sourceId, const GUID& targetId, std::int32_t linkType)
+{
+    if (!TModel::CanLinkObjects(sourceId, targetId, linkType)) return false;
+    if (linkType != PERObjectType::Relation) return true;
+    if (!FEntities->GetById(sourceId) || !FEntities->GetById(targetId)) return true;
+    return CheckIdentifyingNoCycle(sourceId, targetId);
+}
+
+com::Ptr<IQuilBase> TPERModel::CreateLinkObjectNotify(IQuilBase* o1, IQuilBase* o2, IUnknown* tagObject,
+                                                      std::int32_t linkType)
+{
+    using namespace PERObjectType;
+    if (linkType != Relation && linkType != NonIdentifyingRelation)
+        return TModel::CreateLinkObjectNotify(o1, o2, tagObject, linkType);
+    const auto history = GetHistoryManager();
+    com::Ptr<IQuilBase> link;
+    InUndoStep(history.get(), FBaseId, [&] {
+        link = TModel::CreateLinkObjectNotify(o1, o2, tagObject, Relation);
+        const auto relation = com::Query<IPERRelation>(link);
+        if (!relation) return;
+        if (linkType == NonIdentifyingRelation) {
+            relation->SetIdentifying(false);
+            // The class default is a display text ("Relation Dependent"): no value, so it stays false.
+            relation->SetMandatoryParent(false);
+        }
+        const auto parent = com::Query<IPEREntity>(o1);
+        if (!parent || !com::Query<IPEREntity>(o2) || !parent->GetPK()) return;
+        com::Ptr<IPERKeyRelation> key = com::Query<IPERKeyRelation>(FPresetKey);
+        if (key)
+            relation->SetUseExistingAttributes(true);
+        else
+            key = parent->GetPK();
+        relation->SetKey(key.get());
+        key->BeforeChange(2);
+        key->LinkObject(link.get(), QByteArray(), 0);
+        relation->MigrateKey(key.get(), linkType == Relation);
+        relation->SetUseExistingAttributes(false);
+        relation->UpdateMandatoryParent();
+    });
+    return link;
+}
+
+com::Ptr<IQuilBase> TPERModel::NewLinkInWorkSpaceWithKey(std::int32_t linkType, const GUID& shapeId1,
+                                                         const GUID& shapeId2, const GUID& workSpaceId,
+                                                         const TPointList* points, bool lockPoints,
+                                                         IUnknown* key)
+{
+    FPresetKey = key;
+    try {
+        auto link = NewLinkInWorkSpace(linkType, shapeId1, shapeId2, workSpaceId, points, lockPoints);
+        FPresetKey = nullptr;
+        return link;
+    } catch (...) {
+        FPresetKey = nullptr;
+        throw;
+    }
 }
 
 com::Ptr<IQuilBase> TPERModel::CreateGeneratorSQL()

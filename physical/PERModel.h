@@ -110,6 +110,18 @@ public:
     // The identifying-relationship cycle test of AllowCreateIdentifyingRelation: false for equal
     // ids or when the first entity already depends on the second through identifying relations.
     bool CheckIdentifyingNoCycle(const GUID& parentId, const GUID& childId);
+    bool CanLinkObjects(const GUID& sourceId, const GUID& targetId, std::int32_t linkType) override;
+    // Relationships (2004, and 2021 for a non-identifying one) take the preset key or the parent's
+    // primary key and migrate it into the child.
+    com::Ptr<IQuilBase> CreateLinkObjectNotify(IQuilBase* o1, IQuilBase* o2, IUnknown* tagObject,
+                                               std::int32_t linkType) override;
+    // NewLinkInWorkSpace with the key preset for the new relationship; the preset is cleared again
+    // whatever happens.
+    com::Ptr<IQuilBase> NewLinkInWorkSpaceWithKey(std::int32_t linkType, const GUID& shapeId1,
+                                                  const GUID& shapeId2, const GUID& workSpaceId,
+                                                  const TPointList* points, bool lockPoints, IUnknown* key);
+    com::Ptr<IUnknown> GetPresetKey() { return FPresetKey; }
+    void SetPresetKey(IUnknown* key) { FPresetKey = key; }
     // A new physical code generator owned by the model (not filed), for scripts.
     com::Ptr<IQuilBase> CreateGeneratorSQL();
     // The built-in user data types of SQLite, in their order.
@@ -150,6 +162,7 @@ private:
     QString FAfterScript;
     int FRenamerLogSlot = -1;
     com::Ptr<IUnknown> FCreationParams;
+    com::Ptr<IUnknown> FPresetKey;
     QString FDefaultREWoSSerialized;
     com::Ptr<IQuilList> FEntities;
     com::Ptr<IQuilList> FViews;

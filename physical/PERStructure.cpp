@@ -6,9 +6,15 @@
 #include "packages/items/DatabaseType.h"
 #include "packages/items/ModelDef.h"
 #include "physical/CodeGenerator.h"
+#include "physical/PERAttribute.h"
 #include "physical/PERDataType.h"
 #include "physical/PERDatabaseDef.h"
+#include "physical/PEREntity.h"
+#include "physical/PERForeignKey.h"
+#include "physical/PERIndex.h"
 #include "physical/PERIntf.h"
+#include "physical/PERKeyConstraint.h"
+#include "physical/PERRelation.h"
 #include "physical/PERRenamerLog.h"
 #include "physical/PERSchema.h"
 #include "physical/PERSynonym.h"
@@ -48,6 +54,14 @@ void RegisterOwnClasses()
     RegisterPERClass(PERObjectType::Verificator, &BaseClassOf<TPERVerificator>());
     RegisterPERClass(1043, &BaseClassOf<TPERVerificator>());
     RegisterPERClass(1080, &BaseClassOf<TWorkingSet>());
+    RegisterPERClass(Entity, &BaseClassOf<TPEREntity>());
+    RegisterPERClass(Attribute, &BaseClassOf<TPERAttribute>());
+    RegisterPERClass(KeyConstraint, &BaseClassOf<TPERKeyConstraint>());
+    RegisterPERClass(KeyConstraintItem, &BaseClassOf<TPERKeyConstraintItem>());
+    RegisterPERClass(Index, &BaseClassOf<TPERIndex>());
+    RegisterPERClass(IndexItem, &BaseClassOf<TPERIndexItem>());
+    RegisterPERClass(Relation, &BaseClassOf<TPERRelation>());
+    RegisterPERClass(ForeignKey, &BaseClassOf<TPERForeignKey>());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // member order, ids, data types, captions, access, attribute codes, allowed factories, defaults,
 // parameters, the inherited mark and replacements in place.
 
-#include "PhysicalFixture.h"
+#include "TableFixture.h"
 
 #include "physical/PERLinkObject.h"
 #include "physical/PERRenamerLog.h"
@@ -178,4 +178,27 @@ TEST_F(PhysicalTest, ReplacementsKeepThePlaceOfTheMemberTheyReplace)
     auto& scripting = dynamic_cast<TQuilAO&>(*schema->AsObject());
     const int index = scripting.GetPropertyList()->IndexOfName("AfterScript");
     EXPECT_EQ(scripting.GetPropertyDef(index)->GetPropertyIndex(), index);
+}
+
+TEST_F(PhysicalTest, TableClassDefinitionsMatchTheirMemberTables)
+{
+    const auto model = NewModel();
+    const auto parent = NewTable(model.get(), QStringLiteral("P"), {QStringLiteral("ID")});
+    const auto child = NewTable(model.get(), QStringLiteral("C"), {});
+    AddKeyColumns(PrimaryKeyOf(parent.get()).get(), {QStringLiteral("ID")});
+    const auto relation = Relate(model.get(), parent.get(), child.get(), true);
+    const auto index = parent->CreateNewObject(PERObjectType::Index, QStringLiteral("IX"));
+    const auto indexItem = index->CreateNewObject(PERObjectType::IndexItem, QString());
+    const auto key = PrimaryKeyOf(parent.get());
+    ExpectClassDefinition(parent.get(), QStringLiteral("Entity.txt"), DumpMode::OwnOnly);
+    ExpectClassDefinition(Column(parent.get(), QStringLiteral("ID")).get(), QStringLiteral("Attribute.txt"),
+                          DumpMode::OwnOnly);
+    ExpectClassDefinition(key.get(), QStringLiteral("Key.txt"), DumpMode::OwnOnly);
+    ExpectClassDefinition(com::Query<IQuilBase>(parent->GetPK()->GetItems()->Get(0)).get(),
+                          QStringLiteral("KeyItem.txt"), DumpMode::OwnOnly);
+    ExpectClassDefinition(index.get(), QStringLiteral("Index.txt"), DumpMode::OwnOnly);
+    ExpectClassDefinition(indexItem.get(), QStringLiteral("IndexItem.txt"), DumpMode::OwnOnly);
+    ExpectClassDefinition(relation.get(), QStringLiteral("Relation.txt"), DumpMode::OwnOnly);
+    ExpectClassDefinition(com::Query<IQuilBase>(relation->GetForeignKeys()->Get(0)).get(),
+                          QStringLiteral("ForeignKey.txt"), DumpMode::OwnOnly);
 }

@@ -1,7 +1,7 @@
 // Physical model files (.zxp): what a model holds comes back after saving and loading, and the file
 // written again is the same.
 
-#include "PhysicalFixture.h"
+#include "TableFixture.h"
 
 #include "core/QuilException.h"
 #include "model/Model.h"
@@ -362,4 +362,48 @@ TEST_F(PhysicalFileTest, DamagedSettingsLoadOrFailCleanly)
     ASSERT_TRUE(all);
     ASSERT_EQ(all->IgnoredObjectTypeCount(), 1);
     EXPECT_EQ(all->IgnoredObjectType(0), PERObjectType::Schema);
+}
+
+TEST_F(PhysicalFileTest, TablesKeysAndRelationshipsComeBackFromTheFile)
+{
+    const auto model = NewModel();
+    const auto parent =
+        NewTable(model.get(), QStringLiteral("ORDERS"), {QStringLiteral("ID"), QStringLiteral("NO")});
+    const auto child = NewTable(model.get(), QStringLiteral("LINES"), {QStringLiteral("POS")});
+    AddKeyColumns(PrimaryKeyOf(parent.get()).get(), {QStringLiteral("ID"), QStringLiteral("NO")});
+    AddKeyColumns(PrimaryKeyOf(child.get()).get(), {QStringLiteral("POS")});
+    const auto alternate = parent->CreateNewObject(PERObjectType::KeyConstraint, QStringLiteral("AK_NO"));
+    AddKeyColumns(alternate.get(), {QStringLiteral("NO")});
+    const auto index = parent->CreateNewObject(PERObjectType::Index, QStringLiteral("IX_NO"));
+    com::Query<IPERIndex>(index)->SetUnique(true);
+    const auto item = index->CreateNewObject(PERObjectType::IndexItem, QString());
+    com::Query<IPERKeyRelationItem>(item)->SetAttribute(Column(parent.get(), QStringLiteral("NO")).get());
+    Column(parent.get(), QStringLiteral("NO"))->LinkObject(item.get(), QByteArray(), 0);
+    const auto relation = Relate(model.get(), parent.get(), child.get(), true);
+    relation->SetRefIntegrityParentDelete(2);
+
+    const auto loaded = RoundTrip(model.get(), QStringLiteral("tables.zxp"));
+    ASSERT_TRUE(loaded);
+    const auto lines = com::Query<IPEREntity>(Named(loaded->GetEntities().get(), QStringLiteral("LINES")));
+    const auto orders = com::Query<IPEREntity>(Named(loaded->GetEntities().get(), QStringLiteral("ORDERS")));
+    ASSERT_TRUE(lines && orders);
+    EXPECT_EQ(NamesOf(lines->GetAttributes().get()), (QStringList{"POS", "ID", "NO"}));
+    EXPECT_EQ(PrimaryKeyColumns(lines.get()), (QStringList{"POS", "ID", "NO"}));
+    EXPECT_EQ(PrimaryKeyColumns(orders.get()), (QStringList{"ID", "NO"}));
+    ASSERT_EQ(loaded->GetRelations()->GetCount(), 1);
+    const auto back = com::Query<IPERRelation>(loaded->GetRelations()->Get(0));
+    EXPECT_EQ(PairsOf(back.get()), (QStringList{"ID>ID", "NO>NO"}));
+    EXPECT_TRUE(back->GetIdentifying());
+    EXPECT_EQ(back->GetRefIntegrityParentDelete(), 2);
+    EXPECT_TRUE(com::SameObject(back->GetKey().get(), orders->GetPK().get()));
+    EXPECT_TRUE(com::SameObject(back->GetParentEntity().get(), orders.get()));
+    EXPECT_EQ(orders->GetKeys()->GetCount(), 2);
+    EXPECT_EQ(NamesOf(orders->GetIndexes().get()), QStringList{"IX_NO"});
+    // The back references come back too.
+    const auto id = Column(orders.get(), QStringLiteral("ID"));
+    EXPECT_EQ(id->GetChildAttributeCount(), 1);
+    EXPECT_EQ(id->GetKeyConstraintItems()->GetCount(), 1);
+    EXPECT_EQ(Column(lines.get(), QStringLiteral("ID"))->GetParentAttribute(0)->GetName(),
+              QStringLiteral("ID"));
+    EXPECT_EQ(orders->GetPK()->GetRelations()->GetCount(), 1);
 }

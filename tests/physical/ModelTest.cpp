@@ -6,8 +6,14 @@
 #include "core/QuilException.h"
 #include "model/Model.h"
 #include "model/PrototypePattern.h"
+#include "physical/PERAttribute.h"
 #include "physical/PERDataType.h"
 #include "physical/PERDatabaseDef.h"
+#include "physical/PEREntity.h"
+#include "physical/PERForeignKey.h"
+#include "physical/PERIndex.h"
+#include "physical/PERKeyConstraint.h"
+#include "physical/PERRelation.h"
 #include "physical/PERSchema.h"
 #include "physical/PERStructure.h"
 #include "physical/PERSynonym.h"
@@ -168,6 +174,14 @@ TEST_F(PhysicalTest, CopiesAreMadeOfTheClassOfTheirType)
         {PERObjectType::UserDataType, &BaseClassOf<TPERUserDataType>()},
         {PERObjectType::DataType, &BaseClassOf<TPERDataType>()},
         {PERObjectType::DatabaseDef, &BaseClassOf<TPERDatabaseDef>()},
+        {PERObjectType::Entity, &BaseClassOf<TPEREntity>()},
+        {PERObjectType::Attribute, &BaseClassOf<TPERAttribute>()},
+        {PERObjectType::KeyConstraint, &BaseClassOf<TPERKeyConstraint>()},
+        {PERObjectType::KeyConstraintItem, &BaseClassOf<TPERKeyConstraintItem>()},
+        {PERObjectType::Index, &BaseClassOf<TPERIndex>()},
+        {PERObjectType::IndexItem, &BaseClassOf<TPERIndexItem>()},
+        {PERObjectType::Relation, &BaseClassOf<TPERRelation>()},
+        {PERObjectType::ForeignKey, &BaseClassOf<TPERForeignKey>()},
         {ModelObjectType::ModelTitle, CommonModelObjectClass(ModelObjectType::ModelTitle)},
         // Not copied through the physical table.
         {PERObjectType::ExtendedProperty, nullptr},
@@ -177,10 +191,11 @@ TEST_F(PhysicalTest, CopiesAreMadeOfTheClassOfTheirType)
         EXPECT_EQ(pattern->GetClassForType(c.Type), c.Class) << c.Type;
     EXPECT_TRUE(CommonModelObjectClass(ModelObjectType::ModelTitle));
 
+    // A non-identifying relationship is copied as a relationship.
+    EXPECT_EQ(pattern->GetClassForType(PERObjectType::NonIdentifyingRelation), &BaseClassOf<TPERRelation>());
     // Kinds of later units resolve once registered.
-    EXPECT_FALSE(pattern->GetClassForType(PERObjectType::NonIdentifyingRelation));
-    RegisterPERClass(PERObjectType::Relation, &BaseClassOf<TLaterKind>());
-    EXPECT_EQ(pattern->GetClassForType(PERObjectType::NonIdentifyingRelation), &BaseClassOf<TLaterKind>());
-    EXPECT_EQ(pattern->GetClassForType(PERObjectType::Relation), &BaseClassOf<TLaterKind>());
-    RegisterPERClass(PERObjectType::Relation, nullptr);
+    EXPECT_FALSE(pattern->GetClassForType(PERObjectType::View));
+    RegisterPERClass(PERObjectType::View, &BaseClassOf<TLaterKind>());
+    EXPECT_EQ(pattern->GetClassForType(PERObjectType::View), &BaseClassOf<TLaterKind>());
+    RegisterPERClass(PERObjectType::View, nullptr);
 }

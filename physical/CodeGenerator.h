@@ -147,6 +147,9 @@ struct TCodeGeneratorServices {
     // The saved selection of the category for the model's definition: the one of that name, else the
     // default one; nil when none is saved.
     com::Ptr<ISelectedOTPs> (*FindSavedSelection)(IQuilBase* model, const QString& category) = nullptr;
+    // The text-stream encoding of generated scripts from the physical settings; UTF-8 without a byte
+    // order mark when empty.
+    std::int32_t (*ScriptEncoding)() = nullptr;
 };
 TCodeGeneratorServices& CodeGeneratorServices();
 

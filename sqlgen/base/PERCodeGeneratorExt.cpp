@@ -54,6 +54,8 @@ void TPERCodeGeneratorExt::GenerateToFile(const QString& fileName)
 {
     const auto stream = Create<TTextStream>();
     stream->SetFileName(fileName);
+    const auto encoding = CodeGeneratorServices().ScriptEncoding;
+    stream->SetEncoding(encoding ? encoding() : TTextStream::Utf8WithoutBom);
     SetTextStream(stream.get());
     struct Clear {
         TPERCodeGeneratorExt& generator;

@@ -176,7 +176,7 @@ TEST_F(GeneratorTest, RunWritesTheDropPassBackwardsAndTheCreatePassForwards)
     const QString file = testsupport::TempPath(QStringLiteral("run.sql"));
     generator->GenerateToFile(file);
     const QString first = ReadText(file);
-    EXPECT_EQ(first.toStdString(), "S1 3\r\nT2 3\r\nT1 1\r\nT1 2\r\nT2 0\r\nS1 2\r\n");
+    EXPECT_EQ(testsupport::ReadFile(file).toStdString(), "S1 3\r\nT2 3\r\nT1 1\r\nT1 2\r\nT2 0\r\nS1 2\r\n");
     EXPECT_EQ(generator->Steps, (QStringList{"header", "roles"}));
     EXPECT_EQ(generator->GetTextStream(), nullptr);
 

@@ -49,11 +49,8 @@ com::Ptr<IPackageScript> GenScriptNamed(const QString& name)
 
 } // namespace
 
-void ScriptedGeneratorTest::SetUp()
+void StartScriptServices()
 {
-    GeneratorTest::SetUp();
-    RegisterCodeGeneratorClass(phystest::kTestPlatformId, &BaseClassOf<TScriptedCodeGenerator>());
-    FScriptUi = rtl::SetUiPort(std::make_unique<rtl::ScriptedUiPort>());
     TScriptEngineServices& services = ScriptEngineServices();
     services.FindScriptByName = [](const QString&, const QString& name) { return GenScriptNamed(name); };
     services.FindPackageScript = [](const QString& name, IUnknown*, const QString&) {
@@ -77,9 +74,8 @@ void ScriptedGeneratorTest::SetUp()
     InstallExtFunctionExecutorPool();
 }
 
-void ScriptedGeneratorTest::TearDown()
+void StopScriptServices()
 {
-    GeneratorTest::TearDown();
     UninstallExtFunctionExecutorPool();
     DestroyScriptEngineServices();
     rtl::CheckSynchronize(0);
@@ -92,12 +88,26 @@ void ScriptedGeneratorTest::TearDown()
         RegisterQuilAOWrapperClass(QString::fromLatin1(name), nullptr);
     ScriptEngineServices() = TScriptEngineServices();
     g_genScripts.clear();
+}
+
+void ScriptedGeneratorTest::SetUp()
+{
+    GeneratorTest::SetUp();
+    RegisterCodeGeneratorClass(phystest::kTestPlatformId, &BaseClassOf<TScriptedCodeGenerator>());
+    FScriptUi = rtl::SetUiPort(std::make_unique<rtl::ScriptedUiPort>());
+    StartScriptServices();
+}
+
+void ScriptedGeneratorTest::TearDown()
+{
+    GeneratorTest::TearDown();
+    StopScriptServices();
     rtl::SetUiPort(std::move(FScriptUi));
 }
 
-void ScriptedGeneratorTest::AddPackageFunction(
-    TQuilAO& object, const QString& name, std::initializer_list<std::pair<const char*, std::uint8_t>> params,
-    const QString& scriptText)
+void AddPackageFunction(TQuilAO& object, const QString& name,
+                        std::initializer_list<std::pair<const char*, std::uint8_t>> params,
+                        const QString& scriptText)
 {
     const QString scriptName = QStringLiteral("Script%1").arg(g_genScripts.size());
     g_genScripts[scriptName] = new TGenScript(scriptName, scriptText);

@@ -55,16 +55,20 @@ protected:
     com::Ptr<IQuilBase> Add(TPERModel* model, std::int32_t objectType, const QString& name);
 };
 
+// The script engine services as the program starts them, with the package scripts that
+// AddPackageFunction makes; stopped again by StopScriptServices.
+void StartScriptServices();
+void StopScriptServices();
+// A package member of the object's class, coded in the script text as function "Method".
+void AddPackageFunction(TQuilAO& object, const QString& name,
+                        std::initializer_list<std::pair<const char*, std::uint8_t>> params,
+                        const QString& scriptText);
+
 // Generator tests whose generators get package members written in JScript.
 class ScriptedGeneratorTest : public GeneratorTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // A package member of the object's class, coded in the script text as function "Method".
-    void AddPackageFunction(TQuilAO& object, const QString& name,
-                            std::initializer_list<std::pair<const char*, std::uint8_t>> params,
-                            const QString& scriptText);
 
 private:
     std::unique_ptr<rtl::UiPort> FScriptUi;

@@ -137,71 +137,71 @@ QString TPERAttribute::GetMacroValue(int index, IUnknown* codeGenerator)
 
 com::Ptr<IQuilBase> TPERAttribute::GetDictType()
 {
-    return SlotAs<IQuilBase>(FNotOwnedObjects.get(), PERAttributeSlot::DictType);
+    return PERSlotAs<IQuilBase>(FNotOwnedObjects.get(), PERAttributeSlot::DictType);
 }
 
 void TPERAttribute::SetDictType(IQuilBase* type)
 {
-    PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::DictType, type);
+    PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::DictType, type);
 }
 
 com::Ptr<IQuilBase> TPERAttribute::GetDomain()
 {
-    return SlotAs<IQuilBase>(FNotOwnedObjects.get(), PERAttributeSlot::Domain);
+    return PERSlotAs<IQuilBase>(FNotOwnedObjects.get(), PERAttributeSlot::Domain);
 }
 
 void TPERAttribute::SetDomain(IQuilBase* domain)
 {
-    PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::Domain, domain);
+    PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::Domain, domain);
 }
 
 com::Ptr<IPERDataType> TPERAttribute::GetDataType()
 {
-    return SlotAs<IPERDataType>(FNotOwnedObjects.get(), PERAttributeSlot::DataType);
+    return PERSlotAs<IPERDataType>(FNotOwnedObjects.get(), PERAttributeSlot::DataType);
 }
 
 void TPERAttribute::StoreDataType(IPERDataType* type)
 {
-    PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::DataType, type);
+    PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::DataType, type);
 }
 
 void TPERAttribute::SetDataType(IPERDataType* type)
 {
     StoreDataType(type);
     if (!type) return;
-    PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::Domain, nullptr);
-    PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::DictType, nullptr);
-    PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::UserDataType, nullptr);
+    PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::Domain, nullptr);
+    PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::DictType, nullptr);
+    PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::UserDataType, nullptr);
 }
 
 com::Ptr<IQuilBase> TPERAttribute::GetDefault()
 {
-    return SlotAs<IQuilBase>(FNotOwnedObjects.get(), PERAttributeSlot::Default);
+    return PERSlotAs<IQuilBase>(FNotOwnedObjects.get(), PERAttributeSlot::Default);
 }
 
 void TPERAttribute::SetDefault(IQuilBase* value)
 {
-    PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::Default, value);
+    PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::Default, value);
 }
 
 com::Ptr<IPERUserDataType> TPERAttribute::GetUserDataType()
 {
-    return SlotAs<IPERUserDataType>(FNotOwnedObjects.get(), PERAttributeSlot::UserDataType);
+    return PERSlotAs<IPERUserDataType>(FNotOwnedObjects.get(), PERAttributeSlot::UserDataType);
 }
 
 void TPERAttribute::SetUserDataType(IPERUserDataType* type)
 {
-    PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::UserDataType, type);
+    PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::UserDataType, type);
 }
 
 com::Ptr<IQuilBase> TPERAttribute::GetKeyConstraint()
 {
-    return SlotAs<IQuilBase>(FNotOwnedObjects.get(), PERAttributeSlot::KeyConstraint);
+    return PERSlotAs<IQuilBase>(FNotOwnedObjects.get(), PERAttributeSlot::KeyConstraint);
 }
 
 void TPERAttribute::SetKeyConstraint(IQuilBase* key)
 {
-    PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::KeyConstraint, key);
+    PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::KeyConstraint, key);
 }
 
 com::Ptr<IQuilBase> TPERAttribute::GetDataTypeObject()
@@ -471,10 +471,10 @@ void TPERAttribute::CopyPropertiesFromParent(IPERAttribute* parent, std::int32_t
 
 void TPERAttribute::DropSlot(int slot)
 {
-    const auto object = SlotAs<IQuilBase>(FNotOwnedObjects.get(), slot);
+    const auto object = PERSlotAs<IQuilBase>(FNotOwnedObjects.get(), slot);
     if (!object) return;
     object->RemoveObjectLink(Self(), 0);
-    PutSlot(FNotOwnedObjects.get(), slot, nullptr);
+    PutPERSlot(FNotOwnedObjects.get(), slot, nullptr);
 }
 
 void TPERAttribute::FollowParentDataTypeSource(IPERAttribute* parent)
@@ -690,7 +690,7 @@ void TPERAttribute::LinkObject(IQuilBase* object, const QByteArray& name, std::i
     }
     const int slot = AttributeSlotOfType(object->GetObjectType());
     if (slot >= 0) {
-        PutSlot(FNotOwnedObjects.get(), slot, object);
+        PutPERSlot(FNotOwnedObjects.get(), slot, object);
         return;
     }
     TPERBase::LinkObject(object, name, flags);
@@ -701,7 +701,7 @@ void TPERAttribute::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name
     BeforeChange(2);
     if (!object) {
         if (flag == PERObjectType::KeyConstraint || flag == PERObjectType::Index)
-            PutSlot(FNotOwnedObjects.get(), PERAttributeSlot::KeyConstraint, nullptr);
+            PutPERSlot(FNotOwnedObjects.get(), PERAttributeSlot::KeyConstraint, nullptr);
         return;
     }
     if (object->GetObjectType() == PERObjectType::ForeignKey) {
@@ -737,7 +737,7 @@ void TPERAttribute::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name
         return;
     }
     if (slot >= 0) {
-        PutSlot(FNotOwnedObjects.get(), slot, nullptr);
+        PutPERSlot(FNotOwnedObjects.get(), slot, nullptr);
         return;
     }
     TPERBase::DoRemoveObjectLink(object, name, flag);

@@ -160,7 +160,7 @@ com::Ptr<IQuilBase> TPEREntity::CreatePrimaryKey(bool temp)
         FPrimaryKeyPending = true;
         FKeys->Add(key.get());
     }
-    PutSlot(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey, key.get());
+    PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey, key.get());
     NameKey(key.get());
     return key;
 }
@@ -202,7 +202,7 @@ void TPEREntity::Remove(IQuilBase* sender)
     const auto history = CanRecordHistory() ? EntityHistoryOf(this) : nullptr;
     InUndoStep(history.get(), FBaseId, [&] {
         if (history) BeforeChange(3);
-        PutSlot(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey, nullptr);
+        PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey, nullptr);
         TPERBase::Remove(sender);
     });
 }
@@ -223,7 +223,7 @@ bool TPEREntity::CheckValidity()
 {
     if (!GetPK()) {
         const auto key = CreateNewObjectInternal(PERObjectType::KeyConstraint, false, true);
-        PutSlot(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey, key.get());
+        PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey, key.get());
         NameKey(key.get());
     }
     return TPERBase::CheckValidity();
@@ -252,14 +252,14 @@ void TPEREntity::LinkObject(IQuilBase* object, const QByteArray& name, std::int3
     }
     switch (object->GetObjectType()) {
     case kCategoryObjectType:
-        PutSlot(FNotOwnedObjects.get(), PEREntitySlot::Category, object);
+        PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::Category, object);
         return;
     case PERObjectType::User:
     case PERObjectType::UserGroup:
-        PutSlot(FNotOwnedObjects.get(), PEREntitySlot::DbOwner, object);
+        PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::DbOwner, object);
         return;
     case PERObjectType::Schema:
-        PutSlot(FNotOwnedObjects.get(), PEREntitySlot::Schema, object);
+        PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::Schema, object);
         return;
     default:
         TPERBase::LinkObject(object, name, flags);
@@ -272,13 +272,13 @@ void TPEREntity::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, s
     if (!object) {
         switch (flag) {
         case kCategoryObjectType:
-            PutSlot(FNotOwnedObjects.get(), PEREntitySlot::Category, nullptr);
+            PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::Category, nullptr);
             return;
         case PERObjectType::User:
-            PutSlot(FNotOwnedObjects.get(), PEREntitySlot::DbOwner, nullptr);
+            PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::DbOwner, nullptr);
             return;
         case PERObjectType::Schema:
-            PutSlot(FNotOwnedObjects.get(), PEREntitySlot::Schema, nullptr);
+            PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::Schema, nullptr);
             return;
         default:
             throw EQuilInternalException(QStringLiteral("TPEREntity.RemoveNoOwnedLInk, Sender = nil"),
@@ -292,8 +292,8 @@ void TPEREntity::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, s
     // A reference is cleared only by the object it holds: a user group that goes away leaves
     // another owner in place.
     const auto clearIfHeld = [&](int slot) {
-        if (SameObject(SlotOf(FNotOwnedObjects.get(), slot).get(), object))
-            PutSlot(FNotOwnedObjects.get(), slot, nullptr);
+        if (SameObject(PERSlotOf(FNotOwnedObjects.get(), slot).get(), object))
+            PutPERSlot(FNotOwnedObjects.get(), slot, nullptr);
     };
     switch (object->GetObjectType()) {
     case kCategoryObjectType:
@@ -322,12 +322,12 @@ void TPEREntity::UnlinkObject(IQuilBase* object)
 
 com::Ptr<ICategory> TPEREntity::GetCategory()
 {
-    return SlotAs<ICategory>(FNotOwnedObjects.get(), PEREntitySlot::Category);
+    return PERSlotAs<ICategory>(FNotOwnedObjects.get(), PEREntitySlot::Category);
 }
 
 void TPEREntity::SetCategory(ICategory* category)
 {
-    PutSlot(FNotOwnedObjects.get(), PEREntitySlot::Category, category);
+    PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::Category, category);
 }
 
 std::int32_t TPEREntity::GetCategoryColor()
@@ -338,12 +338,12 @@ std::int32_t TPEREntity::GetCategoryColor()
 
 com::Ptr<IPERKeyRelation> TPEREntity::GetPK()
 {
-    return SlotAs<IPERKeyRelation>(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey);
+    return PERSlotAs<IPERKeyRelation>(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey);
 }
 
 void TPEREntity::SetPK(IPERKeyRelation* key)
 {
-    PutSlot(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey, key);
+    PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey, key);
 }
 
 bool TPEREntity::IsPrimaryKey(IUnknown* key)
@@ -370,22 +370,22 @@ bool TPEREntity::GetDependent()
 
 com::Ptr<IQuilBase> TPEREntity::GetDbOwner()
 {
-    return SlotAs<IQuilBase>(FNotOwnedObjects.get(), PEREntitySlot::DbOwner);
+    return PERSlotAs<IQuilBase>(FNotOwnedObjects.get(), PEREntitySlot::DbOwner);
 }
 
 void TPEREntity::SetDbOwner(IQuilBase* owner)
 {
-    PutSlot(FNotOwnedObjects.get(), PEREntitySlot::DbOwner, owner);
+    PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::DbOwner, owner);
 }
 
 com::Ptr<IPERSchema> TPEREntity::GetSchema()
 {
-    return SlotAs<IPERSchema>(FNotOwnedObjects.get(), PEREntitySlot::Schema);
+    return PERSlotAs<IPERSchema>(FNotOwnedObjects.get(), PEREntitySlot::Schema);
 }
 
 void TPEREntity::SetSchema(IPERSchema* schema)
 {
-    PutSlot(FNotOwnedObjects.get(), PEREntitySlot::Schema, schema);
+    PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::Schema, schema);
 }
 
 com::Ptr<IQuilList> TPEREntity::GetKeysAndIndexes()

@@ -67,32 +67,32 @@ QString TPERForeignKey::GetName()
 
 com::Ptr<IPERKeyRelationItem> TPERForeignKey::GetKeyItem()
 {
-    return SlotAs<IPERKeyRelationItem>(FNotOwnedObjects.get(), PERForeignKeySlot::KeyItem);
+    return PERSlotAs<IPERKeyRelationItem>(FNotOwnedObjects.get(), PERForeignKeySlot::KeyItem);
 }
 
 void TPERForeignKey::SetKeyItem(IPERKeyRelationItem* item)
 {
-    PutSlot(FNotOwnedObjects.get(), PERForeignKeySlot::KeyItem, item);
+    PutPERSlot(FNotOwnedObjects.get(), PERForeignKeySlot::KeyItem, item);
 }
 
 com::Ptr<IPERAttribute> TPERForeignKey::GetChildAttribute()
 {
-    return SlotAs<IPERAttribute>(FNotOwnedObjects.get(), PERForeignKeySlot::ChildAttribute);
+    return PERSlotAs<IPERAttribute>(FNotOwnedObjects.get(), PERForeignKeySlot::ChildAttribute);
 }
 
 void TPERForeignKey::SetChildAttribute(IPERAttribute* attribute)
 {
-    PutSlot(FNotOwnedObjects.get(), PERForeignKeySlot::ChildAttribute, attribute);
+    PutPERSlot(FNotOwnedObjects.get(), PERForeignKeySlot::ChildAttribute, attribute);
 }
 
 com::Ptr<IPERAttribute> TPERForeignKey::GetParentAttribute()
 {
-    return SlotAs<IPERAttribute>(FNotOwnedObjects.get(), PERForeignKeySlot::ParentAttribute);
+    return PERSlotAs<IPERAttribute>(FNotOwnedObjects.get(), PERForeignKeySlot::ParentAttribute);
 }
 
 void TPERForeignKey::SetParentAttribute(IPERAttribute* attribute)
 {
-    PutSlot(FNotOwnedObjects.get(), PERForeignKeySlot::ParentAttribute, attribute);
+    PutPERSlot(FNotOwnedObjects.get(), PERForeignKeySlot::ParentAttribute, attribute);
 }
 
 QString TPERForeignKey::GetParentAttributeName()

@@ -155,12 +155,12 @@ bool TPERKeyConstraint::IsPrimaryKey()
 
 com::Ptr<IPERAttribute> TPERKeyConstraint::GetBoundAttribute()
 {
-    return SlotAs<IPERAttribute>(FNotOwnedObjects.get(), 0);
+    return PERSlotAs<IPERAttribute>(FNotOwnedObjects.get(), 0);
 }
 
 void TPERKeyConstraint::SetBoundAttribute(IPERAttribute* attribute)
 {
-    PutSlot(FNotOwnedObjects.get(), 0, attribute);
+    PutPERSlot(FNotOwnedObjects.get(), 0, attribute);
 }
 
 QString TPERKeyConstraint::GetItemNames()
@@ -185,11 +185,13 @@ com::Ptr<IPERKeyRelationItem> TPERKeyConstraint::GetKeyItem(std::int32_t index)
 
 void TPERKeyConstraint::AddAttribute(IPERAttribute* attribute)
 {
-    const auto created = CreateNewObjectInternal(PERObjectType::KeyConstraintItem, false, true);
+    const auto created = CreateNewObjectInternal(PERObjectType::KeyConstraintItem, false, false);
     const auto item = com::Query<IPERKeyRelationItem>(created);
     if (!item) return;
     item->SetAttribute(attribute);
     if (attribute) attribute->LinkObject(created.get(), QByteArray(), 0);
+    // Initialised with its column, so that the relationships of the key migrate the new item.
+    created->InitNewObject();
     created->NotifyRootKind(ObjectMessageKind::Created);
 }
 

@@ -38,6 +38,25 @@ void TPERKeyRelationItem::ClearReferenceLists()
     FForeignKeys->Clear();
 }
 
+void TPERKeyRelationItem::RestoreBackLinks()
+{
+    const auto attribute = GetAttribute();
+    if (!attribute) return;
+    TPERBase::RestoreBackLinks();
+    attribute->LinkObject(Self(), QByteArray(), 0);
+    const auto key = OwningKey();
+    const auto relations = key ? key->GetRelations() : nullptr;
+    for (int i = 0; relations && i < relations->GetCount(); ++i) {
+        const auto relation = ItemAs<IPERRelation>(relations.get(), i);
+        const auto foreignKeys = relation ? relation->GetForeignKeys() : nullptr;
+        for (int j = 0; foreignKeys && j < foreignKeys->GetCount(); ++j) {
+            const auto foreignKey = ItemAs<IPERForeignKey>(foreignKeys.get(), j);
+            if (foreignKey && SameObject(foreignKey->GetKeyItem().get(), Self()))
+                AddOnce(FForeignKeys.get(), foreignKey.get());
+        }
+    }
+}
+
 com::Ptr<IQuilBase> TPERKeyRelationItem::GetWrappedObject()
 {
     return com::Query<IQuilBase>(GetAttribute());
@@ -50,12 +69,12 @@ void TPERKeyRelationItem::SetWrappedObject(IQuilBase* object)
 
 com::Ptr<IPERAttribute> TPERKeyRelationItem::GetAttribute()
 {
-    return SlotAs<IPERAttribute>(FNotOwnedObjects.get(), 0);
+    return PERSlotAs<IPERAttribute>(FNotOwnedObjects.get(), 0);
 }
 
 void TPERKeyRelationItem::SetAttribute(IPERAttribute* attribute)
 {
-    PutSlot(FNotOwnedObjects.get(), 0, attribute);
+    PutPERSlot(FNotOwnedObjects.get(), 0, attribute);
 }
 
 com::Ptr<IPERKeyRelation> TPERKeyRelationItem::OwningKey()

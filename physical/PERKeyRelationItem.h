@@ -16,6 +16,9 @@ public:
     QString GetName() override;
     void ApplyDefaultValues() override;
     void ClearReferenceLists() override;
+    // The column files the item again, and the item files the foreign keys paired with it (only
+    // those, not every foreign key of its key's relationships).
+    void RestoreBackLinks() override;
 
     bool GetSortDescending() override { return FSortDescending; }
     void SetSortDescending(bool value) override { FSortDescending = value; }

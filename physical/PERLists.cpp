@@ -42,14 +42,14 @@ void ReplaceItems(IQuilList* target, IQuilList* source)
         target->Add(source->Get(i).get());
 }
 
-com::Ptr<IUnknown> SlotOf(IQuilList* entries, int index)
+com::Ptr<IUnknown> PERSlotOf(IQuilList* entries, int index)
 {
     const auto items = com::Query<IInterfaceList>(entries);
     if (!items || index < 0 || index >= items->GetCount()) return nullptr;
     return items->Get(index);
 }
 
-void PutSlot(IQuilList* entries, int index, IUnknown* object)
+void PutPERSlot(IQuilList* entries, int index, IUnknown* object)
 {
     const auto items = com::Query<IInterfaceList>(entries);
     if (!items) return;

@@ -28,12 +28,12 @@ void RemoveAll(IQuilList* list, IUnknown* object);
 void ReplaceItems(IQuilList* target, IQuilList* source);
 
 // Entry index of an object's single references; nil when the entry is empty or beyond the list.
-com::Ptr<IUnknown> SlotOf(IQuilList* entries, int index);
-template <class I> com::Ptr<I> SlotAs(IQuilList* entries, int index)
+com::Ptr<IUnknown> PERSlotOf(IQuilList* entries, int index);
+template <class I> com::Ptr<I> PERSlotAs(IQuilList* entries, int index)
 {
-    return com::Query<I>(SlotOf(entries, index));
+    return com::Query<I>(PERSlotOf(entries, index));
 }
-void PutSlot(IQuilList* entries, int index, IUnknown* object);
+void PutPERSlot(IQuilList* entries, int index, IUnknown* object);
 // The item of a list as I; nil outside the list.
 template <class I> com::Ptr<I> ItemAs(IQuilList* list, int index)
 {

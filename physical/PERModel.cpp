@@ -311,6 +311,11 @@ com::Ptr<IQuilBase> TPERModel::CreateLinkObjectNotify(IQuilBase* o1, IQuilBase* 
     using namespace PERObjectType;
     if (linkType != Relation && linkType != NonIdentifyingRelation)
         return TModel::CreateLinkObjectNotify(o1, o2, tagObject, linkType);
+    // A new relationship is identifying from the start, so the cycle test comes before anything is made.
+    if (linkType == Relation && com::Query<IPEREntity>(o1) && com::Query<IPEREntity>(o2) &&
+        !CheckIdentifyingNoCycle(o1->GetId(), o2->GetId()))
+        throw EQuilInternalException(
+            QStringLiteral("Identifying Relationship cannot be created\r\nrecursion"), QString(), 1000);
     const auto history = GetHistoryManager();
     com::Ptr<IQuilBase> link;
     InUndoStep(history.get(), FBaseId, [&] {

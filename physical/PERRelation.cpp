@@ -76,7 +76,7 @@ TPERRelation::TPERRelation(IQuilBase* owner, const QByteArray& scriptClassName)
     FOwnedLists->Add(FForeignKeys.get());
     FToDoItems = NewPERList(QStringLiteral("ToDoItems"));
     FNotOwnedLists->Add(FToDoItems.get());
-    PutSlot(FNotOwnedObjects.get(), PERRelationSlot::Key, nullptr);
+    PutPERSlot(FNotOwnedObjects.get(), PERRelationSlot::Key, nullptr);
 }
 
 void* TPERRelation::GetInterface(const IID& iid)
@@ -129,22 +129,22 @@ void TPERRelation::ApplyDefaultValues()
 
 com::Ptr<ICategory> TPERRelation::GetCategory()
 {
-    return SlotAs<ICategory>(FNotOwnedObjects.get(), PERRelationSlot::Category);
+    return PERSlotAs<ICategory>(FNotOwnedObjects.get(), PERRelationSlot::Category);
 }
 
 void TPERRelation::SetCategory(ICategory* category)
 {
-    PutSlot(FNotOwnedObjects.get(), PERRelationSlot::Category, category);
+    PutPERSlot(FNotOwnedObjects.get(), PERRelationSlot::Category, category);
 }
 
 com::Ptr<IPERKeyRelation> TPERRelation::GetKey()
 {
-    return SlotAs<IPERKeyRelation>(FNotOwnedObjects.get(), PERRelationSlot::Key);
+    return PERSlotAs<IPERKeyRelation>(FNotOwnedObjects.get(), PERRelationSlot::Key);
 }
 
 void TPERRelation::SetKey(IPERKeyRelation* key)
 {
-    PutSlot(FNotOwnedObjects.get(), PERRelationSlot::Key, key);
+    PutPERSlot(FNotOwnedObjects.get(), PERRelationSlot::Key, key);
 }
 
 com::Ptr<IPEREntity> TPERRelation::GetChildEntity()
@@ -181,6 +181,13 @@ void TPERRelation::CheckIdentifyingAllowed(bool identifying)
     if (!allowed)
         throw EQuilInternalException(
             QStringLiteral("Identifying Relationship cannot be created\r\nrecursion"), QString(), 1000);
+}
+
+void TPERRelation::SetIdentifying(bool value)
+{
+    // Without both ends (while a file is read) there is nothing to test yet.
+    if (value && GetO1() && GetO2()) CheckIdentifyingAllowed(true);
+    FIdentifying = value;
 }
 
 void TPERRelation::MigrateKey(IPERKeyRelation* key, bool identifying)

@@ -61,7 +61,9 @@ public:
 
     // --- IPERRelation ---
     bool GetIdentifying() override { return FIdentifying; }
-    void SetIdentifying(bool value) override { FIdentifying = value; }
+    // Stores only; becoming identifying is refused when it would close a cycle of identifying
+    // relationships.
+    void SetIdentifying(bool value) override;
     com::Ptr<IPERKeyRelation> GetKey() override;
     void SetKey(IPERKeyRelation* key) override;
     QString GetInverseName() override { return FInverseName; }

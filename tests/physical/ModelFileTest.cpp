@@ -4,6 +4,7 @@
 #include "TableFixture.h"
 
 #include "core/QuilException.h"
+#include "core/QuilLog.h"
 #include "model/Model.h"
 #include "model/persistence/FormatterModelXML.h"
 #include "physical/CodeGenerator.h"
@@ -14,6 +15,7 @@
 #include "tests/support/XmlLint.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace phystest;
 
@@ -406,4 +408,107 @@ TEST_F(PhysicalFileTest, TablesKeysAndRelationshipsComeBackFromTheFile)
     EXPECT_EQ(Column(lines.get(), QStringLiteral("ID"))->GetParentAttribute(0)->GetName(),
               QStringLiteral("ID"));
     EXPECT_EQ(orders->GetPK()->GetRelations()->GetCount(), 1);
+}
+
+namespace {
+
+// Saves the model, changes the file text and loads it again.
+class HandMadeFile {
+public:
+    explicit HandMadeFile(const QString& name) : Path(testsupport::TempPath(QStringLiteral("models/") + name))
+    {
+    }
+    void Save(TPERModel* model)
+    {
+        ASSERT_TRUE(SaveModelXmlFile(Serializable(model), Path));
+        Text = QString::fromUtf8(testsupport::ReadFile(Path));
+    }
+    void Replace(const QString& pattern, const QString& with)
+    {
+        const QRegularExpression expression(pattern, QRegularExpression::DotMatchesEverythingOption);
+        ASSERT_TRUE(Text.contains(expression)) << pattern.toStdString();
+        Text.replace(expression, with);
+        testsupport::WriteFile(Path, Text.toUtf8());
+    }
+    QString Path;
+    QString Text;
+};
+
+QStringList LogSince(int from)
+{
+    QStringList texts;
+    for (std::int32_t i = from; i < GlobalLog->GetCount(); ++i)
+        texts << GlobalLog->GetShortText(i);
+    return texts;
+}
+
+} // namespace
+
+TEST_F(PhysicalFileTest, AFileWithAnIdentifyingCycleLoads)
+{
+    const auto model = NewModel();
+    const auto a = NewTable(model.get(), QStringLiteral("A"), {QStringLiteral("A_ID")});
+    const auto b = NewTable(model.get(), QStringLiteral("B"), {QStringLiteral("B_ID")});
+    AddKeyColumns(PrimaryKeyOf(a.get()).get(), {QStringLiteral("A_ID")});
+    AddKeyColumns(PrimaryKeyOf(b.get()).get(), {QStringLiteral("B_ID")});
+    Relate(model.get(), a.get(), b.get(), true);
+    Relate(model.get(), b.get(), a.get(), false);
+    HandMadeFile file(QStringLiteral("cycle.zxp"));
+    file.Save(model.get());
+    file.Replace(QStringLiteral("<Identifying>(0|False)</Identifying>"),
+                 QStringLiteral("<Identifying>1</Identifying>"));
+    const auto loaded = Load(file.Path);
+    ASSERT_TRUE(loaded);
+    const auto la = com::Query<IPEREntity>(Named(loaded->GetEntities().get(), QStringLiteral("A")));
+    const auto lb = com::Query<IPEREntity>(Named(loaded->GetEntities().get(), QStringLiteral("B")));
+    // The walk meets the cycle and ends.
+    EXPECT_FALSE(loaded->CheckIdentifyingNoCycle(la->GetId(), lb->GetId()));
+    EXPECT_FALSE(loaded->CheckIdentifyingNoCycle(lb->GetId(), la->GetId()));
+    const auto c = NewTable(loaded.get(), QStringLiteral("C"), {});
+    EXPECT_TRUE(loaded->CheckIdentifyingNoCycle(la->GetId(), c->GetId()));
+}
+
+TEST_F(PhysicalFileTest, TheRepairMendsRelationshipsOfHandMadeFiles)
+{
+    const auto model = NewModel();
+    const auto p = NewTable(model.get(), QStringLiteral("P"), {QStringLiteral("ID"), QStringLiteral("NO")});
+    const auto c = NewTable(model.get(), QStringLiteral("C"), {QStringLiteral("X")});
+    AddKeyColumns(PrimaryKeyOf(p.get()).get(), {QStringLiteral("ID"), QStringLiteral("NO")});
+    const auto relation = Relate(model.get(), p.get(), c.get(), false);
+    relation->SetName(QStringLiteral("R1"));
+    HandMadeFile file(QStringLiteral("repair.zxp"));
+    file.Save(model.get());
+    // The relationship loses its key.
+    file.Replace(QStringLiteral("<Key><Id>[^<]*</Id></Key>"), QString());
+    auto loaded = Load(file.Path);
+    ASSERT_TRUE(loaded);
+    auto back = com::Query<IPERRelation>(loaded->GetRelations()->Get(0));
+    EXPECT_FALSE(back->GetKey());
+    int from = GlobalLog->GetCount();
+    loaded->Repair();
+    ASSERT_TRUE(back->GetKey());
+    EXPECT_TRUE(
+        LogSince(from).contains(QStringLiteral("Key %1 from Entity P has been added in Relationship R1")
+                                    .arg(back->GetKey()->GetName())))
+        << LogSince(from).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(PairsOf(back.get()), (QStringList{"ID>ID", "NO>NO"}));
+    // The items list only their own foreign keys after the repair.
+    const auto items = back->GetKey()->GetItems();
+    for (int i = 0; i < items->GetCount(); ++i)
+        EXPECT_EQ(com::Query<IPERKeyRelationItem>(items->Get(i))->GetForeignKeys()->GetCount(), 1) << i;
+
+    // A foreign key whose parent column is not in the key is empty and goes.
+    file.Save(model.get());
+    const auto id = Column(p.get(), QStringLiteral("ID"));
+    const auto name = Column(p.get(), QStringLiteral("NO"));
+    file.Replace(QStringLiteral("<AttrParent><Id>%1</Id></AttrParent>").arg(com::GuidToString(name->GetId())),
+                 QStringLiteral("<AttrParent><Id>%1</Id></AttrParent>").arg(com::GuidToString(id->GetId())));
+    loaded = Load(file.Path);
+    back = com::Query<IPERRelation>(loaded->GetRelations()->Get(0));
+    from = GlobalLog->GetCount();
+    loaded->Repair();
+    EXPECT_TRUE(
+        LogSince(from).contains(QStringLiteral("Empty Foreign Key has been deleted in Relationship \"R1\".")))
+        << LogSince(from).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(back->GetForeignKeys()->GetCount(), 1);
 }

@@ -1,8 +1,22 @@
 #include "physical/CodeGenerator.h"
 
+#include "core/QuilLog.h"
+#include "model/Model.h"
+#include "model/objecttypes/SelectedOTPs.h"
+#include "model/report/ReportIntf.h"
+#include "model/workspace/WorkSpaceIntf.h"
+#include "model/workspace/WorkSpaceLineIntf.h"
+#include "model/workspace/WorkSpaceObjectIntf.h"
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "scripting/QuilAOProperty.h"
+#include "scripting/runtime/TextStream.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -23,7 +37,116 @@ com::Ptr<IQuilBase> SlotObject(IQuilList* owned, int slot)
     return com::Query<IQuilBase>(list->Get(slot));
 }
 
+// The object types that a workspace draws: entity, relationship, view, materialized view and
+// relationship view.
+bool IsDrawnObjectType(std::int32_t objectType)
+{
+    return objectType == 2002 || objectType == 2004 || objectType == 2005 || objectType == 2035 ||
+           objectType == 2036;
+}
+
+// The names offered to package members now, per thread and per factory.
+QStringList& OfferedNames(TQuilAOFactory* factory)
+{
+    thread_local QHash<TQuilAOFactory*, QStringList> names;
+    return names[factory];
+}
+
+QString NativePath(QString path)
+{
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+bool HasDriveOrShare(const QString& name)
+{
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter()) return true;
+    static const QRegularExpression share(QStringLiteral(R"(^\\\\[^\\/]+[\\/][^\\/]+)"));
+    return share.match(name).hasMatch();
+}
+
+template <class T> T& ObjectOf(TQuilAO* object)
+{
+    return CheckedCast<T>(object);
+}
+
+std::int32_t IntArg(const rScriptingParams& call, int index)
+{
+    return permembers::IntegerOf(call.Params[index]);
+}
+
+QString TextArg(const rScriptingParams& call, int index)
+{
+    return QuilAOVariantText(call.Params[index]);
+}
+
+com::Ptr<IQuilBase> ObjectArg(const rScriptingParams& call, int index)
+{
+    return com::Query<IQuilBase>(call.Params[index].DispatchValue);
+}
+
+// A handler that offers the call to a package member of its name first.
+template <TQuilAOFunctionHandler Native>
+void DispatchFirst(TQuilAOFactory* factory, rScriptingParams& call, QuilAOVariant& result)
+{
+    if (OfferToPackageMember(factory, call.Member->GetName(), call, result)) return;
+    Native(factory, call, result);
+}
+
+void GenerateNative(TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result)
+{
+    result = QuilAOBooleanValue(false);
+}
+
+void RightQuotationNative(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
+{
+    result = QuilAOWideStringValue(ObjectOf<TPERCodeGenerator>(call.Object).GetRightQuotation());
+}
+
+void LeftQuotationNative(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
+{
+    result = QuilAOWideStringValue(ObjectOf<TPERCodeGenerator>(call.Object).GetLeftQuotation());
+}
+
+// The selectable options come with the selections of object types and properties.
+void InitSelectedOTPDefinitionsNative(TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result)
+{
+    result = QuilAOBooleanValue(true);
+}
+
+void ExtendedValuesComboItemsNative(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
+{
+    result = QuilAOWideStringValue(ObjectOf<TPERCodeGenerator>(call.Object).ExtendedValuesComboItems());
+}
+
+// The native body of a Code member: no text.
+void EmptyCode(TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result)
+{
+    result = QuilAOWideStringValue(QString());
+}
+
 } // namespace
+
+TCodeGeneratorServices& CodeGeneratorServices()
+{
+    static TCodeGeneratorServices services;
+    return services;
+}
+
+bool OfferToPackageMember(TQuilAOFactory* factory, const QString& name, rScriptingParams& call,
+                          QuilAOVariant& result)
+{
+    QStringList& offered = OfferedNames(factory);
+    if (offered.contains(name, Qt::CaseInsensitive)) return false;
+    offered.append(name);
+    struct Guard {
+        QStringList& list;
+        const QString& name;
+        ~Guard() { list.removeAt(list.lastIndexOf(name)); }
+    } guard{offered, name};
+    const TQuilAOVariantList params = call.Params;
+    call.Object->CallFunction(name, params, result);
+    return true;
+}
 
 const TBaseClass* CodeGeneratorClassFor(const GUID& definitionId)
 {
@@ -103,6 +226,36 @@ void TOrderSettingsFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Order Settings"));
+    using S = TOrderSettings;
+    r.Function("OrderDetail", "{B38A362E-FF30-4542-B5D9-114FAE4E1ABB}",
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   result = QuilAOIntegerValue(ObjectOf<S>(call.Object).OrderDetail(IntArg(call, 0)));
+               })
+        .Param("AOT", Integer);
+    r.Procedure("AddItem", "{151EA0A9-F2EF-4062-8394-E34C60F71F62}",
+                [](TQuilAOFactory*, rScriptingParams& call) {
+                    ObjectOf<S>(call.Object).AddItem(IntArg(call, 0), TextArg(call, 1), IntArg(call, 2));
+                })
+        .Param("AOT", Integer)
+        .Param("ACaption", WideString)
+        .Param("AConstant", Integer);
+    r.Procedure("AddAvailableItem", "{230D2BFD-FD9A-4F5B-9149-FB62618EA714}",
+                [](TQuilAOFactory*, rScriptingParams& call) {
+                    ObjectOf<S>(call.Object)
+                        .AddAvailableItem(IntArg(call, 0), TextArg(call, 1), IntArg(call, 2),
+                                          TextArg(call, 3));
+                })
+        .Param("AOT", Integer)
+        .Param("ACaption", WideString)
+        .Param("AConstant", Integer)
+        .Param("AValueCaption", WideString);
+    r.Procedure("LoadAvailableItems", "{3E395CEF-6AED-4B7C-9F22-6D6CDD7A5399}",
+                [](TQuilAOFactory* factory, rScriptingParams& call) {
+                    QuilAOVariant ignored;
+                    if (OfferToPackageMember(factory, QStringLiteral("LoadAvailableItems"), call, ignored))
+                        return;
+                    ObjectOf<S>(call.Object).InitDefaultItems();
+                });
     r.Property("Items", "{ACC6A344-590B-404E-A756-F66D2C8C9FF1}", Dispatch,
                &GetList<IOrderSettings, &IOrderSettings::GetItems>)
         .Caption("Items")
@@ -165,6 +318,43 @@ void TCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
     using namespace QuilAOType;
     using G = TCodeGenerator;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("TCodeGeneratorFactory"));
+    r.Function("Generate", "{3592863A-1008-4815-972F-7A5936836031}", &DispatchFirst<&GenerateNative>);
+    r.Function("CreateGlobalOrderList", "{8056191E-9004-4537-9454-37A07EE977BD}",
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   const auto list = NewPERList(QStringLiteral("GlobalOrderList"));
+                   for (const auto& object : ObjectOf<G>(call.Object).CreateGlobalOrderList())
+                       list->Add(object.get());
+                   result = DispatchOf(list);
+               });
+    r.Function("IsGenerated", "{771FA7EA-6588-4F47-A29C-72B1C70B4381}",
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   result =
+                       QuilAOBooleanValue(ObjectOf<G>(call.Object).IsGenerated(GuidOfText(TextArg(call, 0))));
+               })
+        .Param("ObjectID", String);
+    r.Function("GetFSFileName", "{3FEA0AB5-A6BE-4A99-8E49-973EABAEC551}",
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   result = QuilAOWideStringValue(ObjectOf<G>(call.Object).GetFSFileName());
+               });
+    r.Function("IsGeneratedExtended", "{04D3AF0C-7C19-47C5-B08A-705135D5B185}",
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   result = QuilAOBooleanValue(
+                       ObjectOf<G>(call.Object).IsGeneratedExtended(ObjectArg(call, 0).get()));
+               })
+        .Param("AObject", Dispatch);
+    r.Function("ShowPreview", "{2DDD56BD-2CF6-4079-8395-7B741A0EE0BE}",
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   const auto stream = ArgAs<ITextStream>(call.Params[0]);
+                   result = QuilAOBooleanValue(
+                       ObjectOf<G>(call.Object).ShowPreview(stream.get(), FlagOf(call.Params[1])));
+               })
+        .Param("TextStream", Dispatch)
+        .Param("AllowSave", Boolean);
+    r.Function("OrderDetail", "{C4DA46E3-1739-4DE6-BC2F-3DB7EA144D6A}",
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   result = QuilAOIntegerValue(ObjectOf<G>(call.Object).OrderDetail(IntArg(call, 0)));
+               })
+        .Param("AOT", Integer);
     r.Property("FileName", "{2CEB5758-008F-4E00-83AE-2391A0375485}", WideString,
                &GetField<G, QString, &G::FileName>, &SetField<G, QString, &G::FileName>)
         .Caption("File Name")
@@ -272,6 +462,68 @@ void TPERCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
     using namespace QuilAOType;
     using G = TPERCodeGenerator;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("TPERCodeGeneratorFactory"));
+    const auto code = [&r](const char* name, const char* guid) {
+        r.Function(QString::fromLatin1(name), QString::fromLatin1(guid), &DispatchFirst<&EmptyCode>)
+            .Param("GeneratedObj", Dispatch)
+            .Param("Flag", Integer);
+    };
+    code("CodeEntity", "{3246479F-8CF5-4268-AAF1-9112512B1AC6}");
+    code("CodeUserDataType", "{FC7C7ECF-A88A-4765-9C5F-A6EE5B62A896}");
+    code("CodeView", "{4CB9CA0A-AE79-4EB1-B5F4-99E5D178471F}");
+    code("CodeFunction", "{F05D281B-BE94-4E55-9680-7F38B0C2724C}");
+    code("CodeProcedure", "{1549C5D9-9E14-4C01-9186-AC5C9A29E750}");
+    code("CodeDefault", "{5988AB1E-3728-482C-9EA3-EACAFC1460D4}");
+    code("CodeRule", "{F6759F64-F9E3-4BDD-93B7-E0E5E92A2B90}");
+    code("CodeDictionaryType", "{149FA09E-8B79-4C92-9F76-03BABF0D31A9}");
+    r.Function("RightQuotation", "{C51C0075-4BD7-487D-A902-25E281EFC7DF}",
+               &DispatchFirst<&RightQuotationNative>);
+    r.Function("LeftQuotation", "{2B8D904E-AD91-4B82-8C28-8374122CA733}",
+               &DispatchFirst<&LeftQuotationNative>);
+    code("CodeSchema", "{6D1867B0-9A6C-40C2-8705-72A40DA88167}");
+    r.Function("InitSelectedOTPDefinitions", "{9373006F-BEF0-4FBD-8846-59228072CBF2}",
+               &DispatchFirst<&InitSelectedOTPDefinitionsNative>)
+        .Param("SelectedOTPDefinitionOwner", Dispatch);
+    code("CodeMaterializedView", "{BC0423CB-9044-438C-9BF7-D909F13819A6}");
+    const auto noDefinition = [](TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result) {
+        result = QuilAODispatchValue(nullptr);
+    };
+    r.Function("CreateSelectedOTPPropertyDefinition", "{AD993635-F794-4E49-8762-E25760650B29}", noDefinition)
+        .Param("ClassDefObjectType", Integer)
+        .Param("PropertyName", WideString)
+        .Param("ExtendedValues", WideString)
+        .Param("DefaultIndex", Integer);
+    r.Function("CreateSelectedOTPPropertyDefinition", "{1CF9CD5F-86F2-4613-992D-A4758352AF0E}", noDefinition)
+        .Param("ClassDefObjectType", Integer)
+        .Param("ObjectType", Integer)
+        .Param("ExtendedValues", WideString)
+        .Param("DefaultIndex", Integer);
+    r.Function("Quote", "{11F1ED0C-D952-46BC-AF1E-D0FD638DD133}",
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   result = QuilAOWideStringValue(ObjectOf<G>(call.Object).QuoteName(TextArg(call, 0)));
+               })
+        .Param("Text", WideString);
+    r.Function("ExtendedValuesComboItems", "{D4F5A066-DAB6-4378-B323-AB30CED51D83}",
+               &DispatchFirst<&ExtendedValuesComboItemsNative>);
+    code("CodeTriggerEntity", "{5293A26E-48DF-4989-8925-14064F5D2E13}");
+    code("CodeTriggerView", "{FE95B842-1996-443D-B6E1-05C1A00A52A7}");
+    r.Procedure(
+        "InitDefaultGlobalOrder", "{FEC35D73-9584-4656-B73E-A51B77FA156C}",
+        [](TQuilAOFactory* factory, rScriptingParams& call) {
+            QuilAOVariant ignored;
+            if (OfferToPackageMember(factory, QStringLiteral("InitDefaultGlobalOrder"), call, ignored))
+                return;
+            ObjectOf<G>(call.Object).InitDefaultGlobalOrder();
+        });
+    r.Procedure(
+        "ClearDefaultGlobalOrder", "{15F3DD39-FF81-4A11-A090-DBCEF8A35AFF}",
+        [](TQuilAOFactory*, rScriptingParams& call) { ObjectOf<G>(call.Object).ClearObjectTypeOrder(); });
+    r.Procedure("AddObjectTypeToDefaultGlobalOrder", "{7CA7CD88-0855-4ABE-BADE-1284998647E2}",
+                [](TQuilAOFactory*, rScriptingParams& call) {
+                    ObjectOf<G>(call.Object).AddObjectTypeToOrder(IntArg(call, 0));
+                })
+        .Param("ObjectType", Integer);
+    r.Procedure("LoadSelectedClasses", "{8EDC46C3-4259-43F4-B1D3-7C00AEF18EA0}",
+                [](TQuilAOFactory*, rScriptingParams&) {});
     const auto action = [&r](const char* name, const char* guid, const char* caption,
                              TQuilAOPropertyGetter getter, TQuilAOPropertySetter setter) {
         r.Property(QString::fromLatin1(name), QString::fromLatin1(guid), Integer, getter, setter)
@@ -343,13 +595,631 @@ void TPERCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
          {1, 3, 43}, &GetField<G, bool, &G::UseQualifiedNames>, &SetField<G, bool, &G::UseQualifiedNames>);
     r.Property("RowedTerminator", "{92AE76F8-E78C-45FA-9335-FB3F490E7DE6}", WideString,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = QuilAOWideStringValue(QStringLiteral("\r\n") + CheckedCast<G>(object).Terminator);
+                   value = QuilAOWideStringValue(CheckedCast<G>(object).GetTerminatorOnNewLine());
                })
         .ReadOnly();
+    r.Property(
+         "SelectedOTP", "{36989EA0-B763-4481-BD94-7F5CE9EECAD5}", Dispatch,
+         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+             value = DispatchOf(CheckedCast<G>(object).GetSelectedOTPs());
+         },
+         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
+             CheckedCast<G>(object).SetSelectedOTPs(ArgAs<ISelectedOTPs>(value).get());
+         })
+        .Caption("Selected OTP")
+        .Attributes({1})
+        .AllowedFactories({"TSelectedOTPsFactory"});
+    r.Property(
+         "SynchronizinigSelectedOTP", "{988FBD51-80B1-46DE-82BE-E2EFB6B45EC3}", Dispatch,
+         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+             value = DispatchOf(CheckedCast<G>(object).GetSynchronizingSelectedOTPs());
+         },
+         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
+             CheckedCast<G>(object).SetSynchronizingSelectedOTPs(ArgAs<ISelectedOTPs>(value).get());
+         })
+        .Caption("Synchronizing Selected OTP")
+        .Attributes({1, 4});
+    r.Property(
+         "SelectedClasses", "{11AB759F-C756-428E-9DB4-89D78875630C}", Dispatch,
+         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+             value = DispatchOf(CheckedCast<G>(object).GetSelectedClasses());
+         },
+         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
+             const auto list = ArgAs<IQuilList>(value);
+             auto& generator = CheckedCast<G>(object);
+             generator.GetSelectedClasses()->Clear();
+             if (list) generator.GetSelectedClasses()->AddList(list.get());
+         })
+        .Caption("Selected Classes")
+        .Attributes({2})
+        .AllowedFactories({"TPERGeneratorSelectedClassFactory"});
+    r.Property(
+         "TextStream", "{B87CD48B-B33A-4FCB-9792-ABBD203E8A4A}", Dispatch,
+         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+             value = DispatchOf(CheckedCast<G>(object).GetTextStream());
+         },
+         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
+             CheckedCast<G>(object).SetTextStream(ArgAs<ITextStream>(value).get());
+         })
+        .Caption("Text Stream");
+}
+
+void TPERGeneratorSelectedClassFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
+{
+    Inherited::RegisterMembers(target, true);
+    using namespace QuilAOType;
+    using C = TPERGeneratorSelectedClass;
+    TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Generator Selected Class"));
+    r.Property("ModelObjectType", "{18B140A5-F73A-4CC1-83E9-72825586ECCF}", Integer,
+               &GetField<C, std::int32_t, &C::ModelObjectType>,
+               &SetField<C, std::int32_t, &C::ModelObjectType>)
+        .Caption("ModelObjectType");
+    r.Property("ModelShapeObjectType", "{8F49F167-518C-40C2-90EB-196729667F0F}", Integer,
+               &GetField<C, std::int32_t, &C::ModelShapeObjectType>,
+               &SetField<C, std::int32_t, &C::ModelShapeObjectType>)
+        .Caption("ModelShapeObjectType");
+    r.Property("Caption", "{A1E1D3F0-79EA-4668-B47C-149113CAA6D3}", WideString,
+               &GetField<C, QString, &C::Caption>, &SetField<C, QString, &C::Caption>)
+        .Caption("Caption");
+    r.Property("PropertyName", "{13A77E01-91B9-4D67-A17C-3D68365D6BDB}", WideString,
+               &GetField<C, QString, &C::PropertyName>, &SetField<C, QString, &C::PropertyName>)
+        .Caption("PropertyName");
+    r.Property(
+         "ModelList", "{F957CE9A-C060-40F9-8BD3-A19C18A73306}", Dispatch,
+         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+             value = DispatchOf(CheckedCast<C>(object).ModelList);
+         },
+         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
+             CheckedCast<C>(object).ModelList = ArgAs<IQuilList>(value);
+         })
+        .Caption("ModelList")
+        .Attributes({2});
 }
 
 void* TCodeGenerator::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<ICodeGeneratorObjectWatch>(this, iid)) return p;
     return TModelBase::GetInterface(iid);
+}
+
+// ---- order settings behaviour ------------------------------------------------------------------
+
+void TOrderSettingsAvailableItem::AddValue(const QString& caption, std::int32_t constant)
+{
+    Values.append(QStringLiteral("%1=%2").arg(caption).arg(constant));
+}
+
+QString TOrderSettingsAvailableItem::GetValueCaption(int index) const
+{
+    const QString& line = Values.at(index);
+    const int equals = line.indexOf(QLatin1Char('='));
+    return equals < 0 ? line : line.left(equals);
+}
+
+std::int32_t TOrderSettingsAvailableItem::GetValueConstant(int index) const
+{
+    const QString& line = Values.at(index);
+    const int equals = line.indexOf(QLatin1Char('='));
+    bool ok = false;
+    const int value = equals < 0 ? 0 : line.mid(equals + 1).toInt(&ok);
+    return ok ? value : -1;
+}
+
+QString TOrderSettingsAvailableItem::GetCaptionOfConstant(std::int32_t constant) const
+{
+    const QString code = QString::number(constant);
+    for (int i = 0; i < GetCount(); ++i) {
+        const QString& line = Values.at(i);
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0 && line.mid(equals + 1) == code) return line.left(equals);
+    }
+    return QString();
+}
+
+void TOrderSettings::Initialize()
+{
+    TModelBase::Initialize();
+    LoadAvailableItems();
+}
+
+void TOrderSettings::AddAvailableItem(std::int32_t objectType, const QString& caption, std::int32_t constant,
+                                      const QString& valueCaption)
+{
+    TOrderSettingsAvailableItem* item = nullptr;
+    for (int i = 0; i < FAvailableItems->GetCount() && !item; ++i) {
+        auto* candidate = dynamic_cast<TOrderSettingsAvailableItem*>(
+            com::Query<IQuilBase>(FAvailableItems->Get(i))->AsObject());
+        if (candidate && candidate->ItemObjectType == objectType) item = candidate;
+    }
+    if (!item) {
+        const auto created = CreateNewObjectInternal(1072, false, true);
+        item = dynamic_cast<TOrderSettingsAvailableItem*>(created->AsObject());
+        item->ItemObjectType = objectType;
+        item->SetName(caption);
+    }
+    item->AddValue(valueCaption, constant);
+}
+
+std::int32_t TOrderSettings::OrderDetail(std::int32_t objectType)
+{
+    for (int i = 0; i < FItems->GetCount(); ++i) {
+        const auto* item =
+            dynamic_cast<TOrderSettingsItem*>(com::Query<IQuilBase>(FItems->Get(i))->AsObject());
+        if (item && item->ItemObjectType == objectType) return item->Constant;
+    }
+    return 0;
+}
+
+void TOrderSettings::AddItem(std::int32_t objectType, const QString& caption, std::int32_t constant)
+{
+    TOrderSettingsItem* item = nullptr;
+    for (int i = 0; i < FItems->GetCount() && !item; ++i) {
+        auto* candidate =
+            dynamic_cast<TOrderSettingsItem*>(com::Query<IQuilBase>(FItems->Get(i))->AsObject());
+        if (candidate && candidate->ItemObjectType == objectType) item = candidate;
+    }
+    if (!item) {
+        item = dynamic_cast<TOrderSettingsItem*>(CreateNewObjectInternal(1070, false, true)->AsObject());
+        item->ItemObjectType = objectType;
+    }
+    item->Constant = constant;
+    item->SetName(caption);
+}
+
+void TOrderSettings::LoadAvailableItems()
+{
+    if (FLoaded) return;
+    FLoaded = true;
+    CallProcedure(QStringLiteral("LoadAvailableItems"), TQuilAOVariantList());
+}
+
+void TOrderSettings::InitDefaultItems()
+{
+    const QString afterEach = QStringLiteral("After each CREATE TABLE Statement");
+    const QString afterSection = QStringLiteral("After CREATE TABLE Section");
+    AddAvailableItem(2016, QStringLiteral("Entity Triggers"), 0, afterEach);
+    AddAvailableItem(2016, QStringLiteral("Entity Triggers"), 1, afterSection);
+    AddAvailableItem(2012, QStringLiteral("Indexes"), 0, afterEach);
+    AddAvailableItem(2012, QStringLiteral("Indexes"), 1, afterSection);
+    AddAvailableItem(2010, QStringLiteral("Keys"), 0, afterEach);
+    AddAvailableItem(2010, QStringLiteral("Keys"), 1, afterSection);
+    AddAvailableItem(2010, QStringLiteral("Keys"), 2, QStringLiteral("Inside CREATE TABLE Statement"));
+}
+
+void TOrderSettings::AssignItems(IOrderSettings* source)
+{
+    const auto items = source ? source->GetItems() : nullptr;
+    for (int i = 0; items && i < items->GetCount(); ++i) {
+        const auto* from =
+            dynamic_cast<TOrderSettingsItem*>(com::Query<IQuilBase>(items->Get(i))->AsObject());
+        if (!from) continue;
+        auto* item =
+            dynamic_cast<TOrderSettingsItem*>(CreateNewObjectInternal(1070, false, true)->AsObject());
+        item->Constant = from->Constant;
+        item->ItemObjectType = from->ItemObjectType;
+        item->SetName(const_cast<TOrderSettingsItem*>(from)->GetName());
+    }
+}
+
+// ---- the generator base's behaviour ------------------------------------------------------------
+
+void TCodeGenerator::ConsolidateReferences()
+{
+    TModelBase::ConsolidateReferences();
+    const auto list = com::Query<IInterfaceList>(FSelectedObjects);
+    for (int i = FSelectedObjects->GetCount() - 1; list && i >= 0; --i)
+        if (!com::Query<IQuilBase>(list->Get(i))) FSelectedObjects->Delete(i);
+}
+
+com::Ptr<IQuilBase> TCodeGenerator::FindModelObject(const GUID& id)
+{
+    if (id == com::NullGuid) return nullptr;
+    const auto owner = GetOwner();
+    return owner ? owner->FindObjectById(id) : nullptr;
+}
+
+void TCodeGenerator::NotifyObjectRemoved(IQuilBase* object)
+{
+    const int index = object ? FSelectedObjects->IndexOfId(object->GetId()) : -1;
+    if (index >= 0) FSelectedObjects->Delete(index);
+}
+
+void TCodeGenerator::SelectObject(IQuilBase* object)
+{
+    if (!object || !IsSelectableObjectType(object->GetObjectType()) ||
+        !IsGeneratedByProperty(object->GetId()))
+        return;
+    BeforeChange(2);
+    if (FSelectedObjects->IndexOfId(object->GetId()) < 0) FSelectedObjects->Add(object);
+}
+
+void TCodeGenerator::UnselectObject(IQuilBase* object)
+{
+    if (!object || !IsSelectableObjectType(object->GetObjectType())) return;
+    BeforeChange(2);
+    const int index = FSelectedObjects->IndexOfId(object->GetId());
+    if (index >= 0) FSelectedObjects->Delete(index);
+}
+
+bool TCodeGenerator::PassesWorkspaceFilter(IQuilBase* object)
+{
+    if (GenerateWorkspaceID == com::NullGuid) return true;
+    const auto owner = GetOwner();
+    auto* model = owner ? dynamic_cast<TModel*>(owner->AsObject()) : nullptr;
+    const auto workspace = model ? model->FindWorkSpaceById(GenerateWorkspaceID) : nullptr;
+    if (!workspace) return true;
+    if (workspace->FindShapeByParentBaseId(object->GetId())) return true;
+    if (workspace->FindLineByParentBaseId(object->GetId())) return true;
+    return !IsDrawnObjectType(object->GetObjectType());
+}
+
+bool TCodeGenerator::IsGenerated(const GUID& id)
+{
+    com::Ptr<IQuilBase> object;
+    bool generated = false;
+    if (GenerateFromModel) {
+        generated = IsGeneratedByProperty(id);
+    } else {
+        object = FindModelObject(id);
+        if (!object) return false;
+        if (IsSelectableObjectType(object->GetObjectType()))
+            generated = FSelectedObjects->IndexOfId(id) >= 0 && PassesWorkspaceFilter(object.get());
+        else
+            generated = IsGeneratedByProperty(id);
+    }
+    if (!generated) return false;
+    if (!object) object = FindModelObject(id);
+    if (!object) return false;
+    TQuilAOVariantList params;
+    params[0] = permembers::DispatchOf(object);
+    QuilAOVariant answer;
+    CallFunction(QStringLiteral("IsGeneratedExtended"), params, answer);
+    return permembers::FlagOf(answer);
+}
+
+std::int32_t TCodeGenerator::OrderDetail(std::int32_t objectType)
+{
+    const auto settings = GetOrderSettings();
+    return settings ? settings->OrderDetail(objectType) : 0;
+}
+
+std::vector<com::Ptr<IQuilBase>> TCodeGenerator::CreateGlobalOrderList()
+{
+    std::vector<com::Ptr<IQuilBase>> result;
+    const auto owner = GetOwner();
+    auto* model = owner ? dynamic_cast<TQuilAO*>(owner->AsObject()) : nullptr;
+    for (int p = 0; model && p < model->GetPropertyCount(); ++p) {
+        const auto definition = model->GetPropertyDef(p);
+        if (!definition || !definition->HasAttribute(2) || !definition->HasAttribute(27)) continue;
+        QuilAOVariant value;
+        model->GetPropertyValueByIndex(p, value);
+        const auto list = ListOfPropertyValue(value);
+        for (int i = 0; list && i < list->GetCount(); ++i) {
+            const auto object = com::Query<IQuilBase>(list->Get(i));
+            if (!object) continue;
+            auto at = std::find_if(result.begin(), result.end(), [&](const com::Ptr<IQuilBase>& placed) {
+                return placed->GetGlobalOrder() > object->GetGlobalOrder();
+            });
+            result.insert(at, object);
+        }
+    }
+    for (std::size_t i = 0; i < result.size(); ++i)
+        result[i]->SetGlobalOrder(static_cast<std::int32_t>(i));
+    return result;
+}
+
+QString TCodeGenerator::GetFSFileName()
+{
+    const QString name = NativePath(FileName);
+    if (HasDriveOrShare(FileName) || QDir::isAbsolutePath(name)) return FileName;
+    const QString current = QDir::currentPath();
+    const QString folder = NativePath(GetGeneratedScriptsFolder());
+    const bool folderValid = !folder.isEmpty() && QFileInfo(folder).isDir();
+    if (!folderValid)
+        GlobalLog->AddMessage(QStringLiteral("Invalid path for generated SQL code."),
+                              QStringLiteral("Path \"%1\" defined in Options is not valid.").arg(folder),
+                              1045, 3, 0, false);
+    const QString base = folderValid ? folder : current;
+    QString path = QDir::cleanPath(QDir(base).absoluteFilePath(name));
+    const QString target = QFileInfo(path).absolutePath();
+    if (!QFileInfo(target).isDir()) {
+        const QString moved = QDir::cleanPath(base + QLatin1Char('/') + QFileInfo(path).fileName());
+        GlobalLog->AddMessage(QStringLiteral("Invalid path for SQL generation code."),
+                              QStringLiteral("Invalid path \"%1\" for saving generated SQL code is not valid."
+                                             "\r\nSQL Code will be saved to the file \"%2\".")
+                                  .arg(target, moved),
+                              1045, 4, 0, false);
+        path = moved;
+    }
+    return path;
+}
+
+bool TCodeGenerator::ShowPreview(ITextStream* stream, bool allowSave)
+{
+    const auto show = CodeGeneratorServices().ShowPreview;
+    const bool save = show && show(stream ? stream->GetText() : QString(), allowSave);
+    if (!allowSave || !save || !stream) return false;
+    return AppendToFile ? stream->AppendToFile(false) : stream->SaveToFile(false);
+}
+
+// ---- the physical generator's behaviour --------------------------------------------------------
+
+TPERCodeGenerator::TPERCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassName)
+    : TCodeGenerator(owner, scriptClassName)
+{
+    FSelectedClasses = NewPERList(QStringLiteral("SelectedClasses"));
+    FOwnedLists->Add(FSelectedClasses.get());
+    FSelectionSlot = FOwnedObjects->Add(nullptr);
+    FSynchronizingSlot = FNotOwnedObjects->Add(nullptr);
+}
+
+void TPERCodeGenerator::ApplyDefaultValues()
+{
+    RefGenChild = true;
+    RefGenParent = false;
+    RefGenBoth = false;
+    TCodeGenerator::ApplyDefaultValues();
+}
+
+void TPERCodeGenerator::InitNewObject()
+{
+    TCodeGenerator::InitNewObject();
+    CallProcedure(QStringLiteral("InitDefaultGlobalOrder"), TQuilAOVariantList());
+    const auto owner = GetOwner();
+    auto* model = owner ? dynamic_cast<TModel*>(owner->AsObject()) : nullptr;
+    if (model && model->GetModelDef()) {
+        const auto path = CodeGeneratorServices().GeneratedScriptPath;
+        FileName = path ? path() : QString();
+        GenerateFromModel = true;
+    }
+    CreateSelectedOTPs();
+    ApplySelectedOTP();
+}
+
+void TPERCodeGenerator::ConsolidateReferences()
+{
+    TCodeGenerator::ConsolidateReferences();
+    if (!GetOrderSettings()) CreateNewObjectInternal(1071, false, true);
+    CallProcedure(QStringLiteral("InitDefaultGlobalOrder"), TQuilAOVariantList());
+    // A file without a selection loads without one (so it is written back as it was) unless a saved
+    // selection of the generator's class applies; a missing selection answers like an empty one.
+    if (!GetSelectedOTPs()) ApplySelectedOTP();
+    LoadSelectedClasses();
+}
+
+com::Ptr<IQuilBase> TPERCodeGenerator::CreateNewObjectByFactory(std::int32_t objectType,
+                                                                const QByteArray& factoryName, bool temp,
+                                                                bool init)
+{
+    if (objectType == 2040)
+        return CreateObjectOfClass(BaseClassOf<TPERGeneratorSelectedClass>(), temp, init, factoryName);
+    if (objectType == 118) return CreateObjectOfClass(BaseClassOf<TSelectedOTPs>(), temp, init, factoryName);
+    return TCodeGenerator::CreateNewObjectByFactory(objectType, factoryName, temp, init);
+}
+
+void TPERCodeGenerator::AddChildToList(IQuilBase* object)
+{
+    if (object && object->GetObjectType() == 2040)
+        FSelectedClasses->Add(object);
+    else if (object && object->GetObjectType() == 118)
+        SetSelectedOTPs(com::Query<ISelectedOTPs>(object).get());
+    else
+        TCodeGenerator::AddChildToList(object);
+}
+
+void TPERCodeGenerator::RemoveOwnedObject(IQuilBase* object)
+{
+    TCodeGenerator::RemoveOwnedObject(object);
+    if (object && object->GetObjectType() == 2040) FSelectedClasses->Remove(object);
+    if (object && object->GetObjectType() == 118 &&
+        com::Identity(GetSelectedOTPs().get()) == com::Identity(object))
+        SetSelectedOTPs(nullptr);
+}
+
+QString TPERCodeGenerator::QuoteName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#@]*$"));
+    if (!UseQuotations) {
+        if (name.isEmpty() || plain.match(name).hasMatch()) return name;
+        GlobalLog->AddMessage(
+            QStringLiteral("Name quoted."),
+            QStringLiteral("The name \"%1\" is not a plain identifier and is quoted.").arg(name), 1045, 3, 0,
+            false);
+    }
+    QString left = GetLeftQuotation();
+    QString right = GetRightQuotation();
+    if (left.isEmpty() && right.isEmpty()) {
+        if (UseQuotations) return name;
+        left = right = QStringLiteral("\"");
+    }
+    QString inner = name;
+    if (!right.isEmpty()) inner.replace(right, right + right);
+    return left + inner + right;
+}
+
+int TPERCodeGenerator::IndexOfObjectTypeInOrder(std::int32_t objectType) const
+{
+    const auto found = std::find(ObjectTypeOrder.begin(), ObjectTypeOrder.end(), objectType);
+    return found == ObjectTypeOrder.end() ? -1 : static_cast<int>(found - ObjectTypeOrder.begin());
+}
+
+void TPERCodeGenerator::InitDefaultGlobalOrder()
+{
+    ObjectTypeOrder = {2018, 2017, 2008, 2007, 2002, 2015, 2028, 2005, 2033};
+}
+
+QString TPERCodeGenerator::ExtendedValuesComboItems()
+{
+    return QStringLiteral("Create\r\nDrop\r\nDrop and Create");
+}
+
+bool TPERCodeGenerator::InsertByOrder(IQuilBase* object, std::vector<com::Ptr<IQuilBase>>& result)
+{
+    const int ownIndex = IndexOfObjectTypeInOrder(object->GetObjectType());
+    if (ownIndex < 0) return false;
+    const std::int32_t order = object->GetGlobalOrder();
+    if (order > 0) {
+        const auto at =
+            std::find_if(result.begin(), result.end(), [order](const com::Ptr<IQuilBase>& placed) {
+                return placed->GetGlobalOrder() > order;
+            });
+        result.insert(at, com::Ptr<IQuilBase>(object));
+        return true;
+    }
+    if (order < 0) {
+        result.emplace_back(object);
+        return true;
+    }
+    std::ptrdiff_t candidate = -1;
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        const std::int32_t type = result[i]->GetObjectType();
+        if (type == object->GetObjectType())
+            candidate = -1;
+        else if (candidate < 0 && IndexOfObjectTypeInOrder(type) > ownIndex)
+            candidate = static_cast<std::ptrdiff_t>(i);
+    }
+    if (candidate < 0)
+        result.emplace_back(object);
+    else
+        result.insert(result.begin() + candidate, com::Ptr<IQuilBase>(object));
+    return true;
+}
+
+std::vector<com::Ptr<IQuilBase>> TPERCodeGenerator::CreateGlobalOrderList()
+{
+    std::vector<com::Ptr<IQuilBase>> ordered;
+    std::vector<com::Ptr<IQuilBase>> unordered;
+    const auto owner = GetOwner();
+    auto* model = owner ? dynamic_cast<TQuilAO*>(owner->AsObject()) : nullptr;
+    for (int p = 0; model && p < model->GetPropertyCount(); ++p) {
+        const auto definition = model->GetPropertyDef(p);
+        if (!definition || !definition->HasAttribute(2)) continue;
+        QuilAOVariant value;
+        model->GetPropertyValueByIndex(p, value);
+        const auto list = ListOfPropertyValue(value);
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            if (const auto object = com::Query<IQuilBase>(list->Get(i)))
+                (object->GetGlobalOrder() != 0 ? ordered : unordered).push_back(object);
+    }
+    std::vector<com::Ptr<IQuilBase>> result;
+    for (const auto& object : ordered)
+        InsertByOrder(object.get(), result);
+    for (const auto& object : unordered)
+        InsertByOrder(object.get(), result);
+    for (std::size_t i = 0; i < result.size(); ++i)
+        result[i]->SetGlobalOrder(static_cast<std::int32_t>(i + 1));
+    return result;
+}
+
+bool TPERCodeGenerator::IsGeneratedByProperty(const GUID& id)
+{
+    const auto object = FindModelObject(id);
+    auto* scripting = object ? dynamic_cast<TQuilAO*>(object->AsObject()) : nullptr;
+    if (!scripting) return false;
+    QuilAOVariant value;
+    scripting->GetPropertyValueByName(QStringLiteral("GenerateCode"), value);
+    if (value.Type == 0 || !permembers::FlagOf(value)) return false;
+    return PassesWorkspaceFilter(object.get());
+}
+
+bool TPERCodeGenerator::IsSelectableObjectType(std::int32_t objectType)
+{
+    if (objectType == 2002 || objectType == 2005 || objectType == 2015 || objectType == 2028) return true;
+    for (int i = 0; i < FSelectedClasses->GetCount(); ++i) {
+        const auto* selected = dynamic_cast<TPERGeneratorSelectedClass*>(
+            com::Query<IQuilBase>(FSelectedClasses->Get(i))->AsObject());
+        if (selected && selected->ModelObjectType == objectType) return true;
+    }
+    return false;
+}
+
+QString TPERCodeGenerator::GetGeneratedScriptsFolder()
+{
+    const auto path = CodeGeneratorServices().GeneratedScriptPath;
+    const QString full = path ? path() : QString();
+    const int last =
+        std::max(full.lastIndexOf(QLatin1Char('\\')),
+                 std::max(full.lastIndexOf(QLatin1Char('/')), full.lastIndexOf(QLatin1Char(':'))));
+    return full.left(last + 1);
+}
+
+void TPERCodeGenerator::LoadSelectedClasses()
+{
+    for (int i = FSelectedClasses->GetCount() - 1; i >= 0; --i) {
+        const auto selected = com::Query<IQuilBase>(FSelectedClasses->Get(i));
+        FSelectedClasses->Delete(i);
+        if (selected) selected->Delete();
+    }
+    CallProcedure(QStringLiteral("LoadSelectedClasses"), TQuilAOVariantList());
+}
+
+com::Ptr<ITextStream> TPERCodeGenerator::GetTextStream()
+{
+    return com::Query<ITextStream>(FTextStream);
+}
+
+void TPERCodeGenerator::SetTextStream(ITextStream* stream)
+{
+    FTextStream = com::Ptr<IUnknown>(stream);
+}
+
+com::Ptr<ISelectedOTPs> TPERCodeGenerator::GetSelectedOTPs()
+{
+    return com::Query<ISelectedOTPs>(SlotObject(FOwnedObjects.get(), FSelectionSlot));
+}
+
+void TPERCodeGenerator::SetSelectedOTPs(ISelectedOTPs* selection)
+{
+    if (const auto owned = com::Query<IInterfaceList>(FOwnedObjects)) owned->Put(FSelectionSlot, selection);
+}
+
+com::Ptr<ISelectedOTPs> TPERCodeGenerator::GetSynchronizingSelectedOTPs()
+{
+    return com::Query<ISelectedOTPs>(SlotObject(FNotOwnedObjects.get(), FSynchronizingSlot));
+}
+
+void TPERCodeGenerator::SetSynchronizingSelectedOTPs(ISelectedOTPs* selection)
+{
+    if (const auto referenced = com::Query<IInterfaceList>(FNotOwnedObjects))
+        referenced->Put(FSynchronizingSlot, selection);
+}
+
+void TPERCodeGenerator::CreateSelectedOTPs()
+{
+    const auto created = CreateNewObjectInternal(118, false, true);
+    dynamic_cast<TSelectedOTPs*>(created->AsObject())->Category = GetScriptClassName();
+}
+
+void TPERCodeGenerator::ApplySelectedOTP()
+{
+    const auto find = CodeGeneratorServices().FindSavedSelection;
+    const auto source = find ? find(GetOwner().get(), GetScriptClassName()) : nullptr;
+    if (!source) return;
+    if (!GetSelectedOTPs()) CreateSelectedOTPs();
+    auto* target = dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(GetSelectedOTPs())->AsObject());
+    if (!target) return;
+    // The target keeps exactly the classes and properties of the source, with its values.
+    const auto containers = target->GetClassContainers();
+    for (int i = containers->GetCount() - 1; i >= 0; --i) {
+        const auto container = com::Query<ISelectedOTPsClassContainer>(containers->Get(i));
+        bool kept = false;
+        for (int c = 0; c < source->GetClassCount() && !kept; ++c)
+            kept = source->GetClassContainer(c)->GetName() == container->GetName();
+        if (!kept) com::Query<IQuilBase>(container)->Delete();
+    }
+    for (int c = 0; c < source->GetClassCount(); ++c) {
+        const auto from = source->GetClassContainer(c);
+        auto* to = target->FindOrCreateClassContainer(from->GetName());
+        const auto entries = to->GetProperties();
+        for (int i = entries->GetCount() - 1; i >= 0; --i) {
+            const auto entry = com::Query<ISelectedOTPsProperty>(entries->Get(i));
+            bool kept = false;
+            for (int p = 0; p < from->GetPropertyCount() && !kept; ++p)
+                kept = from->GetProperty(p)->GetName() == entry->GetName();
+            if (!kept) com::Query<IQuilBase>(entry)->Delete();
+        }
+        for (int p = 0; p < from->GetPropertyCount(); ++p)
+            to->FindOrCreateProperty(from->GetProperty(p)->GetName())
+                ->SetValue(from->GetProperty(p)->GetValue());
+    }
 }

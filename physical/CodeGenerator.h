@@ -2,18 +2,34 @@
 // Code generators as models keep them: the generator base (object type 1044) with its target file,
 // selection and options, its generation order settings (1071 with items 1070 and offered
 // positions 1072), and the physical generator (object type 2027) with the options every platform
-// offers. The generation itself comes with the DDL generators.
+// offers, its object-type order and its decision which objects are generated. The run that writes
+// a script lives with the DDL generators (sqlgen/).
 
 #include "model/ModelBase.h"
 #include "model/ModelServices.h"
 #include "physical/PERIntf.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct ITextStream;
+struct ISelectedOTPs;
 
 struct IOrderSettings : virtual IQuilBase {
-    ZMR_INTERFACE("{B747915B-E27B-53F9-8B6C-76807CE164CE}") // the name-based GUID of "IOrderSettings"
+    ZMR_INTERFACE("{BE98A4EF-E1CB-4FC7-93F5-75233C18703B}")
     virtual com::Ptr<IQuilList> GetItems() = 0;
     virtual com::Ptr<IQuilList> GetAvailableItems() = 0;
+    virtual void AddAvailableItem(std::int32_t objectType, const QString& caption, std::int32_t constant,
+                                  const QString& valueCaption) = 0;
+    // The chosen position of the object type; 0 when none was chosen.
+    virtual std::int32_t OrderDetail(std::int32_t objectType) = 0;
+    virtual void AddItem(std::int32_t objectType, const QString& caption, std::int32_t constant) = 0;
+    // Once per object: the script procedure "LoadAvailableItems", whose native body is InitDefaultItems.
+    virtual void LoadAvailableItems() = 0;
+    virtual void InitDefaultItems() = 0;
+    virtual void AssignItems(IOrderSettings* source) = 0;
 };
 
 // Script class "OrderSettingsItem".
@@ -61,6 +77,17 @@ public:
     QString GetObjectTypeName() override { return QStringLiteral("Order Settings Available Item"); }
     void AbstractProcedure() override {}
     std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
+
+    // One line per offered position: caption=code.
+    void AddValue(const QString& caption, std::int32_t constant);
+    int GetCount() const { return static_cast<int>(Values.size()); }
+    QString GetValueCaption(int index) const;
+    // -1 when the code is not a number.
+    std::int32_t GetValueConstant(int index) const;
+    QString GetCaptionOfConstant(std::int32_t constant) const;
+
+    std::int32_t ItemObjectType = 0;
+    QStringList Values;
 };
 
 // Script class "OrderSettings".
@@ -84,8 +111,19 @@ public:
     void AbstractProcedure() override {}
     std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
 
+    // The offered positions are there before anyone reads them.
+    void Initialize() override;
+
     com::Ptr<IQuilList> GetItems() override { return FItems; }
     com::Ptr<IQuilList> GetAvailableItems() override { return FAvailableItems; }
+    void AddAvailableItem(std::int32_t objectType, const QString& caption, std::int32_t constant,
+                          const QString& valueCaption) override;
+    std::int32_t OrderDetail(std::int32_t objectType) override;
+    void AddItem(std::int32_t objectType, const QString& caption, std::int32_t constant) override;
+    void LoadAvailableItems() override;
+    // Triggers and indexes after each table or after the table section, keys also inside it.
+    void InitDefaultItems() override;
+    void AssignItems(IOrderSettings* source) override;
     // Items (1070) and offered positions (1072).
     com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
                                                  bool temp, bool init) override;
@@ -97,7 +135,30 @@ protected:
 private:
     com::Ptr<IQuilList> FItems;
     com::Ptr<IQuilList> FAvailableItems;
+    bool FLoaded = false;
 };
+
+// What the generators take from the application: the configured path of generated scripts and the
+// code viewer. Filled at start-up; empty entries give an empty path and a preview that shows nothing.
+struct TCodeGeneratorServices {
+    QString (*GeneratedScriptPath)() = nullptr;
+    // Shows the text modally; answers whether the user asked to save it.
+    bool (*ShowPreview)(const QString& text, bool allowSave) = nullptr;
+    // The saved selection of the category for the model's definition: the one of that name, else the
+    // default one; nil when none is saved.
+    com::Ptr<ISelectedOTPs> (*FindSavedSelection)(IQuilBase* model, const QString& category) = nullptr;
+    // The text-stream encoding of generated scripts from the physical settings; UTF-8 without a byte
+    // order mark when empty.
+    std::int32_t (*ScriptEncoding)() = nullptr;
+};
+TCodeGeneratorServices& CodeGeneratorServices();
+
+// Offers a script-overridable call to the package member of its name on the called object; the call
+// that comes back to the native handler while the offer runs (no package member answered) runs the
+// native body. The names being offered are kept per thread. A failing package member raises its
+// error. True when the offer was made and result holds the answer.
+bool OfferToPackageMember(TQuilAOFactory* factory, const QString& name, rScriptingParams& call,
+                          QuilAOVariant& result);
 
 // Script class "CodeGenerator" (script class name "TCodeGeneratorFactory").
 class TCodeGeneratorFactory : public TBaseFactory {
@@ -110,10 +171,10 @@ class TCodeGenerator : public TModelBase, public virtual ICodeGeneratorObjectWat
 public:
     TCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassName);
 
-    // The model tells its generators of new and unlinked objects; what a generator does with
-    // them belongs to SQL generation, which keeps the selection up to date.
+    // The model tells its generators of new and unlinked objects; an unlinked object leaves the
+    // selection.
     void NotifyObjectCreated(IQuilBase*) override {}
-    void NotifyObjectRemoved(IQuilBase*) override {}
+    void NotifyObjectRemoved(IQuilBase* object) override;
 
     const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
     {
@@ -127,6 +188,8 @@ public:
 
     // A new generator gets its order settings and does not append.
     void InitNewObject() override;
+    // Selections that did not resolve on loading go.
+    void ConsolidateReferences() override;
     // The order settings (1071) only.
     com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
                                                  bool temp, bool init) override;
@@ -135,6 +198,28 @@ public:
     com::Ptr<IQuilList> GetSelectedObjects() { return FSelectedObjects; }
     com::Ptr<IOrderSettings> GetOrderSettings();
     void SetOrderSettings(IOrderSettings* settings);
+
+    // Only objects of selectable types whose own settings ask for generation join the selection.
+    void SelectObject(IQuilBase* object);
+    void UnselectObject(IQuilBase* object);
+    // Whether the object of the id is generated: its own settings or the selection and the
+    // workspace, then the script member "IsGeneratedExtended" has the last word.
+    bool IsGenerated(const GUID& id);
+    // Objects not shown in the chosen workspace pass only when a workspace never draws their type.
+    bool PassesWorkspaceFilter(IQuilBase* object);
+    // The target file as an absolute path; the process's working folder is never changed.
+    QString GetFSFileName();
+    std::int32_t OrderDetail(std::int32_t objectType);
+    // The model's objects in generation order.
+    virtual std::vector<com::Ptr<IQuilBase>> CreateGlobalOrderList();
+    virtual bool IsGeneratedByProperty(const GUID& id) { return false; }
+    virtual bool IsSelectableObjectType(std::int32_t objectType) { return false; }
+    virtual QString GetGeneratedScriptsFolder() { return QString(); }
+    virtual bool IsGeneratedExtended(IQuilBase* object) { return true; }
+    // The preview of a text stream; with allowSave the user may save it to the stream's file.
+    bool ShowPreview(ITextStream* stream, bool allowSave);
+    // The model object of the id; nil when none.
+    com::Ptr<IQuilBase> FindModelObject(const GUID& id);
 
     QString FileName;
     bool GenerateFromModel = false;
@@ -160,7 +245,7 @@ public:
 // The physical generator; the marks it quotes names with are its database definition's.
 class TPERCodeGenerator : public TCodeGenerator, public virtual IPERQuotingSettings {
 public:
-    using TCodeGenerator::TCodeGenerator;
+    TPERCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassName);
 
     const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
     {
@@ -173,6 +258,51 @@ public:
     bool GetUseQualifiedNames() override { return UseQualifiedNames; }
     QString GetLeftQuotation() override;
     QString GetRightQuotation() override;
+
+    void InitNewObject() override;
+    void ApplyDefaultValues() override;
+    void ConsolidateReferences() override;
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+    void AddChildToList(IQuilBase* object) override;
+    void RemoveOwnedObject(IQuilBase* object) override;
+
+    // The name between the platform's marks, the closing mark doubled inside it. Without quotation a
+    // name that is not a plain identifier is quoted all the same (and logged), so no name can change
+    // what a script does.
+    QString QuoteName(const QString& name);
+    QString GetTerminatorOnNewLine() const { return QStringLiteral("\r\n") + Terminator; }
+
+    void ClearObjectTypeOrder() { ObjectTypeOrder.clear(); }
+    void AddObjectTypeToOrder(std::int32_t objectType) { ObjectTypeOrder.push_back(objectType); }
+    int IndexOfObjectTypeInOrder(std::int32_t objectType) const;
+    // The native body of the script procedure "InitDefaultGlobalOrder".
+    virtual void InitDefaultGlobalOrder();
+    virtual QString ExtendedValuesComboItems();
+    // Places the object by its GlobalOrder, or after the last object of its own type; false when
+    // its type is not in the order.
+    bool InsertByOrder(IQuilBase* object, std::vector<com::Ptr<IQuilBase>>& result);
+    std::vector<com::Ptr<IQuilBase>> CreateGlobalOrderList() override;
+    bool IsGeneratedByProperty(const GUID& id) override;
+    bool IsSelectableObjectType(std::int32_t objectType) override;
+    QString GetGeneratedScriptsFolder() override;
+    // Empties the selected classes and asks the script procedure "LoadSelectedClasses" for them.
+    virtual void LoadSelectedClasses();
+
+    com::Ptr<IQuilList> GetSelectedClasses() { return FSelectedClasses; }
+    com::Ptr<ITextStream> GetTextStream();
+    void SetTextStream(ITextStream* stream);
+    // The current selection of object types and properties (an owned object of type 118); nil when
+    // there is none.
+    com::Ptr<ISelectedOTPs> GetSelectedOTPs();
+    void SetSelectedOTPs(ISelectedOTPs* selection);
+    com::Ptr<ISelectedOTPs> GetSynchronizingSelectedOTPs();
+    void SetSynchronizingSelectedOTPs(ISelectedOTPs* selection);
+    // Applies the saved selection named after the generator's script class (or the default one) to
+    // the current selection, made when missing.
+    void ApplySelectedOTP();
+    // A new, empty selection of the generator's category becomes the current one.
+    void CreateSelectedOTPs();
 
     // How each referential action is implemented: 0 declaration, 1 trigger, -1 not at all.
     std::int32_t ParentRestrictUpdate = 0;
@@ -195,9 +325,42 @@ public:
     bool DropMaterializedViews = false;
     bool CreateUsers = false;
     bool CreateComments = false;
+    std::vector<std::int32_t> ObjectTypeOrder;
 
 protected:
     void* GetInterface(const IID& iid) override;
+    com::Ptr<IQuilList> FSelectedClasses;
+    com::Ptr<IUnknown> FTextStream;
+    int FSelectionSlot = -1;
+    int FSynchronizingSlot = -1;
+};
+
+// Script class "PERGeneratorSelectedClass" (caption "Generator Selected Class").
+class TPERGeneratorSelectedClassFactory : public TBaseFactory {
+    ZMR_QUILAO_FACTORY(TPERGeneratorSelectedClassFactory, TBaseFactory, "PERGeneratorSelectedClass")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+// One class of objects that the DDL dialog lists (object type 2040).
+class TPERGeneratorSelectedClass : public TModelBase {
+public:
+    using TModelBase::TModelBase;
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TPERGeneratorSelectedClassFactory::StaticClass();
+    }
+    std::int64_t GetInstanceSize() override { return sizeof(TPERGeneratorSelectedClass); }
+    std::int32_t GetObjectType() override { return 2040; }
+    QString GetObjectTypeName() override { return QStringLiteral("Generator Selected Class"); }
+    void AbstractProcedure() override {}
+    std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
+
+    std::int32_t ModelObjectType = 0;
+    std::int32_t ModelShapeObjectType = 0;
+    QString Caption;
+    QString PropertyName;
+    com::Ptr<IQuilList> ModelList;
 };
 
 // The generator class of physical models on a definition: a class registered for the definition's

@@ -16,6 +16,7 @@
 #include "model/workspace/AutoLayoutIntf.h"
 #include "packages/PackageServices.h"
 #include "packages/forms/ComponentMerger.h"
+#include "physical/CodeGenerator.h"
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
@@ -113,6 +114,13 @@ std::int32_t UndoStepsSetting()
 {
     const auto config = CurrentApplicationConfig();
     return config ? config->GetUndoSteps() : 0;
+}
+
+// The configured path of generated scripts, its folder macros expanded.
+QString GeneratedScriptPathSetting()
+{
+    const auto config = CurrentApplicationConfig();
+    return config ? ExpandPathMacros(config->GetGenerateSQLFilename()) : QString();
 }
 
 bool CollectUsageStatsSetting()
@@ -295,6 +303,7 @@ std::vector<com::Ptr<IConfig>> ApplicationConfigs()
 void InstallApplicationConfigHooks()
 {
     ModelBaseServices().GetUndoSteps = &UndoStepsSetting;
+    CodeGeneratorServices().GeneratedScriptPath = &GeneratedScriptPathSetting;
     HistoryServices().UsageStatisticsAllowed = &CollectUsageStatsSetting;
     PackageServices().GetExpertMode = &ExpertModeSetting;
     ComponentMergerServices().SaveToUserPackage = &SavePartialDefToUserPackageSetting;
@@ -307,6 +316,8 @@ void InstallApplicationConfigHooks()
 void ClearApplicationConfigHooks()
 {
     if (ModelBaseServices().GetUndoSteps == &UndoStepsSetting) ModelBaseServices().GetUndoSteps = nullptr;
+    if (CodeGeneratorServices().GeneratedScriptPath == &GeneratedScriptPathSetting)
+        CodeGeneratorServices().GeneratedScriptPath = nullptr;
     if (HistoryServices().UsageStatisticsAllowed == &CollectUsageStatsSetting)
         HistoryServices().UsageStatisticsAllowed = nullptr;
     if (PackageServices().GetExpertMode == &ExpertModeSetting) PackageServices().GetExpertMode = nullptr;

@@ -1,0 +1,263 @@
+// The generation decision and the run into a file: passes, modes, append and replace, package
+// members that take over steps, and failures that leave the old script in place.
+
+#include "tests/sqlgen/GeneratorFixture.h"
+
+#include "core/QuilLog.h"
+#include "tests/support/TestEnvironment.h"
+
+#include "scripting/runtime/TextStream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace sqlgentest;
+
+namespace {
+
+QString ReadText(const QString& path)
+{
+    return QString::fromUtf8(testsupport::ReadFile(path));
+}
+
+void MakeSelectable(TPERCodeGenerator* generator, std::int32_t objectType)
+{
+    const auto created = generator->CreateNewObjectInternal(2040, false, true);
+    dynamic_cast<TPERGeneratorSelectedClass*>(created->AsObject())->ModelObjectType = objectType;
+}
+
+TEST_F(GeneratorTest, IsGeneratedFollowsTheSettingsOrTheSelection)
+{
+    const auto model = NewGeneratorModel();
+    auto* generator = GeneratorOf(model.get());
+    const auto selected = Add(model.get(), PERObjectType::Synonym, "selected");
+    const auto unselected = Add(model.get(), PERObjectType::Synonym, "unselected");
+    const auto off = Add(model.get(), PERObjectType::Synonym, "off");
+    const auto type = Add(model.get(), PERObjectType::UserDataType, "type");
+    const auto typeOff = Add(model.get(), PERObjectType::UserDataType, "typeOff");
+    for (const auto& object : {off, typeOff})
+        dynamic_cast<TQuilAO*>(object->AsObject())->SetBooleanByName(QStringLiteral("GenerateCode"), false);
+    MakeSelectable(generator, PERObjectType::Synonym);
+    EXPECT_TRUE(generator->IsSelectableObjectType(PERObjectType::Synonym));
+    EXPECT_TRUE(generator->IsSelectableObjectType(PERObjectType::Entity));
+    EXPECT_FALSE(generator->IsSelectableObjectType(PERObjectType::UserDataType));
+
+    // Selecting: only objects whose own setting asks for generation; twice keeps one entry.
+    for (const auto& object : {selected, selected, off, type})
+        generator->SelectObject(object.get());
+    EXPECT_EQ(phystest::NamesOf(generator->GetSelectedObjects().get()), QStringList{"selected"});
+    generator->UnselectObject(unselected.get());
+    EXPECT_EQ(generator->GetSelectedObjects()->GetCount(), 1);
+
+    const struct {
+        bool FromModel;
+        IQuilBase* Object;
+        bool Expected;
+    } cases[] = {
+        {true, selected.get(), true},     {true, unselected.get(), true}, {true, off.get(), false},
+        {true, type.get(), true},         {true, typeOff.get(), false},   {false, selected.get(), true},
+        {false, unselected.get(), false}, {false, off.get(), false},      {false, type.get(), true},
+        {false, typeOff.get(), false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Object->GetName().toStdString() + (row.FromModel ? " by model" : " by selection"));
+        generator->GenerateFromModel = row.FromModel;
+        EXPECT_EQ(generator->IsGenerated(row.Object->GetId()), row.Expected);
+    }
+    EXPECT_FALSE(generator->IsGenerated(com::NullGuid));
+    EXPECT_FALSE(generator->IsGenerated(com::CreateGuid()));
+
+    // A workspace id that names no workspace passes every object.
+    generator->GenerateWorkspaceID = com::CreateGuid();
+    EXPECT_TRUE(generator->IsGenerated(selected->GetId()));
+
+    // Through the script member: an empty id is the null GUID, other texts must be GUIDs.
+    TQuilAOVariantList params;
+    params[0] = QuilAOStringValue(QString());
+    QuilAOVariant answer;
+    generator->CallFunction(QStringLiteral("IsGenerated"), params, answer);
+    EXPECT_FALSE(answer.BooleanValue());
+    params[0] = QuilAOStringValue(QStringLiteral("not a guid"));
+    EXPECT_ANY_THROW(generator->CallFunction(QStringLiteral("IsGenerated"), params, answer));
+}
+
+TEST_F(GeneratorTest, QuoteNameDoublesTheClosingMarkAndQuotesNamesThatAreNoIdentifiers)
+{
+    const auto model = NewGeneratorModel();
+    auto* generator = GeneratorOf(model.get());
+    const QString left = generator->GetLeftQuotation();
+    const QString right = generator->GetRightQuotation();
+    ASSERT_FALSE(right.isEmpty());
+    const struct {
+        bool On;
+        QString Name;
+        QString Expected;
+    } cases[] = {
+        {false, "Order", "Order"},
+        {true, "Order", left + "Order" + right},
+        {true, "a" + right + "; DROP TABLE x; --", left + "a" + right + right + "; DROP TABLE x; --" + right},
+        {false, "two words", left + "two words" + right},
+        {false, "x" + right + "y", left + "x" + right + right + "y" + right},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name.toStdString());
+        generator->UseQuotations = row.On;
+        EXPECT_EQ(generator->QuoteName(row.Name).toStdString(), row.Expected.toStdString());
+        TQuilAOVariantList params;
+        params[0] = QuilAOWideStringValue(row.Name);
+        QuilAOVariant quoted;
+        generator->CallFunction(QStringLiteral("Quote"), params, quoted);
+        EXPECT_EQ(QuilAOVariantText(quoted).toStdString(), row.Expected.toStdString());
+    }
+    generator->Terminator = QStringLiteral(";");
+    QuilAOVariant rowed;
+    generator->GetPropertyValueByName(QStringLiteral("RowedTerminator"), rowed);
+    EXPECT_EQ(QuilAOVariantText(rowed), QStringLiteral("\r\n;"));
+}
+
+TEST_F(GeneratorTest, FSFileNameResolvesWithoutChangingTheWorkingFolder)
+{
+    const QString scripts = testsupport::TempPath(QStringLiteral("scripts"));
+    QDir().mkpath(scripts);
+    static QString configured;
+    configured = scripts + QStringLiteral("\\default.sql");
+    CodeGeneratorServices().GeneratedScriptPath = [] { return configured; };
+    const auto model = NewGeneratorModel();
+    auto* generator = GeneratorOf(model.get());
+    EXPECT_EQ(generator->FileName, configured);
+    const QString working = QDir::currentPath();
+    const int logged = GlobalLog->GetCount();
+    const struct {
+        QString FileName;
+        QString Expected;
+        int Messages;
+    } cases[] = {
+        {"/abs/out.sql", "/abs/out.sql", 0},
+        {"C:\\out\\x.sql", "C:\\out\\x.sql", 0},
+        {"out.sql", scripts + "/out.sql", 0},
+        {"sub\\none\\out.sql", scripts + "/out.sql", 1},
+    };
+    int expectedMessages = logged;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.FileName.toStdString());
+        generator->FileName = row.FileName;
+        EXPECT_EQ(generator->GetFSFileName().toStdString(), row.Expected.toStdString());
+        expectedMessages += row.Messages;
+        EXPECT_EQ(GlobalLog->GetCount(), expectedMessages);
+        EXPECT_EQ(QDir::currentPath(), working);
+    }
+    EXPECT_EQ(GlobalLog->GetShortText(GlobalLog->GetCount() - 1),
+              QStringLiteral("Invalid path for SQL generation code."));
+    EXPECT_TRUE(
+        GlobalLog->GetLongText(GlobalLog->GetCount() - 1)
+            .endsWith(QStringLiteral("\r\nSQL Code will be saved to the file \"%1/out.sql\".").arg(scripts)));
+
+    // A configured folder that does not exist: the working folder takes its place, with the warning.
+    configured = QStringLiteral("/no/such/folder/x.sql");
+    generator->FileName = QStringLiteral("plain.sql");
+    EXPECT_EQ(generator->GetFSFileName(), working + QStringLiteral("/plain.sql"));
+    EXPECT_EQ(GlobalLog->GetShortText(GlobalLog->GetCount() - 1),
+              QStringLiteral("Invalid path for generated SQL code."));
+    EXPECT_EQ(GlobalLog->GetLongText(GlobalLog->GetCount() - 1),
+              QStringLiteral("Path \"/no/such/folder/\" defined in Options is not valid."));
+    CodeGeneratorServices().GeneratedScriptPath = nullptr;
+}
+
+TEST_F(GeneratorTest, RunWritesTheDropPassBackwardsAndTheCreatePassForwards)
+{
+    const auto model = NewGeneratorModel();
+    auto* generator = dynamic_cast<TTestCodeGenerator*>(GeneratorOf(model.get()));
+    const int existing = static_cast<int>(generator->CreateGlobalOrderList().size());
+    ASSERT_EQ(existing, 0) << "the test platform gives new models no objects of the ordered types";
+    Add(model.get(), PERObjectType::UserDataType, "T1");
+    Add(model.get(), PERObjectType::UserDataType, "T2");
+    Add(model.get(), PERObjectType::Synonym, "S1");
+    const QString file = testsupport::TempPath(QStringLiteral("run.sql"));
+    generator->GenerateToFile(file);
+    const QString first = ReadText(file);
+    EXPECT_EQ(testsupport::ReadFile(file).toStdString(), "S1 3\r\nT2 3\r\nT1 1\r\nT1 2\r\nT2 0\r\nS1 2\r\n");
+    EXPECT_EQ(generator->Steps, (QStringList{"header", "roles"}));
+    EXPECT_EQ(generator->GetTextStream(), nullptr);
+
+    // Replace, then append.
+    generator->GenerateToFile(file);
+    EXPECT_EQ(ReadText(file), first);
+    generator->AppendToFile = true;
+    generator->GenerateToFile(file);
+    EXPECT_EQ(ReadText(file), first + first);
+
+    // Through the script member.
+    generator->AppendToFile = false;
+    TQuilAOVariantList params;
+    params[0] = QuilAOWideStringValue(file);
+    generator->CallProcedure(QStringLiteral("GenerateToFileExt"), params);
+    EXPECT_EQ(ReadText(file), first);
+}
+
+TEST_F(GeneratorTest, AFailedWriteRaisesAndKeepsTheOldScript)
+{
+    const auto model = NewGeneratorModel();
+    auto* generator = GeneratorOf(model.get());
+    auto* ext = dynamic_cast<TPERCodeGeneratorExt*>(generator);
+    Add(model.get(), PERObjectType::Synonym, "S1");
+    const QString folder = testsupport::TempPath(QStringLiteral("locked"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/out.sql");
+    testsupport::WriteFile(file, "old script");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool writable = QFileInfo(folder).isWritable(); // root writes anyway
+    if (!writable) {
+        for (bool append : {false, true}) {
+            ext->AppendToFile = append;
+            EXPECT_THROW(ext->GenerateToFile(file), EQuilException);
+            EXPECT_EQ(ReadText(file), QStringLiteral("old script"));
+            EXPECT_EQ(ext->GetTextStream(), nullptr);
+        }
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A target whose folder is missing cannot be written either.
+    EXPECT_THROW(ext->GenerateToFile(folder + QStringLiteral("/missing/out.sql")), EQuilException);
+}
+
+TEST_F(ScriptedGeneratorTest, PackageMembersTakeOverStepsAndTheirErrorsStopTheRun)
+{
+    const auto model = NewGeneratorModel();
+    auto* generator = dynamic_cast<TTestCodeGenerator*>(GeneratorOf(model.get()));
+    Add(model.get(), PERObjectType::UserDataType, "T1");
+    Add(model.get(), PERObjectType::UserDataType, "Hidden");
+    const auto params = {std::pair<const char*, std::uint8_t>{"GeneratedObj", QuilAOType::Dispatch},
+                         {"Flag", QuilAOType::Integer}};
+
+    // Without a package member the native Code member answers nothing.
+    TQuilAOVariantList call;
+    call[0] = QuilAODispatchValueOf(model->GetDefaultCodeGenerator());
+    call[1] = QuilAOIntegerValue(3);
+    QuilAOVariant text;
+    generator->CallFunction(QStringLiteral("CodeUserDataType"), call, text);
+    EXPECT_EQ(QuilAOVariantText(text), QString());
+
+    AddPackageFunction(*generator, QStringLiteral("CodeUserDataType"), params,
+                       QStringLiteral("function Method(GeneratedObj, Flag) {\n"
+                                      "  return 'CREATE TYPE ' + GeneratedObj.Name + ' -- ' + Flag;\n}\n"));
+    AddPackageFunction(*generator, QStringLiteral("IsGeneratedExtended"), {{"AObject", QuilAOType::Dispatch}},
+                       QStringLiteral("function Method(AObject) { return AObject.Name != 'Hidden'; }\n"));
+    const QString file = testsupport::TempPath(QStringLiteral("scripted.sql"));
+    generator->GenerateToFile(file);
+    EXPECT_EQ(ReadText(file).toStdString(), "CREATE TYPE T1 -- 3\r\nCREATE TYPE T1 -- 2\r\n");
+
+    // An error in the package member ends the run with it; the old file stays.
+    AddPackageFunction(
+        *generator, QStringLiteral("CodeUserDataType"), params,
+        QStringLiteral("function Method(GeneratedObj, Flag) { throw new Error('no types today'); }\n"));
+    const int logged = GlobalLog->GetCount();
+    EXPECT_ANY_THROW(generator->GenerateToFile(file));
+    bool reported = false;
+    for (int i = logged; i < GlobalLog->GetCount(); ++i)
+        reported = reported || GlobalLog->GetLongText(i).contains(QStringLiteral("no types today")) ||
+                   GlobalLog->GetShortText(i).contains(QStringLiteral("no types today"));
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(ReadText(file).toStdString(), "CREATE TYPE T1 -- 3\r\nCREATE TYPE T1 -- 2\r\n");
+}
+
+} // namespace

@@ -390,6 +390,14 @@ void TMDModel::ConsolidateReferences()
     FWorkSpaceCounter = MDHighestSuffix(FWorkSpaces.get(), QStringLiteral("Workspace"));
 }
 
+void TMDModel::ReleaseTree()
+{
+    for (int i = 0; i < FPackages->GetCount(); ++i)
+        if (const auto package = com::Query<_IQuilBaseInternal>(FPackages->Get(i))) package->ReleaseTree();
+    FPackages->Clear();
+    TModel::ReleaseTree();
+}
+
 com::Ptr<IUnknown> TMDModel::CreateWorkSpaceEditObject(const GUID& workSpaceId)
 {
     if (!FindWorkSpaceById(workSpaceId))

@@ -76,6 +76,8 @@ public:
     // --- lifecycle ---
     void InitNewObject() override;
     void ConsolidateReferences() override;
+    // The package references, kept outside the owned lists, are released with the tree.
+    void ReleaseTree() override;
     com::Ptr<IUnknown> CreateWorkSpaceEditObject(const GUID& workSpaceId);
     com::Ptr<IUnknown> CreateEditObjectById(const GUID& id) override;
 

@@ -133,7 +133,8 @@ TLERModel::TLERModel(IQuilBase* owner, const QByteArray& scriptClassName) : TMod
 
 void* TLERModel::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<ILERModel>(this, iid)) return p;
+    if (void* p = com::FindInterface<ILERModel, IModelCompleteManagerFactory, ITestSuiteSupport>(this, iid))
+        return p;
     return TModel::GetInterface(iid);
 }
 

@@ -8,6 +8,8 @@
 
 #include "logical/LERIntf.h"
 #include "model/Model.h"
+#include "model/ModelCompleteManager.h"
+#include "model/QuilTestCase.h"
 
 // Script class "LERModel", caption "Model".
 class TLERModelFactory : public TModelFactory {
@@ -16,7 +18,10 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TLERModel : public TModel, public virtual ILERModel {
+class TLERModel : public TModel,
+                  public virtual ILERModel,
+                  public virtual IModelCompleteManagerFactory,
+                  public virtual ITestSuiteSupport {
 public:
     TLERModel(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -88,6 +93,19 @@ public:
     void AfterLoadOwned() override;
     // 2 is stored as 1: a logical model knows 0 and 1.
     void SetRootInteger(std::int32_t value) override;
+
+    // --- copy and paste ---
+    com::Ptr<ICopyManager> CreateCopyManager() override;
+    com::Ptr<IExternalCopyManager> CreateExternalCopyManager() override;
+    // A logical wrapper that names the model's definition.
+    com::Ptr<IExternalCopyWrapper> CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data) override;
+
+    // --- workspace completion ---
+    com::Ptr<IModelCompleteManager> CreateModelCompleteManager() override;
+
+    // --- self-test ---
+    // A "LER Test" suite over this model, its tests prepared and not run.
+    com::Ptr<IUnknown> CreateTestSuite() override;
 
     // --- inheritances made by script ---
     com::Ptr<ILERInheritance> CreateInheritance(ILEREntity* parent, ILEREntity* child);

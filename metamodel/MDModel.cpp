@@ -70,7 +70,7 @@ TMDModel::TMDModel(IQuilBase* owner, const QByteArray& scriptClassName) : TModel
 
 void* TMDModel::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IMDModel>(this, iid)) return p;
+    if (void* p = com::FindInterface<IMDModel, ITestSuiteSupport>(this, iid)) return p;
     return TModel::GetInterface(iid);
 }
 

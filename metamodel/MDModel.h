@@ -8,6 +8,7 @@
 #include "metamodel/MDIntf.h"
 #include "model/Model.h"
 #include "model/ModelPrototypePattern.h"
+#include "model/QuilTestCase.h"
 #include "packages/ProtoTypeList.h"
 #include "packages/items/ModelDef.h"
 
@@ -29,7 +30,7 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TMDModel : public TModel, public virtual IMDModel {
+class TMDModel : public TModel, public virtual IMDModel, public virtual ITestSuiteSupport {
 public:
     TMDModel(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -76,6 +77,9 @@ public:
     // --- lifecycle ---
     void InitNewObject() override;
     void ConsolidateReferences() override;
+    // The consistency self-tests of the metamodel, prepared; RunSelfTests runs them into the log.
+    com::Ptr<IUnknown> CreateTestSuite() override;
+    void RunSelfTests();
     // The package references, kept outside the owned lists, are released with the tree.
     void ReleaseTree() override;
     com::Ptr<IUnknown> CreateWorkSpaceEditObject(const GUID& workSpaceId);

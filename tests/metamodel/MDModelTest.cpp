@@ -214,6 +214,44 @@ TEST_F(ModelTest, RemovingAGeneralizationClearsTheRightEnd)
     EXPECT_EQ(child->GetCategoryColor(), 16777215);
 }
 
+TEST_F(ModelTest, SelfTestsReportBrokenGeneralizationsLastFirst)
+{
+    const auto model = NewModel();
+    const auto a = model->AddClass(QStringLiteral("A"));
+    const auto b = model->AddClass(QStringLiteral("B"));
+    const auto c = model->AddClass(QStringLiteral("C"));
+    const auto ab = model->AddGeneralization(a.get(), b.get());
+    const auto ac = model->AddGeneralization(a.get(), c.get());
+    ASSERT_TRUE(ab && ac);
+    // C points at the wrong generalization; the second one loses its descendant.
+    ClassOf(c)->SetParentGeneralization(ab.get());
+    const auto run = [&] {
+        const std::int32_t before = GlobalLog->GetCount();
+        model->RunSelfTests();
+        QStringList entries;
+        for (std::int32_t i = before; i < GlobalLog->GetCount(); ++i)
+            entries << GlobalLog->GetShortText(i) + QStringLiteral(": ") + GlobalLog->GetLongText(i);
+        return entries;
+    };
+    QStringList entries = run();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[1].toStdString(),
+              "Failed test TMDGeneralizationTest.CheckParentGeneralizationProperty: Property "
+              "\"ParentGeneralization\" "
+              "of descendent class C is set to wrong generalization.");
+    com::Query<IQuilLinkObject>(ac)->SetO2(nullptr);
+    ClassOf(c)->ClearParentGeneralization();
+    entries = run();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(
+        entries[1].toStdString(),
+        "Failed test TMDGeneralizationTest.CheckLinkedObjects: Descendent object is empty in generalization "
+        "Generalization2.");
+    com::Query<IQuilLinkObject>(ac)->SetO2(c.get());
+    ClassOf(c)->SetParentGeneralization(ac.get());
+    EXPECT_EQ(run().size(), 2);
+}
+
 TEST_F(ModelTest, DeletingAnEndClassRemovesItsLinksAndShapes)
 {
     const auto model = NewModel();

@@ -306,6 +306,17 @@ TEST_F(SynchronizerTest, APackageIsSynchronisedIntoAMetamodelAndBackFromItsFile)
     EXPECT_TRUE(testsupport::XmlLint(fileName).accepted);
     TMDPackageSynchronizer(loaded.get()).SynchronizeMetaModel();
     EXPECT_EQ(ModelText(loaded.get()).toStdString(), text.toStdString());
+
+    // The self-tests find nothing wrong with either.
+    for (const auto& tested : {model, loaded}) {
+        const std::int32_t before = GlobalLog->GetCount();
+        tested->RunSelfTests();
+        QStringList entries;
+        for (std::int32_t i = before; i < GlobalLog->GetCount(); ++i)
+            entries << GlobalLog->GetShortText(i);
+        EXPECT_EQ(entries, (QStringList{"Test Start", "Test End"}));
+        LogCount = GlobalLog->GetCount();
+    }
 }
 
 TEST_F(SynchronizerTest, AMissingPackageIsReportedAndNothingChanges)

@@ -220,43 +220,19 @@ void TMDAttributeFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("TMDAttributeFactory"));
-    r.Property(
-         "ConstantName", "{B20FFF55-A85C-4603-9632-B2ECB771D9A0}", String,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOStringValue(rtl::FromAnsi(CheckedCast<TMDAttribute>(object).GetConstantName()));
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             CheckedCast<TMDAttribute>(object).SetConstantName(rtl::ToAnsi(QuilAOVariantText(value)));
-         })
+    using A = IMDAttribute;
+    r.Property("ConstantName", "{B20FFF55-A85C-4603-9632-B2ECB771D9A0}", String,
+               &MDAnsiGet<A, &A::GetConstantName>, &MDAnsiSet<A, &A::SetConstantName>)
         .Attributes({cp_store});
-    r.Property(
-         "ConstantValue", "{6F8FC07D-04D5-4B4E-AC45-12BC2B3D40FE}", Integer,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOIntegerValue(CheckedCast<TMDAttribute>(object).GetConstantValue());
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             std::int32_t number = 0;
-             if (MDIntegerOf(value, number)) CheckedCast<TMDAttribute>(object).SetConstantValue(number);
-         })
+    r.Property("ConstantValue", "{6F8FC07D-04D5-4B4E-AC45-12BC2B3D40FE}", Integer,
+               &MDIntGet<A, &A::GetConstantValue>, &MDIntSet<A, &A::SetConstantValue>)
         .Attributes({cp_store});
-    r.Property(
-         "Notes", "{C5A01C62-A7AC-4575-8593-30EA3D2CA386}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(rtl::FromAnsi(CheckedCast<TMDAttribute>(object).GetNotes()));
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             CheckedCast<TMDAttribute>(object).SetNotes(rtl::ToAnsi(QuilAOVariantText(value)));
-         })
+    r.Property("Notes", "{C5A01C62-A7AC-4575-8593-30EA3D2CA386}", WideString, &MDAnsiWideGet<A, &A::GetNotes>,
+               &MDAnsiSet<A, &A::SetNotes>)
         .Caption("NOtes")
         .Attributes({cp_store});
-    r.Property(
-         "Description", "{0704377B-F07B-49DB-AFE1-9C3B497D7538}", WideString,
-         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(rtl::FromAnsi(CheckedCast<TMDAttribute>(object).GetDescription()));
-         },
-         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             CheckedCast<TMDAttribute>(object).SetDescription(rtl::ToAnsi(QuilAOVariantText(value)));
-         })
+    r.Property("Description", "{0704377B-F07B-49DB-AFE1-9C3B497D7538}", WideString,
+               &MDAnsiWideGet<A, &A::GetDescription>, &MDAnsiSet<A, &A::SetDescription>)
         .Caption("Description")
         .Attributes({cp_store});
     r.Property(

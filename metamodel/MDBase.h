@@ -167,6 +167,12 @@ void MDAnsiSet(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     (RequiredInterface<I>(object).get()->*Set)(rtl::ToAnsi(QuilAOVariantText(value)));
 }
+// 8-bit text exposed as WideString.
+template <class I, QByteArray (I::*Get)()>
+void MDAnsiWideGet(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
+{
+    value = QuilAOWideStringValue(rtl::FromAnsi((RequiredInterface<I>(object).get()->*Get)()));
+}
 // A GUID exposed as braced text.
 template <class I, GUID (I::*Get)()> void MDGuidGet(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {

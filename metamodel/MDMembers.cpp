@@ -24,26 +24,22 @@ void SplitScriptImplementation(const QString& text, TMDScriptImplementation& rec
     record.FunctionName = dot < 0 ? text : text.mid(dot + 1);
 }
 
-// ---- TMDProperty ------------------------------------------------------------------------------------
+// ---- TMDMember --------------------------------------------------------------------------------------
 
-TMDProperty::TMDProperty(IQuilBase* owner, const QByteArray& scriptClassName)
-    : TMDBase(owner, scriptClassName)
+TMDMember::TMDMember(IQuilBase* owner, const QByteArray& scriptClassName) : TMDBase(owner, scriptClassName)
 {
     PutMDSlot(FNotOwnedObjects.get(), 0, nullptr);
     FAttributes = NewMDList(FNotOwnedLists.get(), QStringLiteral("Attributes"));
     FToDoItems = NewMDList(FNotOwnedLists.get(), QStringLiteral("ToDoItems"));
-    FPropertyID = com::CreateGuid();
 }
 
-void* TMDProperty::GetInterface(const IID& iid)
+void* TMDMember::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<ICopyExtended, IMDPropertyNumber, IMDScriptImplementation,
-                                     IToDoItemsHolder, IMDMember, IMDProperty>(this, iid))
-        return p;
+    if (void* p = com::FindInterface<IToDoItemsHolder, IMDMember>(this, iid)) return p;
     return TMDBase::GetInterface(iid);
 }
 
-void TMDProperty::LinkObject(IQuilBase* object, const QByteArray&, std::int32_t)
+void TMDMember::LinkObject(IQuilBase* object, const QByteArray&, std::int32_t)
 {
     if (!object) return;
     switch (object->GetObjectType()) {
@@ -61,18 +57,59 @@ void TMDProperty::LinkObject(IQuilBase* object, const QByteArray&, std::int32_t)
     }
 }
 
+com::Ptr<IMDDataType> TMDMember::MemberDataType()
+{
+    return com::Query<IMDDataType>(MDSlot(FNotOwnedObjects.get(), 0));
+}
+
+void TMDMember::SetMemberDataType(IMDDataType* value)
+{
+    PutMDSlot(FNotOwnedObjects.get(), 0, value);
+}
+
+QByteArray TMDMember::GetDataTypeName()
+{
+    return MDDataTypeName(MemberDataType().get());
+}
+
+QString TMDMember::GetScriptLanguage()
+{
+    return rtl::FromAnsi(FScriptLanguage);
+}
+
+void TMDMember::SetScriptLanguage(const QString& value)
+{
+    FScriptLanguage = rtl::ToAnsi(value);
+}
+
+// ---- TMDProperty ------------------------------------------------------------------------------------
+
+TMDProperty::TMDProperty(IQuilBase* owner, const QByteArray& scriptClassName)
+    : TMDMember(owner, scriptClassName)
+{
+    FPropertyID = com::CreateGuid();
+}
+
+void* TMDProperty::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<ICopyExtended, IMDPropertyNumber, IMDScriptImplementation, IMDProperty>(
+            this, iid))
+        return p;
+    return TMDMember::GetInterface(iid);
+}
+
 void TMDProperty::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag)
 {
     if (object && object->GetObjectType() == kMDToDoType) {
         FToDoItems->Remove(object);
         return;
     }
-    TMDBase::DoRemoveObjectLink(object, name, flag);
+    TMDMember::DoRemoveObjectLink(object, name, flag);
 }
 
 void TMDProperty::InitNewObject()
 {
-    TMDBase::InitNewObject();
+    TMDMember::InitNewObject();
     FExternal = true;
 }
 
@@ -92,34 +129,19 @@ void TMDProperty::GetScriptImplementation(std::int32_t kind, TMDScriptImplementa
     if (kind == 1) SplitScriptImplementation(FSetScriptMethod, record);
 }
 
-QByteArray TMDProperty::GetDataTypeName()
-{
-    return MDDataTypeName(GetDataType().get());
-}
-
 QByteArray TMDProperty::GetDataTypeConstantName()
 {
     return MDDataTypeConstantName(GetDataType().get());
 }
 
-QString TMDProperty::GetScriptLanguage()
-{
-    return rtl::FromAnsi(FScriptLanguage);
-}
-
-void TMDProperty::SetScriptLanguage(const QString& value)
-{
-    FScriptLanguage = rtl::ToAnsi(value);
-}
-
 com::Ptr<IMDDataType> TMDProperty::GetDataType()
 {
-    return com::Query<IMDDataType>(MDSlot(FNotOwnedObjects.get(), 0));
+    return MemberDataType();
 }
 
 void TMDProperty::SetDataType(IMDDataType* value)
 {
-    PutMDSlot(FNotOwnedObjects.get(), 0, value);
+    SetMemberDataType(value);
 }
 
 // The "GetMethod" and "SetMethod" texts of a property; an association property has none.
@@ -208,21 +230,16 @@ void TMDPropertyFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
 
 // ---- TMDMethod --------------------------------------------------------------------------------------
 
-TMDMethod::TMDMethod(IQuilBase* owner, const QByteArray& scriptClassName) : TMDBase(owner, scriptClassName)
+TMDMethod::TMDMethod(IQuilBase* owner, const QByteArray& scriptClassName) : TMDMember(owner, scriptClassName)
 {
     FParams = NewMDList(FOwnedLists.get(), QStringLiteral("Params"));
-    FAttributes = NewMDList(FNotOwnedLists.get(), QStringLiteral("Attributes"));
-    FToDoItems = NewMDList(FNotOwnedLists.get(), QStringLiteral("ToDoItems"));
-    PutMDSlot(FNotOwnedObjects.get(), 0, nullptr);
     FMethodID = com::CreateGuid();
 }
 
 void* TMDMethod::GetInterface(const IID& iid)
 {
-    if (void* p =
-            com::FindInterface<IMDScriptImplementation, IToDoItemsHolder, IMDMember, IMDMethod>(this, iid))
-        return p;
-    return TMDBase::GetInterface(iid);
+    if (void* p = com::FindInterface<IMDScriptImplementation, IMDMethod>(this, iid)) return p;
+    return TMDMember::GetInterface(iid);
 }
 
 com::Ptr<IQuilBase> TMDMethod::CreateNewObjectByFactory(std::int32_t objectType,
@@ -238,24 +255,6 @@ QString TMDMethod::GenerateNameInRoot(IQuilBase* object)
     return QStringLiteral("Param%1").arg(++FParamNameCounter);
 }
 
-void TMDMethod::LinkObject(IQuilBase* object, const QByteArray&, std::int32_t)
-{
-    if (!object) return;
-    switch (object->GetObjectType()) {
-    case kMDToDoType:
-        AddMDLinkOnce(FToDoItems.get(), object);
-        break;
-    case MDObjectType::DataType:
-        PutMDSlot(FNotOwnedObjects.get(), 0, object);
-        break;
-    case MDObjectType::Attribute:
-        AddMDLinkOnce(FAttributes.get(), object);
-        break;
-    default:
-        break;
-    }
-}
-
 void TMDMethod::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag)
 {
     const std::int32_t type = object ? object->GetObjectType() : flag;
@@ -267,7 +266,7 @@ void TMDMethod::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, st
 
 void TMDMethod::InitNewObject()
 {
-    TMDBase::InitNewObject();
+    TMDMember::InitNewObject();
     FMethodID = com::CreateGuid();
     FExternal = true;
 }
@@ -282,7 +281,7 @@ void TMDMethod::AddChildToList(IQuilBase* object)
 void TMDMethod::ConsolidateReferences()
 {
     FParamNameCounter = MDHighestSuffix(FParams.get(), QStringLiteral("Param"));
-    TMDBase::ConsolidateReferences();
+    TMDMember::ConsolidateReferences();
 }
 
 void TMDMethod::GetScriptImplementation(std::int32_t kind, TMDScriptImplementation& record)
@@ -292,29 +291,14 @@ void TMDMethod::GetScriptImplementation(std::int32_t kind, TMDScriptImplementati
     record.Params = FParams;
 }
 
-QByteArray TMDMethod::GetDataTypeName()
-{
-    return MDDataTypeName(GetResultDataType().get());
-}
-
-QString TMDMethod::GetScriptLanguage()
-{
-    return rtl::FromAnsi(FScriptLanguage);
-}
-
-void TMDMethod::SetScriptLanguage(const QString& value)
-{
-    FScriptLanguage = rtl::ToAnsi(value);
-}
-
 com::Ptr<IMDDataType> TMDMethod::GetResultDataType()
 {
-    return com::Query<IMDDataType>(MDSlot(FNotOwnedObjects.get(), 0));
+    return MemberDataType();
 }
 
 void TMDMethod::SetResultDataType(IMDDataType* value)
 {
-    PutMDSlot(FNotOwnedObjects.get(), 0, value);
+    SetMemberDataType(value);
 }
 
 QString TMDMethod::GetParamsText()

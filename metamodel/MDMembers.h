@@ -8,45 +8,12 @@
 #include "model/Category.h"
 #include "model/CopyManagerIntf.h"
 
-// Script class "MDProperty".
-class TMDPropertyFactory : public TMDBaseFactory {
-    ZMR_QUILAO_FACTORY(TMDPropertyFactory, TMDBaseFactory, "MDProperty")
+// What properties and methods share: the member fields, the data type (a method's result) at the
+// first single reference, and the links to to-do items, the data type and attributes.
+class TMDMember : public TMDBase, public virtual IToDoItemsHolder, public virtual IMDMember {
 public:
-    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
-};
+    TMDMember(IQuilBase* owner, const QByteArray& scriptClassName);
 
-class TMDProperty : public TMDBase,
-                    public virtual ICopyExtended,
-                    public virtual IMDPropertyNumber,
-                    public virtual IMDScriptImplementation,
-                    public virtual IToDoItemsHolder,
-                    public virtual IMDProperty {
-public:
-    TMDProperty(IQuilBase* owner, const QByteArray& scriptClassName);
-
-    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
-    {
-        return &TMDPropertyFactory::StaticClass();
-    }
-    std::int64_t GetInstanceSize() override { return sizeof(TMDProperty); }
-    std::int32_t GetObjectType() override { return MDObjectType::Property; }
-    QString GetObjectTypeName() override { return QStringLiteral("Property"); }
-    QString GetVerifyFunctionName() override { return QStringLiteral("VerifyProperty"); }
-    void LinkObject(IQuilBase* object, const QByteArray& name, std::int32_t flags) override;
-    void DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag) override;
-    void InitNewObject() override;
-
-    // --- ICopyExtended: a copy draws its own PropertyID ---
-    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
-    void CopyCreated(IQuilBase* original, ICopyManager* copyManager) override {}
-    void AfterChildCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
-    bool CanCopy() override { return true; }
-
-    std::int32_t GetPropertyNumber() override { return FPropertyNumber; }
-    void SetPropertyNumber(std::int32_t value) override { FPropertyNumber = value; }
-    void GetScriptImplementation(std::int32_t kind, TMDScriptImplementation& record) override;
-
-    // --- IMDMember ---
     GUID GetQuilPackageID() override { return FQuilPackageID; }
     void SetQuilPackageID(const GUID& id) override { FQuilPackageID = id; }
     bool GetExternal() override { return FExternal; }
@@ -62,6 +29,60 @@ public:
     void SetScriptLanguage(const QString& value) override;
     com::Ptr<IQuilList> GetToDoItems() override { return FToDoItems; }
     com::Ptr<IQuilList> GetAttributes() override { return FAttributes; }
+    // To-do items and attributes join their lists; a data type becomes the member's.
+    void LinkObject(IQuilBase* object, const QByteArray& name, std::int32_t flags) override;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+    com::Ptr<IMDDataType> MemberDataType();
+    void SetMemberDataType(IMDDataType* value);
+
+    GUID FQuilPackageID;
+    com::Ptr<IQuilList> FAttributes;
+    com::Ptr<IQuilList> FToDoItems;
+    QByteArray FConstantName;
+    QByteArray FScriptLanguage;
+    bool FExternal = false;
+    QString FDescription;
+    QString FNotes;
+};
+
+// Script class "MDProperty".
+class TMDPropertyFactory : public TMDBaseFactory {
+    ZMR_QUILAO_FACTORY(TMDPropertyFactory, TMDBaseFactory, "MDProperty")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TMDProperty : public TMDMember,
+                    public virtual ICopyExtended,
+                    public virtual IMDPropertyNumber,
+                    public virtual IMDScriptImplementation,
+                    public virtual IMDProperty {
+public:
+    TMDProperty(IQuilBase* owner, const QByteArray& scriptClassName);
+
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TMDPropertyFactory::StaticClass();
+    }
+    std::int64_t GetInstanceSize() override { return sizeof(TMDProperty); }
+    std::int32_t GetObjectType() override { return MDObjectType::Property; }
+    QString GetObjectTypeName() override { return QStringLiteral("Property"); }
+    QString GetVerifyFunctionName() override { return QStringLiteral("VerifyProperty"); }
+    void DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag) override;
+    void InitNewObject() override;
+
+    // --- ICopyExtended: a copy draws its own PropertyID ---
+    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    void CopyCreated(IQuilBase* original, ICopyManager* copyManager) override {}
+    void AfterChildCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    bool CanCopy() override { return true; }
+
+    std::int32_t GetPropertyNumber() override { return FPropertyNumber; }
+    void SetPropertyNumber(std::int32_t value) override { FPropertyNumber = value; }
+    void GetScriptImplementation(std::int32_t kind, TMDScriptImplementation& record) override;
+
     // --- IMDProperty ---
     QString GetCaption() override { return FCaption; }
     void SetCaption(const QString& value) override { FCaption = value; }
@@ -96,7 +117,6 @@ protected:
     void* GetInterface(const IID& iid) override;
 
 private:
-    GUID FQuilPackageID;
     QString FGetMethod;
     QString FSetMethod;
     bool FReadOnly = false;
@@ -104,18 +124,11 @@ private:
     bool FOverridable = false;
     bool FDynamic = false;
     QString FDefaultValue;
-    com::Ptr<IQuilList> FAttributes;
     GUID FPropertyID;
-    QByteArray FConstantName;
     std::int32_t FPropertyNumber = 0;
-    QByteArray FScriptLanguage;
     QString FGetScriptMethod;
     QString FSetScriptMethod;
     QString FCaption;
-    QString FDescription;
-    bool FExternal = false;
-    QString FNotes;
-    com::Ptr<IQuilList> FToDoItems;
 };
 
 // Script class "MDMethod".
@@ -125,10 +138,7 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TMDMethod : public TMDBase,
-                  public virtual IMDScriptImplementation,
-                  public virtual IToDoItemsHolder,
-                  public virtual IMDMethod {
+class TMDMethod : public TMDMember, public virtual IMDScriptImplementation, public virtual IMDMethod {
 public:
     TMDMethod(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -146,7 +156,6 @@ public:
     // "Param" and the next number.
     QString GenerateNameInRoot(IQuilBase* object) override;
     QString GenerateChildName(IQuilBase* child) override { return GenerateNameInRoot(child); }
-    void LinkObject(IQuilBase* object, const QByteArray& name, std::int32_t flags) override;
     void DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag) override;
     void InitNewObject() override;
     void AddChildToList(IQuilBase* object) override;
@@ -154,22 +163,6 @@ public:
 
     void GetScriptImplementation(std::int32_t kind, TMDScriptImplementation& record) override;
 
-    // --- IMDMember ---
-    GUID GetQuilPackageID() override { return FQuilPackageID; }
-    void SetQuilPackageID(const GUID& id) override { FQuilPackageID = id; }
-    bool GetExternal() override { return FExternal; }
-    void SetExternal(bool value) override { FExternal = value; }
-    QString GetDescription() override { return FDescription; }
-    void SetDescription(const QString& value) override { FDescription = value; }
-    QString GetNotes() override { return FNotes; }
-    void SetNotes(const QString& value) override { FNotes = value; }
-    QByteArray GetConstantName() override { return FConstantName; }
-    void SetConstantName(const QByteArray& value) override { FConstantName = value; }
-    QByteArray GetDataTypeName() override;
-    QString GetScriptLanguage() override;
-    void SetScriptLanguage(const QString& value) override;
-    com::Ptr<IQuilList> GetToDoItems() override { return FToDoItems; }
-    com::Ptr<IQuilList> GetAttributes() override { return FAttributes; }
     // --- IMDMethod ---
     com::Ptr<IQuilList> GetParams() override { return FParams; }
     com::Ptr<IMDDataType> GetResultDataType() override;
@@ -188,18 +181,10 @@ protected:
     void* GetInterface(const IID& iid) override;
 
 private:
-    GUID FQuilPackageID;
     GUID FMethodID;
-    com::Ptr<IQuilList> FAttributes;
-    com::Ptr<IQuilList> FToDoItems;
-    QByteArray FConstantName;
     std::int32_t FParamNameCounter = 0;
-    QByteArray FScriptLanguage;
-    bool FExternal = false;
     com::Ptr<IQuilList> FParams;
     QString FGetMethod;
-    QString FDescription;
-    QString FNotes;
 };
 
 // Script class "MDMethodParam".

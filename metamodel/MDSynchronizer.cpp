@@ -482,6 +482,14 @@ void TMDMetaModelSync::SynchronizeMembers(const TSyncClassDef& def, IMDClass* cl
 void TMDMetaModelSync::LinkAttributes(IQuilBase* owner, IQuilList* list, IQuilAOMember* member,
                                       std::int32_t linkKind)
 {
+    // Already the member's attributes, in its order: nothing to do.
+    const auto codes = com::Query<_IPropertyAttributes>(member);
+    bool same = codes && codes->GetAttributeCount() == list->GetCount();
+    for (int a = 0; same && a < list->GetCount(); ++a) {
+        const auto attribute = SyncItem<IMDAttribute>(list, a);
+        same = attribute && attribute->GetConstantValue() == codes->GetAttribute(a);
+    }
+    if (same) return;
     for (int i = list->GetCount() - 1; i >= 0; --i) {
         const auto attribute = SyncItem<IQuilBase>(list, i);
         list->Delete(i);

@@ -24,6 +24,7 @@
 #include "graphics/layout/AutoLayoutRegistration.h"
 #include "logical/LERIntf.h"
 #include "logical/LERRegistration.h"
+#include "metamodel/MDRegistration.h"
 #include "model/ModelBaseServices.h"
 #include "packages/CustomMenuManager.h"
 #include "packages/PackageIntf.h"
@@ -461,7 +462,8 @@ void InitializeSystem()
     Log(QStringLiteral("After Initialize Unit PackageManagerS"));
     RegisterPhysicalStructures();
     Log(QStringLiteral("After Initialize Unit PERStruc"));
-    NotBuilt(QStringLiteral("After Initialize Unit Package MDStruct"), "TMDModelDef");
+    RegisterMetamodelPrototypes(static_cast<IPackageManager*>(g_packageManager.get()));
+    Log(QStringLiteral("After Initialize Unit Package MDStruct"));
     RegisterLogicalPrototypes(static_cast<IPackageManager*>(g_packageManager.get()));
     NotBuilt(QStringLiteral("After Initialize Quil3_ClassPrototypeManager"), "TQuilClassPrototypeManager");
     NotBuilt(QStringLiteral("After Quil3 Component Register"), "form components");
@@ -471,6 +473,7 @@ void InitializeSystem()
     // 23. - 25. The application object and its settings.
     TQuilApplication* const application = CreateQuilApplication();
     application->RegisterModelClass(LERObjectType::Model, &CreateLogicalModel);
+    application->RegisterModelClass(MDObjectType::Model, &CreateMetamodel);
     Log(QStringLiteral("After Create QuilApplication"));
     application->Initialize();
     Log(QStringLiteral("After Initialize QuilApplication"));

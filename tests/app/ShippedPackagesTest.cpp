@@ -7,6 +7,7 @@
 #include "core/ObjectManager.h"
 #include "core/QuilLog.h"
 #include "logical/LERRegistration.h"
+#include "metamodel/MDRegistration.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
 #include "packages/items/ClassDefItems.h"
@@ -51,19 +52,21 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
     RegisterPhysicalStructures();
     RegisterLogicalPrototypes(static_cast<IPackageManager*>(manager.get()));
+    RegisterMetamodelPrototypes(static_cast<IPackageManager*>(manager.get()));
     manager->LoadPackages();
 
-    // The root, the logical model definition, one package per platform family, which carries the
+    // The root, the logical and the metamodel definitions, one package per platform family, which carries the
     // family's database types and the definitions of its versions, and the user package.
     const auto packages = manager->GetPackages();
-    EXPECT_EQ(packages->GetCount(), 18);
+    EXPECT_EQ(packages->GetCount(), 19);
     QStringList names;
     for (int i = 0; i < packages->GetCount(); ++i)
         names << packages->Get(i)->GetName();
     EXPECT_EQ(packages->GetById(RootPackageId())->GetName(), QStringLiteral("Root"));
     EXPECT_EQ(packages->GetById(UserPackageId())->GetName(), QStringLiteral("My Package"));
-    EXPECT_TRUE(names.contains(QStringLiteral("Logical Model"))) << names.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(manager->GetModelDefs()->GetCount(), 43);
+    EXPECT_TRUE(names.contains(QStringLiteral("Logical Model")))
+        << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(manager->GetModelDefs()->GetCount(), 44);
     EXPECT_EQ(manager->GetDatabaseTypes()->GetCount(), 17);
     const auto folders = manager->GetScriptFolders();
     ASSERT_TRUE(folders);

@@ -45,9 +45,10 @@ QString SourceFolder()
 
 QStringList PackageFiles()
 {
-    // The logical model's package ships beside them; it is the logical model tests' own.
+    // The logical model's and the metamodel's packages ship beside them; they are their tests' own.
     QStringList files = QDir(SourceFolder()).entryList({QStringLiteral("*.zxg")}, QDir::Files, QDir::Name);
     files.removeAll(QStringLiteral("Logical Model.zxg"));
+    files.removeAll(QStringLiteral("Metamodel.zxg"));
     return files;
 }
 

@@ -296,3 +296,21 @@ TEST(PostParseChecks, QueueLifecycle)
     chunk->Parse();
     EXPECT_EQ(chunk->FirstCheck(), nullptr);
 }
+
+TEST(PostParseChecks, QueuedByGrammarActionsAndRunAfterTheParse)
+{
+    // The test language queues check 47 on the select list of a subquery used as a value.
+    Script two = ParseFirst("SELECT (SELECT a, b FROM t) FROM u");
+    EXPECT_EQ(Messages(*two.First()),
+              std::vector<std::string>{
+                  "611:1:ERROR: line 1, column 16, ending line 1, column 19: Found 'a, b': This "
+                  "query does not return a single value"});
+    EXPECT_FALSE(two.First()->ParseResult());
+    Script one = ParseFirst("SELECT (SELECT a FROM t) FROM u");
+    EXPECT_TRUE(Messages(*one.First()).empty());
+    EXPECT_TRUE(one.First()->ParseResult());
+    // A rejected parse runs no check.
+    Script failed = ParseFirst("SELECT (SELECT a, b FROM t) FROM");
+    for (const std::string& m : Messages(*failed.First()))
+        EXPECT_EQ(m.find("611:"), std::string::npos) << m;
+}

@@ -540,9 +540,15 @@ void ToyGrammar::Build(int action, ParseStack* stack, int n)
         result = SemanticValue(make(RPN_SelectItem));
         return;
     case A::SubQueryExpr:
-    case A::TypeCtor:
-        result = SemanticValue(make(A(action) == A::TypeCtor ? RPN_DataType : RPN_Expr));
+    case A::TypeCtor: {
+        SyntaxNode* node = make(A(action) == A::TypeCtor ? RPN_DataType : RPN_Expr);
+        // A subquery used as a value must return one column (post-parse check 47).
+        if (A(action) == A::SubQueryExpr && node)
+            if (SyntaxNode* clause = node->FindChild(RPN_SelectClause))
+                if (SyntaxNode* list = clause->FindChild(RPN_SelectList)) list->QueueCheck(47);
+        result = SemanticValue(node);
         return;
+    }
     case A::None:
         // A rule of several symbols without an action of its own keeps them all.
         if (n > 1) {

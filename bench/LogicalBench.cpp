@@ -2,8 +2,14 @@
 // each with its first attribute as primary key, 1.5 N relationships between entities picked at
 // random (a fixed seed), all shown on three AutoFill workspaces, on a definition with the shipped
 // data types. Run for N = 2,000 and 4,000.
+//
+// Also: pasting 500 entities whose attributes are bound to 50 domains (with defaults) from transfer
+// text into a second model, pasting one entity 1,000 times into one model (each copy renamed), and
+// running the model's self-test suite over the 2,000-entity model.
 
+#include "core/QuilLog.h"
 #include "logical/LERAttribute.h"
+#include "logical/LERDomain.h"
 #include "logical/LEREntity.h"
 #include "logical/LERModel.h"
 #include "logical/LERModelDef.h"
@@ -11,6 +17,7 @@
 #include "logical/LERWorkSpace.h"
 #include "model/HistoryManagerIntf.h"
 #include "model/ModelBaseServices.h"
+#include "model/QuilTestCase.h"
 #include "model/persistence/FormatterModelXML.h"
 #include "model/persistence/ModelFileServices.h"
 
@@ -197,6 +204,94 @@ void BM_LoadLogicalModel(benchmark::State& state)
     SetCounters(state, bench.Counts, bench.FileName);
 }
 
+com::Ptr<TLERModel> EmptyModel()
+{
+    const auto object = CreateLogicalModel(nullptr, QByteArray(), g_definition.get());
+    auto model = com::Ptr<TLERModel>(dynamic_cast<TLERModel*>(object->AsObject()));
+    model->NewId();
+    model->InitNewObject();
+    return model;
+}
+
+// The transfer text of `entities` entities of three attributes, the second bound to one of `domains`
+// domains that each have a default.
+QString EntitiesWithDomainsText(int entities, int domains)
+{
+    const auto source = EmptyModel();
+    const auto integer = g_definition->FindDataTypeByName(QStringLiteral("Integer"));
+    std::vector<com::Ptr<IQuilBase>> made;
+    for (int d = 0; d < domains; ++d) {
+        const auto domain = source->CreateNewObject(LERObjectType::Domain, QString());
+        com::Query<ILERDomain>(domain)->SetDataType(com::Query<ILERDataType>(integer).get());
+        const auto value = source->CreateNewObject(LERObjectType::Default, QString());
+        com::Query<ILERDomain>(domain)->SetDefault(com::Query<ILERDefault>(value).get());
+        value->LinkObject(domain.get(), QByteArray(), 0);
+        made.push_back(domain);
+    }
+    const auto external = source->CreateExternalCopyManager();
+    for (int e = 0; e < entities; ++e) {
+        const auto entity = source->CreateNewObject(LERObjectType::Entity, QString());
+        for (int a = 0; a < 3; ++a) {
+            const auto attribute =
+                com::Query<ILERAttribute>(entity->CreateNewObject(LERObjectType::Attribute, QString()));
+            attribute->ChangeDataType(a == 1 ? made[e % domains].get() : integer.get());
+        }
+        external->AddObject(entity.get());
+    }
+    const QString text = external->CopyToText();
+    Release(static_cast<IQuilBase*>(source.get()));
+    return text;
+}
+
+void BM_PasteEntitiesWithDomains(benchmark::State& state)
+{
+    const QString text = EntitiesWithDomainsText(static_cast<int>(state.range(0)), 50);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto target = EmptyModel();
+        const auto manager = target->CreateExternalCopyManager();
+        state.ResumeTiming();
+        manager->PasteFromText(target.get(), text);
+        state.PauseTiming();
+        if (manager->GetFailed() || target->GetEntities()->GetCount() != state.range(0))
+            state.SkipWithError("the paste failed");
+        Release(static_cast<IQuilBase*>(target.get()));
+        state.ResumeTiming();
+    }
+    state.counters["text_MB"] = static_cast<double>(text.size()) * 2 / (1024.0 * 1024.0);
+}
+
+void BM_PasteCopiesOfOneEntity(benchmark::State& state)
+{
+    const QString text = EntitiesWithDomainsText(1, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto target = EmptyModel();
+        state.ResumeTiming();
+        for (int i = 0; i < state.range(0); ++i)
+            target->CreateExternalCopyManager()->PasteFromText(target.get(), text);
+        state.PauseTiming();
+        if (target->GetEntities()->GetCount() != state.range(0)) state.SkipWithError("a paste failed");
+        Release(static_cast<IQuilBase*>(target.get()));
+        state.ResumeTiming();
+    }
+}
+
+void BM_TestLogicalModel(benchmark::State& state)
+{
+    TBenchModel& bench = BenchModel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto before = GlobalLog->GetCount();
+        const auto suite = com::Query<IQuilTestSuite>(bench.Model->CreateTestSuite());
+        suite->Run();
+        if (GlobalLog->GetCount() - before != 2) state.SkipWithError("the model failed its tests");
+    }
+    SetCounters(state, bench.Counts);
+}
+
+BENCHMARK(BM_PasteEntitiesWithDomains)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteCopiesOfOneEntity)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestLogicalModel)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateLogicalModel)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLogicalModel)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLogicalModel)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -198,6 +198,7 @@ void TQuilTestCase::Check(bool condition, const QString& message)
 
 TQuilObjects TQuilTestCase::GetAllObjects()
 {
+    if (FSharedObjects) return *FSharedObjects;
     TQuilObjects objects;
     CollectOwnedObjects(FRoot.get(), objects);
     return objects;
@@ -253,8 +254,21 @@ void TQuilTestSuite::SetRoot(IQuilBase* root)
 void TQuilTestSuite::Run()
 {
     LogTestMessage(QStringLiteral("Test Start"), QStringLiteral("Test Start"), kLogInformation);
-    for (const auto& testCase : FTestCases)
-        testCase->RunAll();
+    auto objects = std::make_shared<TQuilObjects>();
+    CollectOwnedObjects(FRoot.get(), *objects);
+    const auto share = [](IQuilTestCase* testCase, std::shared_ptr<const TQuilObjects> shared) {
+        if (auto* own = dynamic_cast<TQuilTestCase*>(testCase)) own->ShareAllObjects(std::move(shared));
+    };
+    for (const auto& testCase : FTestCases) {
+        share(testCase.get(), objects);
+        try {
+            testCase->RunAll();
+        } catch (...) {
+            share(testCase.get(), nullptr);
+            throw;
+        }
+        share(testCase.get(), nullptr);
+    }
     for (const auto& testCase : FTestCases)
         for (int i = 0; i < testCase->GetTestCount(); ++i) {
             const QuilTest* record = testCase->GetTestRecord(i);

@@ -132,6 +132,9 @@ public:
     // Logs "Failed test <class>.<test>" with the message when the condition is false.
     void Check(bool condition, const QString& message);
     TQuilObjects GetAllObjects();
+    // While set, GetAllObjects answers this collection: the tests only read, so one walk serves a
+    // whole run.
+    void ShareAllObjects(std::shared_ptr<const TQuilObjects> objects) { FSharedObjects = std::move(objects); }
     TQuilObjects GetObjectsOfType(std::int32_t objectType);
     static com::Ptr<IQuilBase> GetActiveModel();
 
@@ -159,6 +162,7 @@ protected:
     std::vector<std::unique_ptr<QuilTest>> FTests;
     std::vector<TTestEntry> FEntries;
     QuilTest* FCurrentTest = nullptr;
+    std::shared_ptr<const TQuilObjects> FSharedObjects;
 };
 
 class TQuilTestSuite : public TQuilInterfacedObject, public IQuilTestSuite, public IQuilTestRunner {

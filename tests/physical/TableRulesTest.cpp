@@ -4,6 +4,7 @@
 #include "TableFixture.h"
 
 #include "core/QuilException.h"
+#include "core/QuilLog.h"
 
 using namespace phystest;
 
@@ -116,4 +117,31 @@ TEST_F(PhysicalTest, RelationshipDefaultsAndChecks)
     EXPECT_EQ(foreignKey->GetName(), QStringLiteral("FK ID - ID"));
     foreignKey->SetName(QStringLiteral("other"));
     EXPECT_EQ(foreignKey->GetName(), QStringLiteral("FK ID - ID"));
+}
+
+TEST_F(PhysicalTest, TheForeignKeyCheckLogsTheTypeItTakesAway)
+{
+    const auto model = NewModel();
+    const auto p = NewTable(model.get(), QStringLiteral("P"), {QStringLiteral("ID")});
+    const auto c = NewTable(model.get(), QStringLiteral("C"), {});
+    AddKeyColumns(PrimaryKeyOf(p.get()).get(), {QStringLiteral("ID")});
+    const auto relation = Relate(model.get(), p.get(), c.get(), false);
+    ASSERT_TRUE(Column(p.get(), QStringLiteral("ID"))->GetDataType());
+    const auto money =
+        AsBase(model.get())->CreateNewObject(PERObjectType::UserDataType, QStringLiteral("money"));
+    const auto child = Column(c.get(), QStringLiteral("ID"));
+    child->SetDataType(nullptr);
+    child->SetUserDataType(com::Query<IPERUserDataType>(money).get());
+    const int from = GlobalLog->GetCount();
+    com::Query<IQuilBase>(relation->GetForeignKeys()->Get(0))->AsObject()->CheckValidity();
+    QStringList texts;
+    for (std::int32_t i = from; i < GlobalLog->GetCount(); ++i)
+        texts << GlobalLog->GetShortText(i);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Child Attribute \"ID\" of Entity \"C\" takes the data type of "
+                                              "Parent Attribute \"ID\" of Entity \"P\" in "
+                                              "place of \"money\".")))
+        << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(child->GetUserDataType());
+    EXPECT_TRUE(com::SameObject(child->GetDataType().get(),
+                                Column(p.get(), QStringLiteral("ID"))->GetDataType().get()));
 }

@@ -18,8 +18,6 @@ namespace testsupport {
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_home;
-
 void SetEnv(const char* name, const QString& value)
 {
     ::setenv(name, QFile::encodeName(value).constData(), 1);
@@ -28,11 +26,13 @@ void SetEnv(const char* name, const QString& value)
 class PerTestHome : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        g_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zmr-test-XXXXXX"));
-        const QString home = g_home->path();
+        CurrentHome() =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zmr-test-XXXXXX"));
+        const QString home = CurrentHome()->path();
         for (const char* sub : {"config", "data", "cache", "state", "runtime", "Documents"})
             QDir(home).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(home + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         SetEnv("HOME", home);
         SetEnv("XDG_CONFIG_HOME", home + QStringLiteral("/config"));
         SetEnv("XDG_DATA_HOME", home + QStringLiteral("/data"));
@@ -41,48 +41,18 @@ class PerTestHome : public ::testing::EmptyTestEventListener {
         SetEnv("XDG_RUNTIME_DIR", home + QStringLiteral("/runtime"));
         SetEnv("XDG_DOCUMENTS_DIR", home + QStringLiteral("/Documents"));
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { g_home.reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { CurrentHome().reset(); }
 };
 
 } // namespace
-
-QString HomeDir()
-{
-    return g_home ? g_home->path() : QDir::homePath();
-}
-
-QString TempPath(const QString& relative)
-{
-    const QString path = HomeDir() + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return path;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString FixturePath(const QString& relative)
-{
-    return QStringLiteral(ZMR_FIXTURES_DIR "/") + relative;
-}
 
 } // namespace testsupport
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
 #ifdef ZMR_TEST_GUI
     QApplication app(argc, argv);
 #else

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <utility>
+
 struct IQuilBase;
 struct IHistorySnapShot;
 struct IInterfaceList;
@@ -49,11 +51,12 @@ struct IHistoryManager : virtual IUnknown {
     virtual void RecordChangeWithId(IQuilBase* object, const GUID& linkId) = 0;
 };
 
-// Runs work as one undo step under key (no step without a history); the step is closed also when
-// the work fails, so that later changes do not fall into it.
-template <class Work> void InUndoStep(IHistoryManager* history, const GUID& key, Work&& work)
+// Runs work as one undo step under key with the caption (no step without a history); the step is
+// closed also when the work fails, so that later changes do not fall into it.
+template <class Work>
+void InUndoStep(IHistoryManager* history, const GUID& key, const QString& caption, Work&& work)
 {
-    if (history) history->BeginStep(key, QString());
+    if (history) history->BeginStep(key, caption);
     try {
         work();
     } catch (...) {
@@ -61,4 +64,10 @@ template <class Work> void InUndoStep(IHistoryManager* history, const GUID& key,
         throw;
     }
     if (history) history->EndStep();
+}
+
+// The same without a caption.
+template <class Work> void InUndoStep(IHistoryManager* history, const GUID& key, Work&& work)
+{
+    InUndoStep(history, key, QString(), std::forward<Work>(work));
 }

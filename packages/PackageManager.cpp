@@ -929,6 +929,9 @@ void TPackageManager::AddChildToList(IQuilBase* object)
     case HTMLLayout:
         list = FLayouts.get();
         break;
+    case ModelDefPlaceholder:
+        list = FModelDefList.get();
+        break;
     default:
         // Convertor rules are declared by the conversion subsystem, which is not part of this build.
         if (FPrototypes->FindClass(kind)) FModelDefList->Add(object);

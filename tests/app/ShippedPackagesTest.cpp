@@ -3,6 +3,8 @@
 
 #include "ConfigTestSupport.h"
 
+#include "tests/app/AppModelFixtures.h"
+
 #include "core/ObjectManager.h"
 #include "core/QuilLog.h"
 #include "packages/PackageIntf.h"
@@ -26,14 +28,7 @@ QString ResourcesRoot()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
 }
 
-class TShippedManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
+using TShippedManager = apptest::TFolderPackageManager;
 
 TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
 {
@@ -60,6 +55,15 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
     EXPECT_EQ(names, (QStringList{QStringLiteral("Root"), QStringLiteral("My Package")}));
     EXPECT_EQ(manager->GetPackages()->Get(0)->GetId(), RootPackageId());
     EXPECT_EQ(manager->GetPackages()->Get(1)->GetId(), UserPackageId());
+    // The root package is a system package: read-only unless the expert mode is on.
+    const auto root = com::Query<IPackage>(manager->GetPackages()->Get(0));
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->GetSystem());
+    EXPECT_EQ(root->GetPackageKind(), 1);
+    EXPECT_TRUE(root->IsReadOnly());
+    const auto user = com::Query<IPackage>(manager->GetPackages()->Get(1));
+    EXPECT_EQ(user->GetPackageKind(), 3);
+    EXPECT_FALSE(user->IsReadOnly());
     const auto folders = manager->GetScriptFolders();
     ASSERT_TRUE(folders);
     bool rootFolder = false;

@@ -430,6 +430,68 @@ TEST_F(BinaryPackages, ThePackageManagerReadsBinaryPackagesFromItsFolders)
     rtl::SetUiPort(std::move(oldUi));
 }
 
+TEST_F(BinaryPackages, SavingAsBinaryReplacesTheXmlFileAndConvertingBackGivesTheSameText)
+{
+    auto oldUi = rtl::SetUiPort(std::make_unique<SilentUi>());
+    const QString folder = testsupport::TempPath(QStringLiteral("convert"));
+    QDir().mkpath(folder);
+    const QString xmlPath = folder + QStringLiteral("/Convert.zxg");
+    {
+        const auto manager = NewManager();
+        const auto package = AddPackageFile(manager.get(), QStringLiteral("Convert"), kRootId, folder,
+                                            QStringLiteral("Convert.zxg"));
+        package->SetLoadState(11);
+        package->SetDescription(QStringLiteral("Tools \u00e9"));
+        const auto top = NewItem(package.get(), kFolderType, QStringLiteral("Top"));
+        top->SetId(G(IdText(1)));
+        const auto main = NewItem(package.get(), kScriptType, QStringLiteral("Main"));
+        main->SetId(G(IdText(3)));
+        TreeItemOf(main.get())->SetParent(top.get());
+        SetText(main.get(), "Source", QStringLiteral("function main() {}"));
+        ASSERT_EQ(package->Save(), PackageSaveResult::Saved);
+    }
+    const QByteArray xml = testsupport::ReadFile(xmlPath);
+    ASSERT_FALSE(xml.isEmpty());
+    const auto entries = [&folder] {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+
+    // The package read from its XML file is written as a binary file, which replaces the XML file.
+    {
+        const auto converted = AddPackageFile(NewManager().get(), QStringLiteral("Convert"), kRootId, folder,
+                                              QStringLiteral("Convert.zxg"));
+        ASSERT_EQ(converted->SaveAsBinary(), PackageSaveResult::Saved);
+        EXPECT_EQ(converted->GetFileName(), QStringLiteral("Convert.zbg"));
+        EXPECT_FALSE(converted->IsModified());
+    }
+    EXPECT_EQ(entries(), QStringList({"Convert.zbg", "Convert.~zxg"}));
+    EXPECT_EQ(testsupport::ReadFile(folder + QStringLiteral("/Convert.~zxg")), xml)
+        << "the XML file is kept as backup";
+
+    // The folder gives one package, from the binary file, with everything in it.
+    const auto manager = Create<TFolderManager>(nullptr, QByteArray());
+    PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+    manager->LoadFolder(folder, QStringLiteral("*"));
+    ASSERT_EQ(manager->GetPackages()->GetCount(), 1);
+    const auto loaded = com::Query<IPackage>(manager->GetPackages()->Get(0));
+    auto* file = dynamic_cast<TPackageFile*>(loaded->AsObject());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->GetFileName(), QStringLiteral("Convert.zbg"));
+    loaded->LoadFully();
+    EXPECT_EQ(loaded->GetDescription(), QStringLiteral("Tools \u00e9"));
+
+    // Back to XML: the same text as before, and the binary file goes.
+    ASSERT_EQ(file->SaveAsXml(), PackageSaveResult::Saved);
+    EXPECT_EQ(file->GetFileName(), QStringLiteral("Convert.zxg"));
+    EXPECT_EQ(entries(), QStringList({"Convert.zxg", "Convert.~zbg", "Convert.~zxg"}));
+    EXPECT_EQ(QString::fromUtf8(testsupport::ReadFile(xmlPath)), QString::fromUtf8(xml));
+
+    PackageManager = nullptr;
+    manager->Remove(static_cast<IQuilBase*>(manager.get()));
+    manager->ReleaseTree();
+    rtl::SetUiPort(std::move(oldUi));
+}
+
 TEST_F(BinaryPackages, TruncatedAndDamagedFilesGiveTheFormatErrorAndNeverCrash)
 {
     WriteSample(QStringLiteral("Fuzz"), kRootId);

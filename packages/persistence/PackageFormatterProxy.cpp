@@ -205,8 +205,8 @@ HRESULT TPackageFormatterProxy::Save()
     }
     const auto internal = com::Query<_IPackage>(package);
     try {
-        if (const auto* object = dynamic_cast<TPackage*>(package->AsObject());
-            object && object->HasSkippedItems())
+        auto* object = dynamic_cast<TPackage*>(package->AsObject());
+        if (object && object->HasSkippedItems())
             throw EQuilException::CreateDetailed(
                 QStringLiteral("Package '%1' holds items that this version cannot read; writing it would "
                                "lose them.")
@@ -233,6 +233,7 @@ HRESULT TPackageFormatterProxy::Save()
             package->LoadFully();
             LoadOwnedItems(package.get());
         }
+        if (object) object->ConsolidateReadReferences();
         result = Write();
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const rtl::Exception*>(&e);

@@ -56,6 +56,14 @@ constexpr int kLogCategory = 1000;
 // The configuration object types that the application files into "Configs".
 constexpr std::int32_t kConfigTypes[] = {1007, 1008, 1009, 1045, 1079, 2023, 3014, 4050};
 
+// Projects are filed by identity: one project file opened twice gives two projects of one id.
+bool AppListHoldsObject(IQuilList* list, IQuilBase* object)
+{
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (com::Identity(list->Get(i).get()) == com::Identity(object)) return true;
+    return false;
+}
+
 TModel* AsModel(IUnknown* object)
 {
     const auto base = com::Query<IQuilBase>(object);
@@ -153,7 +161,12 @@ TQuilApplication::~TQuilApplication()
 {
     ReleaseCmdProviders();
     ReleaseModels();
-    // Projects and configurations are roots and trees of their own: each is cut loose.
+    ReleaseProjectsAndConfigs();
+}
+
+void TQuilApplication::ReleaseProjectsAndConfigs()
+{
+    // Projects and configurations are roots and trees of their own.
     for (const auto& list : {FProjects, FFactoryConfigs}) {
         while (list->GetCount() > 0) {
             const auto object = com::Query<_IQuilBaseInternal>(list->Get(list->GetCount() - 1));
@@ -197,9 +210,14 @@ com::Ptr<IQuilBase> TQuilApplication::CreateNewObjectByFactory(std::int32_t obje
         return project;
     }
     case ApplicationObjectType::ApplicationConfig:
-        return CreateObjectOfClass(BaseClassOf<TApplicationConfig>(), temp, init, factoryName);
-    case ApplicationObjectType::ApplicationServerConfig:
-        return CreateObjectOfClass(BaseClassOf<TApplicationConfigServer>(), temp, init, factoryName);
+    case ApplicationObjectType::ApplicationServerConfig: {
+        const auto config =
+            objectType == ApplicationObjectType::ApplicationConfig
+                ? CreateObjectOfClass(BaseClassOf<TApplicationConfig>(), temp, init, factoryName)
+                : CreateObjectOfClass(BaseClassOf<TApplicationConfigServer>(), temp, init, factoryName);
+        if (!temp) AddChildToList(config.get());
+        return config;
+    }
     case 121:
     case 1008:
     case 1009:
@@ -239,7 +257,7 @@ void TQuilApplication::AddChildToList(IQuilBase* object)
         return;
     }
     if (type == ProjectObjectType::Project) {
-        if (FProjects->IndexOfId(object->GetId()) < 0) FProjects->Add(object);
+        if (!AppListHoldsObject(FProjects.get(), object)) FProjects->Add(object);
         return;
     }
     if (std::find(std::begin(kConfigTypes), std::end(kConfigTypes), type) != std::end(kConfigTypes)) {
@@ -304,6 +322,10 @@ com::Ptr<IQuilBase> TQuilApplication::GetConfigByType(std::int32_t objectType)
 {
     for (const auto& config : ApplicationConfigs()) {
         const auto base = com::Query<IQuilBase>(config.get());
+        if (base && base->GetObjectType() == objectType) return base;
+    }
+    for (int i = 0; i < FFactoryConfigs->GetCount(); ++i) {
+        const auto base = com::Query<IQuilBase>(FFactoryConfigs->Get(i));
         if (base && base->GetObjectType() == objectType) return base;
     }
     return nullptr;
@@ -835,5 +857,6 @@ void FreeQuilApplication()
     g_application = nullptr;
     application->ReleaseCmdProviders();
     application->ReleaseModels();
+    application->ReleaseProjectsAndConfigs();
     application->Release();
 }

@@ -183,6 +183,9 @@ public:
     com::Ptr<IQuilList> GetProjects() { return FProjects; }
     // Deletes the providers left (at shutdown: they hold the application as their owner).
     void ReleaseCmdProviders();
+    // Projects and configurations hold the application as their owner: each is cut loose, so that
+    // the application can go.
+    void ReleaseProjectsAndConfigs();
 
     // --- IQuilApplication (the models' face) ---
     com::Ptr<IStorageModelParams> NewDefaultStorageParams() override;

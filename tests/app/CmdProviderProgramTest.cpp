@@ -141,10 +141,10 @@ const char* const kWorkPackage = R"(<?xml version="1.0" encoding="UTF-8"?>
   var project = Application.CreateNewObjectInternal(90);
   project.Name = 'Demo';
   var projects = Application.Projects;
-  Log.Information('projects: ' + projects.Count + ' ' + projects.Item(0).Name);
+  Log.Information('projects: ' + projects.Count + ' ' + projects.GetObject(0).Name);
 }
 function AddScript() {
-  var folder = System.GetInterfaceByName('PackageManager').ScriptFolders.Item(0);
+  var folder = System.GetInterface('PackageManager').ScriptFolders.GetObject(0);
   folder.CreateNewObjectInternal(105).Name = 'AddedBeforeShutdown';
 }</Source></Script></Scripts></Package>
 )";

@@ -214,6 +214,8 @@ void FinalizeUnits()
     // The open models hold the application object as their owner: it lets them go first.
     FreeQuilApplication();
     if (g_packageManager) {
+        // The folder watcher may wait for the main thread, which serves it only while it is stopped.
+        g_packageManager->StopFolderWatcher();
         DestroyPackageManager();
         g_packageManager = nullptr;
     }

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t kCommandLineCategory = 1048;
-constexpr std::int32_t kLogError = 4;
-
 const QString kSilentSwitch = QStringLiteral("-SILENT");
 const QString kZmrSwitch = QStringLiteral("-ZMR");
 const QString kExecuteScript = QStringLiteral("EXECUTE-SCRIPT");

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr std::int32_t kCommandLineCategory = 1048;
-constexpr std::int32_t kLogHint = 2;
-
 enum class TState {
     Start,
     CommandName,

@@ -10,8 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+// The log category of command-line failures.
+constexpr std::int32_t kCommandLineCategory = 1048;
 
 struct THasTableValue {
     QString Name;

@@ -27,6 +27,7 @@
 #include "model/workspace/WorkSpaceShape.h"
 #include "packages/PackageManagerIntf.h"
 #include "packages/items/ModelDef.h"
+#include "physical/PERModel.h"
 #include "platform/com/Guid.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/UiPort.h"
@@ -50,8 +51,7 @@ namespace {
 
 TQuilApplication* g_application = nullptr;
 
-constexpr int kLogError = 4;
-constexpr int kLogCategory = 1000;
+constexpr int kApplicationLogCategory = 1000;
 
 // The configuration object types that the application files into "Configs".
 constexpr std::int32_t kConfigTypes[] = {1007, 1008, 1009, 1045, 1079, 2023, 3014, 4050};
@@ -152,6 +152,7 @@ TQuilApplication::TQuilApplication(const QString& recentFilesIni) : TBase(nullpt
         FOwnedLists->Add(list->get());
     }
     RegisterObjectTypeClassNames(FObjectTypeClassNames);
+    RegisterModelClass(PERObjectType::Model, &NewPERModel);
     FRecentModels.LoadFromIni(recentFilesIni.isEmpty()
                                   ? QDir(GetProgramFolder()).filePath(QStringLiteral("recentFiles.ini"))
                                   : recentFilesIni);
@@ -302,8 +303,8 @@ void TQuilApplication::LoadRecentModels(bool all)
             LoadModelFromFile(item.FileName, 0, true);
         } catch (const EAbortLoadingModel&) {
         } catch (const std::exception& e) {
-            GlobalLog->AddMessage(QString::fromLocal8Bit(e.what()), item.FileName, kLogCategory, kLogError, 0,
-                                  false);
+            GlobalLog->AddMessage(QString::fromLocal8Bit(e.what()), item.FileName, kApplicationLogCategory,
+                                  kLogError, 0, false);
         }
     }
 }
@@ -432,9 +433,10 @@ com::Ptr<IQuilBase> TQuilApplication::OpenModel(const QString& fileName, bool sh
     try {
         return OpenModelFile(fileName, 0, showExplorer);
     } catch (const EQuilException& e) {
-        GlobalLog->AddMessage(e.ErrorText, e.Details, kLogCategory, kLogError, 0, false);
+        GlobalLog->AddMessage(e.ErrorText, e.Details, kApplicationLogCategory, kLogError, 0, false);
     } catch (const std::exception& e) {
-        GlobalLog->AddMessage(QString::fromLocal8Bit(e.what()), QString(), kLogCategory, kLogError, 0, false);
+        GlobalLog->AddMessage(QString::fromLocal8Bit(e.what()), QString(), kApplicationLogCategory, kLogError,
+                              0, false);
     }
     return nullptr;
 }
@@ -552,7 +554,14 @@ void TQuilApplication::ReleaseCmdProviders()
 
 void TQuilApplication::ReleaseModels()
 {
-    if (FModels) FModels->Clear();
+    // Each model still open goes with its whole tree, the last first: its objects refer to one
+    // another, so letting go of the list alone would keep them.
+    for (int i = FModels ? FModels->GetCount() - 1 : -1; i >= 0; --i) {
+        if (i >= FModels->GetCount()) continue;
+        const auto model = FModels->GetModel(i);
+        FModels->GetModels()->Delete(i);
+        if (const auto base = com::Query<IQuilBase>(model.get())) base->Delete();
+    }
     FRepeatPlacements.clear();
 }
 

@@ -22,7 +22,10 @@
 #include "core/PathTools.h"
 #include "core/QuilException.h"
 #include "core/QuilLog.h"
+#include "editing/EditObjectRegistration.h"
 #include "graphics/layout/AutoLayoutRegistration.h"
+#include "logical/LERIntf.h"
+#include "logical/LERRegistration.h"
 #include "model/ModelBaseServices.h"
 #include "packages/CustomMenuManager.h"
 #include "packages/PackageIntf.h"
@@ -35,13 +38,14 @@
 #include "packages/items/DefinitionItems.h"
 #include "packages/items/ModelDef.h"
 #include "packages/items/ScriptItems.h"
+#include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Object.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/UiPort.h"
-#include "platform/vcl/QtClipboardPort.h"
+#include "app/QtClipboardPort.h"
 #include "platform/vcl/QtUiPort.h"
 #include "scripting/BaseTemplateManager.h"
 #include "scripting/ExtFunctionExecutorPool.h"
@@ -141,11 +145,6 @@ QString QuotedArgument(const QString& argument)
     return parts.join(QLatin1Char(','));
 }
 
-QString FolderKey(const QString& folder)
-{
-    return AddTrailingBackslash(QDir::cleanPath(PathWithSlashes(folder)));
-}
-
 } // namespace
 
 void SetProgramArguments(const QStringList& arguments)
@@ -201,6 +200,7 @@ void InitializeUnits()
     InstallMethodExecutionThread();
     InstallApplicationClassDefStructs();
     RegisterAutoLayoutEngines();
+    InstallEditObjectFactories();
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         SetClipboardPort(std::make_unique<vcl::QtClipboardPort>());
     SetUserPackageFolderSource(&UserPackageFolder);
@@ -220,6 +220,7 @@ void FinalizeUnits()
         g_packageManager = nullptr;
     }
     UninstallPackageScriptServices();
+    UninstallEditObjectFactories();
     ScriptEngineServices().CreateSystemObject = nullptr;
     PackageManagerServices() = TPackageManagerServices{};
     UnregisterScriptItemClasses();
@@ -255,13 +256,15 @@ void RegisterInstallation()
     if (!installations.OpenKey(QLatin1Char('\\') + InstallationsRegistryKey, true))
         throw rtl::Exception(
             QStringLiteral("Registry key \"%1\" cannot be opened.").arg(InstallationsRegistryKey));
-    const QString folder = FolderKey(GetExeDir() + QStringLiteral(".."));
+    const QString folder = InstallationFolderKey(GetExeDir() + QStringLiteral(".."));
     const QString counterName = QStringLiteral("InstallCounter");
     const int counter =
         installations.ValueExists(counterName) ? ConfigStrToInt(installations.ReadString(counterName)) : 0;
     for (int n = 0; n <= counter; ++n) {
         const QString name = QString::number(n);
-        if (installations.ValueExists(name) && FolderKey(installations.ReadString(name)) == folder) return;
+        if (installations.ValueExists(name) &&
+            InstallationFolderKey(installations.ReadString(name)) == folder)
+            return;
     }
     // Number 0 stands for the old generation's installation in the first run; ours start at 1.
     const int number = std::max(counter, 0) + 1;
@@ -357,16 +360,18 @@ void InitializeSystem()
     ScriptEngineServices().CreateSystemObject = &CreateQuilAOSystem;
     Log(QStringLiteral("After Create Package Manager"));
     Log(QStringLiteral("After Initialize Unit PackageManagerS"));
-    NotBuilt(QStringLiteral("After Initialize Unit PERStruc"), "TPERDatabaseDef");
+    RegisterPhysicalStructures();
+    Log(QStringLiteral("After Initialize Unit PERStruc"));
     NotBuilt(QStringLiteral("After Initialize Unit Package MDStruct"), "TMDModelDef");
-    NotBuilt(QStringLiteral("After Initialize Quil3_ClassPrototypeManager"),
-             "TLERModelDef, TQuilClassPrototypeManager");
+    RegisterLogicalPrototypes(static_cast<IPackageManager*>(g_packageManager.get()));
+    NotBuilt(QStringLiteral("After Initialize Quil3_ClassPrototypeManager"), "TQuilClassPrototypeManager");
     NotBuilt(QStringLiteral("After Quil3 Component Register"), "form components");
     NotBuilt(QStringLiteral("After Initialize QuilAO_ComponentsEditors"), "component property editors");
     NotBuilt(QStringLiteral("After Initialize quil3 FormDesigner"), "TQuilFormDesignerManager");
 
     // 23. - 25. The application object and its settings.
     TQuilApplication* const application = CreateQuilApplication();
+    application->RegisterModelClass(LERObjectType::Model, &CreateLogicalModel);
     Log(QStringLiteral("After Create QuilApplication"));
     application->Initialize();
     Log(QStringLiteral("After Initialize QuilApplication"));

@@ -71,14 +71,6 @@ const TSourceCopy kSourceCopies[] = {
     {"StylesPath", true, ""},   {"SelectedOTPsPath", false, ".zxo"},
 };
 
-// The first child element of that name, else a null node.
-msxml::Node ChildElement(const msxml::Node& parent, const QString& name)
-{
-    for (const msxml::Node& child : parent.ChildNodes())
-        if (child.Type() == msxml::NodeType::Element && child.NodeName() == name) return child;
-    return {};
-}
-
 // The settings of "Application.zxc" as the start-up reads them: the text of a child element of the
 // root; empty when the file is missing or unreadable, or the element is missing.
 class TPathsConfig {
@@ -92,7 +84,7 @@ public:
     QString Setting(const QString& name) const
     {
         if (!FLoaded) return QString();
-        return ChildElement(FDocument.DocumentElement(), name).Text();
+        return FDocument.DocumentElement().ChildElement(name).Text();
     }
     // The text of "/<root>/<name>" when the root element has that name.
     QString Node(const QString& root, const QString& name) const
@@ -100,14 +92,14 @@ public:
         if (!FLoaded) return QString();
         const msxml::Node element = FDocument.DocumentElement();
         if (!element || element.NodeName() != root) return QString();
-        const msxml::Node node = ChildElement(element, name);
+        const msxml::Node node = element.ChildElement(name);
         return node ? node.Text() : QString();
     }
     bool HasNode(const QString& root, const QString& name) const
     {
         if (!FLoaded) return false;
         const msxml::Node element = FDocument.DocumentElement();
-        return element && element.NodeName() == root && ChildElement(element, name);
+        return element && element.NodeName() == root && element.ChildElement(name);
     }
 
 private:

@@ -4,19 +4,19 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_installationMutex;
 TCurrentInstallation g_installation;
 
 } // namespace
 
 TCurrentInstallation CurrentInstallation()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_installationMutex);
     return g_installation;
 }
 
 void SetCurrentInstallation(const TCurrentInstallation& installation)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_installationMutex);
     g_installation = installation;
 }

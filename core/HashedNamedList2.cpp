@@ -9,7 +9,7 @@
 
 namespace {
 
-com::Ptr<INamedObject> NamedItem(IUnknown* item)
+com::Ptr<INamedObject> HashedNamedItem(IUnknown* item)
 {
     com::Ptr<INamedObject> named = com::Query<INamedObject>(item);
     if (!named) throw rtl::EIntfCastError();
@@ -60,7 +60,7 @@ QString THashedNamedList2::KeyOf(INamedObject* item)
 
 int THashedNamedList2::Add(IUnknown* item)
 {
-    const QByteArray key = rtl::ToAnsi(KeyOf(NamedItem(item).get()));
+    const QByteArray key = rtl::ToAnsi(KeyOf(HashedNamedItem(item).get()));
     return Bucket(Hash(key)).Add(item);
 }
 
@@ -89,7 +89,7 @@ int THashedNamedList2::IndexInBucket(int bucket, const QByteArray& name)
     const QString wanted = rtl::FromAnsi(name);
     for (int i = 0; i < list.GetCount(); ++i) {
         const com::Ptr<IUnknown> item = list.Get(i);
-        if (item && KeyOf(NamedItem(item.get()).get()) == wanted) return i;
+        if (item && KeyOf(HashedNamedItem(item.get()).get()) == wanted) return i;
     }
     return -1;
 }

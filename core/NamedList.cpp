@@ -8,7 +8,7 @@ namespace {
 // An entry that stands at this cache position or later moves to the front when it answers.
 constexpr int kCacheFrontSize = 9;
 
-com::Ptr<INamedObject> NamedItem(IUnknown* item)
+com::Ptr<INamedObject> NamedListItem(IUnknown* item)
 {
     if (!item) return nullptr;
     com::Ptr<INamedObject> named = com::Query<INamedObject>(item);
@@ -55,7 +55,7 @@ void* TNamedList::GetInterface(const IID& iid)
 
 void TNamedList::CacheItem(IUnknown* item, int index)
 {
-    const com::Ptr<INamedObject> named = NamedItem(item);
+    const com::Ptr<INamedObject> named = NamedListItem(item);
     if (!named) return;
     const QString name = named->GetName();
     if (name.isEmpty()) return;
@@ -64,7 +64,7 @@ void TNamedList::CacheItem(IUnknown* item, int index)
 
 int TNamedList::Add(IUnknown* item)
 {
-    NamedItem(item); // an item without a name interface is refused before it is stored
+    NamedListItem(item); // an item without a name interface is refused before it is stored
     const int index = TQuilInterfaceList::Add(item);
     CacheItem(item, index);
     return index;
@@ -90,7 +90,7 @@ void TNamedList::Delete(int index)
 
 void TNamedList::Insert(int index, IUnknown* item)
 {
-    NamedItem(item);
+    NamedListItem(item);
     TQuilInterfaceList::Insert(index, item);
     for (int i = 0; i < FNameCache.Count(); ++i) {
         const int cached = FNameCache.GetIndex(i);
@@ -101,7 +101,7 @@ void TNamedList::Insert(int index, IUnknown* item)
 
 void TNamedList::Put(int index, IUnknown* item)
 {
-    NamedItem(item);
+    NamedListItem(item);
     TQuilInterfaceList::Put(index, item);
     for (int i = FNameCache.Count() - 1; i >= 0; --i)
         if (FNameCache.GetIndex(i) == index) FNameCache.Delete(i);
@@ -163,7 +163,7 @@ com::Ptr<IUnknown> TNamedList::FindNext(const QByteArray& name, int& position)
     if (position >= count) return nullptr;
     if (position < 0) throw rtl::EListError::IndexOutOfBounds(position);
     for (int i = position; i < count; ++i) {
-        const com::Ptr<INamedObject> named = NamedItem(FList[i].get());
+        const com::Ptr<INamedObject> named = NamedListItem(FList[i].get());
         if (!named) continue;
         const QString itemName = named->GetName();
         const QByteArray compared = rtl::ToAnsi(FCaseSensitive ? itemName : named->GetUpperName());

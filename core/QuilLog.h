@@ -30,6 +30,15 @@ struct TLogItem {
     std::int32_t ID = 0; // 1 for the first message of the run, then counting up
 };
 
+// The message types of the log.
+constexpr std::int32_t kLogNone = 0;
+constexpr std::int32_t kLogInformation = 1;
+constexpr std::int32_t kLogHint = 2;
+constexpr std::int32_t kLogWarning = 3;
+constexpr std::int32_t kLogError = 4;
+constexpr std::int32_t kLogFatalError = 5;
+constexpr std::int32_t kLogInternalError = 6;
+
 // The name of a message type (0 "None" to 6 "Internal Error") as the log file writes it and viewers
 // show it; empty for any other value.
 QString LogMessageTypeName(std::int32_t messageType);

@@ -16,7 +16,7 @@ namespace {
 constexpr int kRunProcessCategory = 1045;
 constexpr int kErrorMessageType = 4;
 
-std::mutex g_mutex;
+std::mutex g_toolsMutex;
 TToolsMessageReporter g_reporter;
 TCorporateDomainSettings g_corporate;
 
@@ -26,7 +26,7 @@ void Report(const QString& text, int category, int messageType, bool showDialog)
 {
     TToolsMessageReporter reporter;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_toolsMutex);
         reporter = g_reporter;
     }
     if (reporter)
@@ -74,7 +74,7 @@ QString LoginName()
 
 void SetToolsMessageReporter(TToolsMessageReporter reporter)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_toolsMutex);
     g_reporter = std::move(reporter);
 }
 
@@ -114,13 +114,13 @@ QString GetDnsDomainName()
 
 TCorporateDomainSettings CorporateDomainSettings()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_toolsMutex);
     return g_corporate;
 }
 
 void SetCorporateDomainSettings(const TCorporateDomainSettings& settings)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_toolsMutex);
     g_corporate = settings;
 }
 

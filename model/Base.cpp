@@ -3,6 +3,7 @@
 #include "model/BaseClassesException.h"
 #include "model/Consolidator.h"
 #include "model/ModelBaseServices.h"
+#include "model/NameSuffix.h"
 #include "model/QuilListOfLists.h"
 #include "model/RootBaseIntf.h"
 
@@ -42,8 +43,9 @@ void EmptyList(IUnknown* list)
             l->Delete(0);
 }
 
-// Every list held in a list of lists.
-std::vector<com::Ptr<IInterfaceList>> ListsOf(IQuilList* lists)
+} // namespace
+
+std::vector<com::Ptr<IInterfaceList>> ListsOfList(IUnknown* lists)
 {
     std::vector<com::Ptr<IInterfaceList>> result;
     const auto l = com::Query<IInterfaceList>(lists);
@@ -53,17 +55,16 @@ std::vector<com::Ptr<IInterfaceList>> ListsOf(IQuilList* lists)
     return result;
 }
 
-com::Ptr<_IQuilBaseInternal> Internal(IUnknown* object)
+com::Ptr<IInterfaceList> ListOfPropertyValue(const QuilAOVariant& value)
 {
-    return com::Query<_IQuilBaseInternal>(object);
+    if (value.Type == QuilAOType::Dispatch && value.DispatchValue) {
+        if (const auto proxy = com::Query<IQuilListProxy>(value.DispatchValue))
+            return com::Query<IInterfaceList>(proxy->GetList());
+        return com::Query<IInterfaceList>(value.DispatchValue);
+    }
+    if (value.Type == QuilAOType::List && value.ListValue) return com::Query<IInterfaceList>(value.ListValue);
+    return nullptr;
 }
-
-template <class T> com::Ptr<_IQuilBaseInternal> Internal(const com::Ptr<T>& object)
-{
-    return com::Query<_IQuilBaseInternal>(object.get());
-}
-
-} // namespace
 
 // --- construction ---
 
@@ -100,17 +101,17 @@ TBase::TBase(IQuilBase* owner, const QByteArray& scriptClassName)
         FStarSuffix = QString::fromLatin1(scriptClassName.mid(scriptClassName.indexOf('*') + 1));
     }
     if (owner)
-        if (const auto internal = Internal(owner)) FHistoryManager = internal->GetHistoryManager();
+        if (const auto internal = BaseInternal(owner)) FHistoryManager = internal->GetHistoryManager();
 }
 
 TBase::TBase(EmptyTag) : TQuilAOScripting(QString()) {}
 
 TBase::~TBase()
 {
-    for (const auto& list : ListsOf(FNotOwnedLists.get()))
+    for (const auto& list : ListsOfList(FNotOwnedLists.get()))
         list->Clear();
     if (FNotOwnedLists) FNotOwnedLists->Clear();
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         list->Clear();
     if (FOwnedLists) FOwnedLists->Clear();
 }
@@ -182,9 +183,9 @@ GUID TBase::NewId()
 std::int64_t TBase::GetTreeInstanceSize()
 {
     std::int64_t size = GetInstanceSize();
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         for (int i = 0; i < list->GetCount(); ++i)
-            if (const auto child = Internal(list->Get(i))) size += child->GetTreeInstanceSize();
+            if (const auto child = BaseInternal(list->Get(i))) size += child->GetTreeInstanceSize();
     return size;
 }
 
@@ -202,7 +203,9 @@ void TBase::SetName(const QString& name)
 
 void TBase::SetNameInternal(const QString& name)
 {
+    const QString before = FName;
     FName = name;
+    if (!NameTextHeld(Self())) ReportNameText(Self(), false, before, FName);
     if (!FDefaultValuesName) return;
     // The name defaults apply once, at the first naming; later renames leave those properties alone.
     const std::unique_ptr<TDefaultValuesName> defaults = std::move(FDefaultValuesName);
@@ -502,7 +505,7 @@ void TBase::NotifyRoot(std::uint8_t kind, std::int32_t parameter)
 bool TBase::CanRecordHistory()
 {
     if (FTempObj) return false;
-    const auto root = Internal(GetRoot());
+    const auto root = BaseInternal(GetRoot());
     if (!root) return false;
     const auto manager = root->GetHistoryManager();
     return manager && !manager->IsBusy();
@@ -518,7 +521,7 @@ void TBase::BeforeChange(std::uint8_t kind)
     const auto base = GetRoot();
     const auto root = com::Query<IQuilRootBase>(base);
     if (!root) return;
-    if (const auto internal = Internal(base); internal && internal->GetDeleteState() != 0) return;
+    if (const auto internal = BaseInternal(base); internal && internal->GetDeleteState() != 0) return;
     if (FHistoryManager && !FHistoryManager->IsRecording()) {
         const std::int32_t undoSteps =
             ModelBaseServices().GetUndoSteps ? ModelBaseServices().GetUndoSteps() : 0;
@@ -651,12 +654,12 @@ com::Ptr<IQuilBase> TBase::CreateChildOfType(std::int32_t objectType, bool temp,
         if (!target || target->GetObjectType() != objectType || !link->GetOwned()) continue;
         child = CreateCustomObject(Self(), target.get(), target->GetName());
         if (!child) return nullptr;
-        if (const auto internal = Internal(child)) internal->CreateTemplateLists();
+        if (const auto internal = BaseInternal(child)) internal->CreateTemplateLists();
     }
     if (!child) return nullptr;
     child->NewId();
     if (init) child->InitNewObject();
-    if (const auto internal = Internal(child)) internal->SetTempObj(temp);
+    if (const auto internal = BaseInternal(child)) internal->SetTempObj(temp);
     if (!temp) AddChildToList(child.get());
     return child;
 }
@@ -671,7 +674,7 @@ com::Ptr<IQuilBaseSerializable> TBase::CreateObjectForLoading(std::int32_t objec
 {
     const auto object = CreateNewObjectByFactory(objectType, className, true, false);
     const auto serializable = com::Query<IQuilBaseSerializable>(object);
-    if (const auto internal = Internal(object)) internal->SetTempObj(false);
+    if (const auto internal = BaseInternal(object)) internal->SetTempObj(false);
     return serializable;
 }
 
@@ -699,7 +702,7 @@ void TBase::AddLoadedChild(IUnknown* object)
 
 void TBase::FileCustomChild(IQuilBase* object)
 {
-    const auto internal = Internal(object);
+    const auto internal = BaseInternal(object);
     const auto definition = internal ? com::Query<IBaseTemplate>(internal->GetCustomObjectDef()) : nullptr;
     if (!definition) return;
     const auto end = definition->GetOwnerEnd();
@@ -711,13 +714,13 @@ void TBase::FileCustomChild(IQuilBase* object)
 void TBase::RemoveOwnedObject(IQuilBase* object)
 {
     BeforeChange(2);
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         if (list->Remove(object) >= 0) return;
 }
 
 void TBase::RemoveOwnedById(const GUID& id)
 {
-    for (const auto& list : ListsOf(FOwnedLists.get())) {
+    for (const auto& list : ListsOfList(FOwnedLists.get())) {
         for (int i = list->GetCount() - 1; i >= 0; --i) {
             const auto item = com::Query<IQuilBaseCore>(list->Get(i));
             if (item && item->GetId() == id) {
@@ -741,7 +744,7 @@ com::Ptr<IQuilBase> TBase::FindObjectById(const GUID& id)
 
 com::Ptr<IQuilBase> TBase::FindInOwnedLists(const GUID& id)
 {
-    for (const auto& list : ListsOf(FOwnedLists.get())) {
+    for (const auto& list : ListsOfList(FOwnedLists.get())) {
         const auto quilList = com::Query<IQuilList>(list);
         if (!quilList) continue;
         if (const auto direct = com::Query<IQuilBase>(quilList->GetById(id))) return direct;
@@ -754,9 +757,9 @@ com::Ptr<IQuilBase> TBase::FindInOwnedLists(const GUID& id)
 
 void TBase::DetachContents()
 {
-    for (const auto& list : ListsOf(FNotOwnedLists.get()))
+    for (const auto& list : ListsOfList(FNotOwnedLists.get()))
         EmptyList(list.get());
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         EmptyList(list.get());
     for (IQuilList* slotList : {FOwnedObjects.get(), FNotOwnedObjects.get()})
         if (const auto l = com::Query<IInterfaceList>(slotList))
@@ -906,7 +909,7 @@ void TBase::AddPendingReference(const QByteArray& propertyName, const GUID& id)
 void TBase::ClearObjectReferences(TBase* object)
 {
     if (!object) return;
-    for (const auto& list : ListsOf(object->FNotOwnedLists.get()))
+    for (const auto& list : ListsOfList(object->FNotOwnedLists.get()))
         list->Clear();
     object->FNotOwnedLists->Clear();
     object->FNotOwnedObjects->Clear();
@@ -920,9 +923,9 @@ void TBase::DismantleTree()
     while (!stack.empty()) {
         TBase* object = stack.back();
         stack.pop_back();
-        for (const auto& list : ListsOf(object->FOwnedLists.get()))
+        for (const auto& list : ListsOfList(object->FOwnedLists.get()))
             for (int i = 0; i < list->GetCount(); ++i)
-                if (const auto child = Internal(list->Get(i))) stack.push_back(child->AsObject());
+                if (const auto child = BaseInternal(list->Get(i))) stack.push_back(child->AsObject());
         ClearObjectReferences(object);
     }
     ClearOwnedTree();
@@ -931,9 +934,9 @@ void TBase::DismantleTree()
 void TBase::ClearOwnedTree()
 {
     if (!FOwnedLists) return;
-    for (const auto& list : ListsOf(FOwnedLists.get())) {
+    for (const auto& list : ListsOfList(FOwnedLists.get())) {
         for (int i = list->GetCount() - 1; i >= 0; --i)
-            if (const auto child = Internal(list->Get(i))) {
+            if (const auto child = BaseInternal(list->Get(i))) {
                 child->ClearOwnedTree();
                 child->SetOwner(nullptr);
             }
@@ -941,7 +944,7 @@ void TBase::ClearOwnedTree()
     }
     if (const auto slotList = com::Query<IInterfaceList>(FOwnedObjects)) {
         for (int i = 0; i < slotList->GetCount(); ++i)
-            if (const auto child = Internal(slotList->Get(i))) {
+            if (const auto child = BaseInternal(slotList->Get(i))) {
                 child->ClearOwnedTree();
                 slotList->Put(i, nullptr);
             }
@@ -952,33 +955,33 @@ void TBase::ClearOwnedTree()
 void TBase::ClearNotOwnedTree()
 {
     if (!FOwnedLists) return;
-    for (const auto& list : ListsOf(FNotOwnedLists.get()))
+    for (const auto& list : ListsOfList(FNotOwnedLists.get()))
         list->Clear();
     if (const auto slotList = com::Query<IInterfaceList>(FNotOwnedObjects))
         for (int i = 0; i < slotList->GetCount(); ++i)
             if (com::Query<_IBaseIdOnly>(slotList->Get(i))) slotList->Put(i, nullptr);
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         for (int i = 0; i < list->GetCount(); ++i)
-            if (const auto child = Internal(list->Get(i))) child->ClearNotOwnedTree();
+            if (const auto child = BaseInternal(list->Get(i))) child->ClearNotOwnedTree();
     if (const auto slotList = com::Query<IInterfaceList>(FOwnedObjects))
         for (int i = 0; i < slotList->GetCount(); ++i)
-            if (const auto child = Internal(slotList->Get(i))) child->ClearNotOwnedTree();
+            if (const auto child = BaseInternal(slotList->Get(i))) child->ClearNotOwnedTree();
 }
 
 void TBase::ClearNotOwnedReferences()
 {
     if (!FOwnedLists) return;
     FNotOwnedObjects->Clear();
-    for (const auto& list : ListsOf(FNotOwnedLists.get()))
+    for (const auto& list : ListsOfList(FNotOwnedLists.get()))
         list->Clear();
 }
 
 void TBase::ClearTree()
 {
     if (FOwnedLists) {
-        for (const auto& list : ListsOf(FNotOwnedLists.get()))
+        for (const auto& list : ListsOfList(FNotOwnedLists.get()))
             list->Clear();
-        for (const auto& list : ListsOf(FOwnedLists.get())) {
+        for (const auto& list : ListsOfList(FOwnedLists.get())) {
             for (int i = 0; i < list->GetCount(); ++i)
                 if (const auto child = com::Query<IQuilBase>(list->Get(i))) child->ClearTree();
             list->Clear();
@@ -1001,14 +1004,14 @@ com::Ptr<IQuilList> TBase::CollectObjects()
         const auto object = stack.back();
         stack.pop_back();
         result->Add(object.get());
-        const auto internal = Internal(object);
+        const auto internal = BaseInternal(object);
         const auto lists = internal ? internal->GetOwnedLists() : nullptr;
         for (int l = 0; lists && l < lists->GetCount(); ++l)
             if (const auto list = com::Query<IInterfaceList>(lists->Get(l)))
                 for (int i = 0; i < list->GetCount(); ++i)
                     if (auto child = com::Query<IQuilBase>(list->Get(i))) {
                         // An object that stays out of collections keeps its whole subtree out.
-                        if (const auto childInternal = Internal(child);
+                        if (const auto childInternal = BaseInternal(child);
                             childInternal && !childInternal->IsCollectable())
                             continue;
                         stack.push_back(child);

@@ -135,8 +135,9 @@ struct IQuilBaseEditable : virtual IQuilBaseCore {
     ZMR_INTERFACE("{C00AF207-B72F-40F7-9078-79B444C75AB8}")
     virtual std::uint8_t GetEditState() = 0;
     virtual void SetEditState(std::uint8_t state) = 0;
-    virtual bool GetEditFlag() = 0;
-    virtual void SetEditFlag(bool flag) = 0;
+    // The link state of an item of a link list (0 to add, 1 to remove, 2 added, 3 removed).
+    virtual std::uint8_t GetLinkState() = 0;
+    virtual void SetLinkState(std::uint8_t state) = 0;
     virtual com::Ptr<IUnknown> GetAddition() = 0;
     virtual void SetAddition(IUnknown* addition) = 0;
     virtual void MarkAdded() = 0;
@@ -145,8 +146,8 @@ struct IQuilBaseEditable : virtual IQuilBaseCore {
     virtual void MarkRemoved() = 0;
     virtual void MarkDiscarded() = 0;
     virtual void MarkUnchanged() = 0;
-    virtual void ResetEditFlag() = 0;
-    virtual void RaiseEditFlag() = 0;
+    virtual void ResetLinkState() = 0;
+    virtual void RaiseLinkState() = 0;
     virtual void AssignProperties(IQuilBase* source) = 0;
     virtual void AssignFrom(IQuilBase* source) = 0;
     virtual com::Ptr<IQuilBase> Clone() = 0;
@@ -216,6 +217,20 @@ struct _IQuilBaseInternal : virtual IUnknown {
     virtual void HistoryItemHook3(std::uint8_t kind) = 0;
     virtual void HistoryItemHook4(std::uint8_t kind) = 0;
 };
+
+// The internal interface of a model object; nil for nil and for objects without one.
+inline com::Ptr<_IQuilBaseInternal> BaseInternal(IUnknown* object)
+{
+    return com::Query<_IQuilBaseInternal>(object);
+}
+template <class T> com::Ptr<_IQuilBaseInternal> BaseInternal(const com::Ptr<T>& object)
+{
+    return com::Query<_IQuilBaseInternal>(object.get());
+}
+// The lists held by a list of lists (items that are no lists are left out); none for nil.
+std::vector<com::Ptr<IInterfaceList>> ListsOfList(IUnknown* lists);
+// The list a list-property value holds: a list proxy's list, a list, or an interfaced list.
+com::Ptr<IInterfaceList> ListOfPropertyValue(const QuilAOVariant& value);
 
 struct IQuilBase : virtual IQuilBaseCore {
     ZMR_INTERFACE("{8C6E6EEC-961B-4F1C-AE6E-133F06CAB1FA}")
@@ -491,10 +506,10 @@ public:
     // --- edit state ---
     std::uint8_t GetEditState() override { return FEditState; }
     void SetEditState(std::uint8_t state) override { FEditState = state; }
-    bool GetEditFlag() override { return FEditFlag; }
-    void SetEditFlag(bool flag) override { FEditFlag = flag; }
-    void ResetEditFlag() override { FEditFlag = false; }
-    void RaiseEditFlag() override { FEditFlag = true; }
+    std::uint8_t GetLinkState() override { return FLinkState; }
+    void SetLinkState(std::uint8_t state) override { FLinkState = state; }
+    void ResetLinkState() override { FLinkState = 0; }
+    void RaiseLinkState() override { FLinkState = 1; }
     com::Ptr<IUnknown> GetAddition() override { return FAddition; }
     void SetAddition(IUnknown* addition) override { FAddition = addition; }
     void MarkAdded() override;
@@ -668,7 +683,7 @@ protected:
     com::Ptr<_IConsolidator> FConsolidator;
     com::Ptr<IHistoryManager> FHistoryManager;
     std::uint8_t FEditState = 0;
-    bool FEditFlag = false;
+    std::uint8_t FLinkState = 0;
     std::int32_t FOrdinal = 0;
     std::int32_t FGlobalOrder = 0;
     bool FModified = false;

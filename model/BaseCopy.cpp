@@ -18,17 +18,6 @@ TBase* BaseOf(IUnknown* object)
     return internal ? internal->AsObject() : nullptr;
 }
 
-com::Ptr<IInterfaceList> ListOfValue(const QuilAOVariant& value)
-{
-    if (value.Type == QuilAOType::Dispatch && value.DispatchValue) {
-        if (const auto proxy = com::Query<IQuilListProxy>(value.DispatchValue))
-            return com::Query<IInterfaceList>(proxy->GetList());
-        return com::Query<IInterfaceList>(value.DispatchValue);
-    }
-    if (value.Type == QuilAOType::List && value.ListValue) return com::Query<IInterfaceList>(value.ListValue);
-    return nullptr;
-}
-
 // Properties that have a line in the property text.
 bool IsTextProperty(IQuilAOProperty* property)
 {
@@ -128,8 +117,8 @@ void TBase::CopyAllProperties(IQuilBase* source)
         }
         QuilAOVariant own;
         GetPropertyValueByIndex(i, own);
-        const auto target = ListOfValue(own);
-        const auto items = ListOfValue(value);
+        const auto target = ListOfPropertyValue(own);
+        const auto items = ListOfPropertyValue(value);
         if (!target || target == items) continue;
         target->Clear();
         for (int j = 0; items && j < items->GetCount(); ++j)

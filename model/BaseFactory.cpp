@@ -8,23 +8,16 @@
 
 namespace {
 
-constexpr std::int32_t kReferenceAttribute = 4;
-constexpr std::int32_t kLogCategory = 1004;
-constexpr std::int32_t kLogError = 4;
+constexpr std::int32_t kFactoryLogCategory = 1004;
 
-TBase* Target(rScriptingParams& call)
+TBase* BaseTarget(rScriptingParams& call)
 {
     return static_cast<TBase*>(call.Object);
 }
 
-com::Ptr<IQuilBase> BaseOf(const QuilAOVariant& value)
+com::Ptr<IQuilBase> BaseOfValue(const QuilAOVariant& value)
 {
     return com::Query<IQuilBase>(value.DispatchValue.get());
-}
-
-QuilAOVariant DispatchOf(const com::Ptr<IQuilBase>& object)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(object.get()).get());
 }
 
 // A reference property: a Dispatch property with the reference attribute.
@@ -33,8 +26,7 @@ bool IsReferenceProperty(TQuilAO* object, const QString& name)
     for (int i = 0; i < object->GetPropertyCount(); ++i) {
         const auto property = object->GetPropertyDef(i);
         if (property && property->GetName().compare(name, Qt::CaseInsensitive) == 0)
-            return property->GetDataType() == QuilAOType::Dispatch &&
-                   property->HasAttribute(kReferenceAttribute);
+            return property->GetDataType() == QuilAOType::Dispatch && property->HasAttribute(cp_LinkOnly);
     }
     return false;
 }
@@ -43,7 +35,7 @@ void LogIllegalReference(const QString& propertyName)
 {
     GlobalLog->AddMessage(QStringLiteral("Attempt to make an illegal object reference in property ") +
                               propertyName,
-                          QString(), kLogCategory, kLogError, 0, false);
+                          QString(), kFactoryLogCategory, kLogError, 0, false);
 }
 
 } // namespace
@@ -57,85 +49,87 @@ void TBaseFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     // --- functions ---
     r.Function("Verification", "{E7CDF964-13E5-411C-B94B-BCB79F87F8A1}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   const auto verification = com::Query<IQuilBaseVerification>(Target(call)->AsObject());
+                   const auto verification = com::Query<IQuilBaseVerification>(BaseTarget(call)->AsObject());
                    result = QuilAOBooleanValue(verification && verification->Verify());
                });
     r.Function("Root", "{9FBA33E1-91CE-4302-A567-8BCE3E59484F}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   result = DispatchOf(Target(call)->GetRoot());
+                   result = QuilAODispatchValueOf(BaseTarget(call)->GetRoot());
                });
     r.Function("CreateNewObject", "{BCEBD776-DC80-434E-B282-6194B57CD788}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   result = DispatchOf(Target(call)->CreateNewObject(call.Params[0].IntValue, QString()));
+                   result = QuilAODispatchValueOf(
+                       BaseTarget(call)->CreateNewObject(call.Params[0].IntValue, QString()));
                })
         .Param("AObjectType", Integer);
     r.Function("CreateNewObjectInternal", "{4561AF78-C975-4D9F-8401-5DD26D1F0218}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   result = DispatchOf(
-                       Target(call)->CreateNewObjectInternal(call.Params[0].IntValue, false, true));
+                   result = QuilAODispatchValueOf(
+                       BaseTarget(call)->CreateNewObjectInternal(call.Params[0].IntValue, false, true));
                })
         .Param("AObjectType", Integer);
     r.Function("Lock", "{81B0B01E-984F-4032-8DB2-C42B86E6C124}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   result = QuilAOBooleanValue(Target(call)->Lock());
+                   result = QuilAOBooleanValue(BaseTarget(call)->Lock());
                });
     r.Function("UnLock", "{85917645-C2C0-426C-B03D-2F3B55BF249F}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   result = QuilAOBooleanValue(Target(call)->UnLock());
+                   result = QuilAOBooleanValue(BaseTarget(call)->UnLock());
                });
     r.Function("CreateNewObjectInternal", "{19EE5E81-E044-4A50-A805-905F6CCAB2D9}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   result = DispatchOf(Target(call)->CreateNewObjectByFactory(
+                   result = QuilAODispatchValueOf(BaseTarget(call)->CreateNewObjectByFactory(
                        call.Params[0].IntValue, QuilAOVariantText(call.Params[1]).toLatin1(), false, true));
                })
         .Param("AObjectType", Integer)
         .Param("AFactoryName", String);
     r.Function("Resolve", "{9B9687D6-9D3E-4FF0-AB34-D0EFC1E7E9DE}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   result = QuilAOWideStringValue(Target(call)->ResolveAppVarsWith(
+                   result = QuilAOWideStringValue(BaseTarget(call)->ResolveAppVarsWith(
                        QuilAOVariantText(call.Params[0]), call.Params[1].DispatchValue.get()));
                })
         .Param("AppVarName", WideString)
         .Param("CodeGenerator", Dispatch);
     r.Function("Resolve", "{CB5ED22B-DBF9-4E35-876D-49B790492E10}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   result =
-                       QuilAOWideStringValue(Target(call)->ResolveAppVars(QuilAOVariantText(call.Params[0])));
+                   result = QuilAOWideStringValue(
+                       BaseTarget(call)->ResolveAppVars(QuilAOVariantText(call.Params[0])));
                })
         .Param("AppVarName", WideString);
 
     // --- procedures ---
     r.Procedure("VerificationProc", "{833FA65A-49EB-4E5E-B3E6-3C32E0931D9F}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    if (const auto verification = com::Query<IQuilBaseVerification>(Target(call)->AsObject()))
+                    if (const auto verification =
+                            com::Query<IQuilBaseVerification>(BaseTarget(call)->AsObject()))
                         verification->VerifyProc(call.Params[0].IntValue);
                 })
         .Param("I", Integer);
     r.Procedure("LinkObject", "{36D4DC27-A637-4A65-8188-427E0C37FB6F}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    Target(call)->LinkObject(BaseOf(call.Params[0]).get(), QByteArray(), 0);
+                    BaseTarget(call)->LinkObject(BaseOfValue(call.Params[0]).get(), QByteArray(), 0);
                 })
         .Param("Obj", Dispatch);
     r.Procedure("RemoveObjectLink", "{E882CAB1-1C84-4B21-B91D-4A9AABA02E31}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    Target(call)->RemoveObjectLink(BaseOf(call.Params[0]).get(), 0);
+                    BaseTarget(call)->RemoveObjectLink(BaseOfValue(call.Params[0]).get(), 0);
                 })
         .Param("Obj", Dispatch);
     r.Procedure("SetLinkedObject", "{3223B80E-B155-49E6-8494-7C5E59A1AFF3}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    Target(call)->SetLinkedObject(rtl::ToAnsi(QuilAOVariantText(call.Params[0])),
-                                                  BaseOf(call.Params[1]).get());
+                    BaseTarget(call)->SetLinkedObject(rtl::ToAnsi(QuilAOVariantText(call.Params[0])),
+                                                      BaseOfValue(call.Params[1]).get());
                 })
         .Param("PropertyName", WideString)
         .Param("NewObject", Dispatch);
     r.Procedure("Delete", "{9E932A16-9C80-4848-BAD7-C6B6C570084E}",
-                [](TQuilAOFactory*, rScriptingParams& call) { Target(call)->Delete(); });
+                [](TQuilAOFactory*, rScriptingParams& call) { BaseTarget(call)->Delete(); });
     r.Procedure("SetLinkedObject", "{ACF828DB-0819-4CA8-9A46-E54CC71E5E32}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    TBase* self = Target(call);
+                    TBase* self = BaseTarget(call);
                     const QString propertyName = QuilAOVariantText(call.Params[0]);
                     const QString linkedPropertyName = QuilAOVariantText(call.Params[2]);
-                    const auto linked = BaseOf(call.Params[1]);
+                    const auto linked = BaseOfValue(call.Params[1]);
                     if (!IsReferenceProperty(self, propertyName)) {
                         LogIllegalReference(propertyName);
                         return;

@@ -22,56 +22,17 @@
 namespace {
 
 constexpr std::int32_t kWorkingSetType = 1080;
-constexpr std::int32_t kLogError = 4;
-constexpr std::int32_t kLogHint = 2;
 constexpr std::int32_t kCategory = 1000;
 
-com::Ptr<_IQuilBaseInternal> Internal(IUnknown* object)
+std::vector<com::Ptr<IInterfaceList>> ListsOfList(const com::Ptr<IInterfaceList>& lists)
 {
-    return com::Query<_IQuilBaseInternal>(object);
-}
-
-std::vector<com::Ptr<IInterfaceList>> ListsOf(IQuilList* lists)
-{
-    std::vector<com::Ptr<IInterfaceList>> result;
-    const auto l = com::Query<IInterfaceList>(lists);
-    if (!l) return result;
-    for (int i = 0; i < l->GetCount(); ++i)
-        if (auto item = com::Query<IInterfaceList>(l->Get(i))) result.push_back(item);
-    return result;
-}
-
-std::vector<com::Ptr<IInterfaceList>> ListsOf(const com::Ptr<IInterfaceList>& lists)
-{
-    return ListsOf(com::Query<IQuilList>(lists).get());
-}
-
-// The list a property value holds: a list proxy, a list, or an interfaced list.
-com::Ptr<IInterfaceList> ListOfValue(const QuilAOVariant& value)
-{
-    if (value.Type == QuilAOType::Dispatch && value.DispatchValue) {
-        if (const auto proxy = com::Query<IQuilListProxy>(value.DispatchValue))
-            return com::Query<IInterfaceList>(proxy->GetList());
-        return com::Query<IInterfaceList>(value.DispatchValue);
-    }
-    if (value.Type == QuilAOType::List && value.ListValue) return com::Query<IInterfaceList>(value.ListValue);
-    return nullptr;
+    return ListsOfList(com::Query<IQuilList>(lists).get());
 }
 
 com::Ptr<IQuilBase> ObjectOfValue(const QuilAOVariant& value)
 {
     if (value.Type != QuilAOType::Dispatch || !value.DispatchValue) return nullptr;
     return com::Query<IQuilBase>(value.DispatchValue);
-}
-
-QuilAOVariant ObjectValue(IUnknown* object)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(object).get());
-}
-
-bool Same(IUnknown* a, IUnknown* b)
-{
-    return a && b && com::Identity(a) == com::Identity(b);
 }
 
 // The link of the template for objectType; with a name (and serial 0) the first whose property
@@ -125,7 +86,7 @@ void TBase::LinkObjectByTemplate(IQuilBase* object, std::int32_t objectType, con
             if (const auto items = com::Query<IInterfaceList>(list); items && items->IndexOf(object) < 0)
                 list->Add(object);
     } else {
-        SetPropertyValueByName(QString::fromLatin1(property), ObjectValue(object));
+        SetPropertyValueByName(QString::fromLatin1(property), QuilAODispatchValueOf(object));
     }
 }
 
@@ -142,7 +103,7 @@ void TBase::UnlinkObjectByTemplate(IQuilBase* object, std::int32_t objectType, c
     if (opposite && opposite->GetMany()) {
         if (const auto list = GetListProperty(property)) list->Remove(object);
     } else {
-        SetPropertyValueByName(QString::fromLatin1(property), ObjectValue(nullptr));
+        SetPropertyValueByName(QString::fromLatin1(property), QuilAODispatchValueOf(nullptr));
     }
 }
 
@@ -166,7 +127,7 @@ void TBase::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::i
         return;
     }
     UnlinkObjectByTemplate(object, object->GetObjectType(), name, 0);
-    for (const auto& list : ListsOf(FNotOwnedLists.get()))
+    for (const auto& list : ListsOfList(FNotOwnedLists.get()))
         if (const int i = list->IndexOf(object); i >= 0) {
             list->Delete(i);
             return;
@@ -185,7 +146,7 @@ void TBase::RemoveReference(IQuilBase* object, const QByteArray& propertyName)
         list->Remove(object);
     } else if (const auto held = com::Query<IQuilBase>(value.DispatchValue);
                held && held->GetId() == object->GetId()) {
-        SetPropertyValueByName(QString::fromLatin1(propertyName), ObjectValue(nullptr));
+        SetPropertyValueByName(QString::fromLatin1(propertyName), QuilAODispatchValueOf(nullptr));
     }
 }
 
@@ -212,26 +173,26 @@ void TBase::SetLinkedObjectEx(const QByteArray& propertyName, IQuilBase* object,
                               const QByteArray& linkedPropertyName)
 {
     const auto takeOut = [](IQuilBase* holder, const QByteArray& property, IQuilBase* item) {
-        const auto target = Internal(holder);
+        const auto target = BaseInternal(holder);
         if (!target) return;
         TBase* base = target->AsObject();
         QuilAOVariant value;
         base->GetPropertyValueByName(QString::fromLatin1(property), value);
-        if (const auto list = ListOfValue(value))
+        if (const auto list = ListOfPropertyValue(value))
             list->Remove(item);
         else
-            base->SetPropertyValueByName(QString::fromLatin1(property), ObjectValue(nullptr));
+            base->SetPropertyValueByName(QString::fromLatin1(property), QuilAODispatchValueOf(nullptr));
     };
     const auto putIn = [](IQuilBase* holder, const QByteArray& property, IQuilBase* item) {
-        const auto target = Internal(holder);
+        const auto target = BaseInternal(holder);
         if (!target) return;
         TBase* base = target->AsObject();
         QuilAOVariant value;
         base->GetPropertyValueByName(QString::fromLatin1(property), value);
-        if (const auto list = ListOfValue(value))
+        if (const auto list = ListOfPropertyValue(value))
             list->Add(item);
         else
-            base->SetPropertyValueByName(QString::fromLatin1(property), ObjectValue(item));
+            base->SetPropertyValueByName(QString::fromLatin1(property), QuilAODispatchValueOf(item));
     };
     QuilAOVariant value;
     GetPropertyValueByName(QString::fromLatin1(propertyName), value);
@@ -249,10 +210,10 @@ com::Ptr<IQuilBase> TBase::LinkWith(std::int32_t linkType, IQuilBase* object)
 {
     const auto link = CreateNewObject(linkType, QString());
     if (!link) return nullptr;
-    const auto linkBase = Internal(link.get())->AsObject();
-    linkBase->SetPropertyValueByName(QStringLiteral("O1"), ObjectValue(Self()));
+    const auto linkBase = BaseInternal(link.get())->AsObject();
+    linkBase->SetPropertyValueByName(QStringLiteral("O1"), QuilAODispatchValueOf(Self()));
     if (object) object->LinkObject(link.get(), {}, 0);
-    linkBase->SetPropertyValueByName(QStringLiteral("O2"), ObjectValue(object));
+    linkBase->SetPropertyValueByName(QStringLiteral("O2"), QuilAODispatchValueOf(object));
     return link;
 }
 
@@ -268,9 +229,9 @@ com::Ptr<IQuilBase> TBase::CreateLinkObject(IQuilBase* o1, IQuilBase* o2, IUnkno
     else
         link->SetName(name);
     link->BeforeChange(1);
-    const auto linkBase = Internal(link.get())->AsObject();
-    linkBase->SetPropertyValueByName(QStringLiteral("O1"), ObjectValue(o1));
-    linkBase->SetPropertyValueByName(QStringLiteral("O2"), ObjectValue(o2));
+    const auto linkBase = BaseInternal(link.get())->AsObject();
+    linkBase->SetPropertyValueByName(QStringLiteral("O1"), QuilAODispatchValueOf(o1));
+    linkBase->SetPropertyValueByName(QStringLiteral("O2"), QuilAODispatchValueOf(o2));
     if (o1) o1->LinkObject(link.get(), {}, 0);
     if (o2) o2->LinkObject(link.get(), {}, 0);
     link->InitNewObject();
@@ -290,7 +251,7 @@ com::Ptr<IQuilBase> TBase::CreateLinkObjectNotify(IQuilBase* o1, IQuilBase* o2, 
 void TBase::DeleteOwnedObjects()
 {
     std::vector<com::Ptr<IQuilBase>> objects;
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         for (int i = 0; i < list->GetCount(); ++i)
             if (auto object = com::Query<IQuilBase>(list->Get(i))) objects.push_back(object);
     for (const auto& object : objects)
@@ -308,7 +269,7 @@ void TBase::Remove(IQuilBase* sender)
     };
     try {
         if (CanRecordHistory()) {
-            const auto manager = Internal(GetRoot().get())->GetHistoryManager();
+            const auto manager = BaseInternal(GetRoot().get())->GetHistoryManager();
             manager->BeginStep(FBaseId, QString());
             step = manager;
             BeforeChange(3);
@@ -318,13 +279,13 @@ void TBase::Remove(IQuilBase* sender)
         FDeleteState = 1;
         NotifyRootKind(8);
 
-        for (const auto& list : ListsOf(FNotOwnedLists.get()))
+        for (const auto& list : ListsOfList(FNotOwnedLists.get()))
             while (list->GetCount() > 0) {
                 const auto item = list->Get(0);
                 list->Delete(0);
                 if (const auto other = com::Query<IQuilBase>(item)) other->UnlinkObject(Self());
             }
-        for (const auto& list : ListsOf(FOwnedLists.get()))
+        for (const auto& list : ListsOfList(FOwnedLists.get()))
             for (int i = list->GetCount() - 1; i >= 0; --i) {
                 if (i >= list->GetCount()) continue;
                 const auto item = list->Get(i);
@@ -356,9 +317,10 @@ void TBase::Remove(IQuilBase* sender)
             }
         if (const auto root = com::Query<IQuilRootBase>(GetRoot())) root->UnindexObject(Self());
         if (const auto owner = FOwner) {
-            if (const auto root = GetRoot(); root && !Same(root.get(), Self())) root->UnlinkObject(Self());
+            if (const auto root = GetRoot(); root && !com::SameObject(root.get(), Self()))
+                root->UnlinkObject(Self());
             closeStep();
-            if (!Same(owner.get(), sender)) owner->RemoveOwnedObject(Self());
+            if (!com::SameObject(owner.get(), sender)) owner->RemoveOwnedObject(Self());
         }
         NotifyRootKind(7);
         SetOwner(nullptr);
@@ -372,6 +334,22 @@ void TBase::Remove(IQuilBase* sender)
 
 // --- release ---
 
+namespace {
+
+// One step of releasing a tree. A property whose handler raises (the object in a state its class
+// does not expect, say, after a damaged file) cannot be reached; the rest of the tree still goes.
+template <class Step> bool ReleasingStep(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void TBase::ReleaseReferences()
 {
     if (!FOwnedLists) return;
@@ -380,18 +358,20 @@ void TBase::ReleaseReferences()
         if (!property || property->GetReadOnly() || !property->HasAttribute(4)) continue;
         const auto type = property->GetDataType();
         if (type != QuilAOType::Dispatch && type != QuilAOType::List) continue;
-        if (property->HasAttribute(2)) {
-            QuilAOVariant value;
-            GetPropertyValueByIndex(i, value);
-            if (const auto list = ListOfValue(value)) list->Clear();
-        } else {
-            SetPropertyValueByIndex(i, ObjectValue(nullptr));
-        }
+        ReleasingStep([&] {
+            if (property->HasAttribute(2)) {
+                QuilAOVariant value;
+                GetPropertyValueByIndex(i, value);
+                if (const auto list = ListOfPropertyValue(value)) list->Clear();
+            } else {
+                SetPropertyValueByIndex(i, QuilAODispatchValueOf(nullptr));
+            }
+        });
     }
-    for (const auto& list : ListsOf(FNotOwnedLists.get()))
+    for (const auto& list : ListsOfList(FNotOwnedLists.get()))
         list->Clear();
     FNotOwnedLists->Clear();
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         list->Clear();
     FOwnedLists->Clear();
     FOwnedObjects->Clear();
@@ -408,10 +388,10 @@ void TBase::ReleaseTree()
     std::vector<com::Ptr<_IQuilBaseInternal>> children;
     std::set<IUnknown*> seen;
     const auto addChild = [&](IUnknown* item) {
-        if (auto child = Internal(item); child && seen.insert(com::Identity(item)).second)
+        if (auto child = BaseInternal(item); child && seen.insert(com::Identity(item)).second)
             children.push_back(child);
     };
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         for (int i = 0; i < list->GetCount(); ++i)
             addChild(list->Get(i).get());
     if (const auto slotList = com::Query<IInterfaceList>(FOwnedObjects))
@@ -423,9 +403,9 @@ void TBase::ReleaseTree()
         if (!property || property->HasAttribute(4) || property->GetDataType() != QuilAOType::Dispatch)
             continue;
         QuilAOVariant value;
-        GetPropertyValueByIndex(i, value);
+        if (!ReleasingStep([&] { GetPropertyValueByIndex(i, value); })) continue;
         if (property->HasAttribute(2)) {
-            const auto list = ListOfValue(value);
+            const auto list = ListOfPropertyValue(value);
             if (!list) continue;
             if (property->HasAttribute(1))
                 for (int j = 0; j < list->GetCount(); ++j)
@@ -436,7 +416,7 @@ void TBase::ReleaseTree()
         }
     }
     for (const auto& child : children)
-        if (!Same(child.get(), static_cast<_IQuilBaseInternal*>(this))) child->ReleaseTree();
+        if (!com::SameObject(child.get(), static_cast<_IQuilBaseInternal*>(this))) child->ReleaseTree();
     for (const auto& list : propertyLists)
         list->Clear();
     ReleaseReferences();
@@ -451,9 +431,9 @@ com::Ptr<IQuilBase> TBase::WalkTree(IQuilBase* start, void* data, const TWalkTre
     bool stop = false;
     callback(start, data, stop);
     if (stop) return com::Ptr<IQuilBase>(start);
-    const auto internal = Internal(start);
+    const auto internal = BaseInternal(start);
     if (!internal) return nullptr;
-    for (const auto& list : ListsOf(internal->GetOwnedLists()))
+    for (const auto& list : ListsOfList(internal->GetOwnedLists()))
         for (int i = 0; i < list->GetCount(); ++i)
             if (const auto child = com::Query<IQuilBase>(list->Get(i)))
                 if (auto found = WalkTree(child.get(), data, callback)) return found;
@@ -468,13 +448,13 @@ void TBase::CheckOwnership()
 {
     const auto checkOwner = [this](IQuilBase* item) {
         const auto owner = item->GetOwner();
-        if (!Same(owner.get(), Self()))
+        if (!com::SameObject(owner.get(), Self()))
             throw EQuilInternalException(
                 QStringLiteral("Object %1.%2, wrong owner %3.%4")
                     .arg(ClassName(), GetName(), item->GetClassNameStr(), item->GetName()),
                 QString(), 1000);
     };
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         for (int i = 0; i < list->GetCount(); ++i)
             if (const auto item = com::Query<IQuilBase>(list->Get(i))) {
                 checkOwner(item.get());
@@ -483,7 +463,7 @@ void TBase::CheckOwnership()
     if (const auto slotList = com::Query<IInterfaceList>(FOwnedObjects))
         for (int i = 0; i < slotList->GetCount(); ++i)
             if (const auto item = com::Query<IQuilBase>(slotList->Get(i))) checkOwner(item.get());
-    for (const auto& list : ListsOf(FNotOwnedLists.get()))
+    for (const auto& list : ListsOfList(FNotOwnedLists.get()))
         for (int i = 0; i < list->GetCount(); ++i)
             if (const auto item = com::Query<IQuilBase>(list->Get(i)))
                 GlobalLog->AddMessage(GetName() + QLatin1Char('.') + item->GetName() + QLatin1Char(' ') +
@@ -515,7 +495,7 @@ bool TBase::FindObjectsByPath(const QString& path, IQuilBase* object, com::Ptr<I
                 const auto ll = com::Query<IQuilListOfLists>(base->FOwnedLists);
                 const auto l = ll ? com::Query<IInterfaceList>(ll->FindList(name.toLatin1())) : nullptr;
                 for (int i = 0; l && i < l->GetCount(); ++i)
-                    if (const auto child = Internal(l->Get(i).get())) next.push_back(child->AsObject());
+                    if (const auto child = BaseInternal(l->Get(i).get())) next.push_back(child->AsObject());
             }
             level = std::move(next);
         }
@@ -532,9 +512,9 @@ bool TBase::FindObjectsByPath(const QString& path, IQuilBase* object, com::Ptr<I
         const auto item = com::Query<IQuilBase>(named->Get(i));
         if (!item) continue;
         if (slash >= 0) {
-            if (const auto child = Internal(item.get()))
+            if (const auto child = BaseInternal(item.get()))
                 child->AsObject()->FindObjectsByPath(rest, object, list);
-        } else if (!Same(item.get(), object) && item->GetName() == object->GetName()) {
+        } else if (!com::SameObject(item.get(), object) && item->GetName() == object->GetName()) {
             list->Add(item.get());
         }
     }
@@ -566,7 +546,7 @@ void TBase::ConsolidateReferences()
 {
     const auto root = GetRoot();
     const auto find = [&root](const GUID& id) { return root ? root->FindObjectById(id) : nullptr; };
-    for (const auto& list : ListsOf(FNotOwnedLists.get()))
+    for (const auto& list : ListsOfList(FNotOwnedLists.get()))
         for (int i = 0; i < list->GetCount(); ++i) {
             const auto placeholder = com::Query<_IBaseIdOnly>(list->Get(i));
             if (!placeholder || com::Query<IQuilBase>(placeholder)) continue;
@@ -576,7 +556,7 @@ void TBase::ConsolidateReferences()
             // Without a replacement the placeholder stays, so that the reference is saved again.
             if (found) list->Put(i, found.get());
         }
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         for (int i = 0; i < list->GetCount(); ++i)
             if (const auto child = com::Query<IQuilBaseSerializableExtended>(list->Get(i)))
                 child->ConsolidateReferences();
@@ -588,10 +568,10 @@ void TBase::ConsolidateReferences()
             if (const auto found = find(id)) {
                 QuilAOVariant value;
                 GetPropertyValueByName(QString::fromLatin1(name), value);
-                if (const auto list = ListOfValue(value))
+                if (const auto list = ListOfPropertyValue(value))
                     list->Add(found.get());
                 else
-                    SetPropertyValueByName(QString::fromLatin1(name), ObjectValue(found.get()));
+                    SetPropertyValueByName(QString::fromLatin1(name), QuilAODispatchValueOf(found.get()));
                 continue;
             }
             // An unknown target is kept pending (and thus saved again) instead of being dropped.
@@ -645,7 +625,7 @@ void TBase::RegisterClassEvents()
 
 void TBase::AfterLoadOwned()
 {
-    for (const auto& list : ListsOf(FOwnedLists.get()))
+    for (const auto& list : ListsOfList(FOwnedLists.get()))
         for (int i = 0; i < list->GetCount(); ++i)
             if (const auto child = com::Query<IQuilBaseSerializableExtended>(list->Get(i)))
                 child->AfterLoad();
@@ -661,7 +641,7 @@ void TBase::ClearReferenceLists()
         if (!link || !opposite || !link->GetExternal() || link->GetOwned() || !opposite->GetMany()) continue;
         QuilAOVariant value;
         GetPropertyValueByName(QString::fromLatin1(link->GetTargetPropertyName()), value);
-        if (const auto list = ListOfValue(value)) list->Clear();
+        if (const auto list = ListOfPropertyValue(value)) list->Clear();
     }
 }
 

@@ -18,11 +18,6 @@ ICategory* CategoryOf(TQuilAO* object)
     return dynamic_cast<ICategory*>(object);
 }
 
-QuilAOVariant ListValue(const com::Ptr<IQuilList>& list)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(list).get());
-}
-
 com::Ptr<IQuilList> CategoriesOfRoot(TBase* object)
 {
     const auto model = com::Query<IModelCategories>(object->GetRoot());
@@ -210,14 +205,14 @@ void TCategoryFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         .Attributes({1, 43});
     r.Property("Objects", "{DF815AE0-02AC-412B-906F-A6D04581E3B5}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = ListValue(CategoryOf(object)->GetObjects());
+                   value = QuilAODispatchValueOf(CategoryOf(object)->GetObjects());
                })
         .Caption("Objects")
         .ReadOnly()
         .Attributes({1, 2, 4, 51});
     r.Property("ToDoItems", "{750EEF7D-D0D3-4367-87D4-5E41C7202554}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = ListValue(CategoryOf(object)->GetToDoItems());
+                   value = QuilAODispatchValueOf(CategoryOf(object)->GetToDoItems());
                })
         .Attributes({1, 2, 4})
         .AllowedFactories({"TToDoFactory"});

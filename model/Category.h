@@ -37,6 +37,14 @@ struct ICategory : virtual IQuilBase {
     virtual com::Ptr<IQuilList> GetObjects() = 0;
 };
 
+// Offered by the model objects that can belong to a category (of the model kinds).
+struct ICategorySupport : virtual IUnknown {
+    ZMR_INTERFACE("{2F6FCF4C-C066-439A-A078-2321CDC85F21}")
+    // Nil when the object belongs to no category.
+    virtual com::Ptr<ICategory> GetCategory() = 0;
+    virtual void SetCategory(ICategory* category) = 0;
+};
+
 // The categories object of a model as a whole.
 struct ICategories : virtual IQuilBase {
     ZMR_INTERFACE("{8D143882-3F82-458E-9B69-005A1E00D654}")

@@ -1,4 +1,5 @@
 #include "model/FormatterTBaseXML.h"
+#include "model/LibXmlText.h"
 
 #include "core/DateTools.h"
 #include "core/QuilFormatterException.h"
@@ -10,6 +11,7 @@
 #include "model/PropertyListView.h"
 #include "scripting/NamePropertyList.h"
 #include "scripting/QuilAO.h"
+#include "scripting/QuilAOManager.h"
 #include "scripting/QuilAOProperty.h"
 #include "scripting/QuilDispInterfacedList.h"
 
@@ -24,15 +26,6 @@
 #include <vector>
 
 namespace {
-
-enum PropertyAttribute : std::int32_t {
-    kStored = 1,
-    kList = 2,
-    kReference = 4,
-    kCData = 9,
-    kNeverWritten = 31,
-    kTextHeightSize = 40,
-};
 
 bool IsWrittenType(std::uint8_t type)
 {
@@ -49,16 +42,6 @@ bool IsWrittenType(std::uint8_t type)
     default:
         return false;
     }
-}
-
-QByteArray Utf8(const QString& text)
-{
-    return text.toUtf8();
-}
-
-const xmlChar* X(const QByteArray& utf8)
-{
-    return reinterpret_cast<const xmlChar*>(utf8.constData());
 }
 
 QString Attribute(xmlNodePtr element, const char* name, bool* present = nullptr)
@@ -194,7 +177,7 @@ bool TFormatterTBaseXML::LoadFromFile(const QString& fileName)
 
 bool TFormatterTBaseXML::IsSkippedValue(IQuilAOProperty* property, const QuilAOVariant& value)
 {
-    if ((property->GetDataType() & 0x7F) != QuilAOType::Dispatch || !property->HasAttribute(kList))
+    if ((property->GetDataType() & 0x7F) != QuilAOType::Dispatch || !property->HasAttribute(cp_list))
         return false;
     return ListOf(value).Count() == 0;
 }
@@ -214,13 +197,15 @@ void TFormatterTBaseXML::WriteObject(_xmlNode* parent, IQuilBaseSerializable* ob
         xmlAddChild(parent, element);
     else
         xmlDocSetRootElement(FDocument.get(), element);
-    xmlSetProp(element, BAD_CAST "ObjectType", X(QByteArray::number(object->GetObjectType())));
+    xmlSetProp(element, BAD_CAST "ObjectType", XmlChars(QByteArray::number(object->GetObjectType())));
     const QByteArray className = object->GetScriptClassNameA();
-    if (!className.isEmpty()) xmlSetProp(element, BAD_CAST "QuilAOName", X(Utf8(rtl::FromAnsi(className))));
+    if (!className.isEmpty())
+        xmlSetProp(element, BAD_CAST "QuilAOName", XmlChars(rtl::FromAnsi(className).toUtf8()));
     const auto scripting = com::Query<IQuilAO>(object);
     const auto ext = com::Query<IQuilAOExt>(object);
     const auto classDef = ext ? ext->GetClassDef() : nullptr;
-    xmlSetProp(element, BAD_CAST "QuilAOCaption", X(Utf8(classDef ? classDef->GetFactoryName() : QString())));
+    xmlSetProp(element, BAD_CAST "QuilAOCaption",
+               XmlChars((classDef ? classDef->GetFactoryName() : QString()).toUtf8()));
 
     const auto extended = com::Query<IQuilBaseSerializableExtended>(object);
     if (extended) extended->BeforeSave();
@@ -228,7 +213,7 @@ void TFormatterTBaseXML::WriteObject(_xmlNode* parent, IQuilBaseSerializable* ob
     const auto properties = members ? members->GetPropertyList() : nullptr;
     for (int i = 0; properties && i < properties->GetCount(); ++i) {
         const auto property = com::Query<IQuilAOProperty>(properties->Get(i));
-        if (!property || !object->IsStoredProperty(property.get()) || property->HasAttribute(kNeverWritten))
+        if (!property || !object->IsStoredProperty(property.get()) || property->HasAttribute(cp_Obsolete))
             continue;
         WriteProperty(element, scripting.get(), property.get(), i);
     }
@@ -240,8 +225,8 @@ void TFormatterTBaseXML::WriteObject(_xmlNode* parent, IQuilBaseSerializable* ob
 
 void TFormatterTBaseXML::WriteText(_xmlNode* element, IQuilAOProperty* property, const QString& text)
 {
-    if (!property->HasAttribute(kCData)) {
-        if (!text.isEmpty()) xmlAddChild(element, xmlNewDocText(FDocument.get(), X(Utf8(text))));
+    if (!property->HasAttribute(cp_CData)) {
+        if (!text.isEmpty()) xmlAddChild(element, xmlNewDocText(FDocument.get(), XmlChars(text.toUtf8())));
         return;
     }
     // A section cannot hold its own end marker nor characters XML cannot carry: such texts go in
@@ -257,8 +242,8 @@ void TFormatterTBaseXML::WriteText(_xmlNode* element, IQuilAOProperty* property,
                    c != 0xFFFE && c != 0xFFFF;
         }
     }
-    const QByteArray content = Utf8(fits ? text : SixBitEncodeWide(text));
-    xmlAddChild(element, xmlNewCDataBlock(FDocument.get(), X(content), content.size()));
+    const QByteArray content = (fits ? text : SixBitEncodeWide(text)).toUtf8();
+    xmlAddChild(element, xmlNewCDataBlock(FDocument.get(), XmlChars(content), content.size()));
     if (!fits) xmlSetProp(element, BAD_CAST "Encrypted", BAD_CAST "true");
 }
 
@@ -275,7 +260,7 @@ void TFormatterTBaseXML::WriteProperty(_xmlNode* parent, IQuilAO* object, IQuilA
     switch (type) {
     case QuilAOType::Integer: {
         std::int32_t number = value.IntValue;
-        if (property->HasAttribute(kTextHeightSize) && FScreenTextHeight > 0)
+        if (property->HasAttribute(cp_TextHeightSize) && FScreenTextHeight > 0)
             number = static_cast<std::int32_t>(
                 std::lround(static_cast<double>(number) * FStoredTextHeight / FScreenTextHeight));
         AppendTextElement(parent, name, QString::number(number));
@@ -324,16 +309,16 @@ void TFormatterTBaseXML::WriteProperty(_xmlNode* parent, IQuilAO* object, IQuilA
         if (value.Type == QuilAOType::String || value.Type == QuilAOType::WideString)
             WriteText(element, property, text);
         else
-            xmlAddChild(element, xmlNewDocText(FDocument.get(), X(Utf8(text))));
+            xmlAddChild(element, xmlNewDocText(FDocument.get(), XmlChars(text.toUtf8())));
         QByteArray typeName;
         QuilAODataTypeName(value.Type, typeName);
-        xmlSetProp(element, BAD_CAST "Variant", X(typeName));
+        xmlSetProp(element, BAD_CAST "Variant", XmlChars(typeName));
         return;
     }
     case QuilAOType::Dispatch: {
         xmlNodePtr element = AppendTextElement(parent, name, QString());
-        const bool isList = property->HasAttribute(kList);
-        const bool isReference = property->HasAttribute(kReference);
+        const bool isList = property->HasAttribute(cp_list);
+        const bool isReference = property->HasAttribute(cp_LinkOnly);
         if (isList) {
             const ListView list = ListOf(value);
             for (int i = 0; i < list.Count(); ++i) {
@@ -459,17 +444,37 @@ com::Ptr<IQuilBaseSerializable> TFormatterTBaseXML::ReadObject(IQuilBaseSerializ
                 object = partial->FindChildForLoad(objectType, ToGuid(XmlElementText(idElement)), className);
                 existing = object != nullptr;
             }
-        if (!object) object = CreateObject(owner, objectType, className);
+        if (!object) {
+            try {
+                object = CreateObject(owner, objectType, className);
+            } catch (const EQuilAOClassMismatch& e) {
+                throw EQuilFormatterException(
+                    QStringLiteral(
+                        "The element \"%1\" of type %2 names the class \"%3\" of another kind of object.")
+                        .arg(QString::fromUtf8(reinterpret_cast<const char*>(element->name)))
+                        .arg(objectType)
+                        .arg(e.Key),
+                    e.Details);
+            }
+        }
     }
     const auto extended = com::Query<IQuilBaseSerializableExtended>(object);
-    if (extended) {
-        extended->BeforeLoad();
-        FDeserializer->SetNode(element);
-        extended->LoadExtraData(FDeserializer.get());
-        // The node belongs to this document only; a reader kept beyond the hook finds nothing.
+    try {
+        if (extended) {
+            extended->BeforeLoad();
+            FDeserializer->SetNode(element);
+            extended->LoadExtraData(FDeserializer.get());
+            // The node belongs to this document only; a reader kept beyond the hook finds nothing.
+            FDeserializer->SetNode(nullptr);
+        }
+        ReadProperties(object.get(), element);
+    } catch (...) {
         FDeserializer->SetNode(nullptr);
+        // Not filed yet, so releasing the owner's tree would not reach it, and it holds its owner.
+        if (!intoOwner && !existing)
+            if (const auto internal = com::Query<_IQuilBaseInternal>(object)) internal->ReleaseTree();
+        throw;
     }
-    ReadProperties(object.get(), element);
     if (!intoOwner && !existing) owner->AddLoadedChild(object.get());
     if (extended) extended->AfterLoad();
     return object;
@@ -492,7 +497,7 @@ void TFormatterTBaseXML::ReadProperties(IQuilBaseSerializable* object, _xmlNode*
     const auto extended = com::Query<IQuilBaseSerializableExtended>(object);
     if (!extended) return;
     for (int i = 0; i < names.Count(); ++i)
-        if (!names.Items(i).Prop->HasAttribute(kNeverWritten))
+        if (!names.Items(i).Prop->HasAttribute(cp_Obsolete))
             extended->ClearPropertyValue(names.Items(i).Prop.get());
 }
 
@@ -505,7 +510,7 @@ void TFormatterTBaseXML::ReadProperty(IQuilBaseSerializable* object, IQuilAO* sc
     // The text of a String or WideString property, decoded when it was stored in six bits.
     const auto storedText = [&](bool wide) {
         QString value = text;
-        if (property->HasAttribute(kCData) && IsTrueText(Attribute(element, "Encrypted")))
+        if (property->HasAttribute(cp_CData) && IsTrueText(Attribute(element, "Encrypted")))
             value = SixBitDecodeWide(value);
         return NormalizeBreaks(value, wide);
     };
@@ -514,7 +519,7 @@ void TFormatterTBaseXML::ReadProperty(IQuilBaseSerializable* object, IQuilAO* sc
     case QuilAOType::Integer: {
         if (!textNode) return;
         std::int32_t number = ToInteger(text);
-        if (property->HasAttribute(kTextHeightSize) && FStoredTextHeight > 0)
+        if (property->HasAttribute(cp_TextHeightSize) && FStoredTextHeight > 0)
             number = static_cast<std::int32_t>(
                 std::lround(static_cast<double>(number) * FScreenTextHeight / FStoredTextHeight));
         scripting->SetPropertyValueByIndex(index, QuilAOIntegerValue(number));
@@ -591,8 +596,8 @@ void TFormatterTBaseXML::ReadProperty(IQuilBaseSerializable* object, IQuilAO* sc
         return;
     }
     case QuilAOType::Dispatch: {
-        const bool isList = property->HasAttribute(kList);
-        const bool isReference = property->HasAttribute(kReference);
+        const bool isList = property->HasAttribute(cp_list);
+        const bool isReference = property->HasAttribute(cp_LinkOnly);
         if (isList && isReference) {
             QuilAOVariant value;
             scripting->GetPropertyValueByIndex(index, value);

@@ -1,4 +1,5 @@
 #include "model/FormatterXML.h"
+#include "model/LibXmlText.h"
 
 #include "core/QuilFormatterException.h"
 #include "core/QuilLog.h"
@@ -23,17 +24,6 @@
 namespace {
 
 constexpr std::int32_t kFormatterCategory = 1020;
-constexpr std::int32_t kLogErrorType = 5;
-
-QByteArray Utf8(const QString& text)
-{
-    return text.toUtf8();
-}
-
-const xmlChar* X(const QByteArray& utf8)
-{
-    return reinterpret_cast<const xmlChar*>(utf8.constData());
-}
 
 QString FromXml(const xmlChar* text)
 {
@@ -260,12 +250,12 @@ _xmlNode* TFormatterXML::DocumentElement()
 
 _xmlNode* TFormatterXML::NewElement(const QString& name)
 {
-    const QByteArray utf8 = Utf8(name);
-    if (name.isEmpty() || xmlValidateName(X(utf8), 0) != 0)
+    const QByteArray utf8 = name.toUtf8();
+    if (name.isEmpty() || xmlValidateName(XmlChars(utf8), 0) != 0)
         throw EQuilFormatterException(
             QStringLiteral("\"%1\" cannot be the name of an XML element.").arg(name), QString());
     if (!FDocument) Reset();
-    return xmlNewDocNode(FDocument.get(), nullptr, X(utf8), nullptr);
+    return xmlNewDocNode(FDocument.get(), nullptr, XmlChars(utf8), nullptr);
 }
 
 _xmlNode* TFormatterXML::AppendTextElement(_xmlNode* parent, const QString& name, const QString& text)
@@ -273,7 +263,7 @@ _xmlNode* TFormatterXML::AppendTextElement(_xmlNode* parent, const QString& name
     if (!parent) throw EQuilFormatterException(QByteArray("There is no current element to write to."));
     xmlNodePtr element = NewElement(name);
     xmlAddChild(parent, element);
-    if (!text.isEmpty()) xmlAddChild(element, xmlNewDocText(FDocument.get(), X(Utf8(text))));
+    if (!text.isEmpty()) xmlAddChild(element, xmlNewDocText(FDocument.get(), XmlChars(text.toUtf8())));
     return element;
 }
 
@@ -357,7 +347,7 @@ bool TFormatterXML::SaveToFile(const QString& fileName)
         return false;
     }
     try {
-        xmlSetProp(DocumentElement(), BAD_CAST "Version", X(GetVersion()));
+        xmlSetProp(DocumentElement(), BAD_CAST "Version", XmlChars(GetVersion()));
         QByteArray bytes;
         if (FIndentedOutput) {
             bytes = QByteArray("\xEF\xBB\xBF") + GetIndentedText().toUtf8() + QByteArray("\r\n");
@@ -446,7 +436,7 @@ void TFormatterXML::LoadFromText(const QString& text)
                     QStringLiteral("Row / column: %1 / %2").arg(failure.Line).arg(failure.Column),
                     QStringLiteral("Source text: \"%1\"").arg(source)}
             .join(QStringLiteral("\r\n"));
-    GlobalLog->AddMessage(QStringLiteral("Error in XML..."), longText, kFormatterCategory, kLogErrorType, 0,
+    GlobalLog->AddMessage(QStringLiteral("Error in XML..."), longText, kFormatterCategory, kLogFatalError, 0,
                           false);
     throw EQuilFormatterException(
         QStringLiteral("Error during processing XML in object %1!").arg(ClassName()), QString());

@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::int32_t kHistoryParameter = 118;
 
-com::Ptr<_IQuilBaseInternal> Internal(IUnknown* object)
-{
-    return com::Query<_IQuilBaseInternal>(object);
-}
-
 GUID IdOf(IQuilBase* object)
 {
     return object ? object->GetId() : com::NullGuid;
@@ -88,9 +83,9 @@ void THistoryItem::SetObject(IQuilBase* object)
 void THistoryItem::UndoPrepare()
 {
     if (!FLiveObject) return;
-    const auto object = Internal(FLiveObject.get());
+    const auto object = BaseInternal(FLiveObject.get());
     if (FItemKind == historykind::Deleted && FHistoryCopy && object) {
-        const auto copy = Internal(FHistoryCopy.get());
+        const auto copy = BaseInternal(FHistoryCopy.get());
         object->SetOwner(FHistoryCopy->GetOwner().get());
         if (copy) object->SetHistoryManager(copy->GetHistoryManager().get());
     }
@@ -100,8 +95,8 @@ void THistoryItem::UndoPrepare()
 void THistoryItem::RedoPrepare()
 {
     if (!FLiveObject) return;
-    const auto object = Internal(FLiveObject.get());
-    const auto copy = FHistoryCopy ? Internal(FHistoryCopy.get()) : nullptr;
+    const auto object = BaseInternal(FLiveObject.get());
+    const auto copy = FHistoryCopy ? BaseInternal(FHistoryCopy.get()) : nullptr;
     if (object && copy) {
         if (FItemKind == historykind::Added) {
             object->SetOwner(FHistoryCopy->GetOwner().get());
@@ -118,7 +113,7 @@ void THistoryItem::RedoPrepare()
 
 void THistoryItem::CopyFromCopy()
 {
-    const auto object = Internal(FLiveObject.get());
+    const auto object = BaseInternal(FLiveObject.get());
     if (object && FHistoryCopy) object->CopyAllProperties(FHistoryCopy.get());
 }
 
@@ -131,7 +126,7 @@ void THistoryItem::Reinsert()
     if (FItemRoot && HistoryServices().RegisterInRoot)
         HistoryServices().RegisterInRoot(FItemRoot.get(), FLiveObject.get());
     CopyFromCopy();
-    if (const auto object = Internal(FLiveObject.get())) object->SetDeleteState(0);
+    if (const auto object = BaseInternal(FLiveObject.get())) object->SetDeleteState(0);
     if (!FItemRoot) return;
     const auto locks = FItemRoot->QueryMessageSender();
     if (locks && locks->GetObjectLockKind(id) == 3) locks->UnlockObject(id, FStepId);
@@ -178,7 +173,7 @@ void THistoryItem::SetObjectEditState(std::uint8_t state)
 
 void THistoryItem::DeleteIfLive()
 {
-    const auto object = Internal(FLiveObject.get());
+    const auto object = BaseInternal(FLiveObject.get());
     if (object && object->GetDeleteState() == 0) FLiveObject->Delete();
 }
 
@@ -262,7 +257,7 @@ void THistoryItem::UndoNotify(const THistoryRestoreContext& context)
             break;
         }
     }
-    if (const auto object = Internal(FLiveObject.get())) object->HistoryItemHook1(FItemKind);
+    if (const auto object = BaseInternal(FLiveObject.get())) object->HistoryItemHook1(FItemKind);
 }
 
 void THistoryItem::RedoNotify(const THistoryRestoreContext& context)
@@ -275,7 +270,7 @@ void THistoryItem::RedoNotify(const THistoryRestoreContext& context)
             SendRootMessage(context, 6, kHistoryParameter);
             break;
         case historykind::Deleted:
-            if (const auto object = Internal(FLiveObject.get());
+            if (const auto object = BaseInternal(FLiveObject.get());
                 object && object->GetDeleteState() == 0 && FLiveObject->GetRoot())
                 FLiveObject->Delete();
             ResetObject();
@@ -289,7 +284,7 @@ void THistoryItem::RedoNotify(const THistoryRestoreContext& context)
             break;
         }
     }
-    if (const auto object = Internal(FLiveObject.get())) object->HistoryItemHook2(FItemKind);
+    if (const auto object = BaseInternal(FLiveObject.get())) object->HistoryItemHook2(FItemKind);
 }
 
 // --- release and related objects ---
@@ -307,7 +302,7 @@ void ReleaseHistoryItems(IQuilList* items)
 void THistoryItem::ReleaseItem()
 {
     if (FHistoryCopy) {
-        if (const auto copy = Internal(FHistoryCopy.get())) {
+        if (const auto copy = BaseInternal(FHistoryCopy.get())) {
             copy->SetTempObj(true);
             copy->ReleaseReferences();
             copy->SetOwner(nullptr);
@@ -321,7 +316,7 @@ void THistoryItem::ReleaseItem()
 void THistoryItem::TouchObject(IUnknown* candidate, std::uint8_t kind, bool sameRoot)
 {
     const auto object = com::Query<IQuilBase>(candidate);
-    const auto internal = Internal(candidate);
+    const auto internal = BaseInternal(candidate);
     if (!object || !internal || !internal->GetHistoryManager()) return;
     if (sameRoot) {
         const auto root = com::Query<IQuilRootBase>(object->GetRoot());
@@ -348,7 +343,7 @@ void THistoryItem::TouchObjects(IUnknown* singles, IUnknown* lists, std::uint8_t
 
 void THistoryItem::RecordRelated(std::uint8_t kind)
 {
-    const auto object = Internal(FLiveObject.get());
+    const auto object = BaseInternal(FLiveObject.get());
     if (!object) return;
     if (kind == historykind::Deleted) {
         // Deleting an object records its whole subtree.

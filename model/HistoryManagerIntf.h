@@ -7,7 +7,15 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <utility>
+
+// What an object announces through BeforeChange: none (nothing to mark modified), an added, a
+// changed or a deleted object.
+constexpr std::uint8_t kChangeNone = 0;
+constexpr std::uint8_t kChangeNew = 1;
+constexpr std::uint8_t kChangeModify = 2;
+constexpr std::uint8_t kChangeDelete = 3;
 
 struct IQuilBase;
 struct IHistorySnapShot;

@@ -5,13 +5,6 @@
 
 namespace {
 
-constexpr std::int32_t kLogInformation = 1;
-
-bool Same(IUnknown* a, IUnknown* b)
-{
-    return a && b && com::Identity(a) == com::Identity(b);
-}
-
 // An end that can take part in a model: assigned, owned and not being deleted.
 bool IsLiveEnd(IQuilBase* end)
 {
@@ -63,7 +56,7 @@ void TLinkObject::Remove(IQuilBase* sender)
     BeforeChange(3);
     const auto o1 = GetO1();
     const auto o2 = GetO2();
-    if (sender && (Same(sender, o1.get()) || Same(sender, o2.get()))) {
+    if (sender && (com::SameObject(sender, o1.get()) || com::SameObject(sender, o2.get()))) {
         if (const auto owner = FOwner) {
             owner->BeforeChange(2);
             owner->RemoveOwnedObject(Self());
@@ -76,7 +69,7 @@ void TLinkObject::Remove(IQuilBase* sender)
 
 void TLinkObject::UnlinkObject(IQuilBase* object)
 {
-    if (object && (Same(object, GetO1().get()) || Same(object, GetO2().get()))) {
+    if (object && (com::SameObject(object, GetO1().get()) || com::SameObject(object, GetO2().get()))) {
         // Once removal has started the link is already going; the end is only forgotten.
         if (FDeleteState == 0) Remove(object);
         return;

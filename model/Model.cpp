@@ -32,11 +32,6 @@
 
 namespace {
 
-bool SameObject(IUnknown* a, IUnknown* b)
-{
-    return a && b && com::Identity(a) == com::Identity(b);
-}
-
 // The types the model creates itself (the model kinds create theirs first).
 constexpr std::int32_t kCreatedTypes[] = {ModelObjectType::Note,
                                           ModelObjectType::NoteLine,
@@ -117,6 +112,13 @@ const TBaseClass* CommonModelObjectClass(std::int32_t objectType)
     }
 }
 
+bool IsCommonModelObjectType(std::int32_t objectType)
+{
+    return objectType == ModelObjectType::Verificator2 ||
+           std::find(std::begin(kCreatedTypes), std::end(kCreatedTypes), objectType) !=
+               std::end(kCreatedTypes);
+}
+
 // ---- construction -------------------------------------------------------------------------------
 
 TModel::TModel(IQuilBase* owner, const QByteArray& scriptClassName) : TRootBase(owner, scriptClassName)
@@ -178,9 +180,28 @@ void* TModel::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<IModelBase, IModel, IModelDefProvider, IModelCategories, IModelProject,
                                      IModelNamingConvention, IToDoItemsHolder, IProjectFileState,
-                                     IObjectRegistry, IModelWorkSpaceSupport>(this, iid))
+                                     IObjectRegistry, IModelWorkSpaceSupport, IModelEditObjects>(this, iid))
         return p;
+    if (FSuffixIndex)
+        if (void* p = com::FindInterface<INameTextListener>(this, iid)) return p;
     return TRootBase::GetInterface(iid);
+}
+
+void TModel::IndexNameSuffixes()
+{
+    FSuffixIndex = std::make_unique<TNameSuffixIndex>();
+    FNameProvider->SetHighestSuffix([this](IQuilList* list, const QString& base) {
+        return list == FAllObjects.get() ? FSuffixIndex->Highest(list, base)
+                                         : GetHighestNameSuffix(list, base);
+    });
+}
+
+void TModel::NameTextChanged(IQuilBase* object, bool caption, const QString& before, const QString& after)
+{
+    if (!FSuffixIndex || !object) return;
+    const auto indexed = FAllObjects->GetById(object->GetId());
+    const bool registered = indexed && com::Identity(indexed.get()) == com::Identity(object);
+    FSuffixIndex->TextChanged(object, registered, caption, before, after);
 }
 
 com::Ptr<IQuilAOClassDef> TModel::CreateClassDef(const QString& key)
@@ -461,8 +482,7 @@ com::Ptr<IQuilBase> TModel::CreateNewObjectByFactory(std::int32_t objectType, co
         const auto chooser = ModelServices().Verificator2Class;
         return CreateChildOfClass(chooser ? chooser(this) : nullptr, temp, init, factoryName);
     }
-    if (std::find(std::begin(kCreatedTypes), std::end(kCreatedTypes), objectType) == std::end(kCreatedTypes))
-        return nullptr;
+    if (!IsCommonModelObjectType(objectType)) return nullptr;
     return CreateChildOfClass(CommonModelObjectClass(objectType), temp, init, factoryName);
 }
 
@@ -636,10 +656,11 @@ QString TModel::AdjustNewName(const QString& name, std::int32_t objectType)
 
 void TModel::RegisterObject(IQuilBase* object)
 {
-    if (!object || SameObject(object, Self())) return;
+    if (!object || com::SameObject(object, Self())) return;
     const auto internal = com::Query<_IQuilBaseInternal>(object);
     if (internal && internal->IsTempObj()) return;
     FAllObjects->Add(object);
+    if (FSuffixIndex) FSuffixIndex->Added(object);
 }
 
 void TModel::UnregisterObject(IQuilBase* object)
@@ -647,7 +668,7 @@ void TModel::UnregisterObject(IQuilBase* object)
     if (!object) return;
     const auto internal = com::Query<_IQuilBaseInternal>(object);
     if (internal && internal->IsTempObj()) return;
-    FAllObjects->Remove(object);
+    if (FAllObjects->Remove(object) >= 0 && FSuffixIndex) FSuffixIndex->Removed(object);
 }
 
 com::Ptr<IQuilList> TModel::GetAllObjects()
@@ -661,6 +682,31 @@ com::Ptr<IQuilBase> TModel::FindObjectById(const GUID& id)
     if (FModelDef)
         if (auto found = FModelDef->FindObjectById(id)) return found;
     return TRootBase::FindObjectById(id);
+}
+
+// --- edit objects ---
+
+com::Ptr<IUnknown> TModel::CreateEditObjectById(const GUID& id)
+{
+    const auto object = FindObjectById(id);
+    return object ? CreateRegisteredEditObject(GetModelKind(), Self(), object.get()) : nullptr;
+}
+
+com::Ptr<IUnknown> TModel::CreateCategoriesEditObject()
+{
+    return CreateRegisteredListEditObject(GetModelKind(), ModelObjectType::Category, Self(),
+                                          FCategories.get());
+}
+
+com::Ptr<IUnknown> TModel::CreateToDoItemsEditObject()
+{
+    return CreateRegisteredListEditObject(GetModelKind(), ModelObjectType::ToDo, Self(), FToDoItems.get());
+}
+
+com::Ptr<IUnknown> TModel::CreateModelTitleEditObject()
+{
+    const auto title = GetModelTitle();
+    return title ? CreateRegisteredEditObject(GetModelKind(), Self(), title.get()) : nullptr;
 }
 
 void TModel::CheckOwnership()
@@ -760,6 +806,7 @@ void TModel::Remove(IQuilBase* sender)
     ReleaseHistory();
     LeaveApplication();
     FAllObjects->Clear();
+    if (FSuffixIndex) FSuffixIndex->Clear();
     TRootBase::Remove(sender);
 }
 
@@ -768,6 +815,7 @@ void TModel::ReleaseReferences()
     ReleaseHistory();
     if (!FTempObj && FOwner) LeaveApplication();
     FAllObjects->Clear();
+    if (FSuffixIndex) FSuffixIndex->Clear();
     if (!FTempObj) NotifyRootKind(ObjectMessageKind::Removing);
     TRootBase::ReleaseReferences();
 }
@@ -796,6 +844,7 @@ void TModel::ClearOwnedTree()
 {
     TRootBase::ClearOwnedTree();
     FAllObjects->Clear();
+    if (FSuffixIndex) FSuffixIndex->Clear();
 }
 
 // ---- workspaces ---------------------------------------------------------------------------------

@@ -22,9 +22,11 @@
 //     };
 
 #include "model/Category.h"
+#include "model/EditObjectFactories.h"
 #include "model/ModelBase.h"
 #include "model/ModelServices.h"
 #include "model/ModelTitle.h"
+#include "model/NameSuffix.h"
 #include "model/NamingConvention.h"
 #include "model/ObjectNameProvider.h"
 #include "model/PrototypePattern.h"
@@ -115,7 +117,9 @@ class TModel : public TRootBase,
                public virtual IToDoItemsHolder,
                public virtual IProjectFileState,
                public virtual IObjectRegistry,
-               public virtual IModelWorkSpaceSupport {
+               public virtual IModelWorkSpaceSupport,
+               public virtual IModelEditObjects,
+               public virtual INameTextListener {
 public:
     TModel(IQuilBase* owner, const QByteArray& scriptClassName);
     ~TModel() override;
@@ -233,6 +237,9 @@ public:
     com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
     // Also every indexed object must be in the tree.
     void CheckOwnership() override;
+    // Keeps the index of name suffixes (when the model keeps one) up to date.
+    void NameTextChanged(IQuilBase* object, bool caption, const QString& before,
+                         const QString& after) override;
 
     // --- lifecycle ---
     void InitNewObject() override;
@@ -405,6 +412,12 @@ public:
     bool Lock() override;
     bool UnLock() override;
 
+    // --- edit objects (registered by the editing layers for the model's kind) ---
+    com::Ptr<IUnknown> CreateEditObjectById(const GUID& id) override;
+    com::Ptr<IUnknown> CreateCategoriesEditObject() override;
+    com::Ptr<IUnknown> CreateToDoItemsEditObject() override;
+    com::Ptr<IUnknown> CreateModelTitleEditObject() override;
+
     // --- refreshing the user interface ---
     void RefreshModel();
     // The main window receives a heap copy of the id, which becomes its own.
@@ -413,6 +426,9 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
+    // From now on the first number of a name counter over all objects comes from an index kept up to
+    // date, instead of reading every object each time.
+    void IndexNameSuffixes();
     // A loaded model makes the categories object, which files do not hold, under the id its
     // categories shapes stored.
     void EnsureLoadedCategoriesObject();
@@ -479,6 +495,8 @@ protected:
     std::int32_t FVerificationState = 0;
     com::Ptr<IQuilList> FWorkSpaces;
     com::Ptr<TQuilHashList> FAllObjects;
+    // The highest name suffixes of FAllObjects; nil unless the model keeps them.
+    std::unique_ptr<TNameSuffixIndex> FSuffixIndex;
     com::Ptr<IObjectManager> FObjectManager;
     com::Ptr<ILockManager> FLockManager;
     // Set when removal starts; no unlock message is sent after it.
@@ -488,3 +506,5 @@ protected:
 // The class of a common model object type: the class a model kind supplies through
 // ModelServices().CommonObjectClass, else the model layer's own. Nil when none.
 const TBaseClass* CommonModelObjectClass(std::int32_t objectType);
+// Whether TModel creates objects of the type (when their class is available).
+bool IsCommonModelObjectType(std::int32_t objectType);

@@ -1,5 +1,7 @@
 #include "model/ModelGenerableObject.h"
 
+#include "model/NameSuffix.h"
+
 #include "scripting/QuilAOProperty.h"
 
 namespace {
@@ -50,16 +52,15 @@ void TModelGenerableObject::SetCaption(const QString& caption)
     if (!SupportsCaptionNC()) return;
     const auto synchronizer = Synchronizer();
     if (!synchronizer) {
-        if (FName.isEmpty() || FName == FCaption) SetNameInternal(caption);
-        FCaption = caption;
+        StoreCaption(this, FCaption, caption, FName.isEmpty() || FName == FCaption);
         return;
     }
     // A name edited by hand (out of step with the old caption) is the user's and stays.
     if (!FName.isEmpty() && (!synchronizer->GetSyncNameWithCaption() || !synchronizer->IsNameInSync())) {
-        FCaption = caption;
+        StoreCaption(this, FCaption, caption, false);
         return;
     }
-    FCaption = caption;
+    StoreCaption(this, FCaption, caption, false);
     synchronizer->CommitName();
 }
 

@@ -12,20 +12,6 @@
 namespace {
 
 // Property attribute codes the model's members carry.
-constexpr std::int32_t cp_store = 1;
-constexpr std::int32_t cp_list = 2;
-constexpr std::int32_t cp_editable = 3;
-constexpr std::int32_t cp_LinkOnly = 4;
-constexpr std::int32_t cp_ShowInAVTree = 22;
-constexpr std::int32_t cp_Obsolete = 31;
-constexpr std::int32_t cp_ShowInExplorers = 32;
-constexpr std::int32_t cp_NotForCompare = 34;
-constexpr std::int32_t cp_CopyNoOwnedBack = 35;
-constexpr std::int32_t cp_Feature = 43;
-constexpr std::int32_t cp_NoXSLTReport = 44;
-constexpr std::int32_t cp_NotMacroSupport = 47;
-constexpr std::int32_t cp_NoDefaultValue = 50;
-constexpr std::int32_t cp_NoClassDefStruct = 56;
 
 TModel* ModelOf(TQuilAO* object)
 {
@@ -34,22 +20,12 @@ TModel* ModelOf(TQuilAO* object)
     return model;
 }
 
-TModel* Target(rScriptingParams& call)
+TModel* ModelTarget(rScriptingParams& call)
 {
     return ModelOf(call.Object);
 }
 
-QuilAOVariant DispatchOf(IUnknown* object)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(object).get());
-}
-
-template <class T> QuilAOVariant DispatchOf(const com::Ptr<T>& object)
-{
-    return DispatchOf(static_cast<IUnknown*>(object.get()));
-}
-
-com::Ptr<IQuilBase> BaseOf(const QuilAOVariant& value)
+com::Ptr<IQuilBase> ModelBaseOfValue(const QuilAOVariant& value)
 {
     return com::Query<IQuilBase>(value.DispatchValue.get());
 }
@@ -69,7 +45,7 @@ using TListGetter = com::Ptr<IQuilList> (TModel::*)();
 // A list property's getter: the list itself as a script object.
 template <TListGetter Getter> void GetList(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
-    value = DispatchOf((ModelOf(object)->*Getter)());
+    value = QuilAODispatchValueOf((ModelOf(object)->*Getter)());
 }
 
 } // namespace
@@ -83,12 +59,12 @@ void TModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     // --- functions and procedures ---
     r.Function("Verify", "{640EFF43-373C-42ED-9441-7C32DA36B845}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   result = QuilAOBooleanValue(Target(call)->VerifyWithDefault());
+                   result = QuilAOBooleanValue(ModelTarget(call)->VerifyWithDefault());
                });
     r.Function("Verify", "{7A4B9A64-9D94-47D2-B701-528A0EEF2C80}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
                    result = QuilAOBooleanValue(
-                       Target(call)->VerifyWithVerificator(call.Params[0].DispatchValue.get()));
+                       ModelTarget(call)->VerifyWithVerificator(call.Params[0].DispatchValue.get()));
                })
         .Param("Verificator", Dispatch);
     r.Function("VerifyFunctionCall", "{64050B29-80E0-420B-A73E-11AA06F2E988}",
@@ -100,7 +76,7 @@ void TModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
                        TQuilAO::InvokeScriptMethod(factory, name, call, result);
                        return;
                    }
-                   result = QuilAOBooleanValue(Target(call)->CallVerifyModel(
+                   result = QuilAOBooleanValue(ModelTarget(call)->CallVerifyModel(
                        call.Params[0].DispatchValue.get(), call.Params[1].DispatchValue.get(),
                        call.Params[3].IntValue, call.Params[2].DispatchValue.get()));
                })
@@ -113,8 +89,8 @@ void TModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
                    const GUID source = GuidOfText(call.Params[1]);
                    const GUID target = GuidOfText(call.Params[2]);
                    const GUID workSpace = GuidOfText(call.Params[3]);
-                   result = DispatchOf(Target(call)->AddLinkBetweenShapes(call.Params[0].IntValue, source,
-                                                                          target, workSpace));
+                   result = QuilAODispatchValueOf(ModelTarget(call)->AddLinkBetweenShapes(
+                       call.Params[0].IntValue, source, target, workSpace));
                })
         .Param("AObjectType", Integer)
         .Param("SourceID", WideString)
@@ -122,10 +98,10 @@ void TModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         .Param("WSID", WideString);
     r.Function("AddLinkObject", "{67B2144C-E2E0-4AB1-ACC8-DA656A8024B6}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                   TModel* model = Target(call);
-                   result = DispatchOf(model->CreateLinkObjectNotify(BaseOf(call.Params[1]).get(),
-                                                                     BaseOf(call.Params[2]).get(), nullptr,
-                                                                     call.Params[0].IntValue));
+                   TModel* model = ModelTarget(call);
+                   result = QuilAODispatchValueOf(model->CreateLinkObjectNotify(
+                       ModelBaseOfValue(call.Params[1]).get(), ModelBaseOfValue(call.Params[2]).get(),
+                       nullptr, call.Params[0].IntValue));
                })
         .Param("AObjectType", Integer)
         .Param("ASourceObject", Dispatch)
@@ -134,30 +110,30 @@ void TModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
                 [](TQuilAOFactory* factory, rScriptingParams& call) {
                     const QString name = QStringLiteral("Tidy");
                     if (factory->RunningMethodNames().contains(name)) return;
-                    Target(call)->Tidy();
+                    ModelTarget(call)->Tidy();
                     QuilAOVariant result;
                     TQuilAO::InvokeScriptMethod(factory, name, call, result);
                 });
     r.Procedure("RefreshModel", "{AE55B1A2-CE55-4D3B-BCF9-3B2A7631B876}",
-                [](TQuilAOFactory*, rScriptingParams& call) { Target(call)->RefreshModel(); });
+                [](TQuilAOFactory*, rScriptingParams& call) { ModelTarget(call)->RefreshModel(); });
     r.Procedure("RefreshAllWorkspaces", "{52780ABD-46FB-4D58-801A-3693F4284E4D}",
-                [](TQuilAOFactory*, rScriptingParams& call) { Target(call)->RefreshAllWorkspaces(); });
+                [](TQuilAOFactory*, rScriptingParams& call) { ModelTarget(call)->RefreshAllWorkspaces(); });
     r.Procedure("RefreshWorkspace", "{43DCDF8B-13C1-498D-A0EF-94895A9A2909}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    Target(call)->RefreshWorkspace(GuidOfText(call.Params[0]));
+                    ModelTarget(call)->RefreshWorkspace(GuidOfText(call.Params[0]));
                 })
         .Param("AWSID", WideString);
     r.Procedure("BlockUndo", "{09F69278-74BF-4786-841A-8688A5D99CC2}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    if (const auto history = Target(call)->GetHistoryManager()) history->SetBusy(true);
+                    if (const auto history = ModelTarget(call)->GetHistoryManager()) history->SetBusy(true);
                 });
     r.Procedure("UnBlockUndo", "{C4B3F413-D190-4AFD-8112-B91F42E804B6}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    if (const auto history = Target(call)->GetHistoryManager()) history->SetBusy(false);
+                    if (const auto history = ModelTarget(call)->GetHistoryManager()) history->SetBusy(false);
                 });
     r.Procedure("SetModified", "{78EB2D14-86A4-4D06-A498-41811C9CF680}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    Target(call)->SetStateFlag(call.Params[0].BooleanValue() ? 1 : 0);
+                    ModelTarget(call)->SetStateFlag(call.Params[0].BooleanValue() ? 1 : 0);
                 })
         .Param("Value", Boolean);
 
@@ -241,7 +217,7 @@ void TModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Property(
          "ModelDef", "{D9F3C534-72D1-4DD6-A62E-2A3D5E2277A9}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = DispatchOf(ModelOf(object)->GetModelDef());
+             value = QuilAODispatchValueOf(ModelOf(object)->GetModelDef());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
              ModelOf(object)->SetModelDef(com::Query<IModelDef>(value.DispatchValue.get()).get());
@@ -251,20 +227,20 @@ void TModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Property(
          "CategoriesObject", "{2A0BCFC9-421B-47BE-9B1A-172991FCAF7A}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = DispatchOf(ModelOf(object)->GetCategoriesObject());
+             value = QuilAODispatchValueOf(ModelOf(object)->GetCategoriesObject());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             ModelOf(object)->SetCategoriesObject(BaseOf(value).get());
+             ModelOf(object)->SetCategoriesObject(ModelBaseOfValue(value).get());
          })
         .Caption("Categories Object")
         .Attributes({cp_NotForCompare, cp_CopyNoOwnedBack});
     r.Property(
          "ModelTitle", "{E2DA34D1-276C-498E-9F97-AB1067D44538}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = DispatchOf(ModelOf(object)->GetModelTitle());
+             value = QuilAODispatchValueOf(ModelOf(object)->GetModelTitle());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             ModelOf(object)->SetModelTitle(BaseOf(value).get());
+             ModelOf(object)->SetModelTitle(ModelBaseOfValue(value).get());
          })
         .Caption("Model Title")
         .Attributes({cp_store, cp_NotForCompare, cp_Feature})
@@ -279,7 +255,7 @@ void TModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Property(
          "DefaultVerificator", "{544730F5-E095-4568-84A0-B077FF94430F}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = DispatchOf(ModelOf(object)->GetDefaultVerificator());
+             value = QuilAODispatchValueOf(ModelOf(object)->GetDefaultVerificator());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
              const auto verificator = com::Query<IVerificator>(value.DispatchValue.get());
@@ -291,7 +267,7 @@ void TModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Property(
          "DefaultCodeGenerator", "{716F1604-43A4-4C92-A731-2A75F9A5BA30}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = DispatchOf(ModelOf(object)->GetDefaultCodeGenerator());
+             value = QuilAODispatchValueOf(ModelOf(object)->GetDefaultCodeGenerator());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
              const auto generator = com::Query<ICodeGeneratorObjectWatch>(value.DispatchValue.get());

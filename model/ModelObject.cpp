@@ -16,7 +16,7 @@ QuilAOVariant GuidText(const GUID& id)
 }
 
 // An empty text is the null GUID; anything else must be GUID text, so that no garbage is stored.
-GUID GuidOfText(const QuilAOVariant& value)
+GUID ObjectIdOfText(const QuilAOVariant& value)
 {
     const QString text = QuilAOVariantText(value);
     GUID id = com::NullGuid;
@@ -44,7 +44,7 @@ void TModelObjectFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
              value = GuidText(Gallery(object)->GetGalleryItemID());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             Gallery(object)->SetGalleryItemID(GuidOfText(value));
+             Gallery(object)->SetGalleryItemID(ObjectIdOfText(value));
          })
         .Caption("Gallery Item ID")
         .Attributes({1});
@@ -54,7 +54,7 @@ void TModelObjectFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
              value = GuidText(Gallery(object)->GetGalleryID());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             Gallery(object)->SetGalleryID(GuidOfText(value));
+             Gallery(object)->SetGalleryID(ObjectIdOfText(value));
          })
         .Caption("Gallery ID")
         .Attributes({1});
@@ -64,7 +64,7 @@ void TModelObjectFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
              value = GuidText(Gallery(object)->GetGalleryObjectID());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             Gallery(object)->SetGalleryObjectID(GuidOfText(value));
+             Gallery(object)->SetGalleryObjectID(ObjectIdOfText(value));
          })
         .Caption("GalleryObjectID")
         .Attributes({1});

@@ -21,14 +21,6 @@
 
 namespace {
 
-constexpr std::int32_t cp_store = 1;
-constexpr std::int32_t cp_list = 2;
-constexpr std::int32_t cp_LinkOnly = 4;
-
-constexpr std::uint8_t kChangeNew = 1;
-constexpr std::uint8_t kChangeModify = 2;
-constexpr std::uint8_t kChangeDelete = 3;
-
 void CollectDepthFirst(IQuilBase* owner, std::vector<com::Ptr<IQuilBase>>& objects)
 {
     TBase* base = owner->AsObject();

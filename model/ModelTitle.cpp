@@ -1,4 +1,5 @@
 #include "model/ModelTitle.h"
+#include "scripting/MemberAccessors.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -10,28 +11,17 @@ IModelTitle* TitleOf(TQuilAO* object)
     return dynamic_cast<IModelTitle*>(object);
 }
 
-using TTextGetter = QString (IModelTitle::*)();
-using TTextSetter = void (IModelTitle::*)(const QString&);
-using TDateGetter = TDateTime (IModelTitle::*)();
-using TDateSetter = void (IModelTitle::*)(TDateTime);
-
-template <TTextGetter Get> void GetText(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = QuilAOWideStringValue((TitleOf(object)->*Get)());
-}
-
-template <TTextSetter Set> void SetText(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (TitleOf(object)->*Set)(QuilAOVariantText(value));
-}
+using TTitleDateGetter = TDateTime (IModelTitle::*)();
+using TTitleDateSetter = void (IModelTitle::*)(TDateTime);
 
 // Scripts and files see dates as XML date-time text; unreadable text gives the zero date-time.
-template <TDateGetter Get> void GetDate(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
+template <TTitleDateGetter Get> void TitleDateGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
     value = QuilAOWideStringValue(DateTimeToXmlText((TitleOf(object)->*Get)()));
 }
 
-template <TDateSetter Set> void SetDate(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
+template <TTitleDateSetter Set>
+void TitleDateSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     (TitleOf(object)->*Set)(XmlTextToDateTime(QuilAOVariantText(value)));
 }
@@ -86,44 +76,44 @@ void TModelTitleFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     // The dates show the default text "Date of Model Creation" to users; it is not registered as the
     // members' default value text, since the default-value step would read it as a date and zero
     // the dates it has just set.
-    r.Property("ModelName", "{60718052-749F-43BD-88E3-453104C9D11F}", WideString, &GetText<&T::GetModelName>,
-               &SetText<&T::SetModelName>)
+    r.Property("ModelName", "{60718052-749F-43BD-88E3-453104C9D11F}", WideString,
+               &WideTextGetter<&T::GetModelName>, &TextSetter<&T::SetModelName>)
         .Caption("Model Definition Name")
         .Attributes({1});
-    r.Property("Author", "{06B92FE2-2FF8-4CD8-B482-DC9BD88A8A3B}", WideString, &GetText<&T::GetAuthor>,
-               &SetText<&T::SetAuthor>)
+    r.Property("Author", "{06B92FE2-2FF8-4CD8-B482-DC9BD88A8A3B}", WideString, &WideTextGetter<&T::GetAuthor>,
+               &TextSetter<&T::SetAuthor>)
         .Caption("Author")
         .Attributes({1, 43});
-    r.Property("Company", "{667E9B12-1CD4-475F-B3E4-99BBF49A2D01}", WideString, &GetText<&T::GetCompany>,
-               &SetText<&T::SetCompany>)
+    r.Property("Company", "{667E9B12-1CD4-475F-B3E4-99BBF49A2D01}", WideString,
+               &WideTextGetter<&T::GetCompany>, &TextSetter<&T::SetCompany>)
         .Caption("Company")
         .Attributes({1, 43});
-    r.Property("Version", "{69907E82-9DEF-4706-9967-BBA573AB9893}", WideString, &GetText<&T::GetVersion>,
-               &SetText<&T::SetVersion>)
+    r.Property("Version", "{69907E82-9DEF-4706-9967-BBA573AB9893}", WideString,
+               &WideTextGetter<&T::GetVersion>, &TextSetter<&T::SetVersion>)
         .Caption("Version")
         .Attributes({1, 43});
     r.Property("CreatedDate", "{B8DBAB94-1FF6-4906-AA98-C327EEB6B8CE}", WideString,
-               &GetDate<&T::GetCreatedDate>, &SetDate<&T::SetCreatedDate>)
+               &TitleDateGetter<&T::GetCreatedDate>, &TitleDateSetter<&T::SetCreatedDate>)
         .Caption("Date of Creation")
         .Attributes({1, 43});
     r.Property("ModifiedDate", "{A7B3F831-3CD3-4600-A1D3-101C9CBFF7F8}", WideString,
-               &GetDate<&T::GetModifiedDate>, &SetDate<&T::SetModifiedDate>)
+               &TitleDateGetter<&T::GetModifiedDate>, &TitleDateSetter<&T::SetModifiedDate>)
         .Caption("Date of Modification")
         .Attributes({1, 43});
-    r.Property("Project", "{BB7B6A3B-C0A5-444B-8FBA-3192A34BEA38}", WideString, &GetText<&T::GetProject>,
-               &SetText<&T::SetProject>)
+    r.Property("Project", "{BB7B6A3B-C0A5-444B-8FBA-3192A34BEA38}", WideString,
+               &WideTextGetter<&T::GetProject>, &TextSetter<&T::SetProject>)
         .Caption("Project Name")
         .Attributes({1, 3, 43});
     r.Property("CreatedDateAsText", "{2B7F583C-5AFD-48B4-9F53-1995782B0396}", WideString,
-               &GetText<&T::GetCreatedDateAsText>)
+               &WideTextGetter<&T::GetCreatedDateAsText>)
         .Caption("Created Date as Text")
         .ReadOnly();
     r.Property("ModifiedDateAsText", "{E163B272-7B3D-4B15-A6B9-1571536A9323}", WideString,
-               &GetText<&T::GetModifiedDateAsText>)
+               &WideTextGetter<&T::GetModifiedDateAsText>)
         .Caption("Modified Date as Text")
         .ReadOnly();
     r.Property("Description", "{2367896B-F0FD-41A8-8296-C31AE3A5065A}", WideString,
-               &GetText<&T::GetDescription>, &SetText<&T::SetDescription>)
+               &WideTextGetter<&T::GetDescription>, &TextSetter<&T::SetDescription>)
         .Caption("Description")
         .Attributes({1, 43});
     // Through the factory's name accessors, so it reads the fixed name.

@@ -2,10 +2,12 @@
 
 #include "core/QuilBaseCore.h"
 #include "core/QuilList.h"
+#include "model/Base.h"
 #include "model/ModelBaseServices.h"
 #include "model/ModelGenerableObject.h"
 #include "model/NamingConvention.h"
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -80,12 +82,16 @@ std::int32_t GetNameSuffixNumber(const QString& text, const QString& base)
     return ReadInt32(text.mid(base.size())).value_or(0);
 }
 
+bool NumbersByCaption(IUnknown* item)
+{
+    return item && (com::Query<INamingConventionSupport>(item) || com::Query<IModelGenerableObject>(item)) &&
+           com::Query<ICaptionSupport>(item);
+}
+
 QString NameSuffixTextOf(IUnknown* item)
 {
     if (!item) return QString();
-    if (com::Query<INamingConventionSupport>(item) || com::Query<IModelGenerableObject>(item)) {
-        if (const auto caption = com::Query<ICaptionSupport>(item)) return caption->GetCaption();
-    }
+    if (NumbersByCaption(item)) return com::Query<ICaptionSupport>(item)->GetCaption();
     const auto core = com::Query<IQuilBaseCore>(item);
     return core ? core->GetName() : QString();
 }
@@ -99,4 +105,114 @@ std::int32_t GetHighestNameSuffix(IQuilList* list, const QString& base)
         result = std::max(result, GetNameSuffixNumber(NameSuffixTextOf(item.get()), base));
     }
     return result;
+}
+
+namespace {
+// The object whose name changes a caption setter reports itself.
+thread_local IQuilBase* g_nameTextHeldFor = nullptr;
+} // namespace
+
+bool NameTextHeld(IQuilBase* object)
+{
+    return object && object == g_nameTextHeldFor;
+}
+
+void ReportNameText(IQuilBase* object, bool caption, const QString& before, const QString& after)
+{
+    if (!object || before == after || !object->GetOwner()) return;
+    if (const auto listener = com::Query<INameTextListener>(object->GetRoot()))
+        listener->NameTextChanged(object, caption, before, after);
+}
+
+void StoreCaption(TBase* object, QString& field, const QString& caption, bool follow)
+{
+    IQuilBase* self = static_cast<IQuilBase*>(object);
+    const QString beforeCaption = field;
+    const QString beforeName = object->GetName();
+    if (follow) {
+        struct THeldName {
+            IQuilBase* Previous;
+            ~THeldName() { g_nameTextHeldFor = Previous; }
+        } held{g_nameTextHeldFor};
+        g_nameTextHeldFor = self;
+        object->SetNameInternal(caption);
+    }
+    field = caption;
+    ReportNameText(self, true, beforeCaption, field);
+    ReportNameText(self, false, beforeName, object->GetName());
+}
+
+// ---- TNameSuffixIndex -------------------------------------------------------------------------------
+
+void TNameSuffixIndex::Record(TBaseIndex& index, IUnknown* identity, std::int32_t number)
+{
+    const auto old = index.Numbers.find(identity);
+    if (old != index.Numbers.end()) {
+        const auto count = index.Counts.find(old.value());
+        if (count != index.Counts.end() && --count->second == 0) index.Counts.erase(count);
+        index.Numbers.erase(old);
+    }
+    if (number <= 0) return;
+    index.Numbers.insert(identity, number);
+    ++index.Counts[number];
+}
+
+std::int32_t TNameSuffixIndex::Highest(IQuilList* list, const QString& base)
+{
+    if (!list) return 0;
+    auto it = FBases.find(base);
+    if (it == FBases.end()) {
+        it = FBases.insert(base, TBaseIndex());
+        for (int i = 0; i < list->GetCount(); ++i) {
+            const auto item = list->Get(i);
+            Record(*it, com::Identity(item.get()), GetNameSuffixNumber(NameSuffixTextOf(item.get()), base));
+        }
+    }
+    return it->Counts.empty() ? 0 : it->Counts.rbegin()->first;
+}
+
+void TNameSuffixIndex::Added(IUnknown* item)
+{
+    if (FBases.isEmpty() || !item) return;
+    const QString text = NameSuffixTextOf(item);
+    for (auto it = FBases.begin(); it != FBases.end(); ++it)
+        Record(*it, com::Identity(item), GetNameSuffixNumber(text, it.key()));
+}
+
+void TNameSuffixIndex::Removed(IUnknown* item)
+{
+    if (!item) return;
+    IUnknown* identity = com::Identity(item);
+    // Another item may show this one's name: read the base again.
+    for (auto it = FBases.begin(); it != FBases.end();)
+        it = it->Numbers.contains(identity) ? FBases.erase(it) : std::next(it);
+}
+
+void TNameSuffixIndex::TextChanged(IUnknown* item, bool registered, bool caption, const QString& before,
+                                   const QString& after)
+{
+    if (FBases.isEmpty() || !item) return;
+    const bool byCaption = NumbersByCaption(item);
+    for (auto it = FBases.begin(); it != FBases.end();) {
+        const bool was = GetNameSuffixNumber(before, it.key()) > 0;
+        const std::int32_t number = GetNameSuffixNumber(after, it.key());
+        bool drop = false;
+        if (!was && number <= 0) {
+            // Neither text counts under this base.
+        } else if (!registered) {
+            drop = true;
+        } else if (caption == byCaption) {
+            // The text the item is numbered by: a number that goes may live on in copies of the name.
+            if (was)
+                drop = true;
+            else
+                Record(*it, com::Identity(item), number);
+        } else if (!caption) {
+            // A name that is not counted itself but may be shown by other items: safe only when it
+            // is the caption, which counts.
+            const auto captioned = com::Query<ICaptionSupport>(item);
+            drop = was || !captioned || captioned->GetCaption() != after;
+        }
+        it = drop ? FBases.erase(it) : std::next(it);
+    }
 }

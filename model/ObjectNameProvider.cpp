@@ -5,8 +5,6 @@
 #include "model/NameSuffix.h"
 #include "platform/com/Guid.h"
 
-#include <algorithm>
-
 QString TObjectNameProvider::MakeKey(const GUID& keyId, IQuilBase* object)
 {
     if (!object) throw EQuilException(QStringLiteral("No object to name"));
@@ -18,12 +16,13 @@ QString TObjectNameProvider::GetNewName(const GUID& keyId, IQuilBase* object, IQ
     const QString key = MakeKey(keyId, object);
     const QString base = object->GetDefaultObjectName();
     std::int64_t number = 0;
-    auto it = std::find_if(FKeys.begin(), FKeys.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto it = FKeys.find(key);
     if (it == FKeys.end()) {
-        number = static_cast<std::int64_t>(GetHighestNameSuffix(list, base)) + 1;
-        FKeys.emplace_back(key, number);
+        number =
+            static_cast<std::int64_t>(FHighest ? FHighest(list, base) : GetHighestNameSuffix(list, base)) + 1;
+        FKeys.insert(key, number);
     } else {
-        number = ++it->second;
+        number = ++it.value();
     }
     return base + QString::number(number);
 }

@@ -7,11 +7,11 @@
 
 #include "platform/com/Com.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
-#include <utility>
-#include <vector>
+#include <functional>
 
 struct IQuilBase;
 struct IQuilList;
@@ -29,9 +29,14 @@ public:
     // The object type in decimal followed by the key id as registry GUID text.
     static QString MakeKey(const GUID& keyId, IQuilBase* object);
     void Reset() { FKeys.clear(); }
+    // Answers the highest number used after a base in a list when a key starts; GetHighestNameSuffix
+    // when not set.
+    using THighestSuffix = std::function<std::int32_t(IQuilList* list, const QString& base)>;
+    void SetHighestSuffix(THighestSuffix highest) { FHighest = std::move(highest); }
 
 private:
-    // Key and last number given. The numbers are 64-bit, so a counter that starts at the top of the
+    // Key -> last number given. The numbers are 64-bit, so a counter that starts at the top of the
     // 32-bit range goes on rising instead of wrapping to a negative number.
-    std::vector<std::pair<QString, std::int64_t>> FKeys;
+    QHash<QString, std::int64_t> FKeys;
+    THighestSuffix FHighest;
 };

@@ -12,8 +12,8 @@ ListView ListOf(const QuilAOVariant& value)
                                            : static_cast<IUnknown*>(value.ListValue.get());
     if (!holder) return {};
     if (const auto proxy = com::Query<IQuilListProxy>(holder))
-        if (const auto list = proxy->GetList()) return {list, nullptr};
-    if (const auto list = com::Query<IQuilList>(holder)) return {list, nullptr};
+        if (const auto list = proxy->GetList()) return {list, com::Query<IInterfaceList>(list)};
+    if (const auto list = com::Query<IQuilList>(holder)) return {list, com::Query<IInterfaceList>(list)};
     return {nullptr, com::Query<IInterfaceList>(holder)};
 }
 

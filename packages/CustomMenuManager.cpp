@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::int32_t kLogError = 4;
 constexpr std::int32_t kCustomMenuLogCategory = 1055;
 constexpr std::uint8_t kFirstUserGroupIndex = 7;
 

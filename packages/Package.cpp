@@ -26,8 +26,6 @@ constexpr std::uint8_t kStageEnd = 15;
 constexpr std::int32_t kModifiedCode = 1;
 constexpr std::int32_t kCompletedCode = 2;
 constexpr std::int32_t kStageCodeBase = 131;
-constexpr std::int32_t kLogError = 4;
-constexpr std::int32_t kLogWarning = 3;
 
 TPackageStartLogWriter& StartLogWriter()
 {
@@ -90,11 +88,6 @@ TPackage* PackageOf(TQuilAO* object)
     return dynamic_cast<TPackage*>(object);
 }
 
-QuilAOVariant ListValue(const com::Ptr<IQuilList>& list)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(list).get());
-}
-
 com::Ptr<IPackage> PackageOfItem(IUnknown* item)
 {
     return com::Query<IPackage>(item);
@@ -126,7 +119,7 @@ bool IsPrototypeKind(IPackageManager* manager, std::int32_t objectType)
 template <com::Ptr<IQuilList> (TPackage::*Getter)()>
 void ListGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
-    value = ListValue((PackageOf(object)->*Getter)());
+    value = QuilAODispatchValueOf((PackageOf(object)->*Getter)());
 }
 
 template <bool (TPackage::*Getter)()> void FlagGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
@@ -854,7 +847,8 @@ bool TPackage::IsCreatedOnLoad(std::int32_t objectType)
     case PackageObjectType::ExtQuilAOClassDef:
         return false;
     default:
-        return true;
+        // Later stages read a definition into the one state 2 made with its id.
+        return FLoadState == 2 || !IsPrototypeKind(Manager().get(), objectType);
     }
 }
 
@@ -875,7 +869,8 @@ com::Ptr<IQuilBaseSerializable> TPackage::FindChildForLoad(std::int32_t objectTy
         return list ? com::Query<IQuilBaseSerializable>(list->GetById(id)) : nullptr;
     }
     default:
-        return nullptr;
+        if (!IsPrototypeKind(Manager().get(), objectType)) return nullptr;
+        return com::Query<IQuilBaseSerializable>(FObjects->GetById(id));
     }
 }
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::uint8_t kModify = 2;
-
 bool SameId(IQuilBase* a, IQuilBase* b)
 {
     return a && b && a->GetId() == b->GetId();
@@ -58,7 +56,7 @@ void TPackageCopyManager::Paste(IQuilBase* target)
 void TPackageCopyManager::FinishCopy()
 {
     TCopyManager::FinishCopy();
-    if (FParentItem && !FExternal) FParentItem->BeforeChange(kModify);
+    if (FParentItem && !FExternal) FParentItem->BeforeChange(kChangeModify);
     if (FOriginals.empty()) return;
 
     // The main copy: under the parent item, else beside its original. A package as parent item is

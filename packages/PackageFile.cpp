@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t kLogInformation = 1;
-
 std::map<std::int32_t, const TBaseClass*>& ItemClasses()
 {
     static std::map<std::int32_t, const TBaseClass*> classes;

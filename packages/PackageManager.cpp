@@ -19,10 +19,12 @@
 #include "platform/com/Guid.h"
 #include "platform/rtl/UiPort.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -39,9 +41,31 @@ void WritePackageStartLog(const QString& text)
     if (const auto write = PackageManagerServices().WriteStartLog) write(text);
 }
 
-namespace {
+QString PackageErrorText(const std::exception& error)
+{
+    if (const auto* quil = dynamic_cast<const EQuilException*>(&error))
+        return quil->Details.isEmpty() ? quil->ErrorText
+                                       : quil->ErrorText + QStringLiteral("\r\n") + quil->Details;
+    return ExceptionMessage(error);
+}
 
-using namespace PackageObjectType;
+void ReportPackageNotLoaded(IPackage* package, const QString& text, const QString& details,
+                            std::int32_t level)
+{
+    QString full = details;
+    if (const auto file = com::Query<IPackageFile>(package))
+        full = QStringLiteral("File \"%1\".\r\n")
+                   .arg(QDir::cleanPath(file->GetFolder() + QLatin1Char('/') + file->GetFileName())) +
+               full;
+    GlobalLog->AddMessage(text, full, PackageLog::Category, level, 0, false);
+    const bool sentence = text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('!'));
+    QString line = text + (sentence ? QStringLiteral(" ") : QStringLiteral(": ")) + full;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+namespace {
 
 QString Quoted(const QString& text)
 {
@@ -266,17 +290,40 @@ void TPackageManager::LoadPackages()
 // so that nothing of an unusable package reaches the program.
 void TPackageManager::LoadModelDefinitions()
 {
-    const auto packages = PackagesOf(FPackageList.get());
-    for (auto it = packages.rbegin(); it != packages.rend(); ++it)
-        if (!(*it)->GetDontLoad() && !IsDisengaged(it->get())) (*it)->LoadModelDefinitions();
+    RunLoadStage(&IPackage::LoadModelDefinitions);
     ConsolidateReferences();
 }
 
 void TPackageManager::LoadScripts()
 {
+    RunLoadStage(&IPackage::LoadScripts);
+}
+
+void TPackageManager::RunLoadStage(void (IPackage::*stage)())
+{
     const auto packages = PackagesOf(FPackageList.get());
-    for (auto it = packages.rbegin(); it != packages.rend(); ++it)
-        if (!(*it)->GetDontLoad() && !IsDisengaged(it->get())) (*it)->LoadScripts();
+    for (auto it = packages.rbegin(); it != packages.rend(); ++it) {
+        if ((*it)->GetDontLoad() || IsDisengaged(it->get())) continue;
+        try {
+            (it->get()->*stage)();
+        } catch (const std::exception& e) {
+            DisengageDamagedPackage(it->get(), e);
+        }
+    }
+}
+
+void TPackageManager::DisengageDamagedPackage(IPackage* package, const std::exception& error)
+{
+    Disengage(package);
+    try {
+        if (const auto internal = InternalOf(package)) internal->RemoveDetails();
+    } catch (const std::exception&) {
+        // Disengaged, it is not read or used any more, whatever of it could not be removed.
+    }
+    ReportPackageNotLoaded(
+        package,
+        QStringLiteral("Package '%1' can't be loaded\r\n(inconsistence of data)").arg(package->GetName()),
+        PackageErrorText(error));
 }
 
 void TPackageManager::ReleaseSources()
@@ -811,20 +858,20 @@ void TPackageManager::UnlinkObject(IQuilBase* object)
 {
     if (!object) return;
     const std::int32_t kind = object->GetObjectType();
-    if (kind == PartialFormDef) {
+    if (kind == PackageObjectType::PartialFormDef) {
         FFormList->Remove(object);
         return;
     }
     const std::pair<std::int32_t, TBaseList*> lists[] = {
-        {ExtQuilAOClassDef, FExtQuilAOClassDefs.get()},
-        {ScriptFolder, FScriptFolderList.get()},
-        {Script, FScriptList.get()},
-        {TemplateLinks, FTemplateList.get()},
-        {DefaultValuesContainer, FDefaultValuesContainers.get()},
-        {AvailableOTPs, FAvailableOTPs.get()},
-        {Macro, FMacroList.get()},
-        {Template, FTemplates.get()},
-        {HTMLLayout, FLayouts.get()},
+        {PackageObjectType::ExtQuilAOClassDef, FExtQuilAOClassDefs.get()},
+        {PackageObjectType::ScriptFolder, FScriptFolderList.get()},
+        {PackageObjectType::Script, FScriptList.get()},
+        {PackageObjectType::TemplateLinks, FTemplateList.get()},
+        {PackageObjectType::DefaultValuesContainer, FDefaultValuesContainers.get()},
+        {PackageObjectType::AvailableOTPs, FAvailableOTPs.get()},
+        {PackageObjectType::Macro, FMacroList.get()},
+        {PackageObjectType::Template, FTemplates.get()},
+        {PackageObjectType::HTMLLayout, FLayouts.get()},
     };
     for (const auto& [listKind, list] : lists)
         if (listKind == kind) {
@@ -889,47 +936,47 @@ void TPackageManager::AddChildToList(IQuilBase* object)
     const std::int32_t kind = object->GetObjectType();
     TBaseList* list = nullptr;
     switch (kind) {
-    case PartialFormDef:
+    case PackageObjectType::PartialFormDef:
         // The form manager keeps partial form definitions; it is not part of this build.
         break;
-    case ExtQuilAOClassDef:
+    case PackageObjectType::ExtQuilAOClassDef:
         list = FExtQuilAOClassDefs.get();
         break;
-    case ScriptFolder:
+    case PackageObjectType::ScriptFolder:
         list = FScriptFolderList.get();
         break;
-    case Script:
+    case PackageObjectType::Script:
         list = FScriptList.get();
         break;
-    case Package:
+    case PackageObjectType::Package:
         if (const auto loaded = com::Query<IQuilBase>(FPackageList->GetById(object->GetId())))
             throw EDuplPackageId(QStringLiteral("Duplicate id of packages \"%1\" and \"%2\"")
                                      .arg(loaded->GetName(), object->GetName()),
                                  loaded.get());
         list = FPackageList.get();
         break;
-    case TemplateLinks:
+    case PackageObjectType::TemplateLinks:
         list = FTemplateList.get();
         break;
-    case DefaultValuesContainer:
+    case PackageObjectType::DefaultValuesContainer:
         list = FDefaultValuesContainers.get();
         break;
-    case AvailableOTPs:
+    case PackageObjectType::AvailableOTPs:
         list = FAvailableOTPs.get();
         break;
-    case Macro:
+    case PackageObjectType::Macro:
         list = FMacroList.get();
         break;
-    case Template:
+    case PackageObjectType::Template:
         list = FTemplates.get();
         break;
-    case DatabaseType:
+    case PackageObjectType::DatabaseType:
         list = FDatabaseTypes.get();
         break;
-    case HTMLLayout:
+    case PackageObjectType::HTMLLayout:
         list = FLayouts.get();
         break;
-    case ModelDefPlaceholder:
+    case PackageObjectType::ModelDefPlaceholder:
         list = FModelDefList.get();
         break;
     default:
@@ -944,13 +991,13 @@ void TPackageManager::AddChildToList(IQuilBase* object)
 QString TPackageManager::GetNewObjectBaseName(std::int32_t objectType)
 {
     switch (objectType) {
-    case ScriptFolder:
+    case PackageObjectType::ScriptFolder:
         return QStringLiteral("Folder");
-    case Script:
+    case PackageObjectType::Script:
         return QStringLiteral("Script");
-    case Macro:
+    case PackageObjectType::Macro:
         return QStringLiteral("Macro");
-    case Template:
+    case PackageObjectType::Template:
         return QStringLiteral("Template");
     default:
         return TRootBase::GetNewObjectBaseName(objectType);

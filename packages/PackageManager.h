@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 class TProtoTypeList;
@@ -55,6 +56,13 @@ TPackageManagerServices& PackageManagerServices();
 
 // The start log line, through the hook.
 void WritePackageStartLog(const QString& text);
+
+// The text of a package error; a format error says what is damaged in its details, which follow.
+QString PackageErrorText(const std::exception& error);
+// A package left out of the program: the log entry and the line on standard error that say which
+// and why (with the package's file, when it has one). Loading goes on without it.
+void ReportPackageNotLoaded(IPackage* package, const QString& text, const QString& details,
+                            std::int32_t level = PackageLog::Error);
 
 class TPackageManagerFactory : public TBaseFactory {
     ZMR_QUILAO_FACTORY(TPackageManagerFactory, TBaseFactory, "PackageManager")
@@ -144,6 +152,10 @@ public:
     virtual void ConsolidateAllPackages();
     // Every disengaged package removes its items.
     virtual void DisengageUnresolvedDependencies();
+    // One load stage of every package that loads, the last first. A package whose contents the stage
+    // cannot read is disengaged, its items removed, and reported; the stage goes on with the others.
+    void RunLoadStage(void (IPackage::*stage)());
+    void DisengageDamagedPackage(IPackage* package, const std::exception& error);
     virtual std::int32_t GetMenuObjectType() { return 200; }
     // Reads the definition of every package file of the package folders.
     virtual void LoadPackagesFromFolders() = 0;

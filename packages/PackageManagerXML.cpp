@@ -28,7 +28,7 @@ const QString kUserPackageFileName = QStringLiteral("My Package.zxg");
 // an answer the user asked to be remembered would otherwise repeat the question for ever.
 constexpr int kUserPackageAsks = 3;
 
-QString Quoted(const QString& text)
+QString QuotedName(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
@@ -49,16 +49,6 @@ QString PathOf(const QString& folder, const QString& fileName)
 [[noreturn]] void RaisePackageError(const QString& text, const QString& details, int level)
 {
     throw EQuilException(text, details, PackageLogCategory, level, 0);
-}
-
-QString ExceptionText(const std::exception& e)
-{
-    if (const auto* quil = dynamic_cast<const EQuilException*>(&e)) {
-        // A format error says what is damaged in its details.
-        if (quil->Details.isEmpty()) return quil->ErrorText;
-        return quil->ErrorText + QStringLiteral("\r\n") + quil->Details;
-    }
-    return QString::fromLocal8Bit(e.what());
 }
 
 struct TFolderEntry {
@@ -105,7 +95,7 @@ QString TPackageManagerXML::GetDefaultUserPackageFile()
 void TPackageManagerXML::LoadPackagesFromFolders()
 {
     const QString systemFolder = GetSystemPackageFolder();
-    WritePackageStartLog(QStringLiteral("After Complete Variable Path ") + Quoted(systemFolder));
+    WritePackageStartLog(QStringLiteral("After Complete Variable Path ") + QuotedName(systemFolder));
     if (systemFolder.isEmpty() || !QDir(systemFolder).exists())
         throw EQuilException(QStringLiteral("Path to System Packages") + systemFolder +
                              QStringLiteral("doesn't exist. Application will be aborted."));
@@ -194,13 +184,17 @@ void TPackageManagerXML::RemovePackageOfFile(const QString& folder, const QStrin
     const QString path = QFileInfo(PathOf(folder, fileName)).absoluteFilePath();
     for (int i = FPackageList->GetCount() - 1; i >= 0; --i) {
         const auto file = com::Query<IPackageFile>(FPackageList->Get(i));
-        if (!file || QFileInfo(PathOf(file->GetFolder(), file->GetFileName())).absoluteFilePath() != path)
-            continue;
-        const auto package = com::Query<IQuilBase>(FPackageList->Get(i));
-        FPackageList->Delete(i);
-        FAllObjects->Remove(package.get());
-        if (package) package->Remove(Self());
+        if (file && QFileInfo(PathOf(file->GetFolder(), file->GetFileName())).absoluteFilePath() == path)
+            RemovePackageAt(i);
     }
+}
+
+void TPackageManagerXML::RemovePackageAt(int index)
+{
+    const auto package = com::Query<IQuilBase>(FPackageList->Get(index));
+    FPackageList->Delete(index);
+    FAllObjects->Remove(package.get());
+    if (package) package->Remove(Self());
 }
 
 void TPackageManagerXML::LoadFolder(const QString& folder, const QString& mask)
@@ -216,17 +210,23 @@ void TPackageManagerXML::LoadFolder(const QString& folder, const QString& mask)
             if (name.endsWith(suffix, Qt::CaseInsensitive)) entries.push_back({name, base});
     }
 
+    // A package that cannot be read is left out; the others load and the program starts.
     std::vector<com::Ptr<IUnknown>> parsed(entries.size());
     for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
         const auto& entry = entries[static_cast<std::size_t>(i)];
         const QString path = PathOf(entry.Folder, entry.FileName);
-        WritePackageStartLog(QStringLiteral("Before Load From File ") + Quoted(path));
-        parsed[static_cast<std::size_t>(i)] = ParsePackageFile(entry.Folder, entry.FileName);
-        WritePackageStartLog(QStringLiteral("After Load From File ") + Quoted(path));
+        WritePackageStartLog(QStringLiteral("Before Load From File ") + QuotedName(path));
+        try {
+            parsed[static_cast<std::size_t>(i)] = ParsePackageFile(entry.Folder, entry.FileName);
+        } catch (const std::exception& e) {
+            RefusePackageFile(path, PackageErrorText(e));
+        }
+        WritePackageStartLog(QStringLiteral("After Load From File ") + QuotedName(path));
     }
 
     for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
         const auto& entry = entries[static_cast<std::size_t>(i)];
+        if (!parsed[static_cast<std::size_t>(i)]) continue;
         WritePackageStartLog(QStringLiteral("Before Deserialize Package"));
         try {
             BuildPackage(parsed[static_cast<std::size_t>(i)].get(), entry.Folder, entry.FileName);
@@ -241,9 +241,10 @@ void TPackageManagerXML::LoadFolder(const QString& folder, const QString& mask)
                     .arg(loadedName, entry.FileName, loadedFileName),
                 QString(), PackageLog::Error);
         } catch (const std::exception& e) {
-            RaisePackageError(
-                QStringLiteral("Package '%1' can't be loaded\r\n(inconsistence of data)").arg(entry.FileName),
-                ExceptionText(e), PackageLog::Error);
+            RefusePackageFile(PathOf(entry.Folder, entry.FileName),
+                              QStringLiteral("Package '%1' can't be loaded\r\n(inconsistence of data)\r\n")
+                                      .arg(entry.FileName) +
+                                  PackageErrorText(e));
         }
         WritePackageStartLog(QStringLiteral("After Deserialize Package"));
     }
@@ -267,7 +268,7 @@ com::Ptr<IUnknown> TPackageManagerXML::ParsePackageFile(const QString& folder, c
     try {
         read = formatter->LoadFromFile(PathOf(folder, fileName));
     } catch (const std::exception& e) {
-        details = ExceptionText(e);
+        details = PackageErrorText(e);
     }
     if (!read)
         RaisePackageError(cannotBeLoaded + QStringLiteral("(Error in XML format)"), details,
@@ -280,7 +281,16 @@ com::Ptr<IQuilBase> TPackageManagerXML::BuildPackage(IUnknown* parsed, const QSt
 {
     const auto formatter = com::Query<IFormatter>(parsed);
     if (!formatter) return nullptr;
-    const auto read = formatter->Deserialize(static_cast<IQuilBaseSerializable*>(this));
+    // A package filed before its reading failed must not stay as if it had loaded.
+    const int filed = FPackageList->GetCount();
+    com::Ptr<IQuilBaseSerializable> read;
+    try {
+        read = formatter->Deserialize(static_cast<IQuilBaseSerializable*>(this));
+    } catch (...) {
+        for (int i = FPackageList->GetCount() - 1; i >= filed; --i)
+            RemovePackageAt(i);
+        throw;
+    }
     const auto package = com::Query<IQuilBase>(read);
     const auto file = com::Query<IPackageFile>(read);
     if (!package || !file || package->GetObjectType() != PackageObjectType::Package) {
@@ -291,6 +301,12 @@ com::Ptr<IQuilBase> TPackageManagerXML::BuildPackage(IUnknown* parsed, const QSt
     file->SetFolder(folder);
     file->SetFormatter(parsed);
     return package;
+}
+
+void TPackageManagerXML::RefusePackageFile(const QString& path, const QString& reason)
+{
+    ReportPackageNotLoaded(nullptr, QStringLiteral("Package file \"%1\" has not been loaded.").arg(path),
+                           reason);
 }
 
 // ---- basic contents ------------------------------------------------------------------------------
@@ -309,31 +325,37 @@ void TPackageManagerXML::LoadBasicPackageContents(const std::vector<GUID>& ids)
         if (!package || !internal || !internal->GetEnabled() || package->IsNull()) continue;
         work.push_back(package);
         const QString name = package->GetName();
-        WritePackageStartLog(QStringLiteral("Before Package ") + Quoted(name) +
+        WritePackageStartLog(QStringLiteral("Before Package ") + QuotedName(name) +
                              QStringLiteral(" Load External Class Definitions"));
         try {
             package->LoadExtQuilAOClassDefs();
         } catch (const std::exception& e) {
-            const QString details = ExceptionText(e);
+            const QString details = PackageErrorText(e);
             removePackage(package.get());
-            RaisePackageError(QStringLiteral("Basic definition of package can't be loaded!") + name, details,
-                              PackageLog::FatalError);
+            work.pop_back();
+            ReportPackageNotLoaded(package.get(),
+                                   QStringLiteral("Basic definition of package can't be loaded!") + name,
+                                   details, PackageLog::FatalError);
         }
-        WritePackageStartLog(QStringLiteral("After Package ") + Quoted(name) +
+        WritePackageStartLog(QStringLiteral("After Package ") + QuotedName(name) +
                              QStringLiteral(" Load External Class Definitions"));
     }
-    for (const auto& package : work) {
+    for (auto it = work.begin(); it != work.end();) {
+        const auto package = *it;
         const QString name = package->GetName();
-        WritePackageStartLog(QStringLiteral("Before Loading Basic Contant of Pacakge ") + Quoted(name));
+        WritePackageStartLog(QStringLiteral("Before Loading Basic Contant of Pacakge ") + QuotedName(name));
         try {
             package->LoadBasicContents();
+            ++it;
         } catch (const std::exception& e) {
-            const QString details = ExceptionText(e);
+            const QString details = PackageErrorText(e);
             removePackage(package.get());
-            RaisePackageError(QStringLiteral("Contant of package cannot be loaded.") + name, details,
-                              PackageLog::FatalError);
+            it = work.erase(it);
+            ReportPackageNotLoaded(package.get(),
+                                   QStringLiteral("Contant of package cannot be loaded.") + name, details,
+                                   PackageLog::FatalError);
         }
-        WritePackageStartLog(QStringLiteral("After Loading Basic Contant of Package ") + Quoted(name));
+        WritePackageStartLog(QStringLiteral("After Loading Basic Contant of Package ") + QuotedName(name));
     }
     const auto& services = PackageManagerServices();
     if (!services.AcceptsModelDef || !services.RegisterModelDef) return;

@@ -57,8 +57,13 @@ protected:
     // its definition stage; the package file keeps the parsed document for its later stages.
     virtual com::Ptr<IQuilBase> BuildPackage(IUnknown* parsed, const QString& folder,
                                              const QString& fileName);
+    // Leaves a package file that cannot be read out of the program: the file and the error go to
+    // the log and to standard error, and loading goes on.
+    void RefusePackageFile(const QString& path, const QString& reason);
     // Forgets a package that was read from folder/fileName (its file is about to be read again).
     void RemovePackageOfFile(const QString& folder, const QString& fileName);
+    // Takes the package at the index out of the package list and releases it.
+    void RemovePackageAt(int index);
     // Makes sure the user package is loaded: asks to copy the installation's copy, stops (with the
     // reason logged and shown) when the copy cannot be made or brings no user package.
     void EnsureUserPackage(const QString& userFolder);

@@ -32,14 +32,14 @@ com::Ptr<IPackageScript> ScriptByName(const QString& listName, const QString& na
 }
 
 // The context counts as a model definition only when it is one.
-com::Ptr<IQuilBase> ModelDefOf(IUnknown* context)
+com::Ptr<IQuilBase> ScriptContextModelDef(IUnknown* context)
 {
     return com::Query<IModelDef>(context) ? com::Query<IQuilBase>(context) : nullptr;
 }
 
 com::Ptr<IPackageScript> PackageScript(const QString& name, IUnknown* context, const QString& language)
 {
-    return com::Query<IPackageScript>(FindScript(name, ModelDefOf(context).get(), language));
+    return com::Query<IPackageScript>(FindScript(name, ScriptContextModelDef(context).get(), language));
 }
 
 std::vector<com::Ptr<IPackageScript>> ScriptsOf(IQuilList* list)
@@ -53,7 +53,7 @@ std::vector<com::Ptr<IPackageScript>> ScriptsOf(IQuilList* list)
 std::vector<com::Ptr<IPackageScript>> PackageScripts(const QString& name, IUnknown* modelDef,
                                                      const QString& language)
 {
-    return ScriptsOf(FindPackageScripts(name, ModelDefOf(modelDef).get(), language).get());
+    return ScriptsOf(FindPackageScripts(name, ScriptContextModelDef(modelDef).get(), language).get());
 }
 
 std::vector<com::Ptr<IPackageScript>> PackageScriptsLike(IPackageScript* script, const QString& language)
@@ -64,7 +64,7 @@ std::vector<com::Ptr<IPackageScript>> PackageScriptsLike(IPackageScript* script,
 std::vector<com::Ptr<IPackageScript>> EventScripts(const QString& name, IUnknown* context)
 {
     std::vector<com::Ptr<IPackageScript>> scripts;
-    for (const auto& item : FindEventScripts(name, ModelDefOf(context).get()))
+    for (const auto& item : FindEventScripts(name, ScriptContextModelDef(context).get()))
         if (auto script = com::Query<IPackageScript>(item)) scripts.push_back(std::move(script));
     return scripts;
 }

@@ -1,7 +1,7 @@
 #include "packages/TemplatePreprocessor.h"
 
 #include "platform/rtl/CodePage.h"
-#include "reverse/LexParser.h"
+#include "core/LexParser.h"
 #include "scripting/ScriptEngineServices.h"
 
 #include <algorithm>

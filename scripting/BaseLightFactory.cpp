@@ -14,12 +14,12 @@ com::Ptr<IQuilBaseCore> CoreOf(TQuilAO* object)
     return core;
 }
 
-void NameGetter(TQuilAOFactory* factory, TQuilAO* object, QuilAOVariant& value)
+void LightFactoryNameGetter(TQuilAOFactory* factory, TQuilAO* object, QuilAOVariant& value)
 {
     value = QuilAOWideStringValue(static_cast<TBaseLightFactory*>(factory)->GetLightObjectName(object));
 }
 
-void NameSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
+void LightFactoryNameSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     CoreOf(object)->SetName(QuilAOVariantText(value));
 }
@@ -30,8 +30,8 @@ void TBaseLightFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
 {
     Inherited::RegisterMembers(target, true);
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Base Light"));
-    r.Property("Name", "{E9D22B9C-5C65-4E76-A75A-7A362D78706A}", QuilAOType::WideString, &NameGetter,
-               &NameSetter)
+    r.Property("Name", "{E9D22B9C-5C65-4E76-A75A-7A362D78706A}", QuilAOType::WideString,
+               &LightFactoryNameGetter, &LightFactoryNameSetter)
         .Caption("Name")
         .Attributes({1});
 }

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr std::int32_t kXmlCategory = 1020;
-constexpr std::int32_t kLogWarning = 3;
 
 com::Ptr<IQuilList> ListOf(const QuilAOVariant& value)
 {
@@ -64,13 +63,6 @@ bool TextToBoolean(const QString& text)
     const double number = QLocale::c().toDouble(trimmed, &ok);
     if (!ok) RaiseConvert(text, "boolean");
     return number != 0;
-}
-
-msxml::Node ChildElement(const msxml::Node& node, const QString& name)
-{
-    for (msxml::Node child = node.FirstChild(); child; child = child.NextSibling())
-        if (child.Type() == msxml::NodeType::Element && child.NodeName() == name) return child;
-    return {};
 }
 
 // The text of the element's text node(s); null when it has none.
@@ -192,7 +184,7 @@ void ReadXmlPropertyValue(const QByteArray& name, const msxml::Node& node, std::
 {
     value.Type = typeCode;
     const QString propertyName = QString::fromLatin1(name);
-    const msxml::Node element = ChildElement(node, propertyName);
+    const msxml::Node element = node.ChildElement(propertyName);
     if (!element) {
         GlobalLog->AddMessage(
             QStringLiteral("Property \"%1\" can't be set!").arg(propertyName),

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::mutex ServicesLock;
+std::mutex SourceServicesLock;
 
 com::Ptr<IExtFunctionExecutorPool>& PoolSlot()
 {
@@ -36,20 +36,20 @@ std::array<TExternalSourceContextFinder, RuleCount>& Finders()
 void SetExtFunctionExecutorPool(IExtFunctionExecutorPool* pool)
 {
     com::Ptr<IExtFunctionExecutorPool> old;
-    std::lock_guard lock(ServicesLock);
+    std::lock_guard lock(SourceServicesLock);
     old = std::move(PoolSlot());
     PoolSlot() = pool;
 }
 
 com::Ptr<IExtFunctionExecutorPool> ExtFunctionExecutorPool()
 {
-    std::lock_guard lock(ServicesLock);
+    std::lock_guard lock(SourceServicesLock);
     return PoolSlot();
 }
 
 void SetExternalSourceContextFinder(TExternalSourceContextRule rule, TExternalSourceContextFinder finder)
 {
-    std::lock_guard lock(ServicesLock);
+    std::lock_guard lock(SourceServicesLock);
     Finders()[static_cast<std::size_t>(rule)] = std::move(finder);
 }
 
@@ -57,7 +57,7 @@ com::Ptr<IUnknown> FindExternalSourceContext(IDispatch* object, const DISPPARAMS
 {
     std::array<TExternalSourceContextFinder, RuleCount> finders;
     {
-        std::lock_guard lock(ServicesLock);
+        std::lock_guard lock(SourceServicesLock);
         finders = Finders();
     }
     com::Ptr<IUnknown> context;
@@ -221,22 +221,22 @@ TQuilAOExternalSourceWrapper& SourceWrapper(TQuilAO* object)
     return CheckedCast<TQuilAOExternalSourceWrapper>(object);
 }
 
-void LanguageGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
+void SourceLanguageGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
     value = QuilAOStringValue(rtl::FromAnsi(SourceWrapper(object).GetLanguage()));
 }
 
-void LanguageSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
+void SourceLanguageSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     SourceWrapper(object).SetLanguage(rtl::ToAnsi(QuilAOVariantText(value)));
 }
 
-void MethodGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
+void SourceMethodGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
     value = QuilAOStringValue(rtl::FromAnsi(SourceWrapper(object).GetMethod()));
 }
 
-void MethodSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
+void SourceMethodSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     SourceWrapper(object).SetMethod(rtl::ToAnsi(QuilAOVariantText(value)));
 }
@@ -253,10 +253,12 @@ void TQuilAOExternalSourceWrapperFactory::RegisterMembers(TQuilAOFactory* target
     using namespace QuilAOType;
     Inherited::RegisterMembers(target, true);
     TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
-    r.Property("Language", "{243B1A61-71DC-4C3A-88C5-491447F0F7C3}", String, &LanguageGetter, &LanguageSetter)
+    r.Property("Language", "{243B1A61-71DC-4C3A-88C5-491447F0F7C3}", String, &SourceLanguageGetter,
+               &SourceLanguageSetter)
         .Caption("Language")
         .Attributes({1});
-    r.Property("Method", "{30C7E006-3AED-4EED-8AE0-3824FF245D96}", String, &MethodGetter, &MethodSetter)
+    r.Property("Method", "{30C7E006-3AED-4EED-8AE0-3824FF245D96}", String, &SourceMethodGetter,
+               &SourceMethodSetter)
         .Caption("Method")
         .Attributes({1});
 }

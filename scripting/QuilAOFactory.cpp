@@ -434,3 +434,8 @@ QuilAOVariant QuilAODispatchValue(IDispatch* object)
     value.DispatchValue = object;
     return value;
 }
+
+QuilAOVariant QuilAODispatchValueOf(IUnknown* object)
+{
+    return QuilAODispatchValue(com::Query<IDispatch>(object).get());
+}

@@ -237,3 +237,9 @@ QuilAOVariant QuilAOWideStringValue(const QString& text);
 QuilAOVariant QuilAOIntegerValue(std::int32_t value);
 QuilAOVariant QuilAOBooleanValue(bool value);
 QuilAOVariant QuilAODispatchValue(IDispatch* object);
+// Any object as a Dispatch value, through its IDispatch; a null object gives a null Dispatch value.
+QuilAOVariant QuilAODispatchValueOf(IUnknown* object);
+template <class T> QuilAOVariant QuilAODispatchValueOf(const com::Ptr<T>& object)
+{
+    return QuilAODispatchValueOf(static_cast<IUnknown*>(object.get()));
+}

@@ -12,9 +12,30 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <iterator>
 #include <typeinfo>
 #include <unistd.h>
 #include <vector>
+
+EQuilAOClassMismatch::EQuilAOClassMismatch(const QString& key, const QString& details)
+    : EQuilException(QStringLiteral("The class \"%1\" belongs to objects of another kind.").arg(key), details,
+                     1002, 6, 0),
+      Key(key)
+{
+}
+
+namespace {
+
+// Whether the members registered by the factory class named factoryClassName act on objects of
+// ownClass: it is that class or one it descends from.
+bool FactoryClassFits(const TQuilAOFactoryClass* ownClass, const QString& factoryClassName)
+{
+    for (const TQuilAOFactoryClass* cls = ownClass; cls; cls = cls->ClassParent())
+        if (cls->ClassName() == factoryClassName) return true;
+    return false;
+}
+
+} // namespace
 
 TQuilAOManager* GlobalQuilAOManager = nullptr;
 
@@ -55,8 +76,28 @@ com::Ptr<IQuilAOClassDef> TQuilAOManager::GetClassDefForObject(TQuilAO* object, 
 {
     QMutexLocker lock(&FLock);
     if (com::Ptr<IQuilAOClassDef> existing = FindClassDef(key)) {
-        existing->IncUseCount();
-        return existing;
+        const com::Ptr<IQuilAOFactory> factory = existing->GetFactory();
+        const QString factoryClassName = factory ? factory->GetClassName() : QString();
+        if (FactoryClassFits(object->GetQuilAOFactoryClass(), factoryClassName)) {
+            existing->IncUseCount();
+            return existing;
+        }
+        // The key is this object's own class name, taken by an object of another kind that borrowed
+        // it (from a damaged file, say): the borrower keeps its class definition unfiled and the
+        // key's own kind gets a new one.
+        if (QString::compare(object->GetDefaultClassName(), key, Qt::CaseInsensitive) != 0)
+            throw EQuilAOClassMismatch(key,
+                                       QStringLiteral("Its members are those of %1; the object of class %2 "
+                                                      "cannot take them.")
+                                           .arg(factoryClassName, object->ClassName()));
+        int bucket = -1;
+        const int index = FClassDefs->FindIndex(existing->GetNameA(), bucket);
+        if (index >= 0) FClassDefs->DeleteFromBucket(bucket, index);
+        QMutexLocker typesLock(&FObjectTypesLock);
+        for (auto it = FObjectTypes.begin(); it != FObjectTypes.end();)
+            it = QString::compare(it->second->GetName(), key, Qt::CaseInsensitive) == 0
+                     ? FObjectTypes.erase(it)
+                     : std::next(it);
     }
     if (!object->GetQuilAOFactoryClass())
         throw EQuilException(QStringLiteral("QuilAO doesn't return Factory class"),
@@ -106,9 +147,12 @@ void TQuilAOManager::RemoveClassDef(IQuilAOClassDef* classDef)
     int bucket = -1;
     const QByteArray key = classDef->GetNameA();
     const int index = FClassDefs->FindIndex(key, bucket);
-    if (index < 0) return;
-    com::Ptr<IUnknown> filed = FClassDefs->GetBucket(bucket)->Get(index);
-    if (com::Identity(filed.get()) != com::Identity(classDef)) return;
+    com::Ptr<IUnknown> filed = index < 0 ? nullptr : FClassDefs->GetBucket(bucket)->Get(index);
+    if (com::Identity(filed.get()) != com::Identity(classDef)) {
+        // Unfiled (borrowed, see GetClassDefForObject): its last instance went.
+        classDef->ReleaseReferences();
+        return;
+    }
     // Out of the list first: breaking the cycles can release objects whose own class definitions
     // leave the same bucket meanwhile.
     FClassDefs->DeleteFromBucket(bucket, index);

@@ -10,6 +10,7 @@
 
 #include "core/HashedNamedList2.h"
 #include "core/OTNameCaptionHashList.h"
+#include "core/QuilException.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 #include "scripting/QuilAOClassDef.h"
@@ -26,6 +27,16 @@ struct IQuilAOMember;
 struct IQuilAOProperty;
 class TQuilAO;
 
+// An object asked for a class definition that was made for objects of another kind: its members would
+// act on an object they do not know. Key is the class definition's key.
+class EQuilAOClassMismatch : public EQuilException {
+public:
+    EQuilAOClassMismatch(const QString& key, const QString& details);
+    const char* ClassName() const override { return "EQuilAOClassMismatch"; }
+
+    QString Key;
+};
+
 // The class definitions hashed by upper-cased key.
 class TQuilAOClassDefList : public THashedNamedList2 {};
 
@@ -37,7 +48,11 @@ public:
     TQuilAOManager& operator=(const TQuilAOManager&) = delete;
 
     // The class definition of the key; created, registered and filed for the object when missing.
-    // Raises "QuilAO doesn't return Factory class" when the object names no factory class.
+    // Raises "QuilAO doesn't return Factory class" when the object names no factory class, and
+    // EQuilAOClassMismatch when the key's class definition was made for a factory class that the
+    // object's own factory class does not descend from, unless the key is the object's own default
+    // class name: then the other kind only borrowed it, its class definition leaves the list (its
+    // objects keep it until the last goes) and the object gets a new one.
     com::Ptr<IQuilAOClassDef> GetClassDefForObject(TQuilAO* object, const QString& key);
     // Removes the object's class definition when it has no live instances left.
     void ReleaseClassDefForObject(TQuilAO* object);

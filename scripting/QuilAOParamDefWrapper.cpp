@@ -12,12 +12,12 @@ TQuilAOParamDefWrapper& ParamDefWrapper(TQuilAO* object)
     return CheckedCast<TQuilAOParamDefWrapper>(object);
 }
 
-void DataTypeGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
+void ParamDataTypeGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
     value = QuilAOStringValue(ParamDefWrapper(object).GetDataTypeName());
 }
 
-void DataTypeSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
+void ParamDataTypeSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     ParamDefWrapper(object).SetDataTypeName(QuilAOVariantText(value));
 }
@@ -56,8 +56,8 @@ void TQuilAOParamDefWrapperFactory::RegisterMembers(TQuilAOFactory* target, bool
 {
     Inherited::RegisterMembers(target, true);
     TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
-    r.Property("DataType", "{4FD5D49F-DB84-400E-BAB4-8E3404354B88}", QuilAOType::String, &DataTypeGetter,
-               &DataTypeSetter)
+    r.Property("DataType", "{4FD5D49F-DB84-400E-BAB4-8E3404354B88}", QuilAOType::String, &ParamDataTypeGetter,
+               &ParamDataTypeSetter)
         .Caption("Data Type")
         .Attributes({1});
 }

@@ -13,6 +13,29 @@
 #include <cstdint>
 #include <vector>
 
+// Attribute codes of properties (HasAttribute).
+constexpr std::int32_t cp_store = 1;
+constexpr std::int32_t cp_list = 2;
+constexpr std::int32_t cp_editable = 3;
+constexpr std::int32_t cp_LinkOnly = 4;
+constexpr std::int32_t cp_CData = 9;
+constexpr std::int32_t cp_ShowInAVTree = 22;
+constexpr std::int32_t cp_CopyAutoFindOutside = 23;
+constexpr std::int32_t cp_NotForCopy = 24;
+constexpr std::int32_t cp_CopyAutoFindInside = 25;
+constexpr std::int32_t cp_Obsolete = 31;
+constexpr std::int32_t cp_ShowInExplorers = 32;
+constexpr std::int32_t cp_CopyNoOwned = 33;
+constexpr std::int32_t cp_NotForCompare = 34;
+constexpr std::int32_t cp_CopyNoOwnedBack = 35;
+constexpr std::int32_t cp_TextHeightSize = 40;
+constexpr std::int32_t cp_Feature = 43;
+constexpr std::int32_t cp_NoXSLTReport = 44;
+constexpr std::int32_t cp_NotMacroSupport = 47;
+constexpr std::int32_t cp_NoDefaultValue = 50;
+constexpr std::int32_t cp_NoOwnedAlwaysVisibleInConvertor = 51;
+constexpr std::int32_t cp_NoClassDefStruct = 56;
+
 struct IQuilAOProperty : virtual IQuilAOMember {
     ZMR_INTERFACE("{6A544B3D-13A0-4084-9890-29CDCD93AD19}")
     virtual bool HasAttribute(std::int32_t code) = 0;

@@ -29,7 +29,7 @@ QString ResultCodeText(HRESULT code)
     }
 }
 
-TScriptEngine& Self(TQuilAO* object)
+TScriptEngine& EngineOf(TQuilAO* object)
 {
     return *dynamic_cast<TScriptEngine*>(object);
 }
@@ -39,12 +39,12 @@ void CallTemplate(TQuilAOFactory*, rScriptingParams&, QuilAOVariant&) {}
 void LanguageGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
     value.Type = QuilAOType::WideString;
-    value.WideValue = Self(object).GetLanguageCode();
+    value.WideValue = EngineOf(object).GetLanguageCode();
 }
 
 void LanguageSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
-    Self(object).SetLanguageCode(QuilAOVariantText(value).left(255));
+    EngineOf(object).SetLanguageCode(QuilAOVariantText(value).left(255));
 }
 
 } // namespace

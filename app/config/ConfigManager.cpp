@@ -25,8 +25,7 @@
 
 namespace {
 
-constexpr std::int32_t kLogCategory = 1006;
-constexpr std::int32_t kLogWarning = 3;
+constexpr std::int32_t kConfigLogCategory = 1006;
 
 QString Quoted(const QString& text)
 {
@@ -51,7 +50,7 @@ void ReadConfigFile(IConfig* config, const QString& fileName)
             if (const auto* quil = dynamic_cast<const EQuilException*>(&e); quil && !quil->Details.isEmpty())
                 details += QStringLiteral("\r\n") + quil->Details;
             GlobalLog->AddMessage(QStringLiteral("Settings file %1 cannot be read.").arg(Quoted(fileName)),
-                                  details, kLogCategory, kLogWarning, 0, false);
+                                  details, kConfigLogCategory, kLogWarning, 0, false);
         }
     }
     WriteStartLog(QStringLiteral("Config Load done: ") + Quoted(fileName));

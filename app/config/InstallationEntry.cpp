@@ -90,19 +90,6 @@ QString CurrentVersionManagerFolder()
         QStringLiteral("[CURRENTUSERZMRAPPLICATIONDATA][INSTALLATIONNUMBERDIR]VersionManager\\"));
 }
 
-// A folder written with '/' and one trailing '/'.
-QString FolderKey(const QString& folder)
-{
-    return AddTrailingBackslash(QDir::cleanPath(PathWithSlashes(folder)));
-}
-
-msxml::Node ChildElement(const msxml::Node& parent, const QString& tag)
-{
-    for (const msxml::Node& child : parent.ChildNodes())
-        if (child.Type() == msxml::NodeType::Element && child.NodeName() == tag) return child;
-    return {};
-}
-
 void FindElements(const msxml::Node& node, const QString& tag, std::vector<msxml::Node>& found)
 {
     for (const msxml::Node& child : node.ChildNodes()) {
@@ -159,7 +146,7 @@ void RemoveSettings(const QString& fileName, const QStringList& names)
     EditXmlFile(fileName, [&](msxml::Document& document) {
         msxml::Node root = document.DocumentElement();
         for (const QString& name : names)
-            if (const msxml::Node setting = ChildElement(root, name)) root.RemoveChild(setting);
+            if (const msxml::Node setting = root.ChildElement(name)) root.RemoveChild(setting);
     });
 }
 
@@ -237,6 +224,11 @@ QByteArray Utf16LeWithBom(const QString& text)
 
 } // namespace
 
+QString InstallationFolderKey(const QString& folder)
+{
+    return AddTrailingBackslash(QDir::cleanPath(PathWithSlashes(folder)));
+}
+
 QString InstallationsRootFolder()
 {
     return GetAppDataFolder() + QStringLiteral("/Vexa Software/Brinn Data Voruriz/");
@@ -288,14 +280,14 @@ int TInstallationEntry::GetInstallationNumber()
         programFolder.chop(1);
     WriteStartLog(QStringLiteral("GetInstallationNumber 1: ") + programFolder);
     // The program lies in the installation's "bin" folder.
-    const QString installationFolder = FolderKey(programFolder + QStringLiteral("/.."));
+    const QString installationFolder = InstallationFolderKey(programFolder + QStringLiteral("/.."));
     WriteStartLog(QStringLiteral("GetInstallationNumber 2: ") + installationFolder);
 
     registry::Registry installations;
     int counter = 0;
     if (!OpenInstallations(installations, counter)) return 0;
     for (const auto& [number, folder] : ListedInstallations(installations, counter))
-        if (FolderKey(folder) == installationFolder) return number;
+        if (InstallationFolderKey(folder) == installationFolder) return number;
     return 0;
 }
 
@@ -312,13 +304,13 @@ TInstallationEntry::TRecord TInstallationEntry::ReadInstallationInfo(int number,
         throw EQuilException(QStringLiteral("Installation record \"%1\" cannot be read.").arg(fileName),
                              error, 1000, 4, 0);
     const msxml::Node root = document.DocumentElement();
-    const msxml::Node version = ChildElement(root, QStringLiteral("VersionNumber"));
+    const msxml::Node version = root.ChildElement(QStringLiteral("VersionNumber"));
     TRecord record;
-    record.Name = ChildElement(root, QStringLiteral("InstallationsName")).Text().trimmed();
-    record.Version.Major = ConfigStrToInt(ChildElement(version, QStringLiteral("Major")).Text());
-    record.Version.Minor = ConfigStrToInt(ChildElement(version, QStringLiteral("Minor")).Text());
+    record.Name = root.ChildElement(QStringLiteral("InstallationsName")).Text().trimmed();
+    record.Version.Major = ConfigStrToInt(version.ChildElement(QStringLiteral("Major")).Text());
+    record.Version.Minor = ConfigStrToInt(version.ChildElement(QStringLiteral("Minor")).Text());
     if (!own) return record;
-    const QString id = ChildElement(root, QStringLiteral("InstallationID")).Text().trimmed();
+    const QString id = root.ChildElement(QStringLiteral("InstallationID")).Text().trimmed();
     if (!id.isEmpty()) {
         FInstallationID = StrToGUIDDef(rtl::ToAnsi(id));
         return record;
@@ -360,7 +352,7 @@ bool TInstallationEntry::IsOldVersionInstalled()
     if (!zmr.OpenKeyReadOnly(QLatin1Char('\\') + ZmrRegistryKey)) return false;
     if (!zmr.ValueExists(QStringLiteral("InstallDir"))) return false;
     const QString program =
-        FolderKey(zmr.ReadString(QStringLiteral("InstallDir"))) + QStringLiteral("Bin/ZMR.exe");
+        InstallationFolderKey(zmr.ReadString(QStringLiteral("InstallDir"))) + QStringLiteral("Bin/ZMR.exe");
     if (!QFileInfo::exists(program)) return false;
     return GetFileShortVersion(program) == OldGenerationVersion;
 }

@@ -35,6 +35,9 @@ struct TInstallation {
 // The version the old generation's settings are known by.
 inline constexpr TShortVersion OldGenerationVersion{3, 2};
 
+// An installation folder as the registry's list is compared by: written with '/', with one trailing '/'.
+QString InstallationFolderKey(const QString& folder);
+
 // Folders with a trailing '/'.
 QString InstallationsRootFolder();
 QString InstallationFolder(int number);

@@ -4,7 +4,7 @@ using registry::DataType;
 
 namespace {
 
-[[noreturn]] void Fail(const QString& text)
+[[noreturn]] void RegDriverFail(const QString& text)
 {
     RaiseConfigError(text, kRegDriverErrorCode);
 }
@@ -28,7 +28,8 @@ void TRegDriver::Open(const QString& path, TAType type)
 
 void TRegDriver::SetKey(const QString& path)
 {
-    if (!FRegistry.OpenKey(FromRoot(path), false)) Fail(QStringLiteral("Key:\"%1\" didn't found").arg(path));
+    if (!FRegistry.OpenKey(FromRoot(path), false))
+        RegDriverFail(QStringLiteral("Key:\"%1\" didn't found").arg(path));
     FCurrentPath = path;
 }
 
@@ -66,7 +67,7 @@ QString TRegDriver::GetItemName(int index)
 QString TRegDriver::CheckItemName(const QString& name)
 {
     if (!FRegistry.KeyExists(name) && !FRegistry.ValueExists(name))
-        Fail(QStringLiteral("Key doesn't exist with name:\"%1\".").arg(name));
+        RegDriverFail(QStringLiteral("Key doesn't exist with name:\"%1\".").arg(name));
     return name;
 }
 
@@ -75,48 +76,48 @@ QString TRegDriver::GetItemString(int index)
     const TRegItem item = ItemAt(index);
     if (item.IsKey) return QString();
     if (FRegistry.GetDataType(item.Name) != DataType::String)
-        Fail(QStringLiteral("Type doesn't compatibility with String"));
+        RegDriverFail(QStringLiteral("Type doesn't compatibility with String"));
     return FRegistry.ReadString(item.Name);
 }
 
 std::int32_t TRegDriver::GetItemInteger(int index)
 {
     const TRegItem item = ItemAt(index);
-    if (item.IsKey) Fail(QStringLiteral("Item doesn't atomic value"));
+    if (item.IsKey) RegDriverFail(QStringLiteral("Item doesn't atomic value"));
     if (FRegistry.GetDataType(item.Name) != DataType::DWord)
-        Fail(QStringLiteral("Type doesn't compatibility with Integer"));
+        RegDriverFail(QStringLiteral("Type doesn't compatibility with Integer"));
     return FRegistry.ReadInteger(item.Name);
 }
 
 QString TRegDriver::GetValueString(const QString& name)
 {
     const std::optional<DataType> type = FRegistry.GetDataType(name);
-    if (!type) Fail(QStringLiteral("Value doesn't exist with name:\"%1\".").arg(name));
-    if (*type != DataType::String) Fail(QStringLiteral("Type doesn't string or compatible."));
+    if (!type) RegDriverFail(QStringLiteral("Value doesn't exist with name:\"%1\".").arg(name));
+    if (*type != DataType::String) RegDriverFail(QStringLiteral("Type doesn't string or compatible."));
     return FRegistry.ReadString(name);
 }
 
 std::int32_t TRegDriver::GetValueInteger(const QString& name)
 {
     const std::optional<DataType> type = FRegistry.GetDataType(name);
-    if (!type) Fail(QStringLiteral("Value doesn't exist with name:\"%1\".").arg(name));
-    if (*type != DataType::DWord) Fail(QStringLiteral("Type Doesn't integer or compatibility."));
+    if (!type) RegDriverFail(QStringLiteral("Value doesn't exist with name:\"%1\".").arg(name));
+    if (*type != DataType::DWord) RegDriverFail(QStringLiteral("Type Doesn't integer or compatibility."));
     return FRegistry.ReadInteger(name);
 }
 
 void TRegDriver::SetValueString(const QString& name, const QString& text)
 {
     const std::optional<DataType> type = FRegistry.GetDataType(name);
-    if (!type) Fail(QStringLiteral("Value doesn't exist with name:\"%1\".").arg(name));
-    if (*type != DataType::String) Fail(QStringLiteral("Type does'nt compatibility with String"));
+    if (!type) RegDriverFail(QStringLiteral("Value doesn't exist with name:\"%1\".").arg(name));
+    if (*type != DataType::String) RegDriverFail(QStringLiteral("Type does'nt compatibility with String"));
     FRegistry.WriteString(name, text);
 }
 
 void TRegDriver::SetValueInteger(const QString& name, std::int32_t value)
 {
     const std::optional<DataType> type = FRegistry.GetDataType(name);
-    if (!type) Fail(QStringLiteral("Value doesn't exist with name:\"%1\".").arg(name));
-    if (*type != DataType::DWord) Fail(QStringLiteral("Type doesn't compatibility with Integer"));
+    if (!type) RegDriverFail(QStringLiteral("Value doesn't exist with name:\"%1\".").arg(name));
+    if (*type != DataType::DWord) RegDriverFail(QStringLiteral("Type doesn't compatibility with Integer"));
     FRegistry.WriteInteger(name, value);
 }
 
@@ -125,13 +126,13 @@ void TRegDriver::SetItemName(int index, const QString& name)
     const TRegItem item = ItemAt(index);
     if (item.IsKey) {
         if (FRegistry.KeyExists(name))
-            Fail(QStringLiteral("Key with name:\"%1\" is allready exists.").arg(name));
+            RegDriverFail(QStringLiteral("Key with name:\"%1\" is allready exists.").arg(name));
         FRegistry.MoveKey(item.Name, name, true);
         return;
     }
     if (item.Name == name) return;
     if (FRegistry.ValueExists(name))
-        Fail(QStringLiteral("Value with name:\"%1\" is allready exists.").arg(name));
+        RegDriverFail(QStringLiteral("Value with name:\"%1\" is allready exists.").arg(name));
     FRegistry.RenameValue(item.Name, name);
 }
 
@@ -139,14 +140,14 @@ void TRegDriver::RenameItem(const QString& oldName, const QString& newName)
 {
     if (FRegistry.KeyExists(oldName)) {
         if (FRegistry.KeyExists(newName))
-            Fail(QStringLiteral("Key with name \"%1\" is allready exist.").arg(newName));
+            RegDriverFail(QStringLiteral("Key with name \"%1\" is allready exist.").arg(newName));
         FRegistry.MoveKey(oldName, newName, true);
         return;
     }
     if (!FRegistry.ValueExists(oldName))
-        Fail(QStringLiteral("Key or value with name :\"%1\" doesn't exist.").arg(oldName));
+        RegDriverFail(QStringLiteral("Key or value with name :\"%1\" doesn't exist.").arg(oldName));
     if (FRegistry.ValueExists(newName))
-        Fail(QStringLiteral("Value with name :\"%1\" is allready exist.").arg(newName));
+        RegDriverFail(QStringLiteral("Value with name :\"%1\" is allready exist.").arg(newName));
     FRegistry.RenameValue(oldName, newName);
 }
 

@@ -13,7 +13,7 @@ const QString kString = QStringLiteral("vStr");
 const QString kInteger = QStringLiteral("vInt");
 const QString kKey = QStringLiteral("vKey");
 
-[[noreturn]] void Fail(const QString& text)
+[[noreturn]] void XmlDriverFail(const QString& text)
 {
     RaiseConfigError(text, kXMLDriverErrorCode);
 }
@@ -33,7 +33,7 @@ TConfigItemType TypeOf(const msxml::Node& item)
     return citNone;
 }
 
-msxml::Node ChildElement(const msxml::Node& parent, const QString& tag, const QString& name)
+msxml::Node KeyChildElement(const msxml::Node& parent, const QString& tag, const QString& name)
 {
     for (const msxml::Node& child : parent.ChildNodes()) {
         if (child.Type() != msxml::NodeType::Element) continue;
@@ -109,7 +109,7 @@ msxml::Node TXMLDriver::KeyElement(const QStringList& names)
     if (!document) return {};
     msxml::Node element = document->DocumentElement();
     for (const QString& name : names) {
-        element = ChildElement(element, kKeyTag, name);
+        element = KeyChildElement(element, kKeyTag, name);
         if (!element) return {};
     }
     return element;
@@ -126,20 +126,22 @@ std::vector<msxml::Node> TXMLDriver::CurrentItems()
 msxml::Node TXMLDriver::Item(int index)
 {
     const std::vector<msxml::Node> items = CurrentItems();
-    if (index < 0 || index >= static_cast<int>(items.size())) Fail(QStringLiteral("Key doesn't exist."));
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        XmlDriverFail(QStringLiteral("Key doesn't exist."));
     return items[static_cast<std::size_t>(index)];
 }
 
 msxml::Node TXMLDriver::FindItem(const QString& name, const QString& tag)
 {
     const msxml::Node key = CurrentKeyElement();
-    return key ? ChildElement(key, tag, name) : msxml::Node();
+    return key ? KeyChildElement(key, tag, name) : msxml::Node();
 }
 
 void TXMLDriver::SetKey(const QString& path)
 {
     const QStringList names = KeyNames(path);
-    if (!names.isEmpty() && !KeyElement(names)) Fail(QStringLiteral("Path: %1 doesn't exist.").arg(path));
+    if (!names.isEmpty() && !KeyElement(names))
+        XmlDriverFail(QStringLiteral("Path: %1 doesn't exist.").arg(path));
     FCurrentKey = names;
     FCurrentKeyPath = path;
 }
@@ -147,7 +149,7 @@ void TXMLDriver::SetKey(const QString& path)
 QString TXMLDriver::GetItemName(int index)
 {
     const msxml::Node item = Item(index);
-    if (!item.HasAttribute(kName)) Fail(QStringLiteral("Key doesn't exist."));
+    if (!item.HasAttribute(kName)) XmlDriverFail(QStringLiteral("Key doesn't exist."));
     return item.GetAttribute(kName);
 }
 
@@ -159,7 +161,8 @@ TConfigItemType TXMLDriver::GetItemType(int index)
 QString TXMLDriver::GetItemString(int index)
 {
     const msxml::Node item = Item(index);
-    if (item.GetAttribute(kType) != kString) Fail(QStringLiteral("Type doesn't compatibility with string."));
+    if (item.GetAttribute(kType) != kString)
+        XmlDriverFail(QStringLiteral("Type doesn't compatibility with string."));
     return item.Text();
 }
 
@@ -167,15 +170,15 @@ std::int32_t TXMLDriver::GetItemInteger(int index)
 {
     const msxml::Node item = Item(index);
     if (item.GetAttribute(kType) != kInteger)
-        Fail(QStringLiteral("Type doesn't compatability with integer."));
+        XmlDriverFail(QStringLiteral("Type doesn't compatability with integer."));
     return ConfigStrToInt(item.Text());
 }
 
 msxml::Node TXMLDriver::CheckedValue(const QString& name, const QString& type, const char* typeMessage)
 {
     const msxml::Node value = FindItem(name, kValueTag);
-    if (!value) Fail(QStringLiteral("Value's name:\"%1\" doesn't exist.").arg(name));
-    if (value.GetAttribute(kType) != type) Fail(QString::fromLatin1(typeMessage).arg(name));
+    if (!value) XmlDriverFail(QStringLiteral("Value's name:\"%1\" doesn't exist.").arg(name));
+    if (value.GetAttribute(kType) != type) XmlDriverFail(QString::fromLatin1(typeMessage).arg(name));
     return value;
 }
 
@@ -205,13 +208,13 @@ void TXMLDriver::SetValueInteger(const QString& name, std::int32_t number)
 TConfigItemType TXMLDriver::GetValueType(const QString& name)
 {
     const msxml::Node item = FindItem(name);
-    if (!item) Fail(QStringLiteral("Key's or value's name:\"%1\" doesn't exist.").arg(name));
+    if (!item) XmlDriverFail(QStringLiteral("Key's or value's name:\"%1\" doesn't exist.").arg(name));
     return TypeOf(item);
 }
 
 QString TXMLDriver::CheckItemName(const QString& name)
 {
-    if (!FindItem(name)) Fail(QStringLiteral("Key's name:\"%1\" doesn't exist.").arg(name));
+    if (!FindItem(name)) XmlDriverFail(QStringLiteral("Key's name:\"%1\" doesn't exist.").arg(name));
     return name;
 }
 
@@ -223,19 +226,20 @@ void TXMLDriver::SetItemName(int index, const QString& name)
 void TXMLDriver::RenameItem(const QString& oldName, const QString& newName)
 {
     msxml::Node item = FindItem(oldName);
-    if (!item) Fail(QStringLiteral("Key with name \"%1\" doesn't exist.").arg(oldName));
-    if (FindItem(newName)) Fail(QStringLiteral("Key with name \"%1\" is exist.").arg(newName));
+    if (!item) XmlDriverFail(QStringLiteral("Key with name \"%1\" doesn't exist.").arg(oldName));
+    if (FindItem(newName)) XmlDriverFail(QStringLiteral("Key with name \"%1\" is exist.").arg(newName));
     item.SetAttribute(kName, newName);
 }
 
 bool TXMLDriver::AddItem(const QString& name, const QString& value, TConfigItemType type)
 {
     try {
-        if (FindItem(name)) Fail(QStringLiteral("Key or value with name \"%1\" exist.").arg(name));
+        if (FindItem(name)) XmlDriverFail(QStringLiteral("Key or value with name \"%1\" exist.").arg(name));
         msxml::Node parent = CurrentKeyElement();
-        if (!parent) Fail(QStringLiteral("Key with path \"%1\" doesn't exist.").arg(FCurrentKeyPath));
+        if (!parent)
+            XmlDriverFail(QStringLiteral("Key with path \"%1\" doesn't exist.").arg(FCurrentKeyPath));
         if (type != citString && type != citInteger && type != citKey)
-            Fail(QStringLiteral("Value Type doesn't correct."));
+            XmlDriverFail(QStringLiteral("Value Type doesn't correct."));
         // An integer that could not be read back is not stored.
         if (type == citInteger) ConfigStrToInt(value);
         msxml::Document& document = *Document(FCurrentType);
@@ -258,7 +262,7 @@ int TXMLDriver::ItemCount()
 bool TXMLDriver::DeleteItem(const QString& name)
 {
     const msxml::Node item = FindItem(name);
-    if (!item) Fail(QStringLiteral("Item's name:\"%1\" doesn't exist.").arg(name));
+    if (!item) XmlDriverFail(QStringLiteral("Item's name:\"%1\" doesn't exist.").arg(name));
     CurrentKeyElement().RemoveChild(item);
     return true;
 }
@@ -267,5 +271,5 @@ bool TXMLDriver::ItemExists(const QString& itemPath)
 {
     const TItemPath split = SplitItemPath(itemPath);
     const msxml::Node key = KeyElement(FCurrentKey + KeyNames(split.KeyPath));
-    return key && ChildElement(key, QString(), split.Name);
+    return key && KeyChildElement(key, QString(), split.Name);
 }

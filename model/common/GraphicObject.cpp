@@ -12,12 +12,7 @@ template <class I> I* As(TQuilAO* object)
     return dynamic_cast<I*>(object);
 }
 
-QuilAOVariant ListValue(const com::Ptr<IQuilList>& list)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(list).get());
-}
-
-GUID IdOf(IUnknown* item)
+GUID GraphicItemIdOf(IUnknown* item)
 {
     const auto core = com::Query<IQuilBaseCore>(item);
     return core ? core->GetId() : com::NullGuid;
@@ -60,7 +55,7 @@ void TNoteLineLinks::RemoveLink(TBase& holder, IQuilBase* object)
     if (!IsNoteLine(object)) return;
     const GUID id = object->GetId();
     for (int i = FList->GetCount() - 1; i >= 0; --i)
-        if (IdOf(FList->Get(i).get()) == id) FList->Delete(i);
+        if (GraphicItemIdOf(FList->Get(i).get()) == id) FList->Delete(i);
 }
 
 void TNoteLineLinks::UnlinkObject(TBase& holder, IQuilBase* object)
@@ -198,7 +193,7 @@ void TModelShapeParentFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Model Shape Parent"));
     r.Property("NoteLines", "{CEEFDBFE-CD95-480B-BF61-2615AA80C1EE}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = ListValue(As<IModelShapeParent>(object)->GetNoteLines());
+                   value = QuilAODispatchValueOf(As<IModelShapeParent>(object)->GetNoteLines());
                })
         .Caption("NoteLines")
         .ReadOnly()

@@ -11,11 +11,6 @@ IWorkspaceLineNote* LineNoteOf(TQuilAO* object)
     return &CheckedCast<IWorkspaceLineNote>(object);
 }
 
-bool SameObject(IUnknown* a, IUnknown* b)
-{
-    return a && b && com::Identity(a) == com::Identity(b);
-}
-
 } // namespace
 
 // ---- TWorkSpaceLineNote -------------------------------------------------------------------------
@@ -72,7 +67,7 @@ template <class Shape> void ConsolidateShowing(Shape& shape, IQuilBase* shown)
 {
     if (shown) shape.FParentBaseId = shown->GetId();
     shape.TWorkSpaceShape::ConsolidateReferences();
-    if (!shown || SameObject(shape.GetParentBase().get(), shown)) return;
+    if (!shown || com::SameObject(shape.GetParentBase().get(), shown)) return;
     shape.SetParentBase(shown);
     shape.IndexByParentBaseId();
 }

@@ -3,6 +3,7 @@
 #include "core/QuilInterfaceList.h"
 #include "core/TextTools.h"
 #include "scripting/InvalidCast.h"
+#include "scripting/MemberAccessors.h"
 
 #include <QDateTime>
 
@@ -15,28 +16,17 @@ IToDO* ToDoOf(TQuilAO* object)
     return &CheckedCast<IToDO>(object);
 }
 
-using TTextGetter = QString (IToDO::*)();
-using TTextSetter = void (IToDO::*)(const QString&);
-using TDateGetter = TDateTime (IToDO::*)();
-using TDateSetter = void (IToDO::*)(TDateTime);
-
-template <TTextGetter Get> void GetText(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = QuilAOWideStringValue((ToDoOf(object)->*Get)());
-}
-
-template <TTextSetter Set> void SetText(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (ToDoOf(object)->*Set)(QuilAOVariantText(value));
-}
+using TToDoDateGetter = TDateTime (IToDO::*)();
+using TToDoDateSetter = void (IToDO::*)(TDateTime);
 
 // Scripts and files see dates as XML date-time text; unreadable text gives the zero date-time.
-template <TDateGetter Get> void GetDate(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
+template <TToDoDateGetter Get> void ToDoDateGetter(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
     value = QuilAOWideStringValue(DateTimeToXmlText((ToDoOf(object)->*Get)()));
 }
 
-template <TDateSetter Set> void SetDate(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
+template <TToDoDateSetter Set>
+void ToDoDateSetter(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     (ToDoOf(object)->*Set)(XmlTextToDateTime(QuilAOVariantText(value)));
 }
@@ -138,12 +128,12 @@ void TToDoFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("To Do"));
     using T = IToDO;
-    r.Property("Text", "{5DD468C6-309A-4498-B850-D7364FE35598}", WideString, &GetText<&T::GetText>,
-               &SetText<&T::SetText>)
+    r.Property("Text", "{5DD468C6-309A-4498-B850-D7364FE35598}", WideString, &WideTextGetter<&T::GetText>,
+               &TextSetter<&T::SetText>)
         .Caption("Text")
         .Attributes({1, 43});
-    r.Property("Category", "{50ADADCC-B631-4E0A-8BD4-1932303A07EE}", WideString, &GetText<&T::GetCategory>,
-               &SetText<&T::SetCategory>)
+    r.Property("Category", "{50ADADCC-B631-4E0A-8BD4-1932303A07EE}", WideString,
+               &WideTextGetter<&T::GetCategory>, &TextSetter<&T::SetCategory>)
         .Caption("Category")
         .Attributes({1, 43});
     r.Property(
@@ -160,12 +150,12 @@ void TToDoFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     // The dates show the default text "Not Defined" to users; it is not registered as the members'
     // default value text, since the default-value step would read it as a date and zero the dates
     // it has just set.
-    r.Property("Date", "{2F0E9A8A-AE2B-4824-AFCB-7AC5D29A4DEA}", WideString, &GetDate<&T::GetDate>,
-               &SetDate<&T::SetDate>)
+    r.Property("Date", "{2F0E9A8A-AE2B-4824-AFCB-7AC5D29A4DEA}", WideString, &ToDoDateGetter<&T::GetDate>,
+               &ToDoDateSetter<&T::SetDate>)
         .Caption("Date")
         .Attributes({1, 43});
     r.Property("TargetDate", "{B9100455-11CE-45D0-92F7-548BAC5B6BAA}", WideString,
-               &GetDate<&T::GetTargetDate>, &SetDate<&T::SetTargetDate>)
+               &ToDoDateGetter<&T::GetTargetDate>, &ToDoDateSetter<&T::SetTargetDate>)
         .Caption("Deadline")
         .Attributes({1, 43});
     r.Property(

@@ -32,16 +32,6 @@
 
 namespace {
 
-// Attribute codes of the properties the copy reads.
-constexpr std::int32_t kStore = 1;
-constexpr std::int32_t kList = 2;
-constexpr std::int32_t kLinkOnly = 4;
-constexpr std::int32_t kCopyAutoFindOutside = 23;
-constexpr std::int32_t kNotForCopy = 24;
-constexpr std::int32_t kCopyAutoFindInside = 25;
-constexpr std::int32_t kObsolete = 31;
-constexpr std::int32_t kCopyNoOwned = 33;
-
 // The shapes that show the model objects a diagram draws as shapes of their own.
 struct TShapeTypeRow {
     std::int32_t ObjectType;
@@ -53,18 +43,13 @@ constexpr TShapeTypeRow kShapeTypes[] = {
     {ModelObjectType::Rectangle, WorkSpaceObjectType::ShapeRectangle},
 };
 
-bool SameObject(IUnknown* a, IUnknown* b)
-{
-    return a && b && com::Identity(a) == com::Identity(b);
-}
-
-TBase* BaseOf(IUnknown* object)
+TBase* BaseObjectOf(IUnknown* object)
 {
     const auto internal = com::Query<_IQuilBaseInternal>(object);
     return internal ? internal->AsObject() : nullptr;
 }
 
-com::Ptr<IQuilList> ListOf(const QuilAOVariant& value)
+com::Ptr<IQuilList> CopiedListOf(const QuilAOVariant& value)
 {
     if (value.Type == QuilAOType::Dispatch && value.DispatchValue) {
         if (const auto proxy = com::Query<IQuilListProxy>(value.DispatchValue)) return proxy->GetList();
@@ -77,15 +62,15 @@ com::Ptr<IQuilList> ListOf(const QuilAOVariant& value)
 // A stored property that copies carry over.
 bool IsCopiedProperty(IQuilAOProperty* property)
 {
-    return property && property->HasAttribute(kStore) && !property->HasAttribute(kNotForCopy) &&
-           !property->HasAttribute(kLinkOnly) && !property->HasAttribute(kObsolete);
+    return property && property->HasAttribute(cp_store) && !property->HasAttribute(cp_NotForCopy) &&
+           !property->HasAttribute(cp_LinkOnly) && !property->HasAttribute(cp_Obsolete);
 }
 
 // A reference that the copy re-points.
 bool IsFixedReference(IQuilAOProperty* property)
 {
-    return property && property->HasAttribute(kStore) && property->HasAttribute(kLinkOnly) &&
-           (property->HasAttribute(kCopyAutoFindOutside) || property->HasAttribute(kCopyAutoFindInside));
+    return property && property->HasAttribute(cp_store) && property->HasAttribute(cp_LinkOnly) &&
+           (property->HasAttribute(cp_CopyAutoFindOutside) || property->HasAttribute(cp_CopyAutoFindInside));
 }
 
 QString ClassNameOf(IUnknown* object)
@@ -118,8 +103,8 @@ std::vector<com::Ptr<IQuilBase>> ReferencedBy(IUnknown* object, int index, IQuil
     if (!scripting || !property) return result;
     QuilAOVariant value;
     scripting->GetPropertyValueByIndex(index, value);
-    if (property->HasAttribute(kList)) {
-        const auto list = ListOf(value);
+    if (property->HasAttribute(cp_list)) {
+        const auto list = CopiedListOf(value);
         for (int i = 0; list && i < list->GetCount(); ++i)
             if (auto item = com::Query<IQuilBase>(list->Get(i))) result.push_back(std::move(item));
         return result;
@@ -410,7 +395,7 @@ void TCopyManager::PrepareOriginals()
             const auto stored = com::Query<IStoredParentBaseId>(shape);
             const GUID shownId = stored ? stored->GetStoredParentBaseId() : shape->GetParentBaseId();
             if (const auto* shown = shownId.isNull() ? nullptr : FindOriginalRecord(FOriginals, shownId))
-                if (!SameObject(shape->GetParentBase().get(), shown->Object.get()))
+                if (!com::SameObject(shape->GetParentBase().get(), shown->Object.get()))
                     shape->SetParentBase(shown->Object.get());
         }
         if (intoWorkSpace) {
@@ -445,7 +430,7 @@ void TCopyManager::ProcessOriginal(IQuilBase* object)
             for (int i = 0; properties && i < properties->GetPropertyCount(); ++i) {
                 const auto property = properties->GetPropertyDef(i);
                 if (!property || property->GetDataType() != QuilAOType::Dispatch ||
-                    !property->HasAttribute(kStore) || !property->HasAttribute(kCopyAutoFindOutside))
+                    !property->HasAttribute(cp_store) || !property->HasAttribute(cp_CopyAutoFindOutside))
                     continue;
                 for (const auto& referenced : ReferencedBy(examined, i, property.get()))
                     if (CanCopyObject(referenced.get())) AddOriginal(referenced.get());
@@ -558,7 +543,7 @@ com::Ptr<IQuilBase> TCopyManager::CopyObject(IQuilBase* original, IQuilBase* own
         copy = creator->CreateNewObjectInternal(type, true, false);
     }
     if (!copy) {
-        if (TBase* base = BaseOf(creator)) base->RaiseCannotCreateInternal(type);
+        if (TBase* base = BaseObjectOf(creator)) base->RaiseCannotCreateInternal(type);
         throw EQuilInternalException(QStringLiteral("Cannot create object of type %1").arg(type));
     }
 
@@ -624,7 +609,7 @@ void TCopyManager::CopyProperties(IQuilBase* original, IQuilBase* copy)
             };
             const auto texts = com::Query<IQuilSerializableList>(holderOf(source));
             const auto into = com::Query<IQuilSerializableList>(holderOf(target));
-            if (!texts || !into || SameObject(texts.get(), into.get())) break;
+            if (!texts || !into || com::SameObject(texts.get(), into.get())) break;
             for (int k = 0; k < texts->GetCount(); ++k)
                 into->AddText(texts->GetItemText(k));
             break;
@@ -658,7 +643,7 @@ com::Ptr<IQuilAOProperty> TCopyManager::FindMatchingProperty(IQuilBase* object, 
 com::Ptr<IQuilAOProperty> TCopyManager::FindOppositeProperty(IQuilBase* object, IQuilAOProperty* property,
                                                              IQuilBase* referenced)
 {
-    TBase* base = BaseOf(object);
+    TBase* base = BaseObjectOf(object);
     const auto tpl = base ? base->GetClassTemplate() : nullptr;
     if (!tpl || !property || !referenced) return nullptr;
     // The association whose end at this class is the property names the referenced class's end;
@@ -707,9 +692,9 @@ void TCopyManager::FixReferences(IQuilBase* original, IQuilBase* copy)
         if (!IsFixedReference(counterpart.get())) continue;
         for (const auto& referenced : ReferencedBy(original, i, property.get())) {
             com::Ptr<IQuilBase> reference = FindCopy(referenced.get());
-            if (!reference && !counterpart->HasAttribute(kCopyAutoFindInside)) {
+            if (!reference && !counterpart->HasAttribute(cp_CopyAutoFindInside)) {
                 reference = referenced;
-                if (counterpart->HasAttribute(kCopyNoOwned) && inWrapper) {
+                if (counterpart->HasAttribute(cp_CopyNoOwned) && inWrapper) {
                     // The wrapper's object stands for the copy now; the referenced object must not
                     // keep pointing back at it.
                     if (const auto opposite =
@@ -742,7 +727,7 @@ void TCopyManager::FinishCopy()
     const auto sourceRoot = com::Query<IQuilRootBase>(FSourceRoot);
     // Names are regenerated only for a paste of objects this instance copied out of this root.
     const bool renames = !FKeepNames && !FExternal && sourceRoot &&
-                         SameObject(targetRoot.get(), FSourceRoot.get()) && !FSourceKey.isNull() &&
+                         com::SameObject(targetRoot.get(), FSourceRoot.get()) && !FSourceKey.isNull() &&
                          FSourceKey == sourceRoot->GetSenderKey();
 
     std::vector<com::Ptr<IWorkSpaceShape>> shapes;
@@ -758,7 +743,7 @@ void TCopyManager::FinishCopy()
             if (const auto objectCopy = FindCopy(object.get()); copied && objectCopy) {
                 copied->SetParentBase(objectCopy.get());
             } else if (copied && object && !FExternal &&
-                       SameObject(copy->GetRoot().get(), object->GetRoot().get())) {
+                       com::SameObject(copy->GetRoot().get(), object->GetRoot().get())) {
                 // Not copied with it: the copy shows the same object, as it will after the model
                 // is loaded again.
                 copied->SetParentBase(object.get());

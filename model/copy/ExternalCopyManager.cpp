@@ -29,15 +29,6 @@
 
 namespace {
 
-enum PropertyAttribute : std::int32_t {
-    kStored = 1,
-    kList = 2,
-    kLinkOnly = 4,
-    kCopyAutoFindOutside = 23,
-    kCopyAutoFindInside = 25,
-    kCopyNoOwned = 33,
-};
-
 constexpr std::int32_t kCopyMessageCategory = 1020;
 constexpr std::int32_t kCopyMessageType = 6;
 const QString kCannotCopy = QStringLiteral("Objects can't be copied!");
@@ -45,18 +36,13 @@ const QString kCannotCopy = QStringLiteral("Objects can't be copied!");
 // Known here only by its id: the package manager's interface.
 constexpr GUID kPackageManagerIid = com::Guid("{20ECEC47-0152-4F66-AD5D-E7A0484C5551}");
 
-_IQuilBaseInternal* InternalOf(IUnknown* object)
-{
-    return com::Query<_IQuilBaseInternal>(object).get();
-}
-
 void Dismantle(IUnknown* object)
 {
-    if (auto* internal = InternalOf(object)) internal->DismantleTree();
+    if (const auto internal = BaseInternal(object)) internal->DismantleTree();
 }
 
 // The list behind a list-valued property: through its list proxy, else the list itself.
-com::Ptr<IQuilList> ListOfValue(const QuilAOVariant& value)
+com::Ptr<IQuilList> QuilListOfValue(const QuilAOVariant& value)
 {
     IUnknown* holder = value.DispatchValue ? static_cast<IUnknown*>(value.DispatchValue.get())
                                            : static_cast<IUnknown*>(value.ListValue.get());
@@ -89,7 +75,7 @@ template <class Visit> void ForEachObjectProperty(IQuilBase* object, Visit&& vis
     for (int i = 0; properties && i < properties->GetCount(); ++i) {
         const auto property = com::Query<IQuilAOProperty>(properties->Get(i));
         if (!property || (property->GetDataType() & 0x7F) != QuilAOType::Dispatch) continue;
-        if (!property->HasAttribute(kStored)) continue;
+        if (!property->HasAttribute(cp_store)) continue;
         visit(scripting.get(), property.get(), i);
     }
 }
@@ -108,17 +94,6 @@ com::Ptr<IQuilAOProperty> PropertyNamed(IQuilBase* object, const QString& name, 
     }
     index = -1;
     return nullptr;
-}
-
-// The items of the lists of lists (owned or not owned) of an object.
-// Their items are read raw: a not-owned list may hold id-only placeholders, which the typed access
-// of a list refuses.
-std::vector<com::Ptr<IInterfaceList>> ListsOf(IInterfaceList* lists)
-{
-    std::vector<com::Ptr<IInterfaceList>> result;
-    for (int i = 0; lists && i < lists->GetCount(); ++i)
-        if (const auto list = com::Query<IInterfaceList>(lists->Get(i))) result.push_back(list);
-    return result;
 }
 
 // The object XML formatter for transfer text. The target's classes are chosen by object type; the
@@ -158,7 +133,7 @@ public:
                                 !GlobalQuilAOManager->FindClassDef(QString::fromLatin1(name))))
             name.clear();
         auto object = TFormatterTBaseXML::CreateObject(owner, objectType, name);
-        auto* base = InternalOf(object.get()) ? InternalOf(object.get())->AsObject() : nullptr;
+        auto* base = BaseInternal(object.get()) ? BaseInternal(object.get())->AsObject() : nullptr;
         const TQuilAOFactoryClass* own = base ? base->GetQuilAOFactoryClass() : nullptr;
         const auto classDef = base ? base->GetClassDef() : nullptr;
         const auto factory = classDef ? classDef->GetFactory() : nullptr;
@@ -266,11 +241,11 @@ void TExternalCopyManager::DropDanglingReferences(IExternalCopyWrapper* wrapper)
         ForEachObjectProperty(object.get(), [&](IQuilAO* scripting, IQuilAOProperty* property, int index) {
             QuilAOVariant value;
             scripting->GetPropertyValueByIndex(index, value);
-            const bool isList = property->HasAttribute(kList);
-            if (!property->HasAttribute(kLinkOnly)) {
+            const bool isList = property->HasAttribute(cp_list);
+            if (!property->HasAttribute(cp_LinkOnly)) {
                 // Owned: walked in turn.
                 if (isList) {
-                    if (const auto list = ListOfValue(value))
+                    if (const auto list = QuilListOfValue(value))
                         for (int i = 0; i < list->GetCount(); ++i)
                             if (const auto item = com::Query<IQuilBase>(list->Get(i)))
                                 pending.push_back(item);
@@ -279,9 +254,10 @@ void TExternalCopyManager::DropDanglingReferences(IExternalCopyWrapper* wrapper)
                 }
                 return;
             }
-            if (property->HasAttribute(kCopyNoOwned) || property->HasAttribute(kCopyAutoFindOutside)) return;
+            if (property->HasAttribute(cp_CopyNoOwned) || property->HasAttribute(cp_CopyAutoFindOutside))
+                return;
             if (isList) {
-                if (const auto list = ListOfValue(value))
+                if (const auto list = QuilListOfValue(value))
                     for (int i = list->GetCount() - 1; i >= 0; --i)
                         if (!known(list->Get(i).get())) list->Delete(i);
                 return;
@@ -370,11 +346,11 @@ void TExternalCopyManager::ConsolidateLoadedObject(IQuilBase* start, IExternalCo
         const com::Ptr<IQuilBase> object = pending.back();
         pending.pop_back();
         if (!object || !visited.insert(com::Identity(object.get())).second) continue;
-        auto* internal = InternalOf(object.get());
+        const auto internal = BaseInternal(object.get());
         if (!internal) continue;
         const auto delegate = FindDelegate(object->GetId());
 
-        for (const auto& list : ListsOf(internal->GetNotOwnedLists().get())) {
+        for (const auto& list : ListsOfList(internal->GetNotOwnedLists().get())) {
             const auto named = com::Query<IQuilList>(list);
             const bool toDoList = named && IsToDoListName(named->GetName());
             for (int i = list->GetCount() - 1; i >= 0; --i) {
@@ -408,12 +384,12 @@ void TExternalCopyManager::ConsolidateLoadedObject(IQuilBase* start, IExternalCo
                     if (!property || !scripting) continue;
                     QuilAOVariant value;
                     scripting->GetPropertyValueByIndex(index, value);
-                    const auto list = ListOfValue(value);
+                    const auto list = QuilListOfValue(value);
                     if (!list && value.DispatchValue) continue;
                     const GUID id = references->GetId(i);
                     com::Ptr<IQuilBase> referenced;
-                    if (property->HasAttribute(kCopyAutoFindOutside) ||
-                        property->HasAttribute(kCopyAutoFindInside))
+                    if (property->HasAttribute(cp_CopyAutoFindOutside) ||
+                        property->HasAttribute(cp_CopyAutoFindInside))
                         referenced = FindDelegate(id);
                     if (!referenced) referenced = lookup->FindObjectById(id);
                     if (!referenced) continue;
@@ -429,7 +405,7 @@ void TExternalCopyManager::ConsolidateLoadedObject(IQuilBase* start, IExternalCo
             }
         if (!keepPending) internal->SetConsolidator(nullptr);
 
-        for (const auto& list : ListsOf(internal->GetOwnedLists().get()))
+        for (const auto& list : ListsOfList(internal->GetOwnedLists().get()))
             for (int i = list->GetCount() - 1; i >= 0; --i)
                 pending.push_back(com::Query<IQuilBase>(list->Get(i)));
         if (const auto slotList = internal->GetOwnedObjects())

@@ -23,12 +23,6 @@ com::Ptr<IQuilList> NewOwnedList(IQuilList* ownedLists, const QString& name)
     return list;
 }
 
-_IQuilBaseInternal* InternalOf(IUnknown* object)
-{
-    const auto internal = com::Query<_IQuilBaseInternal>(object);
-    return internal.get();
-}
-
 } // namespace
 
 // --- TExternalCopyWrapper ---
@@ -121,7 +115,7 @@ void TExternalCopyWrapper::DismantleTree()
     for (int i = 0; i < FObjects->GetCount(); ++i)
         if (const auto extra = com::Query<IExtraInfoWrapper>(FObjects->Get(i)))
             if (const auto inner = extra->GetInner())
-                if (auto* internal = InternalOf(inner.get())) internal->DismantleTree();
+                if (const auto internal = BaseInternal(inner.get())) internal->DismantleTree();
     TBase::DismantleTree();
 }
 
@@ -154,7 +148,7 @@ void TExternalCopyWrapper::AddExtraObject(IQuilBase* object)
         if (const auto item = FObjects->Get(i); item && item->GetId() == object->GetId()) return;
     const auto child = CreateNewObjectByFactory(TExtraInfoWrapper::kObjectType, QByteArray(), true, false);
     com::Query<IExtraInfoWrapper>(child)->SetInner(object);
-    if (auto* internal = InternalOf(child.get())) internal->SetTempObj(false);
+    if (const auto internal = BaseInternal(child.get())) internal->SetTempObj(false);
     AddChildToList(child.get());
 }
 

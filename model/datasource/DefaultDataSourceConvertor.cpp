@@ -1,25 +1,13 @@
 #include "model/datasource/DefaultDataSourceConvertor.h"
 
 #include "scripting/InvalidCast.h"
+#include "scripting/MemberAccessors.h"
 
 namespace {
 
 IDefaultDataSourceConvertor& ConvertorOf(TQuilAO* object)
 {
     return CheckedCast<IDefaultDataSourceConvertor>(object);
-}
-
-using TTextGetter = QString (IDefaultDataSourceConvertor::*)();
-using TTextSetter = void (IDefaultDataSourceConvertor::*)(const QString&);
-
-template <TTextGetter Get> void GetText(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = QuilAOWideStringValue((ConvertorOf(object).*Get)());
-}
-
-template <TTextSetter Set> void SetText(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (ConvertorOf(object).*Set)(QuilAOVariantText(value));
 }
 
 } // namespace
@@ -47,11 +35,11 @@ void TDefaultDataSourceConvertorFactory::RegisterMembers(TQuilAOFactory* target,
     using T = IDefaultDataSourceConvertor;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("DefaultDataSourceConvertor"));
     r.Property("Model1FileName", "{0559E6AF-6550-4CFA-A9C4-14229FEBCB22}", WideString,
-               &GetText<&T::GetModel1FileName>, &SetText<&T::SetModel1FileName>)
+               &WideTextGetter<&T::GetModel1FileName>, &TextSetter<&T::SetModel1FileName>)
         .Caption("Model1FileName")
         .Attributes({1});
     r.Property("Model2FileName", "{43B38485-F4CE-49FB-95F1-E05E4180B1B6}", WideString,
-               &GetText<&T::GetModel2FileName>, &SetText<&T::SetModel2FileName>)
+               &WideTextGetter<&T::GetModel2FileName>, &TextSetter<&T::SetModel2FileName>)
         .Caption("Model2FileName")
         .Attributes({1});
     r.Property(

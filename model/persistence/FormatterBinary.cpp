@@ -16,6 +16,7 @@
 #include "scripting/NamePropertyList.h"
 #include "scripting/QuilAO.h"
 #include "scripting/QuilAOFactory.h"
+#include "scripting/QuilAOManager.h"
 #include "scripting/QuilAOProperty.h"
 #include "scripting/QuilDispInterfacedList.h"
 #include "scripting/ThreadSaveDialogs.h"
@@ -34,15 +35,7 @@
 
 namespace {
 
-constexpr std::int32_t kStoredAttribute = 1;
-constexpr std::int32_t kListAttribute = 2;
-constexpr std::int32_t kReferenceAttribute = 4;
-constexpr std::int32_t kNeverWrittenAttribute = 31;
 constexpr std::int32_t kPackageType = 106;
-constexpr std::int32_t kPhysicalModelType = 2001;
-constexpr std::int32_t kMetamodelDefType = 3004;
-constexpr std::int32_t kModelNotInstalledCode = 1013;
-constexpr std::int32_t kDB2DatabaseType = 1;
 // Lines of files saved before this major version are re-anchored on load.
 constexpr std::int32_t kReanchorBelowVersion = 13;
 
@@ -75,12 +68,6 @@ IUnknown* ListHolder(const QuilAOVariant& value)
                            : static_cast<IUnknown*>(value.DispatchValue.get());
 }
 
-QString ProductVersion()
-{
-    const auto version = ModelFileServices().ProductVersion;
-    return version ? version() : QStringLiteral("0.0.0.0");
-}
-
 void ReleaseObjectTree(IQuilBaseSerializable* object)
 {
     if (const auto internal = com::Query<_IQuilBaseInternal>(object)) internal->ReleaseTree();
@@ -89,7 +76,7 @@ void ReleaseObjectTree(IQuilBaseSerializable* object)
 // Asks before a model saved by a newer program is opened.
 bool ConfirmNewerModel(const QString& source, const QString& fileProduct)
 {
-    const QString running = ProductVersion();
+    const QString running = RunningProductVersion();
     // The source goes into the first piece only: the version texts come from the file and must
     // not be taken for place markers.
     const QString text =
@@ -327,7 +314,7 @@ void TFormatterBinary::Serialize(IQuilBaseSerializable* root)
     WriteByte(cbfHeaderBegin);
     WriteInt32(kBinaryHeaderLayout);
     WriteStr(QByteArray(ModelInternalVersion));
-    WriteWStr(ProductVersion());
+    WriteWStr(RunningProductVersion());
     WriteByte(cbfHeaderEnd);
     WriteByte(cbfObject);
     WriteHeaderValues(root);
@@ -360,9 +347,8 @@ void TFormatterBinary::WriteProperties(IQuilBaseSerializable* object)
     const auto properties = members ? members->GetPropertyList() : nullptr;
     for (int i = 0; properties && i < properties->GetCount(); ++i) {
         const auto property = com::Query<IQuilAOProperty>(properties->Get(i));
-        if (!property || !property->HasAttribute(kStoredAttribute) ||
-            !object->IsStoredProperty(property.get()) || property->HasAttribute(kNeverWrittenAttribute) ||
-            property->GetName() == QLatin1String("ObjectType"))
+        if (!property || !property->HasAttribute(cp_store) || !object->IsStoredProperty(property.get()) ||
+            property->HasAttribute(cp_Obsolete) || property->GetName() == QLatin1String("ObjectType"))
             continue;
         const qsizetype start = FBuffer.size();
         const int sectionDepth = FWriteSectionDepth;
@@ -417,8 +403,8 @@ void TFormatterBinary::WriteProperty(IQuilAO* scripting, IQuilAOProperty* proper
         return;
     }
     case QuilAOType::Dispatch: {
-        const bool isList = property->HasAttribute(kListAttribute);
-        const bool isReference = property->HasAttribute(kReferenceAttribute);
+        const bool isList = property->HasAttribute(cp_list);
+        const bool isReference = property->HasAttribute(cp_LinkOnly);
         const ListView list = isList ? ListOf(value) : ListView{};
         com::Ptr<IQuilBaseSerializable> owned;
         if (isList) {
@@ -789,7 +775,14 @@ com::Ptr<IQuilBaseSerializable> TFormatterBinary::CreateChild(IQuilBaseSerializa
                                                               const QByteArray& className, bool& fileIt)
 {
     fileIt = true;
-    auto child = owner->CreateObjectForLoading(objectType, className);
+    com::Ptr<IQuilBaseSerializable> child;
+    try {
+        child = owner->CreateObjectForLoading(objectType, className);
+    } catch (const EQuilAOClassMismatch& e) {
+        Fail(QStringLiteral("The object of type %1 names the class \"%2\" of another kind of object.")
+                 .arg(objectType)
+                 .arg(e.Key));
+    }
     if (!child)
         Fail(QStringLiteral("An object of type %1 (\"%2\") cannot be created.")
                  .arg(objectType)
@@ -860,7 +853,7 @@ void TFormatterBinary::ReadProperties(IQuilBaseSerializable* object)
     if (!extended) return;
     extended->LoadExtraData(static_cast<IQuilDeserializer*>(deserializer.get()));
     for (int i = 0; i < names.Count(); ++i)
-        if (!names.Items(i).Prop->HasAttribute(kNeverWrittenAttribute))
+        if (!names.Items(i).Prop->HasAttribute(cp_Obsolete))
             extended->ClearPropertyValue(names.Items(i).Prop.get());
 }
 

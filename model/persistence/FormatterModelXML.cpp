@@ -1,4 +1,5 @@
 #include "model/persistence/FormatterModelXML.h"
+#include "model/LibXmlText.h"
 
 #include "core/QuilFormatterException.h"
 #include "model/Base.h"
@@ -21,16 +22,7 @@
 
 namespace {
 
-constexpr std::int32_t kPhysicalModelType = 2001;
-constexpr std::int32_t kMetamodelDefType = 3004;
 constexpr std::int32_t kLogicalInheritanceShapeType = 4504;
-constexpr std::int32_t kModelNotInstalledCode = 1013;
-constexpr std::int32_t kDB2DatabaseType = 1;
-
-const xmlChar* X(const QByteArray& utf8)
-{
-    return reinterpret_cast<const xmlChar*>(utf8.constData());
-}
 
 xmlNodePtr FirstChildElement(xmlNodePtr element, const char* name)
 {
@@ -60,12 +52,6 @@ GUID ChildGuid(xmlNodePtr element, const char* name)
     GUID id;
     if (!com::TryParseGuid(ChildText(element, name).trimmed(), id)) return com::NullGuid;
     return id;
-}
-
-QString ProductVersion()
-{
-    const auto version = ModelFileServices().ProductVersion;
-    return version ? version() : QStringLiteral("0.0.0.0");
 }
 
 // The ids of data types that two model definitions stored differently in older formats.
@@ -115,7 +101,7 @@ void TFormatterModelXML::Serialize(IQuilBaseSerializable* root)
     TFormatterTBaseXML::Serialize(root);
     xmlNodePtr element = DocumentElement();
     xmlSetProp(element, BAD_CAST "InternalVersion", BAD_CAST ModelInternalVersion);
-    xmlSetProp(element, BAD_CAST "ProductVersion", X(ProductVersion().toUtf8()));
+    xmlSetProp(element, BAD_CAST "ProductVersion", XmlChars(RunningProductVersion().toUtf8()));
 }
 
 // --- reading ---
@@ -134,7 +120,7 @@ void TFormatterModelXML::CheckModelVersion(_xmlNode* root)
     if (IsModelVersionNotNewer(version)) return;
     QByteArray fileProduct;
     Attribute(root, "ProductVersion", fileProduct);
-    const QString running = ProductVersion();
+    const QString running = RunningProductVersion();
     // The name goes into the first piece only: the version texts come from the file and must not
     // be taken for place markers.
     const QString text =
@@ -207,7 +193,7 @@ void TFormatterModelXML::FixDataTypeIds(IModelDef* modelDef)
         std::unique_ptr<xmlXPathContext, XPathContextFree> context(xmlXPathNewContext(FDocument.get()));
         const QByteArray expression = QByteArray("//DataType[Id=\"") + fix.OldId + "\"]";
         std::unique_ptr<xmlXPathObject, XPathObjectFree> found(
-            xmlXPathEvalExpression(X(expression), context.get()));
+            xmlXPathEvalExpression(XmlChars(expression), context.get()));
         if (!found || !found->nodesetval) return;
         for (int i = found->nodesetval->nodeNr - 1; i >= 0; --i)
             if (xmlNodePtr id = FirstChildElement(found->nodesetval->nodeTab[i], "Id"))

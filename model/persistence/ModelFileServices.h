@@ -60,3 +60,14 @@ struct TModelFileServices {
 };
 
 TModelFileServices& ModelFileServices();
+
+// The running program's product version as the files record it.
+QString RunningProductVersion();
+
+// Object types and codes that the model files name.
+constexpr std::int32_t kPhysicalModelType = 2001;
+constexpr std::int32_t kMetamodelDefType = 3004;
+// The error code of a model whose definition is not installed.
+constexpr std::int32_t kModelNotInstalledCode = 1013;
+// The database type of the DB2 family.
+constexpr std::int32_t kDB2DatabaseType = 1;

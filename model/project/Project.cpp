@@ -3,11 +3,12 @@
 #include "core/PathTools.h"
 #include "core/QuilLog.h"
 #include "core/SixBitEncoding.h"
+#include "model/EditObjectFactories.h"
 #include "model/HistoryManager.h"
-#include "model/project/ProjectEditObject.h"
 #include "model/project/ProjectServices.h"
 #include "platform/dataprotection/DataProtection.h"
 #include "scripting/InvalidCast.h"
+#include "scripting/MemberAccessors.h"
 
 #include <QFileInfo>
 
@@ -229,18 +230,7 @@ void TProject::ConsolidateReferences()
 com::Ptr<IUnknown> TProject::CreateEditObject(const GUID& id)
 {
     const auto object = FindObjectById(id);
-    if (!object) return nullptr;
-    switch (object->GetObjectType()) {
-    case ProjectObjectType::Project:
-        return com::Ptr<IUnknown>(
-            Create<TProjectEditobject>(FObjectManager.get(), FOwner.get(), object.get()).get());
-    case ProjectObjectType::Folder:
-        return com::Ptr<IUnknown>(
-            Create<TProjectFolderEditObject>(FObjectManager.get(), object->GetOwner().get(), object.get())
-                .get());
-    default:
-        return nullptr;
-    }
+    return object ? CreateRegisteredEditObject(0, Self(), object.get()) : nullptr;
 }
 
 // ---- script members ----------------------------------------------------------------------------
@@ -250,31 +240,6 @@ namespace {
 TProject& ProjectOfValue(TQuilAO* object)
 {
     return CheckedCast<TProject>(object);
-}
-
-using TTextGetter = QString (TProject::*)();
-using TTextSetter = void (TProject::*)(const QString&);
-using TBoolGetter = bool (TProject::*)();
-using TBoolSetter = void (TProject::*)(bool);
-
-template <TTextGetter Get> void GetText(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = QuilAOWideStringValue((ProjectOfValue(object).*Get)());
-}
-
-template <TTextSetter Set> void SetText(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (ProjectOfValue(object).*Set)(QuilAOVariantText(value));
-}
-
-template <TBoolGetter Get> void GetBool(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = QuilAOBooleanValue((ProjectOfValue(object).*Get)());
-}
-
-template <TBoolSetter Set> void SetBool(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (ProjectOfValue(object).*Set)(value.BooleanValue());
 }
 
 template <com::Ptr<IQuilList> (TProject::*Get)()>
@@ -291,8 +256,8 @@ void TProjectFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     using namespace QuilAOType;
     using P = TProject;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Project"));
-    r.Property("Path", "{2A6C8E01-4B3D-4F57-9A12-C8E0D6B4F3A9}", WideString, &GetText<&P::GetPath>,
-               &SetText<&P::SetPath>);
+    r.Property("Path", "{2A6C8E01-4B3D-4F57-9A12-C8E0D6B4F3A9}", WideString, &WideTextGetter<&P::GetPath>,
+               &TextSetter<&P::SetPath>);
     r.Property(
          "VCSType", "{7E1B3D95-0C28-4A64-B7F3-5D9E2A8C1B60}", Integer,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
@@ -302,31 +267,32 @@ void TProjectFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
              ProjectOfValue(object).SetVCSType(value.IntValue);
          })
         .Attributes({1});
-    r.Property("UserName", "{C4F09A27-6E83-4B1D-95A0-3F7B2E6D8C14}", WideString, &GetText<&P::GetUserName>,
-               &SetText<&P::SetUserName>)
+    r.Property("UserName", "{C4F09A27-6E83-4B1D-95A0-3F7B2E6D8C14}", WideString,
+               &WideTextGetter<&P::GetUserName>, &TextSetter<&P::SetUserName>)
         .Attributes({1});
     r.Property("EncryptedPassword", "{5B8D1F63-A2C9-4E07-8B34-D0E6F9A1C752}", WideString,
-               &GetText<&P::GetEncryptedPassword>, &SetText<&P::SetEncryptedPassword>)
+               &WideTextGetter<&P::GetEncryptedPassword>, &TextSetter<&P::SetEncryptedPassword>)
         .Attributes({1});
     r.Property("WorkingDir", "{E09C4A78-3D16-4F2B-A8E5-7B1D0C6F9A34}", WideString,
-               &GetText<&P::GetWorkingDir>, &SetText<&P::SetWorkingDir>)
+               &WideTextGetter<&P::GetWorkingDir>, &TextSetter<&P::SetWorkingDir>)
         .Attributes({1});
     // The client folder decides which program runs: it is the application's setting and is
     // neither stored in nor read from the project file.
     r.Property("SVNClientPath", "{91D7E2B4-58A0-4C3F-B6D1-2E9F4A7C0B85}", WideString,
-               &GetText<&P::GetSVNClientPath>)
+               &WideTextGetter<&P::GetSVNClientPath>)
         .ReadOnly();
     r.Property("SVNServerPath", "{3C5A9E12-F740-4D8B-91C6-A4E2B7D0F368}", WideString,
-               &GetText<&P::GetSVNServerPath>, &SetText<&P::SetSVNServerPath>)
+               &WideTextGetter<&P::GetSVNServerPath>, &TextSetter<&P::SetSVNServerPath>)
         .Attributes({1});
     r.Property("SVNNonInteractive", "{D6E2B085-1A9F-4C37-8E40-B5C3F1A9D726}", Boolean,
-               &GetBool<&P::GetSVNNonInteractive>, &SetBool<&P::SetSVNNonInteractive>)
+               &BooleanGetter<&P::GetSVNNonInteractive>, &BooleanSetter<&P::SetSVNNonInteractive>)
         .Attributes({1});
     r.Property("SVNNoAuthCache", "{48B1F7C3-9E05-4A2D-B6F8-0C7E3D5A1B92}", Boolean,
-               &GetBool<&P::GetSVNNoAuthCache>, &SetBool<&P::SetSVNNoAuthCache>)
+               &BooleanGetter<&P::GetSVNNoAuthCache>, &BooleanSetter<&P::SetSVNNoAuthCache>)
         .Attributes({1});
     r.Property("MarkAsReadOnlyModelLocked", "{A7F30C58-2B64-4E91-8D0A-E6C1B9F4D237}", Boolean,
-               &GetBool<&P::GetMarkAsReadOnlyModelLocked>, &SetBool<&P::SetMarkAsReadOnlyModelLocked>)
+               &BooleanGetter<&P::GetMarkAsReadOnlyModelLocked>,
+               &BooleanSetter<&P::SetMarkAsReadOnlyModelLocked>)
         .Attributes({1});
     r.Property("Folders", "{0E9B6D24-7C31-4F85-A2E9-5D8F1B3C6A07}", Dispatch, &GetList<&P::GetFolders>)
         .ReadOnly()

@@ -68,6 +68,7 @@ com::Ptr<IProjectEx> LoadProjectFile(const QString& fileName, IQuilBaseSerializa
         ThreadSafeMessageDlg(e.Message(), rtl::MsgDlgType::Error, rtl::mbOK, 0);
         return nullptr;
     }
+    // A tree whose reading failed has been released by the formatter.
     const auto loaded = formatter->Deserialize(owner);
     const auto project = com::Query<IProjectEx>(loaded);
     if (!project) {
@@ -76,15 +77,15 @@ com::Ptr<IProjectEx> LoadProjectFile(const QString& fileName, IQuilBaseSerializa
     }
     try {
         CheckProjectNames(project.get());
+        project->SetPath(QFileInfo(PathWithSlashes(fileName)).path());
+        // The stored file name follows the project's name, whatever the file was called.
+        project->SetFileName(ProjectFileNameOf(project.get()));
+        project->AfterOpen();
+        project->NotifyRootKind(6);
     } catch (...) {
         ReleaseProjectTree(project.get());
         throw;
     }
-    project->SetPath(QFileInfo(PathWithSlashes(fileName)).path());
-    // The stored file name follows the project's name, whatever the file was called.
-    project->SetFileName(ProjectFileNameOf(project.get()));
-    project->AfterOpen();
-    project->NotifyRootKind(6);
     return project;
 }
 

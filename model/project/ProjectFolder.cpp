@@ -54,6 +54,7 @@ com::Ptr<IQuilBase> TProjectHolderLists::CreateChild(TBase& holder, std::int32_t
     default:
         holder.RaiseCannotCreateInternal(objectType);
     }
+    return nullptr; // not reached: the virtual call above always throws
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/com/Guid.h"
 #include "platform/rtl/Exception.h"
 #include "scripting/InvalidCast.h"
+#include "scripting/MemberAccessors.h"
 #include "scripting/QuilAOClassDef.h"
 #include "scripting/QuilAOManager.h"
 
@@ -14,8 +15,7 @@
 
 namespace {
 
-constexpr std::int32_t kLogCategory = 1004;
-constexpr std::int32_t kLogError = 4;
+constexpr std::int32_t kReportLogCategory = 1004;
 
 bool IsBlank(const QString& text)
 {
@@ -25,24 +25,6 @@ bool IsBlank(const QString& text)
 QString NameOf(const com::Ptr<IQuilBase>& object)
 {
     return object ? object->GetName() : QString();
-}
-
-IReportConfig& ConfigOf(TQuilAO* object)
-{
-    return CheckedCast<IReportConfig>(object);
-}
-
-using TTextGetter = QString (IReportConfig::*)();
-using TTextSetter = void (IReportConfig::*)(const QString&);
-
-template <TTextGetter Get> void GetText(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = QuilAOWideStringValue((ConfigOf(object).*Get)());
-}
-
-template <TTextSetter Set> void SetText(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (ConfigOf(object).*Set)(QuilAOVariantText(value));
 }
 
 // The members have no GUIDs of their own: name-based ones keep them fixed from run to run.
@@ -164,10 +146,10 @@ void TReportConfig::ApplyToReport(IReport* report)
         LoadSettings(report);
     } catch (const rtl::Exception& e) {
         GlobalLog->AddMessage(QStringLiteral("Loading of last settings for report generation failed."),
-                              e.Message(), kLogCategory, kLogError, 0, false);
+                              e.Message(), kReportLogCategory, kLogError, 0, false);
     } catch (const std::exception& e) {
         GlobalLog->AddMessage(QStringLiteral("Loading of last settings for report generation failed."),
-                              QString::fromLocal8Bit(e.what()), kLogCategory, kLogError, 0, false);
+                              QString::fromLocal8Bit(e.what()), kReportLogCategory, kLogError, 0, false);
     }
 }
 
@@ -332,15 +314,16 @@ void TReportConfigFactory::RegisterMembers(TQuilAOFactory* target, bool inherite
     using namespace QuilAOType;
     using T = IReportConfig;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("ReportConfig"));
-    r.Property("Config", MemberGuid("Config"), WideString, &GetText<&T::GetConfig>, &SetText<&T::SetConfig>)
+    r.Property("Config", MemberGuid("Config"), WideString, &WideTextGetter<&T::GetConfig>,
+               &TextSetter<&T::SetConfig>)
         .Caption("Config")
         .Attributes({1, 34});
     r.Property("ReportFactoryName", MemberGuid("ReportFactoryName"), WideString,
-               &GetText<&T::GetReportFactoryName>, &SetText<&T::SetReportFactoryName>)
+               &WideTextGetter<&T::GetReportFactoryName>, &TextSetter<&T::SetReportFactoryName>)
         .Caption("Report Factory Name")
         .Attributes({1, 34});
     r.Property("SelectedOTPsAsText", MemberGuid("SelectedOTPsAsText"), WideString,
-               &GetText<&T::GetSelectedOTPsAsText>, &SetText<&T::SetSelectedOTPsAsText>)
+               &WideTextGetter<&T::GetSelectedOTPsAsText>, &TextSetter<&T::SetSelectedOTPsAsText>)
         .Caption("SelectedOTPsAsText")
         .Attributes({1, 34});
 }

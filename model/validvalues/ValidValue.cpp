@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t cp_store = 1;
-constexpr std::int32_t cp_list = 2;
-constexpr std::int32_t cp_editable = 3;
-
 IValidValue* ValueOf(TQuilAO* object)
 {
     return &CheckedCast<IValidValue>(object);

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr std::int32_t cp_store = 1;
-constexpr std::int32_t cp_editable = 3;
-
 } // namespace
 
 void* TValidValueEnumerationItem::GetInterface(const IID& iid)

@@ -2,31 +2,7 @@
 
 #include "model/validvalues/ValidValueText.h"
 #include "scripting/InvalidCast.h"
-
-namespace {
-
-// Every bound and flag carries cp_store, so ranges are saved and copied with their values.
-constexpr std::int32_t cp_store = 1;
-
-IValidValueRange* RangeOf(TQuilAO* object)
-{
-    return &CheckedCast<IValidValueRange>(object);
-}
-
-using TFlagGetter = bool (IValidValueRange::*)();
-using TFlagSetter = void (IValidValueRange::*)(bool);
-
-template <TFlagGetter Get> void GetFlag(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = QuilAOBooleanValue((RangeOf(object)->*Get)());
-}
-
-template <TFlagSetter Set> void SetFlag(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (RangeOf(object)->*Set)(value.BooleanValue());
-}
-
-} // namespace
+#include "scripting/MemberAccessors.h"
 
 // ---- TValidValueRange ---------------------------------------------------------------------------
 
@@ -109,6 +85,7 @@ bool TValidValueRangeFloat::ParseBound(const QString& text, bool upper)
 
 // ---- script members -----------------------------------------------------------------------------
 
+// Every bound and flag carries cp_store, so ranges are saved and copied with their values.
 void TValidValueRangeFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
 {
     Inherited::RegisterMembers(target, true);
@@ -116,11 +93,11 @@ void TValidValueRangeFactory::RegisterMembers(TQuilAOFactory* target, bool inher
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Valid Value Range"));
     using T = IValidValueRange;
     r.Property("RequiredValueMax", "{7A74FB72-5753-4F52-BE37-EEFC18C53094}", Boolean,
-               &GetFlag<&T::GetRequiredValueMax>, &SetFlag<&T::SetRequiredValueMax>)
+               &BooleanGetter<&T::GetRequiredValueMax>, &BooleanSetter<&T::SetRequiredValueMax>)
         .Caption("Required Value Max")
         .Attributes({cp_store});
     r.Property("RequiredValueMin", "{398D37CA-2141-4BB0-8C41-97FC8001819B}", Boolean,
-               &GetFlag<&T::GetRequiredValueMin>, &SetFlag<&T::SetRequiredValueMin>)
+               &BooleanGetter<&T::GetRequiredValueMin>, &BooleanSetter<&T::SetRequiredValueMin>)
         .Caption("Required Value Min")
         .Attributes({cp_store});
 }

@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr std::int32_t cp_store = 1;
-constexpr std::int32_t cp_list = 2;
-constexpr std::int32_t cp_NoOwnedAlwaysVisibleInConvertor = 51;
-
 IValidValues* ValuesOf(TQuilAO* object)
 {
     return &CheckedCast<IValidValues>(object);

@@ -2,6 +2,7 @@
 
 #include "core/QuilException.h"
 #include "core/QuilInterfaceList.h"
+#include "model/HistoryManagerIntf.h"
 #include "model/LinkObject.h"
 #include "model/Model.h"
 #include "model/QuilHashList.h"
@@ -88,7 +89,7 @@ GUID ParentIdOf(IUnknown* item)
     return object ? object->GetParentBaseId() : GUID{};
 }
 
-GUID IdOf(IUnknown* item)
+GUID WorkSpaceItemIdOf(IUnknown* item)
 {
     const auto core = com::Query<IQuilBaseCore>(item);
     return core ? core->GetId() : GUID{};
@@ -124,7 +125,7 @@ int CountWithId(IQuilList* list, const GUID& id)
     const auto plain = com::Query<IInterfaceList>(list);
     int count = 0;
     for (int i = 0; i < plain->GetCount(); ++i)
-        if (IdOf(plain->Get(i).get()) == id) ++count;
+        if (WorkSpaceItemIdOf(plain->Get(i).get()) == id) ++count;
     return count;
 }
 
@@ -158,13 +159,13 @@ std::mt19937& OwnRandom()
     return generator;
 }
 
-std::int32_t RandomBelow(std::int32_t bound)
+} // namespace
+
+std::int32_t WorkSpaceRandomBelow(std::int32_t bound)
 {
     if (const auto hook = WorkSpaceServices().Random) return hook(bound);
     return std::uniform_int_distribution<std::int32_t>(0, bound - 1)(OwnRandom());
 }
-
-} // namespace
 
 TWorkSpaceServices& WorkSpaceServices()
 {
@@ -391,8 +392,8 @@ void TWorkSpace::ReanchorAllLines()
 
 QPoint TWorkSpace::GetRandomPosition()
 {
-    const std::int32_t x = 10 + RandomBelow(1000);
-    const std::int32_t y = 10 + RandomBelow(800);
+    const std::int32_t x = 10 + WorkSpaceRandomBelow(1000);
+    const std::int32_t y = 10 + WorkSpaceRandomBelow(800);
     return QPoint(x, y);
 }
 
@@ -487,7 +488,7 @@ bool TWorkSpace::FindUndrawnLinkShapes(IQuilLinkObject* link, com::Ptr<IWorkSpac
     shape1 = FindShapeByParentBaseId(o1->GetId());
     shape2 = FindShapeByParentBaseId(o2->GetId());
     if (!shape1 || !shape2) return false;
-    const GUID linkId = IdOf(link);
+    const GUID linkId = WorkSpaceItemIdOf(link);
     const GUID id1 = shape1->GetId();
     const GUID id2 = shape2->GetId();
     const auto lines = com::Query<IInterfaceList>(shape1->GetLineList());
@@ -781,13 +782,23 @@ com::Ptr<IQuilBase> TWorkSpace::OwningModel()
 
 void TWorkSpace::Remove(IQuilBase* sender)
 {
-    BeforeChange(2);
-    if (const auto page = GetPage()) {
-        page->Remove(Self());
-        SetPage(nullptr);
-    }
+    const com::Ptr<IQuilBase> keep(Self());
+    // The page goes in the workspace's own undo step: recorded before it, the workspace comes back
+    // with its page.
+    const auto root = com::Query<_IQuilBaseInternal>(GetRoot());
+    const auto history = CanRecordHistory() && root ? root->GetHistoryManager() : nullptr;
     const auto model = OwningModel();
-    TModelObject::Remove(sender);
+    InUndoStep(history.get(), FBaseId, [&] {
+        BeforeChange(2);
+        if (const auto page = GetPage()) {
+            // The page, made with the workspace, may not know the history yet.
+            if (const auto internal = com::Query<_IQuilBaseInternal>(page))
+                internal->SetHistoryManager(history.get());
+            page->Remove(Self());
+            SetPage(nullptr);
+        }
+        TModelObject::Remove(sender);
+    });
     auto* typed = model ? dynamic_cast<TModel*>(model->AsObject()) : nullptr;
     if (!typed) return;
     RemoveUnshownDiagramObjects(typed->GetLabelQuadrangles().get(), model.get());

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+struct IAutoLayoutEngine;
 struct IModel;
 class TQuilHashList;
 class TQuilDoubleHashList;
@@ -46,6 +47,8 @@ struct TWorkSpaceServices {
 TWorkSpaceServices& WorkSpaceServices();
 // Restarts the workspaces' own random generator with the seed, so random placement repeats.
 void SeedWorkSpaceRandom(std::uint32_t seed);
+// A random integer from 0 to bound - 1 from the hook, else from the workspaces' own generator.
+std::int32_t WorkSpaceRandomBelow(std::int32_t bound);
 
 // Script class "WorkSpace"; the members are registered in WorkSpaceMembers.cpp.
 class TWorkSpaceFactory : public TModelObjectFactory {
@@ -102,6 +105,9 @@ public:
                         IQuilList* shapes, std::int32_t mode) override;
     void AlphabeticAutoLayout(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
                               IQuilList* shapes) override;
+    // The layout of MiniAutoLayout with the given engine, as one undo step with the caption.
+    void LayoutShapes(IAutoLayoutEngine* engine, const TWorkSpaceArea& area, IQuilList* shapes, std::int32_t mode,
+                      const QString& caption);
     // Shapes and lines for the model objects, the new shapes laid out top-down in the area.
     void CompleteWorkSpace(IQuilList* objects, const TWorkSpaceArea& area) override;
     // Routes the lines of the shapes (all shapes of the workspace without a list) by the line tree

@@ -162,7 +162,14 @@ void TWorkSpace::MiniAutoLayout(std::int32_t left, std::int32_t top, std::int32_
 {
     const auto engine = CreateTreeAutoLayoutEngine();
     if (!engine) return;
-    engine->SetArea(AreaRect(left, top, width, height));
+    LayoutShapes(engine.get(), TWorkSpaceArea{left, top, width, height}, shapes, mode,
+                 QStringLiteral("Mini Autolayout"));
+}
+
+void TWorkSpace::LayoutShapes(IAutoLayoutEngine* engine, const TWorkSpaceArea& area, IQuilList* shapes,
+                              std::int32_t mode, const QString& caption)
+{
+    engine->SetArea(AreaRect(area.Left, area.Top, area.Width, area.Height));
     const TLayoutShapes layoutShapes(shapes);
     for (const auto& shape : layoutShapes.All())
         engine->AddEntity(com::GuidToString(shape->GetId()), shape->GetWidth(), shape->GetHeight());
@@ -180,7 +187,7 @@ void TWorkSpace::MiniAutoLayout(std::int32_t left, std::int32_t top, std::int32_
     if (const auto direction = com::Query<IAutoLayoutDirection>(engine)) direction->SetDirection(mode);
     engine->Execute();
 
-    InLayoutBatch(*this, QStringLiteral("Mini Autolayout"), [&] {
+    InLayoutBatch(*this, caption, [&] {
         const auto results = engine->GetResults();
         for (int i = 0; results && i < results->GetCount(); ++i) {
             const auto item = com::Query<IAutoLayoutItem>(results->Get(i));

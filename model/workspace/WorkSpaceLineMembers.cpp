@@ -9,11 +9,6 @@ TWorkSpaceLine& LineOf(TQuilAO* object)
     return CheckedCast<TWorkSpaceLine>(object);
 }
 
-QuilAOVariant ShapeValue(const com::Ptr<IWorkSpaceShape>& shape)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(shape.get()).get());
-}
-
 // An empty value clears the end; any other object must be a shape.
 com::Ptr<IWorkSpaceShape> ShapeOfValue(const QuilAOVariant& value)
 {
@@ -99,7 +94,7 @@ void TWorkSpaceLineFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
     r.Property(
          "WorkSpaceShape1", "{A11FA623-E14E-4530-8818-765844F9E781}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = ShapeValue(LineOf(object).GetWorkSpaceShape1());
+             value = QuilAODispatchValueOf(LineOf(object).GetWorkSpaceShape1());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
              LineOf(object).SetWorkSpaceShape1(ShapeOfValue(value).get());
@@ -109,7 +104,7 @@ void TWorkSpaceLineFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
     r.Property(
          "WorkSpaceShape2", "{3BC0A6AE-D400-49A6-8CA3-5A4F1826EFFA}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = ShapeValue(LineOf(object).GetWorkSpaceShape2());
+             value = QuilAODispatchValueOf(LineOf(object).GetWorkSpaceShape2());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
              LineOf(object).SetWorkSpaceShape2(ShapeOfValue(value).get());

@@ -26,11 +26,6 @@ IWorkSpace& WorkSpaceOf(rScriptingParams& call)
     return WorkSpaceOf(call.Object);
 }
 
-QuilAOVariant DispatchOf(IUnknown* object)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(object).get());
-}
-
 // An object argument read as IQuilBase: nil for an empty value, the interface-cast error for an
 // object that is not one.
 com::Ptr<IQuilBase> BaseArgument(const QuilAOVariant& value)
@@ -69,8 +64,8 @@ template <TNewLine New> void NewLine(TQuilAOFactory*, rScriptingParams& call, Qu
     const auto link = LinkArgument(call.Params[0]);
     const auto shape1 = ShapeArgument(workSpace, call.Params[2], "AShape1");
     const auto shape2 = ShapeArgument(workSpace, call.Params[3], "AShape2");
-    result =
-        DispatchOf((workSpace.*New)(link.get(), call.Params[1].IntValue, shape1.get(), shape2.get()).get());
+    result = QuilAODispatchValueOf(
+        (workSpace.*New)(link.get(), call.Params[1].IntValue, shape1.get(), shape2.get()).get());
 }
 
 // Field accessors by IWorkSpace getter and setter.
@@ -112,7 +107,7 @@ void TWorkSpaceFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Function("NewWorkSpaceShape", "{5239B1EF-C33B-475E-BE7E-6368A9D10369}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
                    const auto shown = BaseArgument(call.Params[1]);
-                   result = DispatchOf(
+                   result = QuilAODispatchValueOf(
                        WorkSpaceOf(call).NewWorkSpaceShape(call.Params[0].IntValue, shown.get()).get());
                })
         .Param("AObjectType", Integer)
@@ -131,7 +126,7 @@ void TWorkSpaceFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
                    RequiredInterface<IQuilLinkObject>(link);
                    if (const auto line =
                            workSpace.CreateWorkspaceLineByParentobject(link.get(), call.Params[1].IntValue))
-                       result = DispatchOf(line.get());
+                       result = QuilAODispatchValueOf(line.get());
                })
         .Param("ALinkObj", Dispatch)
         .Param("ALineObjectType", Integer);
@@ -271,14 +266,14 @@ void TWorkSpaceFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         .Attributes({31, 43});
     r.Property("ShapeList", "{63C4F9BE-97DB-4717-A30C-697AD6EC0FAA}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(WorkSpaceOf(object).GetShapes().get());
+                   value = QuilAODispatchValueOf(WorkSpaceOf(object).GetShapes().get());
                })
         .Caption("Shape List")
         .ReadOnly()
         .Attributes({1, 2, 43});
     r.Property("LineList", "{1AB2F255-1089-47E8-B134-DBB92E6FF25E}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(WorkSpaceOf(object).GetLines().get());
+                   value = QuilAODispatchValueOf(WorkSpaceOf(object).GetLines().get());
                })
         .Caption("Line List")
         .ReadOnly()
@@ -286,7 +281,7 @@ void TWorkSpaceFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Property(
          "Page", "{B3048EC5-235A-46D0-889C-CE09A75398C4}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = DispatchOf(WorkSpaceOf(object).GetPage().get());
+             value = QuilAODispatchValueOf(WorkSpaceOf(object).GetPage().get());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
              IWorkSpace& workSpace = WorkSpaceOf(object);
@@ -305,7 +300,8 @@ void TWorkSpaceRecursiveFactory::RegisterMembers(TQuilAOFactory* target, bool in
     // Reading only: the owned list, not this member, stores the sub-workspaces.
     r.Property("Workspaces", "{1D3EB787-CDA1-43E4-8462-4AEBEAA6937A}", QuilAOType::Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(CheckedCast<IWorkSpaceRecursive>(object).GetWorkSpaces().get());
+                   value =
+                       QuilAODispatchValueOf(CheckedCast<IWorkSpaceRecursive>(object).GetWorkSpaces().get());
                })
         .Caption("Workspaces")
         .ReadOnly()

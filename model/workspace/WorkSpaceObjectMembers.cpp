@@ -29,11 +29,6 @@ TWorkSpaceShape* ShapeOf(TQuilAO* object)
     return Checked<TWorkSpaceShape>(object);
 }
 
-QuilAOVariant DispatchOf(IUnknown* object)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(object).get());
-}
-
 // Integer and flag fields, read and written as they are. Owner is the class that holds the field.
 template <class Owner, auto Field> void GetInt(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
@@ -145,7 +140,7 @@ void TWorkSpaceObjectFactory::RegisterMembers(TQuilAOFactory* target, bool inher
         .Attributes({1, 3, 43});
     r.Property("ParentBase", "{A5A4C124-A984-43FC-8EC3-EE7AD57CED86}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(ObjectOf(object)->GetParentBase().get());
+                   value = QuilAODispatchValueOf(ObjectOf(object)->GetParentBase().get());
                })
         .Caption("Parent Base")
         .ReadOnly();
@@ -224,7 +219,7 @@ void TWorkSpaceShapeFactory::RegisterMembers(TQuilAOFactory* target, bool inheri
         .Attributes({1, 43});
     r.Property("LineList", "{ED132CFB-DC29-4622-99BF-9604B5F0F06E}", Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = DispatchOf(ShapeOf(object)->GetLineList().get());
+                   value = QuilAODispatchValueOf(ShapeOf(object)->GetLineList().get());
                })
         .Caption("Line List")
         .ReadOnly()

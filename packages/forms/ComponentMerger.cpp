@@ -12,9 +12,6 @@
 namespace {
 
 constexpr std::int32_t kMergerCode = 1010;
-constexpr std::int32_t kLogWarning = 3;
-constexpr std::int32_t kLogError = 4;
-constexpr std::int32_t kLogFatal = 5;
 
 const QString kName = QStringLiteral("Name");
 const QString kModified = QStringLiteral("Modified");
@@ -378,7 +375,7 @@ void TComponentMerger::Finish()
         ClearPart();
     } catch (const std::exception&) {
         ClearPart();
-        Log(QStringLiteral("Error in XML File: Components cannot be splitted."), QString(), kLogFatal);
+        Log(QStringLiteral("Error in XML File: Components cannot be splitted."), QString(), kLogFatalError);
     }
 }
 

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::int32_t kFormLogCategory = 1010;
-constexpr std::int32_t kLogWarning = 3;
 
 } // namespace
 

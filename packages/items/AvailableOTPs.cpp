@@ -23,7 +23,6 @@ void FileOnce(TBaseList* list, IQuilBase* object)
     if (list->IndexOfId(object->GetId()) < 0) list->Add(object);
 }
 
-constexpr std::int32_t kLogHint = 2;
 // Sub-class structures nest a few levels; a damaged structure may nest without end.
 constexpr int kMaxDepth = 64;
 
@@ -43,11 +42,6 @@ void DeleteItem(IQuilList* list, int index)
     if (const auto item = com::Query<IQuilBase>(list->Get(index))) item->Delete();
 }
 
-QuilAOVariant ListValue(const com::Ptr<IQuilList>& list)
-{
-    return QuilAODispatchValue(com::Query<IDispatch>(list).get());
-}
-
 } // namespace
 
 // ---- members -----------------------------------------------------------------------------------
@@ -58,14 +52,14 @@ void TAvailableOTPsFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
     TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
     r.Property("SupportedAvailableOTPs", "{D50DAD1E-368E-4DA3-88F2-BA405428BF36}", QuilAOType::Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = ListValue(dynamic_cast<TAvailableOTPs*>(object)->GetSupported());
+                   value = QuilAODispatchValueOf(dynamic_cast<TAvailableOTPs*>(object)->GetSupported());
                })
         .Caption("Supported Available OTPs")
         .Attributes({1, 2, 32})
         .ReadOnly();
     r.Property("UnSupportedAvailableOTPs", "{AE1DE04D-8C39-47C0-A5CE-FEB350E8EE4B}", QuilAOType::Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = ListValue(dynamic_cast<TAvailableOTPs*>(object)->GetUnSupported());
+                   value = QuilAODispatchValueOf(dynamic_cast<TAvailableOTPs*>(object)->GetUnSupported());
                })
         .Caption("UnSupported Available OTPs")
         .Attributes({1, 2, 32})
@@ -89,7 +83,8 @@ void TAvailableOTPsClassContainerFactory::RegisterMembers(TQuilAOFactory* target
         .Attributes({1, 32});
     r.Property("AvailableOTPsProperties", "{683066A9-4CD9-4BF3-AE34-7AE9353DB58A}", QuilAOType::Dispatch,
                [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-                   value = ListValue(dynamic_cast<TAvailableOTPsClassContainer*>(object)->GetProperties());
+                   value = QuilAODispatchValueOf(
+                       dynamic_cast<TAvailableOTPsClassContainer*>(object)->GetProperties());
                })
         .Caption("AvailableOTPs Properties")
         .Attributes({1, 2, 32})

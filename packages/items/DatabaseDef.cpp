@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::int32_t kConnectionType = 110;
 
-TDatabaseDef* DefOf(TQuilAO* object)
+TDatabaseDef* DatabaseDefOf(TQuilAO* object)
 {
     return dynamic_cast<TDatabaseDef*>(object);
 }
@@ -23,10 +23,11 @@ void TDatabaseDefFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
     r.Property(
          "ConnectionType", "{B47C2E19-0D5A-4F83-9E61-2A8D3C7F5B90}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAODispatchValue(com::Query<IDispatch>(DefOf(object)->GetConnectionType()).get());
+             value =
+                 QuilAODispatchValue(com::Query<IDispatch>(DatabaseDefOf(object)->GetConnectionType()).get());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             DefOf(object)->SetConnectionType(value.DispatchValue.get());
+             DatabaseDefOf(object)->SetConnectionType(value.DispatchValue.get());
          })
         .Caption("Connection Type")
         .ReadOnly()

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t kLogHint = 2;
 // The attribute code of list-valued properties.
 constexpr std::int32_t kListAttribute = 2;
 

@@ -12,10 +12,9 @@
 
 namespace {
 
-constexpr std::int32_t kLogError = 4;
 const QByteArray kDatabaseTypeName("DatabaseType");
 
-TModelDef* DefOf(TQuilAO* object)
+TModelDef* ModelDefOf(TQuilAO* object)
 {
     return dynamic_cast<TModelDef*>(object);
 }
@@ -43,15 +42,15 @@ void TModelDefFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
     r.Procedure("LoadPackages", "{6D1F0A42-93B7-4C2E-8E15-7A0C3B9D4E61}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    if (TModelDef* def = DefOf(call.Object)) def->LoadPackages();
+                    if (TModelDef* def = ModelDefOf(call.Object)) def->LoadPackages();
                 });
     r.Property(
          "Abbrev", "{6D1F0A42-93B7-4C2E-8E15-7A0C3B9D4E62}", String,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOStringValue(rtl::FromAnsi(DefOf(object)->GetAbbrev()));
+             value = QuilAOStringValue(rtl::FromAnsi(ModelDefOf(object)->GetAbbrev()));
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             DefOf(object)->SetAbbrev(rtl::ToAnsi(QuilAOVariantText(value)));
+             ModelDefOf(object)->SetAbbrev(rtl::ToAnsi(QuilAOVariantText(value)));
          })
         .Caption("Abbrev")
         .Attributes({1, 16})
@@ -59,10 +58,10 @@ void TModelDefFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Property(
          "Caption", "{6D1F0A42-93B7-4C2E-8E15-7A0C3B9D4E63}", WideString,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAOWideStringValue(DefOf(object)->GetCaption());
+             value = QuilAOWideStringValue(ModelDefOf(object)->GetCaption());
          },
          [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
-             DefOf(object)->SetCaption(QuilAOVariantText(value));
+             ModelDefOf(object)->SetCaption(QuilAOVariantText(value));
          })
         .Caption("Caption")
         .Attributes({1, 16});
@@ -71,7 +70,8 @@ void TModelDefFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Property(
          "DatabaseType", "{6D1F0A42-93B7-4C2E-8E15-7A0C3B9D4E64}", Dispatch,
          [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
-             value = QuilAODispatchValue(com::Query<IDispatch>(DefOf(object)->GetStoredDatabaseType()).get());
+             value = QuilAODispatchValue(
+                 com::Query<IDispatch>(ModelDefOf(object)->GetStoredDatabaseType()).get());
          },
          [](TQuilAOFactory*, TQuilAO*, const QuilAOVariant&) {})
         .Caption("Database Type")

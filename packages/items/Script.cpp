@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::uint8_t kModify = 2;
 // Scripts under scripts form chains of a few levels; a damaged file may make a cycle.
 constexpr int kMaxScriptDepth = 64;
 
@@ -347,7 +346,7 @@ void TScript::FollowParentScript(IScript* parent, int depth)
 {
     const auto parentBase = com::Query<IQuilBase>(parent);
     if (!parentBase || depth > kMaxScriptDepth || parentBase->GetId() == FBaseId) return;
-    BeforeChange(kModify);
+    BeforeChange(kChangeModify);
     SetName(parentBase->GetName());
     FCategory = parent->GetCategory();
     // Follows the parent's visibility unless it covers the script's already.

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::int32_t kLastLoadPhase = 5;
-constexpr std::int32_t kLogWarning = 3;
 
 TTreePackageItem* TreeItem(TQuilAO* object)
 {

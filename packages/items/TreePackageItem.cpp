@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr std::uint8_t kModify = 2;
-constexpr std::uint8_t kDelete = 3;
-
 } // namespace
 
 com::Ptr<ITreePackageItem> TreeItemOf(IUnknown* object)
@@ -55,11 +52,11 @@ void TTreePackageItem::SetParent(IQuilBase* newParent)
 {
     const com::Ptr<IQuilBase> keep(Self());
     const com::Ptr<IQuilBase> parent(newParent);
-    BeforeChange(kModify);
-    if (FParent) FParent->BeforeChange(kModify);
-    if (parent) parent->BeforeChange(kModify);
+    BeforeChange(kChangeModify);
+    if (FParent) FParent->BeforeChange(kChangeModify);
+    if (parent) parent->BeforeChange(kChangeModify);
     if (FParent) {
-        FParent->BeforeChange(kModify);
+        FParent->BeforeChange(kChangeModify);
         DetachFromParent();
     }
     FParent = parent;
@@ -111,8 +108,8 @@ void TTreePackageItem::AfterCopy(IQuilBase* source, IQuilBase*, ICopyManager* co
         const auto child = com::Query<IQuilBase>(children->Get(i));
         if (!child) continue;
         if (record) {
-            BeforeChange(kModify);
-            child->BeforeChange(kModify);
+            BeforeChange(kChangeModify);
+            child->BeforeChange(kChangeModify);
         }
         FChildren->Add(child.get());
         tree->RemoveChild(child.get());
@@ -161,8 +158,8 @@ void TTreePackageItem::Remove(IQuilBase* sender)
 {
     const com::Ptr<IQuilBase> keep(Self());
     if (FParent) {
-        FParent->BeforeChange(kModify);
-        BeforeChange(kDelete);
+        FParent->BeforeChange(kChangeModify);
+        BeforeChange(kChangeDelete);
         DetachFromParent();
     }
     for (int i = FChildren->GetCount() - 1; i >= 0; --i) {

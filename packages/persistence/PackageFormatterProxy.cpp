@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr std::int32_t kLogWarning = 3;
-constexpr std::int32_t kLogError = 4;
-
 // The items of a package document: the elements on its third level.
 std::vector<xmlNodePtr> ItemElements(xmlDocPtr document)
 {
@@ -62,6 +59,17 @@ IQuilBaseSerializable* Serializable(IUnknown* object, com::Ptr<IQuilBaseSerializ
     holder = com::Query<IQuilBaseSerializable>(object);
     if (!holder) throw rtl::EIntfCastError();
     return holder.get();
+}
+
+// An item read on demand is a whole tree of its own: like any read, it ends by resolving the
+// references its tree holds (ids of objects elsewhere in the package manager) and the owned hooks.
+bool FinishItemLoad(IQuilBaseSerializable* item)
+{
+    if (const auto extended = com::Query<IQuilBaseSerializableExtended>(item)) {
+        extended->ConsolidateReferences();
+        extended->AfterLoadOwned();
+    }
+    return true;
 }
 
 // Sets the package's Saving flag for the duration of a write.
@@ -293,9 +301,9 @@ void TPackageFormatterProxyXML::LoadItemsOfType(std::int32_t objectType)
     const com::Ptr<TFormatterTBaseXML> formatter = FFormatter;
     com::Ptr<IQuilBaseSerializable> owner;
     Serializable(FPackage, owner);
-    const auto items = ItemElements(formatter->GetDocument());
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (HasObjectType(*it, objectType)) formatter->ReadRootObject(owner.get(), *it);
+    // Document order: the package's lists take items at their ends, so a save writes them back as read.
+    for (xmlNodePtr element : ItemElements(formatter->GetDocument()))
+        if (HasObjectType(element, objectType)) formatter->ReadRootObject(owner.get(), element);
 }
 
 bool TPackageFormatterProxyXML::LoadScripts()
@@ -330,7 +338,7 @@ bool TPackageFormatterProxyXML::LoadObject(IQuilBase* item)
     for (xmlNodePtr element : ItemElements(formatter->GetDocument()))
         if (HasObjectType(element, objectType) && ElementId(element) == id) {
             formatter->ReadObjectInto(target.get(), element);
-            return true;
+            return FinishItemLoad(target.get());
         }
     return false;
 }
@@ -403,8 +411,9 @@ bool TPackageFormatterProxyBIN::LoadObject(IQuilBase* item)
     const com::Ptr<TFormatterBinaryPackage> formatter = FFormatter;
     com::Ptr<IQuilBaseSerializable> target;
     Serializable(item, target);
-    if (item->GetObjectType() != PackageObjectType::Package) formatter->LoadContents();
-    return formatter->LoadObject(target.get());
+    if (item->GetObjectType() == PackageObjectType::Package) return formatter->LoadObject(target.get());
+    formatter->LoadContents();
+    return formatter->LoadObject(target.get()) && FinishItemLoad(target.get());
 }
 
 HRESULT TPackageFormatterProxyBIN::Write()

@@ -51,8 +51,6 @@ constexpr const char* kStashDate = "Date";
 constexpr const char* kStashKeptIds = "ids";                 // slot -> object of name -> id
 constexpr const char* kStashGlobalObjects = "globalObjects"; // name -> host object of a global member
 
-constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
-
 // The language's codes for a missing member, for an object that cannot be created and for an
 // Enumerator over something that is no collection.
 constexpr HRESULT kNoMemberCode = static_cast<HRESULT>(0x800A01B6);

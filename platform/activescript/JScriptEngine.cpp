@@ -27,8 +27,6 @@ const QString kInterruptedText = QStringLiteral("Script execution was interrupte
 constexpr HRESULT kSyntaxErrorCode = static_cast<HRESULT>(0x800A03EA);
 constexpr HRESULT kUncaughtCode = static_cast<HRESULT>(0x800A139E);
 
-constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
-
 void FatalHandler(void*, const char* message)
 {
     qFatal("JScript engine: %s", message ? message : "fatal error");

@@ -238,6 +238,8 @@ private:
     bool SetUpHeap();
     bool DefineItemGlobal(const QString& name);
     void DropItemCache(const QString& name);
+    // The item's index; kNoItem when there is none of that name.
+    static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
     std::size_t FindItem(const QString& name) const;
     HRESULT ResolveItem(std::size_t index);
     bool PushItemWrapper(std::size_t index);

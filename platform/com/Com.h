@@ -146,6 +146,12 @@ IUnknown* Identity(U* object)
     return unk;
 }
 
+// Two interface pointers of one object; never for nil.
+inline bool SameObject(IUnknown* a, IUnknown* b)
+{
+    return a && b && Identity(a) == Identity(b);
+}
+
 // Answers the interface of `self` among Is... that matches iid, or nullptr.
 template <class... Is, class Self>
 void* FindInterface(Self* self, const IID& iid)

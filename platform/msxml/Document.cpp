@@ -253,6 +253,13 @@ Node Node::FirstChild() const
     return HasTreeChildren(FNode) ? Node(FTree, FNode->children) : Node();
 }
 
+Node Node::ChildElement(const QString& name) const
+{
+    for (Node child = FirstChild(); child; child = child.NextSibling())
+        if (child.Type() == NodeType::Element && child.NodeName() == name) return child;
+    return Node();
+}
+
 Node Node::LastChild() const
 {
     return HasTreeChildren(FNode) ? Node(FTree, FNode->last) : Node();

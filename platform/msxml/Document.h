@@ -59,6 +59,8 @@ public:
     Node NextSibling() const;
     Node PreviousSibling() const;
     std::vector<Node> ChildNodes() const;
+    // The first child element of that name; a null node when there is none.
+    Node ChildElement(const QString& name) const;
 
     // Appends `child` as the last child, taking it from its old place first, and answers it. The
     // child must come from the same document; a document holds one element and no text.

@@ -4,7 +4,7 @@
 
 namespace {
 
-TQuilAODialogParams* Self(TQuilAO* object)
+TQuilAODialogParams* DialogParamsOf(TQuilAO* object)
 {
     return dynamic_cast<TQuilAODialogParams*>(object);
 }
@@ -15,10 +15,11 @@ void IntegerField(TQuilAOMemberRegistrar& r, const QString& name, const QString&
     r.Property(name, guid, QuilAOType::Integer)
         .Caption(caption)
         .GetMethod([field](TQuilAO* object, QuilAOVariant& value) {
-            value = QuilAOIntegerValue(Self(object)->*field);
+            value = QuilAOIntegerValue(DialogParamsOf(object)->*field);
         })
-        .SetMethod(
-            [field](TQuilAO* object, const QuilAOVariant& value) { Self(object)->*field = value.IntValue; });
+        .SetMethod([field](TQuilAO* object, const QuilAOVariant& value) {
+            DialogParamsOf(object)->*field = value.IntValue;
+        });
 }
 
 void WideField(TQuilAOMemberRegistrar& r, const QString& name, const QString& guid, const QString& caption,
@@ -27,10 +28,10 @@ void WideField(TQuilAOMemberRegistrar& r, const QString& name, const QString& gu
     r.Property(name, guid, QuilAOType::WideString)
         .Caption(caption)
         .GetMethod([field](TQuilAO* object, QuilAOVariant& value) {
-            value = QuilAOWideStringValue(Self(object)->*field);
+            value = QuilAOWideStringValue(DialogParamsOf(object)->*field);
         })
         .SetMethod([field](TQuilAO* object, const QuilAOVariant& value) {
-            Self(object)->*field = QuilAOVariantText(value);
+            DialogParamsOf(object)->*field = QuilAOVariantText(value);
         });
 }
 
@@ -52,10 +53,10 @@ void TQuilAODialogParamsFactory::RegisterMembers(TQuilAOFactory* target, bool in
     r.Property("ScriptName", "{D7320623-8F5B-461F-9C5D-0D5F247C6BA0}", QuilAOType::String)
         .Caption("Script Name")
         .GetMethod([](TQuilAO* object, QuilAOVariant& value) {
-            value = QuilAOStringValue(rtl::FromAnsi(Self(object)->ScriptName));
+            value = QuilAOStringValue(rtl::FromAnsi(DialogParamsOf(object)->ScriptName));
         })
         .SetMethod([](TQuilAO* object, const QuilAOVariant& value) {
-            Self(object)->ScriptName = rtl::ToAnsi(QuilAOVariantText(value));
+            DialogParamsOf(object)->ScriptName = rtl::ToAnsi(QuilAOVariantText(value));
         });
     WideField(r, "HyperLink", "{C3C1E3F4-3BD5-43FD-B7CA-8C94A3BDC9C4}", "HyperLink",
               &TQuilAODialogParams::HyperLink);

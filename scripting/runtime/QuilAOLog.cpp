@@ -8,19 +8,19 @@ namespace {
 
 std::atomic<TQuilAOLogEcho> g_echo{nullptr};
 
-TQuilAOLog* Self(rScriptingParams& call)
+TQuilAOLog* LogOf(rScriptingParams& call)
 {
     return dynamic_cast<TQuilAOLog*>(call.Object);
 }
 
 template <std::int32_t Type> void WriteBrief(TQuilAOFactory*, rScriptingParams& call)
 {
-    Self(call)->Write(Type, QuilAOVariantText(call.Params[0]), QString());
+    LogOf(call)->Write(Type, QuilAOVariantText(call.Params[0]), QString());
 }
 
 template <std::int32_t Type> void WriteDetailed(TQuilAOFactory*, rScriptingParams& call)
 {
-    Self(call)->Write(Type, QuilAOVariantText(call.Params[0]), QuilAOVariantText(call.Params[1]));
+    LogOf(call)->Write(Type, QuilAOVariantText(call.Params[0]), QuilAOVariantText(call.Params[1]));
 }
 
 } // namespace

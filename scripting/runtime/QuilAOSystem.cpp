@@ -16,7 +16,7 @@ namespace {
 
 std::atomic<std::int32_t> g_systemCount{0};
 
-TQuilAOSystem* Self(rScriptingParams& call)
+TQuilAOSystem* SystemOf(rScriptingParams& call)
 {
     return dynamic_cast<TQuilAOSystem*>(call.Object);
 }
@@ -162,12 +162,12 @@ QString Text(rScriptingParams& call, int index)
 
 void CreateObjectHandler(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
-    result = QuilAODispatchValue(Self(call)->CreateObject(Text(call, 0)).get());
+    result = QuilAODispatchValue(SystemOf(call)->CreateObject(Text(call, 0)).get());
 }
 
 void GetInterfaceHandler(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
-    result = QuilAODispatchValue(Self(call)->GetInterfaceByName(Text(call, 0)).get());
+    result = QuilAODispatchValue(SystemOf(call)->GetInterfaceByName(Text(call, 0)).get());
 }
 
 void ShowMessageDialogHandler(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
@@ -252,7 +252,7 @@ void TQuilAOSystemFactory::RegisterMembers(TQuilAOFactory* target, bool inherite
         .Param("DlgParams", Dispatch);
     r.Procedure("RegisterInterface", "{854D3AF8-E726-40DA-8A62-03306E51C52C}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    Self(call)->RegisterInterface(call.Params[0].DispatchValue.get(), Text(call, 1));
+                    SystemOf(call)->RegisterInterface(call.Params[0].DispatchValue.get(), Text(call, 1));
                 })
         .Param("Interface", Dispatch)
         .Param("Name", String);

@@ -20,7 +20,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Indexed by code.
 const std::array<const char*, 5> kEncodingNames = {"ANSI", "UTF8", "UCS2BE", "UCS2LE", "UTF8 without BOM"};
 
-TTextStream* Self(TQuilAO* object)
+TTextStream* TextStreamOf(TQuilAO* object)
 {
     return dynamic_cast<TTextStream*>(object);
 }
@@ -218,12 +218,12 @@ QString TextArg(rScriptingParams& call)
 template <bool (TTextStream::*Save)(bool), bool AnsiOnly>
 void SaveHandler(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
-    result = QuilAOBooleanValue((Self(call.Object)->*Save)(AnsiOnly));
+    result = QuilAOBooleanValue((TextStreamOf(call.Object)->*Save)(AnsiOnly));
 }
 
 void CheckFileHandler(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
-    result = QuilAOBooleanValue(Self(call.Object)->CheckFile());
+    result = QuilAOBooleanValue(TextStreamOf(call.Object)->CheckFile());
 }
 
 void WideProperty(TQuilAOMemberRegistrar& r, const QString& name, const QString& guid,
@@ -231,10 +231,10 @@ void WideProperty(TQuilAOMemberRegistrar& r, const QString& name, const QString&
 {
     r.Property(name, guid, QuilAOType::WideString)
         .GetMethod([getter](TQuilAO* object, QuilAOVariant& value) {
-            value = QuilAOWideStringValue((Self(object)->*getter)());
+            value = QuilAOWideStringValue((TextStreamOf(object)->*getter)());
         })
         .SetMethod([setter](TQuilAO* object, const QuilAOVariant& value) {
-            (Self(object)->*setter)(QuilAOVariantText(value));
+            (TextStreamOf(object)->*setter)(QuilAOVariantText(value));
         });
 }
 
@@ -243,10 +243,10 @@ void BooleanProperty(TQuilAOMemberRegistrar& r, const QString& name, const QStri
 {
     r.Property(name, guid, QuilAOType::Boolean)
         .GetMethod([getter](TQuilAO* object, QuilAOVariant& value) {
-            value = QuilAOBooleanValue((Self(object)->*getter)());
+            value = QuilAOBooleanValue((TextStreamOf(object)->*getter)());
         })
         .SetMethod([setter](TQuilAO* object, const QuilAOVariant& value) {
-            (Self(object)->*setter)(value.BooleanValue());
+            (TextStreamOf(object)->*setter)(value.BooleanValue());
         });
 }
 
@@ -264,39 +264,42 @@ void TTextStreamFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Function("CheckFile", "{A596A9B9-0CD9-4C80-828E-6302BFB1D8E5}", &CheckFileHandler);
     r.Function("AppendToFile", "{C9015E8B-D799-4572-AFA5-0DDA46457A4B}",
                &SaveHandler<&TTextStream::AppendToFile, false>);
-    r.Procedure("WriteLine", "{E45FC4E0-73CC-413A-858A-7D4EBFD136FA}",
-                [](TQuilAOFactory*, rScriptingParams& call) { Self(call.Object)->WriteLine(TextArg(call)); })
-        .Param("Text", WideString);
-    r.Procedure("Write", "{1C740C07-703A-4449-B6A4-56A9B5706A90}",
-                [](TQuilAOFactory*, rScriptingParams& call) { Self(call.Object)->Write(TextArg(call)); })
+    r.Procedure(
+         "WriteLine", "{E45FC4E0-73CC-413A-858A-7D4EBFD136FA}",
+         [](TQuilAOFactory*, rScriptingParams& call) { TextStreamOf(call.Object)->WriteLine(TextArg(call)); })
         .Param("Text", WideString);
     r.Procedure(
-         "LoadFromFile", "{9239C6D3-38FE-44FE-A797-7EAEBD579C03}",
-         [](TQuilAOFactory*, rScriptingParams& call) { Self(call.Object)->LoadFromFile(TextArg(call)); })
+         "Write", "{1C740C07-703A-4449-B6A4-56A9B5706A90}",
+         [](TQuilAOFactory*, rScriptingParams& call) { TextStreamOf(call.Object)->Write(TextArg(call)); })
+        .Param("Text", WideString);
+    r.Procedure("LoadFromFile", "{9239C6D3-38FE-44FE-A797-7EAEBD579C03}",
+                [](TQuilAOFactory*, rScriptingParams& call) {
+                    TextStreamOf(call.Object)->LoadFromFile(TextArg(call));
+                })
         .Param("FileName", WideString);
     r.Procedure("Clear", "{B249E70F-2583-4BFA-9589-0D4FC096254E}",
-                [](TQuilAOFactory*, rScriptingParams& call) { Self(call.Object)->Clear(); });
+                [](TQuilAOFactory*, rScriptingParams& call) { TextStreamOf(call.Object)->Clear(); });
     r.Procedure("ChangeTextCase", "{195AD9DC-7A23-417C-B314-06B44C95CD6A}",
                 [](TQuilAOFactory*, rScriptingParams& call) {
-                    Self(call.Object)->ChangeTextCase(call.Params[0].IntValue);
+                    TextStreamOf(call.Object)->ChangeTextCase(call.Params[0].IntValue);
                 })
         .Param("TextCase", Integer);
     // The file name is carried as wide text both ways.
     r.Property("FileName", "{3FB2A9DA-DF75-4AB7-91D8-E67DB6AA518E}", String)
         .Caption("File Name")
         .GetMethod([](TQuilAO* object, QuilAOVariant& value) {
-            value = QuilAOWideStringValue(Self(object)->GetFileName());
+            value = QuilAOWideStringValue(TextStreamOf(object)->GetFileName());
         })
         .SetMethod([](TQuilAO* object, const QuilAOVariant& value) {
-            Self(object)->SetFileName(QuilAOVariantText(value));
+            TextStreamOf(object)->SetFileName(QuilAOVariantText(value));
         });
     r.Property("Text", "{0433F8AE-16F5-4EB7-B505-375D0A7A7B77}", WideString)
         .Caption("Text")
         .GetMethod([](TQuilAO* object, QuilAOVariant& value) {
-            value = QuilAOWideStringValue(Self(object)->GetText());
+            value = QuilAOWideStringValue(TextStreamOf(object)->GetText());
         })
         .SetMethod([](TQuilAO* object, const QuilAOVariant& value) {
-            Self(object)->SetText(QuilAOVariantText(value));
+            TextStreamOf(object)->SetText(QuilAOVariantText(value));
         });
     BooleanProperty(r, "ForceDirectories", "{337CC62F-8042-438F-B6A7-B30A50284D3B}",
                     &TTextStream::GetForceDirectories, &TTextStream::SetForceDirectories);
@@ -309,18 +312,18 @@ void TTextStreamFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     r.Property("Encoding", "{53B8B35C-0230-4CF9-B7C3-250C55E636AC}", String)
         .Caption("Encoding")
         .GetMethod([](TQuilAO* object, QuilAOVariant& value) {
-            value = QuilAOStringValue(TTextStream::EncodingName(Self(object)->GetEncoding()));
+            value = QuilAOStringValue(TTextStream::EncodingName(TextStreamOf(object)->GetEncoding()));
         })
         .SetMethod([](TQuilAO* object, const QuilAOVariant& value) {
-            Self(object)->SetEncoding(TTextStream::EncodingCode(QuilAOVariantText(value)));
+            TextStreamOf(object)->SetEncoding(TTextStream::EncodingCode(QuilAOVariantText(value)));
         });
     r.Property("OverwriteWarning", "{E9308858-04FC-4024-9034-26D88106FDF5}", Boolean)
         .Caption("OverwriteWarning")
         .Attributes({1})
         .GetMethod([](TQuilAO* object, QuilAOVariant& value) {
-            value = QuilAOBooleanValue(Self(object)->GetOverwriteWarning());
+            value = QuilAOBooleanValue(TextStreamOf(object)->GetOverwriteWarning());
         })
         .SetMethod([](TQuilAO* object, const QuilAOVariant& value) {
-            Self(object)->SetOverwriteWarning(value.BooleanValue());
+            TextStreamOf(object)->SetOverwriteWarning(value.BooleanValue());
         });
 }

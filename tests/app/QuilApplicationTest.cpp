@@ -16,6 +16,7 @@
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
 #include "model/project/ProjectServices.h"
+#include "physical/PERIntf.h"
 #include "platform/rtl/UiPort.h"
 #include "tests/model/ModelRootFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -113,6 +114,27 @@ TEST_F(QuilApplicationTest, CreateModelFilesNonTemporaryModelsAndRefusesUnknownT
     EXPECT_TRUE(dynamic_cast<TModel*>(model->AsObject())->GetApplication());
     EXPECT_THROW(App->CreateModel(4242, nullptr, QByteArray(), false, true), EQuilException);
     com::Query<_IQuilBaseInternal>(temp.get())->ReleaseTree();
+}
+
+TEST_F(QuilApplicationTest, PhysicalModelsAreTheModelsOfType2001)
+{
+    const auto model = App->CreateModel(2001, nullptr, QByteArray(), true, false);
+    EXPECT_TRUE(com::Query<IPERModel>(model.get()));
+    EXPECT_EQ(model->GetObjectType(), 2001);
+    com::Query<_IQuilBaseInternal>(model.get())->ReleaseTree();
+}
+
+TEST_F(QuilApplicationTest, FreeingTheApplicationReleasesTheWholeTreeOfEachOpenModel)
+{
+    const int before = modelroottest::LiveObjects();
+    {
+        const auto model = App->CreateModel(6600, Def.get(), QByteArray(), false, true);
+        ASSERT_TRUE(model->CreateNewObject(ModelObjectType::Note, QString()));
+    }
+    EXPECT_GT(modelroottest::LiveObjects(), before);
+    FreeQuilApplication();
+    EXPECT_EQ(modelroottest::LiveObjects(), before);
+    App = CreateQuilApplication();
 }
 
 TEST_F(QuilApplicationTest, ModelFilesAreReadByExtensionAndRegisteredAsOpen)

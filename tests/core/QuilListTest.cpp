@@ -599,7 +599,7 @@ TEST(QuilInterfacedList, UncountedListIgnoresReferences)
 
 namespace {
 
-com::Ptr<TNamedObject> Named(const QString& name)
+com::Ptr<TNamedObject> QuilListNamed(const QString& name)
 {
     auto object = Create<TNamedObject>();
     object->SetName(name);
@@ -635,7 +635,7 @@ struct NamedListFixture : ::testing::Test {
     {
         list = Create<TNamedList>();
         for (const char* name : {"A", "B", "C"})
-            list->Add(Named(QString::fromLatin1(name)).get());
+            list->Add(QuilListNamed(QString::fromLatin1(name)).get());
     }
     com::Ptr<TNamedList> list;
 };
@@ -644,8 +644,8 @@ struct NamedListFixture : ::testing::Test {
 
 TEST_F(NamedListFixture, IgnoresTheCaseOfAToZOnly)
 {
-    list->Add(Named(QString::fromUtf8("Straße")).get());
-    list->Add(Named(QString::fromUtf8("Émile")).get());
+    list->Add(QuilListNamed(QString::fromUtf8("Straße")).get());
+    list->Add(QuilListNamed(QString::fromUtf8("Émile")).get());
     EXPECT_EQ(list->IndexOfName("b"), 1);
     EXPECT_EQ(list->IndexOfName("B"), 1);
     EXPECT_EQ(list->IndexOfName(rtl::ToAnsi(QString::fromUtf8("STRAßE"))), 3);
@@ -679,9 +679,9 @@ TEST_F(NamedListFixture, EveryChangeOfSlotsKeepsTheCacheInStep)
         std::function<void(TNamedList*)> change;
     };
     const std::vector<Case> cases = {
-        {"Insert", [](TNamedList* l) { l->Insert(0, Named("D").get()); }},
+        {"Insert", [](TNamedList* l) { l->Insert(0, QuilListNamed("D").get()); }},
         {"Insert nil", [](TNamedList* l) { l->Insert(1, nullptr); }},
-        {"Put", [](TNamedList* l) { l->Put(1, Named("E").get()); }},
+        {"Put", [](TNamedList* l) { l->Put(1, QuilListNamed("E").get()); }},
         {"Put nil", [](TNamedList* l) { l->Put(0, nullptr); }},
         {"Exchange", [](TNamedList* l) { l->Exchange(0, 2); }},
         {"Remove", [](TNamedList* l) { l->Remove(l->Get(0).get()); }},
@@ -697,14 +697,14 @@ TEST_F(NamedListFixture, EveryChangeOfSlotsKeepsTheCacheInStep)
     }
     // After Put the old name is gone and the new one found.
     SetUp();
-    list->Put(1, Named("E").get());
+    list->Put(1, QuilListNamed("E").get());
     EXPECT_EQ(list->IndexOfName("B"), -1);
     EXPECT_EQ(list->IndexOfName("E"), 1);
 }
 
 TEST_F(NamedListFixture, FindNextStepsThroughDuplicates)
 {
-    list->Add(Named("A").get());
+    list->Add(QuilListNamed("A").get());
     int position = 0;
     EXPECT_TRUE(list->FindNext("A", position));
     EXPECT_EQ(position, 0);
@@ -721,7 +721,7 @@ TEST_F(NamedListFixture, FindNextStepsThroughDuplicates)
 
 TEST_F(NamedListFixture, ScanFindsRenamedItemsAndCachesThem)
 {
-    auto named = Named(QString());
+    auto named = QuilListNamed(QString());
     list->Add(named.get()); // no name, so no cache entry
     named->SetName(QStringLiteral("Late"));
     const int before = list->NameCache().Count();
@@ -736,7 +736,7 @@ TEST(NamedList, EntriesFoundLateInTheCacheMoveToTheFront)
 {
     auto list = Create<TNamedList>();
     for (int i = 0; i < 12; ++i)
-        list->Add(Named(QStringLiteral("N%1").arg(i)).get());
+        list->Add(QuilListNamed(QStringLiteral("N%1").arg(i)).get());
     EXPECT_EQ(list->IndexOfName("N8"), 8); // cache position 8 stays
     EXPECT_EQ(list->NameCache().At(8).Name, QStringLiteral("N8"));
     EXPECT_EQ(list->IndexOfName("N9"), 9); // cache position 9 moves to the front

@@ -51,7 +51,7 @@ struct Delivered {
     bool onMainThread;
 };
 
-struct RecordingSink : com::Object<ILogEvents> {
+struct QuilLogRecordingSink : com::Object<ILogEvents> {
     void OnMessage(const QString& shortText, const QString& longText, std::int32_t id,
                    std::int32_t instanceId, std::int32_t threadId, std::int32_t messageType,
                    std::int32_t category, double dateTime) override
@@ -222,7 +222,7 @@ TEST_F(LogTest, GetterOutsideTheListAnswersDefaultsAndReportsTheIndexError)
 
 TEST_F(LogTest, ViewersGetEveryMessageInOrderOnTheGuiThread)
 {
-    com::Ptr<RecordingSink> first(new RecordingSink), second(new RecordingSink);
+    com::Ptr<QuilLogRecordingSink> first(new QuilLogRecordingSink), second(new QuilLogRecordingSink);
     const std::uint32_t firstCookie = Connect(log.get(), first.get());
     Connect(log.get(), second.get());
     std::int32_t workerId = 0;
@@ -234,7 +234,7 @@ TEST_F(LogTest, ViewersGetEveryMessageInOrderOnTheGuiThread)
     });
     worker.join();
     ASSERT_TRUE(ServeUntil([&] { return first->Count() == 3 && second->Count() == 3; }));
-    for (RecordingSink* sink : {first.get(), second.get()}) {
+    for (QuilLogRecordingSink* sink : {first.get(), second.get()}) {
         EXPECT_EQ(sink->got[0].shortText, QStringLiteral("one"));
         EXPECT_EQ(sink->got[1].shortText, QStringLiteral("two"));
         EXPECT_EQ(sink->got[2].shortText, QStringLiteral("three"));
@@ -275,7 +275,7 @@ TEST_F(LogTest, FlaggedMessageIsShownWithoutIconEvenWithNoViewer)
 
 TEST_F(LogTest, FailingViewerIsReportedAndLaterMessagesStillArrive)
 {
-    com::Ptr<RecordingSink> sink(new RecordingSink);
+    com::Ptr<QuilLogRecordingSink> sink(new QuilLogRecordingSink);
     sink->throwOn = QStringLiteral("bad");
     Connect(log.get(), sink.get());
     Add(QStringLiteral("bad"), 1, true);
@@ -288,7 +288,7 @@ TEST_F(LogTest, FailingViewerIsReportedAndLaterMessagesStillArrive)
 
 TEST_F(LogTest, ReleasingTheLogDropsWhatIsQueuedWithoutWaitingForTheGuiThread)
 {
-    com::Ptr<RecordingSink> sink(new RecordingSink);
+    com::Ptr<QuilLogRecordingSink> sink(new QuilLogRecordingSink);
     Connect(log.get(), sink.get());
     for (int i = 0; i < 20; ++i)
         Add(QStringLiteral("pending %1").arg(i), 1, true);
@@ -303,7 +303,7 @@ TEST_F(LogTest, ReleasingTheLogDropsWhatIsQueuedWithoutWaitingForTheGuiThread)
 
 TEST_F(LogTest, NumbersStayUniqueWhenThreadsLogAtOnce)
 {
-    com::Ptr<RecordingSink> sink(new RecordingSink);
+    com::Ptr<QuilLogRecordingSink> sink(new QuilLogRecordingSink);
     Connect(log.get(), sink.get());
     file->SetActive(true);
     constexpr int kThreads = 8, kEach = 250, kTotal = kThreads * kEach;

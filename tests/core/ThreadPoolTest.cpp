@@ -73,6 +73,10 @@ TEST_F(ThreadPoolTest, ThreadsAreTakenFromTheFrontAndReturnToTheEnd)
 TEST_F(ThreadPoolTest, ThreadCountCountsTakenRunningAndIdleThreads)
 {
     QSemaphore release;
+    // Lets the job end on every way out, so a failed check fails the test instead of hanging the
+    // pool's destruction.
+    const std::unique_ptr<QSemaphore, void (*)(QSemaphore*)> releaseOnExit(
+        &release, [](QSemaphore* s) { s->release(); });
     std::atomic<bool> running{false};
     pool->AcquireThread(); // taken, never started
     TQuilThread* busy = pool->AcquireThread();
@@ -86,7 +90,6 @@ TEST_F(ThreadPoolTest, ThreadCountCountsTakenRunningAndIdleThreads)
     EXPECT_TRUE(busy->IsBusy());
     EXPECT_EQ(pool->GetThreadCount(), 3);
     EXPECT_EQ(pool->GetIdleThreadCount(), 1);
-    release.release();
 }
 
 TEST_F(ThreadPoolTest, ActivateWithoutJobReturnsTheThreadToIdle)

@@ -122,7 +122,7 @@ protected:
         Model->CreateTemplateLists();
         Model->SetHistoryManager(History.get());
         Model->SetName(QStringLiteral("Shop"));
-        Entity = Model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
+        Entity = Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
         Sink = new MessageSink;
         const auto container =
             com::Query<IConnectionPointContainer>(GlobalObjectManager->GetMessageSender(Model->Key));
@@ -264,7 +264,7 @@ TEST_F(BaseFactoryTest, ReadersSetIdThroughTheSetterAndAnEmptyTextGivesTheNullGu
 TEST_F(BaseFactoryTest, NameAndRootAndCreationReachTheObject)
 {
     const auto model = NewModel();
-    const auto entity = model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
     IDispatch* object = com::Query<IDispatch>(entity.get()).get();
 
     EXPECT_EQ(TextOf(Get(object, QStringLiteral("Name"))), QStringLiteral("Customer"));
@@ -286,7 +286,7 @@ TEST_F(BaseFactoryTest, NameAndRootAndCreationReachTheObject)
 TEST_F(BaseFactoryTest, CreateNewObjectInternalIsChosenByItsArguments)
 {
     const auto model = NewModel();
-    const auto entity = model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
     IDispatch* object = com::Query<IDispatch>(entity.get()).get();
 
     const Outcome one =
@@ -323,8 +323,8 @@ TEST_F(BaseFactoryTest, ResolveLeavesAnUnknownVariableUnchanged)
 TEST_F(BaseFactoryTest, ThreeArgumentSetLinkedObjectRefusesAPropertyThatIsNoReference)
 {
     const auto model = NewModel();
-    const auto entity = model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
-    const auto other = model->CreateNewObject(kEntityType, QStringLiteral("Order"));
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
+    const auto other = model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Order"));
     IDispatch* object = com::Query<IDispatch>(entity.get()).get();
     const int before = GlobalLog->GetCount();
     // "Attributes" is a list, not a reference.
@@ -386,7 +386,7 @@ TEST_F(BaseFactoryTest, LockTwiceAnswersTrueThenFalseAndOpensOneStep)
     const auto& locked = Sink->Messages[1];
     EXPECT_EQ(locked.ObjectId, Entity->GetId());
     EXPECT_EQ(locked.OwnerId, Model->GetId());
-    EXPECT_EQ(locked.ObjectType, kEntityType);
+    EXPECT_EQ(locked.ObjectType, modeltest::kEntityType);
     EXPECT_FALSE(locked.TransactionId.isNull());
     EXPECT_EQ(Sink->Messages[0].TransactionId, locked.TransactionId);
     EXPECT_EQ(Sink->Messages[2].TransactionId, locked.TransactionId);
@@ -451,7 +451,7 @@ TEST_F(BaseFactoryTest, WithoutALockServiceNothingIsLocked)
 {
     // The plain test model has no lock service.
     const auto model = NewModel();
-    const auto entity = model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
     History->Calls.clear();
     EXPECT_FALSE(entity->AsObject()->Lock());
     EXPECT_FALSE(entity->AsObject()->UnLock());

@@ -86,7 +86,7 @@ TEST_F(ModelTest, ModelDefinitionAbbrevNamesTheClassesOfItsObjects)
     const auto model = NewModel();
     TreeGuard guard(model.get());
     model->ModelDef = new Def;
-    const auto entity = model->CreateNewObject(kEntityType, "Orders");
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, "Orders");
     EXPECT_EQ(com::Query<IQuilAO>(entity)->GetScriptClassName(), "TestEntityPG");
 }
 
@@ -96,7 +96,7 @@ TEST_F(ModelTest, ChildrenGoIntoTheListsTheTemplateGives)
     TreeGuard guard(model.get());
     EXPECT_EQ(ListNames(model->GetOwnedLists().get()), (QStringList{"Entities", "Notes"}));
 
-    const auto entity = model->CreateNewObject(kEntityType, QString());
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, QString());
     const auto internal = com::Query<_IQuilBaseInternal>(entity);
     EXPECT_EQ(ListNames(internal->GetOwnedLists().get()), QStringList{"Attributes"});
     EXPECT_EQ(ListNames(internal->GetNotOwnedLists().get()),
@@ -123,9 +123,9 @@ TEST_F(ModelTest, NewObjectsGetUniqueDefaultNamesAndAnnounceThemselves)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto e1 = model->CreateNewObject(kEntityType, QString());
-    const auto e2 = model->CreateNewObject(kEntityType, QString());
-    const auto named = model->CreateNewObject(kEntityType, "  Orders  ");
+    const auto e1 = model->CreateNewObject(modeltest::kEntityType, QString());
+    const auto e2 = model->CreateNewObject(modeltest::kEntityType, QString());
+    const auto named = model->CreateNewObject(modeltest::kEntityType, "  Orders  ");
     const auto a1 = com::Query<IQuilBase>(e1)->CreateNewObject(kAttributeType, QString());
     EXPECT_EQ(e1->GetName(), "Entity1");
     EXPECT_EQ(e2->GetName(), "Entity2");
@@ -133,7 +133,7 @@ TEST_F(ModelTest, NewObjectsGetUniqueDefaultNamesAndAnnounceThemselves)
     EXPECT_EQ(a1->GetName(), "Attribute1");
 
     ASSERT_EQ(model->Messages.size(), 4u);
-    for (const Message& m : model->Messages)
+    for (const modeltest::Message& m : model->Messages)
         EXPECT_EQ(m.Kind, 6);
     EXPECT_EQ(model->Messages[3].ObjectId, a1->GetId());
     EXPECT_EQ(model->Messages[3].OwnerId, e1->GetId());
@@ -146,7 +146,7 @@ TEST_F(ModelTest, FindObjectByIdReachesTheWholeOwnedTree)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = model->CreateNewObject(kEntityType, "Orders");
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, "Orders");
     const auto attribute = entity->CreateNewObject(kAttributeType, "Id");
     EXPECT_EQ(com::Identity(model->FindObjectById(model->GetId()).get()), com::Identity(model.get()));
     EXPECT_EQ(com::Identity(model->FindObjectById(attribute->GetId()).get()), com::Identity(attribute.get()));
@@ -159,7 +159,7 @@ TEST_F(ModelTest, TemporaryObjectsAreNotFiledAndMakeTemporaryChildren)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto temp = model->CreateNewObjectInternal(kEntityType, true, true);
+    const auto temp = model->CreateNewObjectInternal(modeltest::kEntityType, true, true);
     EXPECT_EQ(model->GetListProperty("Entities")->GetCount(), 0);
     const auto child = temp->CreateNewObject(kAttributeType, "A");
     EXPECT_TRUE(com::Query<_IQuilBaseInternal>(child)->IsTempObj());
@@ -171,7 +171,8 @@ TEST_F(ModelTest, ObjectsForLoadingAreNeitherFiledNorDefaulted)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto loaded = com::Query<IQuilBase>(model->CreateObjectForLoading(kEntityType, QByteArray()));
+    const auto loaded =
+        com::Query<IQuilBase>(model->CreateObjectForLoading(modeltest::kEntityType, QByteArray()));
     EXPECT_FALSE(com::Query<_IQuilBaseInternal>(loaded)->IsTempObj());
     EXPECT_EQ(model->GetListProperty("Entities")->GetCount(), 0);
     EXPECT_EQ(WideProperty(loaded.get(), "Note"), "");
@@ -197,7 +198,7 @@ TEST_F(ModelTest, DefaultsWithTheNamePlaceholderWaitForTheFirstName)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = model->CreateNewObject(kEntityType, "  Orders ");
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, "  Orders ");
     EXPECT_EQ(WideProperty(entity.get(), "Comment"), "Orders comment");
     EXPECT_EQ(WideProperty(entity.get(), "Note"), "by alice");
     // Only wide-text defaults are resolved.
@@ -224,13 +225,13 @@ TEST_F(ModelTest, AttributeFortyNineDefaultsComeFromPackageTemplates)
                                                  IModel* model) -> std::optional<TDefaultTemplateValue> {
         asked << property;
         seenModel = model;
-        if (type == kEntityType && property == "Remark")
+        if (type == modeltest::kEntityType && property == "Remark")
             return TDefaultTemplateValue{"<%OwnerName%>!", false};
         return std::nullopt;
     };
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = model->CreateNewObject(kEntityType, "Orders");
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, "Orders");
     // Only the wide-text property without default and with attribute 49 asks the templates.
     EXPECT_EQ(asked, QStringList{"Remark"});
     EXPECT_EQ(seenModel, static_cast<IModel*>(model.get()));
@@ -242,7 +243,7 @@ TEST_F(ModelTest, ResolvesApplicationVariables)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = com::Query<IAppVarSupport>(model->CreateNewObject(kEntityType, "Orders"));
+    const auto entity = com::Query<IAppVarSupport>(model->CreateNewObject(modeltest::kEntityType, "Orders"));
     const QString year = QString::number(QDate::currentDate().year());
     const struct {
         const char* text;
@@ -270,9 +271,9 @@ TEST_F(ModelTest, UniqueNumberFollowsTheLargestTrailingNumber)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto first = com::Query<IAppVarSupport>(model->CreateNewObject(kEntityType, "Solo"));
+    const auto first = com::Query<IAppVarSupport>(model->CreateNewObject(modeltest::kEntityType, "Solo"));
     EXPECT_EQ(first->ResolveAppVars("<%UniqueNumber%>"), "1");
-    model->CreateNewObject(kEntityType, "Orders7");
+    model->CreateNewObject(modeltest::kEntityType, "Orders7");
     EXPECT_EQ(first->ResolveAppVars("<%UniqueNumber%>"), "8");
     const auto orphan = Create<TTestEntity>(nullptr, QByteArray());
     EXPECT_EQ(orphan->ResolveAppVars("<%UniqueNumber%>"), "");
@@ -282,7 +283,7 @@ TEST_F(ModelTest, QualifiedNameJoinsTheOwnerChain)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = com::Query<IQuilBaseNaming>(model->CreateNewObject(kEntityType, "Orders"));
+    const auto entity = com::Query<IQuilBaseNaming>(model->CreateNewObject(modeltest::kEntityType, "Orders"));
     EXPECT_EQ(entity->GetQualifiedName(), "TTestModel+ShopTTestEntity+Orders");
 }
 
@@ -292,7 +293,7 @@ TEST_F(ModelTest, BeforeChangeRecordsAndMarksTheRoot)
     ModelBaseServices().GetUndoSteps = [] { return undoSteps; };
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = model->CreateNewObject(kEntityType, "Orders");
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, "Orders");
 
     // Undo on, no step open: recorded, but the root is not marked.
     undoSteps = 5;
@@ -323,7 +324,7 @@ TEST_F(ModelTest, TemporaryObjectsRecordNothingButStillMarkARootWithoutHistory)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = model->CreateNewObject(kEntityType, "Orders");
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, "Orders");
     const auto internal = com::Query<_IQuilBaseInternal>(entity);
     internal->SetTempObj(true);
     internal->SetHistoryManager(nullptr);
@@ -339,7 +340,7 @@ TEST_F(ModelTest, RemoveOwnedObjectRecordsAModifyActionFirst)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = model->CreateNewObject(kEntityType, "Orders");
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, "Orders");
     const auto stranger = Create<TTestEntity>(nullptr, QByteArray());
     History->Calls.clear();
     model->RemoveOwnedObject(stranger.get());
@@ -356,7 +357,7 @@ TEST_F(ModelTest, NoErrorTextBecomesAName)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto note = model->CreateNewObject(kNoteType, QString());
+    const auto note = model->CreateNewObject(modeltest::kNoteType, QString());
     EXPECT_EQ(note->GetName(), "NewObject1");
     EXPECT_TRUE(note->GetDefaultObjectName().startsWith("Abstract Error DefaultObjectName "));
 
@@ -373,7 +374,7 @@ TEST_F(ModelTest, ResetNameToDefaultRegeneratesTheName)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = model->CreateNewObject(kEntityType, "Orders");
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, "Orders");
     com::Query<IQuilBaseDefaultName>(entity)->ResetNameToDefault();
     EXPECT_EQ(entity->GetName(), "Entity1");
     EXPECT_TRUE(static_cast<TBase*>(entity->AsObject())->IsDefaultName());
@@ -428,19 +429,79 @@ TEST_F(ModelTest, PendingReferencesGoToAConsolidatorMadeOnFirstUse)
 
 TEST_F(ModelTest, ReleaseTreeFreesEveryObjectOfTheTree)
 {
-    const int before = LiveObjects();
+    const int before = modeltest::LiveObjects();
     {
         const auto model = NewModel();
         for (int e = 0; e < 3; ++e) {
-            const auto entity = model->CreateNewObject(kEntityType, QString());
+            const auto entity = model->CreateNewObject(modeltest::kEntityType, QString());
             for (int a = 0; a < 3; ++a) {
                 const auto attribute = entity->CreateNewObject(kAttributeType, QString());
                 // A reference across the tree: the entity's not-owned list holds an attribute.
                 com::Query<_IQuilBaseInternal>(entity)->GetListProperty("Watchers")->Add(attribute.get());
             }
         }
-        EXPECT_EQ(LiveObjects(), before + 13);
+        EXPECT_EQ(modeltest::LiveObjects(), before + 13);
         EXPECT_EQ(model->CollectObjects()->GetCount(), 13);
+        model->ReleaseTree();
+    }
+    EXPECT_EQ(modeltest::LiveObjects(), before);
+}
+
+namespace {
+
+// An entity whose stored object properties hold a child, one of them through handlers that raise, as
+// with an object in a state its class does not expect.
+class TBrokenEntityFactory : public TTestEntityFactory {
+    ZMR_QUILAO_FACTORY(TBrokenEntityFactory, TTestEntityFactory, "BrokenEntity")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TBrokenEntity : public TTestEntity {
+public:
+    using TTestEntity::TTestEntity;
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TBrokenEntityFactory::StaticClass();
+    }
+    com::Ptr<IQuilBase> Child;
+};
+
+void TBrokenEntityFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
+{
+    Inherited::RegisterMembers(target, true);
+    TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
+    const auto raise = [](TQuilAOFactory*, TQuilAO*, QuilAOVariant&) {
+        throw EQuilException(QStringLiteral("unreadable"));
+    };
+    r.Property("Broken", "{3A000000-0000-0000-0000-0000000000B1}", QuilAOType::Dispatch, raise,
+               [](TQuilAOFactory*, TQuilAO*, const QuilAOVariant&) {
+                   throw EQuilException(QStringLiteral("unwritable"));
+               })
+        .Attributes({1, 4});
+    r.Property("BrokenChild", "{3A000000-0000-0000-0000-0000000000B2}", QuilAOType::Dispatch, raise)
+        .Attributes({1});
+    r.Property("Child", "{3A000000-0000-0000-0000-0000000000B3}", QuilAOType::Dispatch,
+               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+                   value = QuilAODispatchValue(
+                       com::Query<IDispatch>(dynamic_cast<TBrokenEntity*>(object)->Child).get());
+               })
+        .Attributes({1});
+}
+
+} // namespace
+
+TEST_F(ModelTest, ReleaseTreeGoesOnPastPropertiesWhoseHandlersRaise)
+{
+    const int before = LiveObjects();
+    {
+        const auto model = NewModel();
+        const auto entity =
+            model->CreateObjectOfClass(BaseClassOf<TBrokenEntity>(), false, true, QByteArray());
+        // The child holds its owner: only the release of the tree breaks the ring.
+        dynamic_cast<TBrokenEntity*>(entity->AsObject())->Child =
+            entity->CreateNewObject(kAttributeType, QStringLiteral("Id"));
+        EXPECT_EQ(LiveObjects(), before + 3);
         model->ReleaseTree();
     }
     EXPECT_EQ(LiveObjects(), before);
@@ -448,10 +509,10 @@ TEST_F(ModelTest, ReleaseTreeFreesEveryObjectOfTheTree)
 
 TEST_F(ModelTest, RemoveTakesTheObjectOutOfItsOwnerAndFreesIt)
 {
-    const int before = LiveObjects();
+    const int before = modeltest::LiveObjects();
     const auto model = NewModel();
     {
-        const auto entity = model->CreateNewObject(kEntityType, "Orders");
+        const auto entity = model->CreateNewObject(modeltest::kEntityType, "Orders");
         entity->CreateNewObject(kAttributeType, "Id");
         entity->Remove(nullptr);
         // Removed, not destroyed: undo may still bring it back.
@@ -459,7 +520,7 @@ TEST_F(ModelTest, RemoveTakesTheObjectOutOfItsOwnerAndFreesIt)
         EXPECT_FALSE(entity->GetOwner());
         EXPECT_FALSE(model->FindObjectById(entity->GetId()));
     }
-    EXPECT_EQ(LiveObjects(), before + 1);
+    EXPECT_EQ(modeltest::LiveObjects(), before + 1);
     model->ReleaseTree();
 }
 
@@ -467,7 +528,7 @@ TEST_F(ModelTest, DuplicateMakesAnUnfiledObjectOfTheSameClass)
 {
     const auto model = NewModel();
     TreeGuard guard(model.get());
-    const auto entity = model->CreateNewObject(kEntityType, "Orders");
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, "Orders");
     const auto copy = com::Query<_IQuilBaseInternal>(entity)->Duplicate();
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetClassNameStr(), "TTestEntity");

@@ -143,7 +143,7 @@ TEST_F(CategoryTest, ListsAreFiledAmongTheNotOwnedLists)
     };
     EXPECT_TRUE(has(category->GetObjects().get()));
     EXPECT_TRUE(has(category->GetToDoItems().get()));
-    EXPECT_TRUE(Same(ListOf(category.get(), "Objects").get(), category->GetObjects().get()));
+    EXPECT_TRUE(modelobjtest::Same(ListOf(category.get(), "Objects").get(), category->GetObjects().get()));
 }
 
 TEST_F(CategoryTest, ToDoItemsAndObjectsGoToTheirOwnLists)
@@ -151,7 +151,7 @@ TEST_F(CategoryTest, ToDoItemsAndObjectsGoToTheirOwnLists)
     const auto category = NewCategory();
     category->SetName(QStringLiteral("Hot"));
     const auto entity = NewEntity(QStringLiteral("Orders"));
-    const auto note = Model->CreateNewObject(kNoteType, QStringLiteral("N"));
+    const auto note = Model->CreateNewObject(modelobjtest::kNoteType, QStringLiteral("N"));
     const auto todo = Create<TFakeToDo>(ModelBase(), QByteArray());
     IQuilBase* todoBase = todo.get();
     History->Calls.clear();
@@ -162,14 +162,14 @@ TEST_F(CategoryTest, ToDoItemsAndObjectsGoToTheirOwnLists)
     category->LinkObject(entity.get(), QByteArray(), 0);
     ASSERT_EQ(category->GetObjects()->GetCount(), 3);
     EXPECT_EQ(category->GetToDoItems()->GetCount(), 1);
-    EXPECT_TRUE(Same(category->GetToDoItems()->Get(0).get(), todoBase));
-    EXPECT_TRUE(Same(category->GetObjects()->Get(1).get(), note.get()));
+    EXPECT_TRUE(modelobjtest::Same(category->GetToDoItems()->Get(0).get(), todoBase));
+    EXPECT_TRUE(modelobjtest::Same(category->GetObjects()->Get(1).get(), note.get()));
 
     // Removal takes the last occurrence, from the list of the object's kind.
     category->RemoveObjectLink(entity.get(), 0);
     ASSERT_EQ(category->GetObjects()->GetCount(), 2);
-    EXPECT_TRUE(Same(category->GetObjects()->Get(0).get(), entity.get()));
-    EXPECT_TRUE(Same(category->GetObjects()->Get(1).get(), note.get()));
+    EXPECT_TRUE(modelobjtest::Same(category->GetObjects()->Get(0).get(), entity.get()));
+    EXPECT_TRUE(modelobjtest::Same(category->GetObjects()->Get(1).get(), note.get()));
     category->RemoveObjectLink(todoBase, 0);
     EXPECT_EQ(category->GetToDoItems()->GetCount(), 0);
     EXPECT_EQ(category->GetObjects()->GetCount(), 2);
@@ -208,9 +208,11 @@ TEST_F(CategoryTest, CopyTakesTheToDoItemsAsANewList)
 
     target->CopyAllProperties(static_cast<ICategory*>(source.get()));
     ASSERT_EQ(target->GetToDoItems()->GetCount(), 2);
-    EXPECT_TRUE(Same(target->GetToDoItems()->Get(0).get(), static_cast<IQuilBase*>(first.get())));
-    EXPECT_TRUE(Same(target->GetToDoItems()->Get(1).get(), static_cast<IQuilBase*>(second.get())));
-    EXPECT_FALSE(Same(target->GetToDoItems().get(), source->GetToDoItems().get()));
+    EXPECT_TRUE(
+        modelobjtest::Same(target->GetToDoItems()->Get(0).get(), static_cast<IQuilBase*>(first.get())));
+    EXPECT_TRUE(
+        modelobjtest::Same(target->GetToDoItems()->Get(1).get(), static_cast<IQuilBase*>(second.get())));
+    EXPECT_FALSE(modelobjtest::Same(target->GetToDoItems().get(), source->GetToDoItems().get()));
 
     // Copying a category onto itself keeps its items.
     source->CopyAllProperties(static_cast<ICategory*>(source.get()));
@@ -243,8 +245,9 @@ TEST_F(CategoryTest, ScriptMembers)
     category->LinkObject(NewEntity(QStringLiteral("A")).get(), QByteArray(), 0);
     category->GetPropertyValueByName(QStringLiteral("Objects"), value);
     EXPECT_TRUE(value.DispatchValue);
-    EXPECT_TRUE(Same(ListOf(category.get(), "Objects").get(), category->GetObjects().get()));
-    EXPECT_TRUE(Same(ListOf(category.get(), "ToDoItems").get(), category->GetToDoItems().get()));
+    EXPECT_TRUE(modelobjtest::Same(ListOf(category.get(), "Objects").get(), category->GetObjects().get()));
+    EXPECT_TRUE(
+        modelobjtest::Same(ListOf(category.get(), "ToDoItems").get(), category->GetToDoItems().get()));
 }
 
 TEST_F(CategoryTest, CategoriesObjectReportsTheModelsCategories)

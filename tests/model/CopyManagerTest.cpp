@@ -353,7 +353,7 @@ TEST_F(CopyManagerTest, ACopiedEntityIsANewObjectOfTheModelAnnouncedInOneTransac
 
     ASSERT_EQ(Sink->Kinds(), (std::vector<std::uint8_t>{14, 6, 15}));
     EXPECT_EQ(Sink->Messages[1].ObjectId, copy->GetId());
-    EXPECT_EQ(Sink->Messages[1].ObjectType, kEntityType);
+    EXPECT_EQ(Sink->Messages[1].ObjectType, wstest::kEntityType);
     EXPECT_FALSE(Sink->Messages[0].TransactionId.isNull());
     for (const auto& message : Sink->Messages)
         EXPECT_EQ(message.TransactionId, Sink->Messages[0].TransactionId);
@@ -366,13 +366,13 @@ TEST_F(CopyManagerTest, AddingAnObjectTwiceCopiesItTwiceUnlessItIsShownByAShapeO
         std::int32_t Type;
         int Copies;
     };
-    for (const auto& c : std::vector<Case>{{"entity", kEntityType, 2},
+    for (const auto& c : std::vector<Case>{{"entity", wstest::kEntityType, 2},
                                            {"image", ModelObjectType::Image, 1},
                                            {"rectangle", ModelObjectType::Rectangle, 2}}) {
         SCOPED_TRACE(c.Name);
         const auto model = NewCMModel();
-        const auto object =
-            c.Type == kEntityType ? model->NewEntity(QStringLiteral("E")) : model->NewCommonObject(c.Type);
+        const auto object = c.Type == wstest::kEntityType ? model->NewEntity(QStringLiteral("E"))
+                                                          : model->NewCommonObject(c.Type);
         const auto manager = NewManager(model.get());
         manager->AddObject(object.get());
         manager->AddObject(object.get());
@@ -817,7 +817,7 @@ TEST_F(CopyManagerTest, TheCopyOwnerOfExtraObjectsAndTheShapeTypesOfCommonObject
                           {ModelObjectType::Image, true, false, WorkSpaceObjectType::ShapeImage},
                           {ModelObjectType::Rectangle, false, false, WorkSpaceObjectType::ShapeRectangle},
                           {ModelObjectType::NoteLine, false, true, 0},
-                          {kEntityType, false, false, 0}}) {
+                          {wstest::kEntityType, false, false, 0}}) {
         SCOPED_TRACE(r.ObjectType);
         EXPECT_EQ(manager->IsShapeObjectType(r.ObjectType), r.Shape);
         EXPECT_EQ(manager->IsLineObjectType(r.ObjectType), r.Line);

@@ -200,7 +200,7 @@ TEST_F(CopyTest, SetPropertiesTextRules)
 TEST_F(CopyTest, CloneCarriesIdAndNameButIsNotFiled)
 {
     const auto model = NewModel();
-    const auto entity = model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
     entity->CreateNewObject(kAttributeType, QStringLiteral("Id"));
     const int before = com::Query<_IQuilBaseInternal>(model)->GetListProperty("Entities")->GetCount();
 

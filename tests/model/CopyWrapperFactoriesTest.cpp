@@ -252,7 +252,7 @@ TEST_F(CopyWrapperFactoriesTest, EachClassAddsItsPropertiesAfterThoseOfItsParent
 TEST_F(CopyWrapperFactoriesTest, InnerQuilBaseReadsAndReplacesTheWrappedObject)
 {
     const auto model = NewModel();
-    const auto entity = model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
     const auto wrapper = Create<TStandInExtraInfoWrapper>();
     IDispatch* script = DispatchOf(wrapper.get());
 

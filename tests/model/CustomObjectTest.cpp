@@ -47,10 +47,10 @@ TEST_F(CustomObjectTest, AnObjectOfADeclaredKindIsCreatedNamedAndCarriesItsKind)
     EXPECT_EQ(object->GetObjectType(), kUserKindType) << "the template's type, not one of the class";
     EXPECT_EQ(object->GetObjectTypeName(), QStringLiteral("MOUserKind"));
     EXPECT_EQ(com::Query<IQuilAO>(object)->GetScriptClassName(), QStringLiteral("MOUserKind"));
-    EXPECT_TRUE(Same(Custom(object.get())->GetTemplate().get(), KindTemplate().get()));
+    EXPECT_TRUE(modelobjtest::Same(Custom(object.get())->GetTemplate().get(), KindTemplate().get()));
     EXPECT_EQ(object->GetName(), QStringLiteral("UserObject1"));
     EXPECT_TRUE(Holds(ModelBase(), "UserObjects", object.get()));
-    EXPECT_TRUE(Same(object->GetOwner().get(), ModelBase()));
+    EXPECT_TRUE(modelobjtest::Same(object->GetOwner().get(), ModelBase()));
 
     TQuilCustomObjectClassDef* classDef = ClassDefOf(object.get());
     ASSERT_NE(classDef, nullptr);
@@ -81,10 +81,10 @@ TEST_F(CustomObjectTest, ChildrenAreMadeThroughTheTemplateOfTheKind)
     EXPECT_EQ(part->GetObjectType(), kUserPartType);
     EXPECT_EQ(com::Query<IQuilAO>(part)->GetScriptClassName(), QStringLiteral("MOUserPart"));
     EXPECT_EQ(Custom(part.get())->GetTemplate()->GetName(), QByteArray("MOUserPart"));
-    EXPECT_TRUE(Same(part->GetOwner().get(), parent.get()));
+    EXPECT_TRUE(modelobjtest::Same(part->GetOwner().get(), parent.get()));
     EXPECT_TRUE(Holds(parent.get(), "Parts", part.get()));
     EXPECT_FALSE(part->GetId().isNull());
-    EXPECT_TRUE(Same(parent->FindObjectById(part->GetId()).get(), part.get()));
+    EXPECT_TRUE(modelobjtest::Same(parent->FindObjectById(part->GetId()).get(), part.get()));
 
     // A temporary child is made but not filed.
     const auto temp = parent->CreateNewObjectInternal(kUserPartType, true, false);
@@ -95,7 +95,7 @@ TEST_F(CustomObjectTest, ChildrenAreMadeThroughTheTemplateOfTheKind)
 TEST_F(CustomObjectTest, KindsTheTemplateDoesNotHoldInAListAreRefused)
 {
     const auto parent = NewUserObject();
-    for (const std::int32_t type : {kUserSingleType, kEntityType, 9999}) {
+    for (const std::int32_t type : {kUserSingleType, modelobjtest::kEntityType, 9999}) {
         SCOPED_TRACE(type);
         try {
             parent->CreateNewObjectInternal(type, false, true);
@@ -121,7 +121,7 @@ TEST_F(CustomObjectTest, RemovingAReferencedObjectOnlyDropsTheReference)
     EXPECT_TRUE(Holds(ModelBase(), "UserObjects", object.get()));
     EXPECT_FALSE(object->IsDeleted());
     EXPECT_EQ(com::Query<_IQuilBaseInternal>(object)->GetDeleteState(), 0);
-    EXPECT_TRUE(Same(object->GetOwner().get(), ModelBase()));
+    EXPECT_TRUE(modelobjtest::Same(object->GetOwner().get(), ModelBase()));
 }
 
 TEST_F(CustomObjectTest, CustomObjectsMakeNoLinkObjects)
@@ -139,7 +139,7 @@ TEST_F(CustomObjectTest, ACloneIsATemporaryObjectOfTheSameKindWithTheSameValues)
     const auto object = NewUserObject(QStringLiteral("Original"));
     const auto clone = com::Query<IQuilBaseEditable>(object)->Clone();
     ASSERT_TRUE(clone);
-    EXPECT_FALSE(Same(clone.get(), object.get()));
+    EXPECT_FALSE(modelobjtest::Same(clone.get(), object.get()));
     EXPECT_EQ(clone->GetObjectType(), kUserKindType);
     EXPECT_EQ(clone->GetName(), QStringLiteral("Original"));
     EXPECT_TRUE(com::Query<_IQuilBaseInternal>(clone)->IsTempObj());
@@ -157,7 +157,7 @@ TEST_F(CustomObjectTest, InitFormIsOfferedToPackageScriptsAndElseDoneByTheObject
     // No package script defines "InitForm": the offer comes back to the object, once.
     object->CallProcedure(QStringLiteral("InitForm"), params);
     ASSERT_EQ(object->Forms.size(), 1u);
-    EXPECT_TRUE(Same(object->Forms[0].get(), form.get()));
+    EXPECT_TRUE(modelobjtest::Same(object->Forms[0].get(), form.get()));
 
     // Custom objects show the members every object has and "InitForm", nothing of the model layers.
     EXPECT_TRUE(object->SupportsProperty(QStringLiteral("Name")));

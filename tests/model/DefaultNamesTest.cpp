@@ -76,7 +76,10 @@ protected:
         }
         return entity;
     }
-    com::Ptr<IQuilBase> Note(const QString& name) { return Model->CreateNewObject(kNoteType, name); }
+    com::Ptr<IQuilBase> Note(const QString& name)
+    {
+        return Model->CreateNewObject(modelobjtest::kNoteType, name);
+    }
     com::Ptr<TCategory> Category(const QString& name)
     {
         auto category = Create<TCategory>(ModelBase(), QByteArray());

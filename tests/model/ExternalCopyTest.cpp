@@ -48,7 +48,7 @@ public:
     const TBaseClass* GetClassForType(std::int32_t objectType) override
     {
         switch (objectType) {
-        case kEntityType:
+        case wstest::kEntityType:
             return &BaseClassOf<TWSEntity>();
         case kLinkType:
             return &BaseClassOf<TWSLink>();
@@ -303,7 +303,7 @@ std::set<GUID> IdsOf(IQuilList* list)
     return ids;
 }
 
-QStringList NamesOf(IQuilList* list)
+QStringList ExternalCopyNamesOf(IQuilList* list)
 {
     QStringList names;
     for (int i = 0; i < list->GetCount(); ++i)
@@ -355,12 +355,13 @@ TEST_F(ExternalCopyTest, ExtraObjectsTravelOncePerIdAndAreFoundByTheirOwnIds)
     const auto wrapper = Create<TModelExternalCopyWrapper>(nullptr, QByteArray());
     wrapper->SetPrototypeAndOwner(com::Query<IPrototypePattern>(model->GetPattern()).get(), nullptr);
 
-    const auto item = wrapper->CreateNewObjectInternal(kEntityType, false, true);
+    const auto item = wrapper->CreateNewObjectInternal(wstest::kEntityType, false, true);
     ASSERT_TRUE(item);
     EXPECT_EQ(wrapper->GetItems()->GetCount(), 1);
     const auto category = Create<TCategory>(wrapper.get(), QByteArray());
     category->NewId();
-    const auto custom = wrapper->CreateNewObjectInternal(kEntityType, true, true); // not a typed object
+    const auto custom =
+        wrapper->CreateNewObjectInternal(wstest::kEntityType, true, true); // not a typed object
 
     wrapper->AddExtraObject(category.get());
     wrapper->AddExtraObject(category.get());
@@ -402,13 +403,13 @@ TEST_F(ExternalCopyTest, AWrapperMakesOnlyTheTypesItsRootKnows)
     const auto model = NewXModel(QStringLiteral("M"));
     const auto wrapper = Create<TModelExternalCopyWrapper>(nullptr, QByteArray());
     // Without a prototype and without a root class template nothing can be made.
-    EXPECT_THROW(wrapper->CreateNewObjectInternal(kEntityType, true, false), EQuilException);
+    EXPECT_THROW(wrapper->CreateNewObjectInternal(wstest::kEntityType, true, false), EQuilException);
 
     wrapper->SetPrototypeAndOwner(com::Query<IPrototypePattern>(model->GetPattern()).get(),
                                   model->GetClassDef().get());
-    const auto entity = wrapper->CreateNewObjectInternal(kEntityType, true, false);
+    const auto entity = wrapper->CreateNewObjectInternal(wstest::kEntityType, true, false);
     ASSERT_TRUE(entity);
-    EXPECT_EQ(entity->GetObjectType(), kEntityType);
+    EXPECT_EQ(entity->GetObjectType(), wstest::kEntityType);
     EXPECT_EQ(com::Query<IExtraInfoWrapper>(wrapper->CreateNewObjectInternal(5, true, false)) != nullptr,
               true);
     // The model kind has no class for this type, nor does its class template own one.
@@ -516,7 +517,7 @@ TEST_F(ExternalCopyTest, PastingIntoAnotherModelTwiceMakesNewObjectsEachTimeAtTh
             pasted.push_back(com::Query<IQuilBase>(target->GetEntities()->Get(i)));
             EXPECT_TRUE(seen.insert(pasted.back()->GetId()).second) << "an id was used twice";
         }
-        EXPECT_EQ(NamesOf(target->GetEntities().get()).mid(entitiesBefore),
+        EXPECT_EQ(ExternalCopyNamesOf(target->GetEntities().get()).mid(entitiesBefore),
                   (QStringList{QStringLiteral("Customer"), QStringLiteral("Order")}));
         ASSERT_EQ(target->GetLinks()->GetCount(), entitiesBefore / 2 + 1);
         const auto link =

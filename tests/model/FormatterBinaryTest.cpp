@@ -144,7 +144,7 @@ void TBinModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         .Attributes({1});
 }
 
-QuilAOVariant Get(IQuilAO* object, const char* name)
+QuilAOVariant BinaryGet(IQuilAO* object, const char* name)
 {
     QuilAOVariant value;
     object->GetPropertyValueByName(QString::fromLatin1(name), value);
@@ -380,15 +380,15 @@ TEST_F(FormatterBinaryTest, ModelWithDiagramsAndEveryPropertyKindSurvivesSaveAnd
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetId(), kModelId);
     EXPECT_EQ(loaded->GetModelDef().get(), static_cast<IModelDef*>(Def.get()));
-    EXPECT_DOUBLE_EQ(Get(loaded, "Scale").FloatValue, 1.5e-7);
-    EXPECT_EQ(QuilAOVariantText(Get(loaded, "Label")), QStringLiteral("Wide \u20AC \u4E2D"));
-    EXPECT_EQ(QuilAOVariantText(Get(loaded, "Code")), QStringLiteral("caf\u00E9"));
-    EXPECT_TRUE(Get(loaded, "Flag").BooleanValue());
-    EXPECT_EQ(Get(loaded, "Count").IntValue, -12345);
+    EXPECT_DOUBLE_EQ(BinaryGet(loaded, "Scale").FloatValue, 1.5e-7);
+    EXPECT_EQ(QuilAOVariantText(BinaryGet(loaded, "Label")), QStringLiteral("Wide \u20AC \u4E2D"));
+    EXPECT_EQ(QuilAOVariantText(BinaryGet(loaded, "Code")), QStringLiteral("caf\u00E9"));
+    EXPECT_TRUE(BinaryGet(loaded, "Flag").BooleanValue());
+    EXPECT_EQ(BinaryGet(loaded, "Count").IntValue, -12345);
     EXPECT_EQ(loaded->Mood.Type, QuilAOType::WideString);
     EXPECT_EQ(loaded->Mood.WideValue, QStringLiteral("moody"));
     EXPECT_EQ(loaded->Tags->Texts, model->Tags->Texts);
-    const auto resolved = Get(loaded, "Partner");
+    const auto resolved = BinaryGet(loaded, "Partner");
     ASSERT_TRUE(resolved.DispatchValue);
     EXPECT_EQ(com::Query<IQuilBase>(resolved.DispatchValue)->GetName(), QStringLiteral("Partner"));
 
@@ -487,7 +487,7 @@ TEST_F(FormatterBinaryTest, RealsAreWrittenAndReadWithAPointWhateverTheLocale)
         EXPECT_EQ(bytes.count(expected), 2) << bytes.toHex(' ').toStdString();
         TBinModel* loaded = Load(PathOf(QStringLiteral("locale.zbp")));
         ASSERT_TRUE(loaded);
-        EXPECT_DOUBLE_EQ(Get(loaded, "Scale").FloatValue, c.value);
+        EXPECT_DOUBLE_EQ(BinaryGet(loaded, "Scale").FloatValue, c.value);
         EXPECT_DOUBLE_EQ(loaded->Mood.FloatValue, c.value);
     }
     std::setlocale(LC_NUMERIC, savedC.c_str());
@@ -505,7 +505,7 @@ TEST_F(FormatterBinaryTest, AFailingPropertyIsLeftOutWithAWarningAndTheFileStays
     Preset = [](TBinModel* m) { m->Fragile = 5; };
     TBinModel* loaded = Load(PathOf(QStringLiteral("fragile.zbp")));
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Get(loaded, "Count").IntValue, 77);
+    EXPECT_EQ(BinaryGet(loaded, "Count").IntValue, 77);
     EXPECT_EQ(loaded->Fragile, 0) << "a stored integer the file lacks is cleared";
 }
 
@@ -571,7 +571,7 @@ TEST_F(FormatterBinaryTest, UnknownAndRepeatedPropertiesAreSkippedByTheirLength)
             .Byte(1);
     TBinModel* loaded = LoadBytes(file.Data);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Get(loaded, "Count").IntValue, 7);
+    EXPECT_EQ(BinaryGet(loaded, "Count").IntValue, 7);
     ASSERT_EQ(loaded->GetEntities()->GetCount(), 1);
     EXPECT_EQ(loaded->GetEntities()->Get(0)->GetName(), QStringLiteral("visible"));
 }
@@ -597,12 +597,12 @@ TEST_F(FormatterBinaryTest, MissingPropertiesAreClearedOrKeptByTheirKind)
                            .Byte(1);
     TBinModel* loaded = LoadBytes(file.Data);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Get(loaded, "Count").IntValue, 0);
-    EXPECT_EQ(QuilAOVariantText(Get(loaded, "Code")), QString());
-    EXPECT_EQ(QuilAOVariantText(Get(loaded, "Label")), QString());
-    EXPECT_FALSE(Get(loaded, "Flag").BooleanValue());
-    EXPECT_DOUBLE_EQ(Get(loaded, "Scale").FloatValue, 2.5);
-    EXPECT_EQ(Get(loaded, "Keep").IntValue, 5) << "a property never written is not cleared";
+    EXPECT_EQ(BinaryGet(loaded, "Count").IntValue, 0);
+    EXPECT_EQ(QuilAOVariantText(BinaryGet(loaded, "Code")), QString());
+    EXPECT_EQ(QuilAOVariantText(BinaryGet(loaded, "Label")), QString());
+    EXPECT_FALSE(BinaryGet(loaded, "Flag").BooleanValue());
+    EXPECT_DOUBLE_EQ(BinaryGet(loaded, "Scale").FloatValue, 2.5);
+    EXPECT_EQ(BinaryGet(loaded, "Keep").IntValue, 5) << "a property never written is not cleared";
     EXPECT_EQ(loaded->Mood.IntValue, 9);
     EXPECT_EQ(loaded->Tags->Texts, QStringList{QStringLiteral("preset")});
     EXPECT_TRUE(loaded->Pending.empty());

@@ -51,7 +51,7 @@ QString ReadText(const QString& fileName)
     return QString::fromUtf8(file.readAll());
 }
 
-com::Ptr<IStorageModelParams> FileParams(const QString& fileName)
+com::Ptr<IStorageModelParams> GraphicObjectFileFileParams(const QString& fileName)
 {
     com::Ptr<modelroottest::TRTStorageParams> params(new modelroottest::TRTStorageParams);
     params->FileName = fileName;
@@ -168,7 +168,7 @@ TEST_F(GraphicObjectFileTest, GraphicObjectsSurviveSaveAndLoad)
     const QString modelFile = testsupport::TempPath(QStringLiteral("models/graphics.zxp"));
     const QString picture = testsupport::TempPath(QStringLiteral("models/pics/logo.png"));
     FillGraphicModel(model.get(), picture);
-    model->SetStorageParams(FileParams(modelFile).get());
+    model->SetStorageParams(GraphicObjectFileFileParams(modelFile).get());
 
     const QString text = Save(model.get(), modelFile);
     // The path goes into the image's own section, relative to the model file, and nowhere else.
@@ -220,7 +220,7 @@ TEST_F(GraphicObjectFileTest, GraphicObjectsSurviveSaveAndLoad)
               QStringLiteral("WorkspaceShapeEllipse") + QString::fromLatin1(Def->GetAbbrev()));
 
     // Saved again from the same place, the file is the same.
-    loaded->SetStorageParams(FileParams(modelFile).get());
+    loaded->SetStorageParams(GraphicObjectFileFileParams(modelFile).get());
     EXPECT_EQ(Save(loaded, testsupport::TempPath(QStringLiteral("models/again.zxp"))).toStdString(),
               text.toStdString());
 
@@ -236,7 +236,7 @@ TEST_F(GraphicObjectFileTest, XmlThroughTheBinaryFormatGivesTheSameText)
     const auto model = NewFileModel();
     const QString modelFile = testsupport::TempPath(QStringLiteral("trip/graphics.zxp"));
     FillGraphicModel(model.get(), testsupport::TempPath(QStringLiteral("trip/pics/logo.png")));
-    model->SetStorageParams(FileParams(modelFile).get());
+    model->SetStorageParams(GraphicObjectFileFileParams(modelFile).get());
     const QString text = Save(model.get(), modelFile);
     auto* fromXml = Load(modelFile);
     ASSERT_TRUE(fromXml);
@@ -244,7 +244,7 @@ TEST_F(GraphicObjectFileTest, XmlThroughTheBinaryFormatGivesTheSameText)
     // The binary file lies elsewhere: its image paths are relative to it.
     const QString binaryFile = testsupport::TempPath(QStringLiteral("trip/binary/graphics.zbp"));
     QDir().mkpath(QFileInfo(binaryFile).absolutePath());
-    fromXml->SetStorageParams(FileParams(binaryFile).get());
+    fromXml->SetStorageParams(GraphicObjectFileFileParams(binaryFile).get());
     ASSERT_TRUE(SaveModelBinaryFile(static_cast<IQuilBaseSerializable*>(fromXml), binaryFile));
     const auto binaryBase = LoadModelBinaryFile(nullptr, binaryFile);
     ASSERT_TRUE(binaryBase);
@@ -254,7 +254,7 @@ TEST_F(GraphicObjectFileTest, XmlThroughTheBinaryFormatGivesTheSameText)
     EXPECT_EQ(com::Query<IImage>(fromBinary->GetImages()->Get(0))->GetFilePath(),
               testsupport::TempPath(QStringLiteral("trip/pics/logo.png")));
 
-    fromBinary->SetStorageParams(FileParams(modelFile).get());
+    fromBinary->SetStorageParams(GraphicObjectFileFileParams(modelFile).get());
     EXPECT_EQ(Save(fromBinary, testsupport::TempPath(QStringLiteral("trip/again.zxp"))).toStdString(),
               text.toStdString());
 }
@@ -264,7 +264,7 @@ TEST_F(GraphicObjectFileTest, MovedModelFolderTakesItsPicturesAlong)
     const auto model = NewFileModel();
     const QString modelFile = testsupport::TempPath(QStringLiteral("old/place/model.zxp"));
     FillGraphicModel(model.get(), testsupport::TempPath(QStringLiteral("old/place/logo.png")));
-    model->SetStorageParams(FileParams(modelFile).get());
+    model->SetStorageParams(GraphicObjectFileFileParams(modelFile).get());
     const QString text = Save(model.get(), modelFile);
     EXPECT_TRUE(text.contains(QLatin1String("<FilePath>../logo.png</FilePath>"))) << text.toStdString();
 
@@ -409,7 +409,7 @@ TEST_F(GraphicObjectFileTest, BinaryReaderGivesTheFileToExpandAgainst)
 TEST_F(GraphicObjectFileTest, ImageWritesItsSectionThroughAnySerializer)
 {
     const auto model = NewFileModel();
-    model->SetStorageParams(FileParams(QStringLiteral("/data/models/m.zbp")).get());
+    model->SetStorageParams(GraphicObjectFileFileParams(QStringLiteral("/data/models/m.zbp")).get());
     const auto image = model->NewCommonObject(1073);
     const struct {
         const char* Path;

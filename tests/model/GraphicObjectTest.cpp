@@ -26,7 +26,7 @@ using namespace wstest;
 namespace {
 
 // Only note lines and their lines are test classes here; the graphic classes are the real ones.
-const TBaseClass* NoteLineTestClass(std::int32_t objectType)
+const TBaseClass* GraphicObjectNoteLineTestClass(std::int32_t objectType)
 {
     switch (objectType) {
     case ModelObjectType::NoteLine:
@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         WorkSpaceTest::SetUp();
-        ModelServices().CommonObjectClass = &NoteLineTestClass;
+        ModelServices().CommonObjectClass = &GraphicObjectNoteLineTestClass;
     }
 
     static TBase* Internal(IQuilBase* object) { return object->AsObject(); }

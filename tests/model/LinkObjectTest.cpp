@@ -48,7 +48,7 @@ protected:
 
     bool MessageFor(IQuilBase* object, std::uint8_t kind) const
     {
-        for (const Message& m : Model->Messages)
+        for (const modelobjtest::Message& m : Model->Messages)
             if (m.ObjectId == object->GetId() && m.Kind == kind) return true;
         return false;
     }
@@ -63,9 +63,9 @@ TEST_F(LinkObjectTest, ANewLinkIsOwnedByTheModelAndFiledAtBothEnds)
     ASSERT_TRUE(Relation);
     const auto link = LinkOf(Relation);
     ASSERT_TRUE(link);
-    EXPECT_TRUE(Same(link->GetO1().get(), A.get()));
-    EXPECT_TRUE(Same(link->GetO2().get(), B.get()));
-    EXPECT_TRUE(Same(Relation->GetOwner().get(), ModelBase()));
+    EXPECT_TRUE(modelobjtest::Same(link->GetO1().get(), A.get()));
+    EXPECT_TRUE(modelobjtest::Same(link->GetO2().get(), B.get()));
+    EXPECT_TRUE(modelobjtest::Same(Relation->GetOwner().get(), ModelBase()));
     EXPECT_TRUE(Holds(ModelBase(), "Links", Relation.get()));
     EXPECT_TRUE(Holds(A.get(), "Relations", Relation.get()));
     EXPECT_TRUE(Holds(B.get(), "Relations", Relation.get()));
@@ -75,7 +75,7 @@ TEST_F(LinkObjectTest, ANewLinkIsOwnedByTheModelAndFiledAtBothEnds)
     QuilAOVariant value;
     com::Query<IQuilAO>(Relation)->GetPropertyValueByName(QStringLiteral("O2"), value);
     ASSERT_EQ(value.Type, QuilAOType::Dispatch);
-    EXPECT_TRUE(Same(value.DispatchValue.get(), B.get()));
+    EXPECT_TRUE(modelobjtest::Same(value.DispatchValue.get(), B.get()));
 }
 
 TEST_F(LinkObjectTest, TheEndsAreTheFirstTwoNotOwnedObjectsEvenBeforeTheyAreSet)
@@ -87,7 +87,7 @@ TEST_F(LinkObjectTest, TheEndsAreTheFirstTwoNotOwnedObjectsEvenBeforeTheyAreSet)
     EXPECT_FALSE(entries->Get(1));
     LinkOf(bare)->SetO2(A.get());
     EXPECT_FALSE(LinkOf(bare)->GetO1());
-    EXPECT_TRUE(Same(entries->Get(1).get(), A.get()));
+    EXPECT_TRUE(modelobjtest::Same(entries->Get(1).get(), A.get()));
 }
 
 TEST_F(LinkObjectTest, SettingAnEndOnlyReplacesIt)
@@ -96,7 +96,7 @@ TEST_F(LinkObjectTest, SettingAnEndOnlyReplacesIt)
     History->Calls.clear();
     Model->Messages.clear();
     LinkOf(Relation)->SetO1(c.get());
-    EXPECT_TRUE(Same(LinkOf(Relation)->GetO1().get(), c.get()));
+    EXPECT_TRUE(modelobjtest::Same(LinkOf(Relation)->GetO1().get(), c.get()));
     EXPECT_TRUE(History->Calls.isEmpty());
     EXPECT_TRUE(Model->Messages.empty());
     EXPECT_FALSE(Holds(c.get(), "Relations", Relation.get())) << "the new end is not told";
@@ -104,7 +104,7 @@ TEST_F(LinkObjectTest, SettingAnEndOnlyReplacesIt)
     // Scripts write the ends the same way.
     com::Query<IQuilAO>(Relation)->SetPropertyValueByName(
         QStringLiteral("O1"), QuilAODispatchValue(com::Query<IDispatch>(A).get()));
-    EXPECT_TRUE(Same(LinkOf(Relation)->GetO1().get(), A.get()));
+    EXPECT_TRUE(modelobjtest::Same(LinkOf(Relation)->GetO1().get(), A.get()));
 }
 
 // Whichever end goes, the link goes with it and nothing refers to it any more.
@@ -167,8 +167,8 @@ TEST_F(LinkObjectTest, UnlinkingAnObjectThatIsNoEndLeavesTheLink)
     const auto c = NewEntity(QStringLiteral("C"));
     Relation->UnlinkObject(c.get());
     EXPECT_TRUE(Holds(ModelBase(), "Links", Relation.get()));
-    EXPECT_TRUE(Same(LinkOf(Relation)->GetO1().get(), A.get()));
-    EXPECT_TRUE(Same(LinkOf(Relation)->GetO2().get(), B.get()));
+    EXPECT_TRUE(modelobjtest::Same(LinkOf(Relation)->GetO1().get(), A.get()));
+    EXPECT_TRUE(modelobjtest::Same(LinkOf(Relation)->GetO2().get(), B.get()));
     EXPECT_TRUE(Holds(A.get(), "Relations", Relation.get()));
 }
 
@@ -311,8 +311,8 @@ TEST_F(LinkObjectTest, OneUndoRestoresTheEndTheLinkAndTheirFilings)
     EXPECT_TRUE(Holds(ModelBase(), "Links", restoredRelation.get()));
     EXPECT_TRUE(Holds(ModelBase(), "Entities", restoredRight.get()));
     const auto link = LinkOf(restoredRelation);
-    EXPECT_TRUE(Same(link->GetO1().get(), left.get()));
-    EXPECT_TRUE(Same(link->GetO2().get(), restoredRight.get()));
+    EXPECT_TRUE(modelobjtest::Same(link->GetO1().get(), left.get()));
+    EXPECT_TRUE(modelobjtest::Same(link->GetO2().get(), restoredRight.get()));
     EXPECT_TRUE(Holds(left.get(), "Relations", restoredRelation.get()));
     EXPECT_TRUE(Holds(restoredRight.get(), "Relations", restoredRelation.get()));
 

@@ -24,7 +24,7 @@ bool Holds(IQuilBase* object, const char* list, IQuilBase* item)
     return l && l->IndexOf(item) >= 0;
 }
 
-int CountOf(IQuilBase* object, const char* list)
+int LinksCountOf(IQuilBase* object, const char* list)
 {
     const auto l = ListProperty(object, list);
     return l ? l->GetCount() : -1;
@@ -46,10 +46,10 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        Before = LiveObjects();
+        Before = modeltest::LiveObjects();
         Model = NewModel();
-        Customer = Model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
-        Order = Model->CreateNewObject(kEntityType, QStringLiteral("Order"));
+        Customer = Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
+        Order = Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Order"));
         CustomerId = Customer->CreateNewObject(kAttributeType, QStringLiteral("Id"));
         OrderId = Order->CreateNewObject(kAttributeType, QStringLiteral("Id"));
         History->Calls.clear();
@@ -59,7 +59,7 @@ protected:
         if (Model) com::Query<_IQuilBaseInternal>(Model)->ReleaseTree();
         Model = nullptr;
         Customer = Order = CustomerId = OrderId = nullptr;
-        EXPECT_EQ(LiveObjects(), Before) << "the released tree must go completely";
+        EXPECT_EQ(modeltest::LiveObjects(), Before) << "the released tree must go completely";
         ModelTest::TearDown();
     }
 
@@ -76,29 +76,29 @@ TEST_F(LinksTest, AddLinkFilesBothEndsOnceThroughTheTemplates)
     Customer->AddLink(OrderId.get(), true);
     EXPECT_TRUE(Holds(Customer.get(), "Watchers", OrderId.get()));
     EXPECT_TRUE(Holds(OrderId.get(), "WatchedEntities", Customer.get()));
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 1);
-    EXPECT_EQ(CountOf(OrderId.get(), "WatchedEntities"), 1);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 1);
+    EXPECT_EQ(LinksCountOf(OrderId.get(), "WatchedEntities"), 1);
 
     Customer->RemoveLink(OrderId.get(), true);
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 0);
-    EXPECT_EQ(CountOf(OrderId.get(), "WatchedEntities"), 0);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 0);
+    EXPECT_EQ(LinksCountOf(OrderId.get(), "WatchedEntities"), 0);
 }
 
 TEST_F(LinksTest, LinkToATypeTheTemplateDoesNotKnowIsIgnored)
 {
-    const auto note = Model->CreateNewObject(kNoteType, QStringLiteral("N"));
+    const auto note = Model->CreateNewObject(modeltest::kNoteType, QStringLiteral("N"));
     Customer->LinkObject(note.get(), {}, 0);
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 0);
-    EXPECT_EQ(CountOf(Customer.get(), "Attributes"), 1);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 0);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Attributes"), 1);
 }
 
 TEST_F(LinksTest, LinkByNameMustMatchAPropertyName)
 {
     auto* customer = com::Query<_IQuilBaseInternal>(Customer)->AsObject();
     customer->LinkObjectByTemplate(OrderId.get(), kAttributeType, "NoSuchProperty", 0);
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 0);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 0);
     customer->LinkObjectByTemplate(OrderId.get(), kAttributeType, "Watchers", 0);
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 1);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 1);
 }
 
 TEST_F(LinksTest, RemovingAnEntityLeavesNoReferenceToIt)
@@ -108,11 +108,11 @@ TEST_F(LinksTest, RemovingAnEntityLeavesNoReferenceToIt)
     customer->Delete();
 
     EXPECT_FALSE(Holds(Model.get(), "Entities", customer.get()));
-    EXPECT_EQ(CountOf(OrderId.get(), "WatchedEntities"), 0);
+    EXPECT_EQ(LinksCountOf(OrderId.get(), "WatchedEntities"), 0);
     EXPECT_FALSE(customer->GetOwner());
     EXPECT_EQ(com::Query<_IQuilBaseInternal>(customer)->GetDeleteState(), 1);
     // Its children went with it, and told the objects they referred to.
-    EXPECT_EQ(CountOf(customer.get(), "Attributes"), 0);
+    EXPECT_EQ(LinksCountOf(customer.get(), "Attributes"), 0);
     EXPECT_FALSE(CustomerId->GetOwner());
     // Object messages: 8 before, 7 after.
     std::vector<std::uint8_t> kinds;
@@ -130,8 +130,8 @@ TEST_F(LinksTest, RemovingAChildTellsTheObjectsItWatched)
     OrderId->AddLink(Customer.get(), true);
     ASSERT_TRUE(Holds(Customer.get(), "Watchers", OrderId.get()));
     Order->Delete();
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 0);
-    EXPECT_EQ(CountOf(Model.get(), "Entities"), 1);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 0);
+    EXPECT_EQ(LinksCountOf(Model.get(), "Entities"), 1);
 }
 
 TEST_F(LinksTest, RemoveOpensAndClosesOneStepPerObject)
@@ -195,7 +195,7 @@ TEST_F(LinksTest, RemoveThatFailsClosesItsStepAndKeepsTheError)
 TEST_F(LinksTest, DeleteOwnedObjectsRemovesEveryChild)
 {
     com::Query<_IQuilBaseInternal>(Model)->AsObject()->DeleteOwnedObjects();
-    EXPECT_EQ(CountOf(Model.get(), "Entities"), 0);
+    EXPECT_EQ(LinksCountOf(Model.get(), "Entities"), 0);
     EXPECT_FALSE(Customer->GetOwner());
 }
 
@@ -203,15 +203,15 @@ TEST_F(LinksTest, SetLinkedObjectIgnoresListAndNonReferenceProperties)
 {
     Customer->SetLinkedObject("Watchers", OrderId.get());
     Customer->SetLinkedObject("Comment", OrderId.get());
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 0);
-    EXPECT_EQ(CountOf(OrderId.get(), "WatchedEntities"), 0);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 0);
+    EXPECT_EQ(LinksCountOf(OrderId.get(), "WatchedEntities"), 0);
 }
 
 TEST_F(LinksTest, RemoveReferenceTakesTheObjectOutOfAList)
 {
     Customer->AddLink(OrderId.get(), false);
     Customer->RemoveReference(OrderId.get(), "Watchers");
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 0);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 0);
 }
 
 TEST_F(LinksTest, ReleaseTreeFreesACrossLinkedTree)
@@ -295,7 +295,7 @@ TEST_F(LinksTest, ClearAndRestoreRebuildsReferenceListsFromSingleReferences)
     // them from a single reference.
     Customer->AddLink(OrderId.get(), true);
     com::Query<IQuilBaseReferenceUpkeep>(Customer)->ClearReferenceLists();
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 0);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 0);
     com::Query<IQuilBaseReferenceUpkeep>(Customer)->RestoreBackLinks();
-    EXPECT_EQ(CountOf(Customer.get(), "Watchers"), 0);
+    EXPECT_EQ(LinksCountOf(Customer.get(), "Watchers"), 0);
 }

@@ -146,14 +146,14 @@ public:
         ModelTest::SetUp();
         gUndoSteps = 10;
         ModelBaseServices().GetUndoSteps = [] { return gUndoSteps; };
-        Before = LiveObjects();
+        Before = modeltest::LiveObjects();
         Model = NewModel();
         Manager = Create<THistoryManager>(static_cast<IQuilRootBase*>(Model.get()));
         Model->SetHistoryManager(Manager.get());
 
         // Shop [Customer [Id, Name], Order [Id, CustomerId -> Customer]]
-        Customer = Model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
-        Order = Model->CreateNewObject(kEntityType, QStringLiteral("Order"));
+        Customer = Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
+        Order = Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Order"));
         CustomerId = Customer->CreateNewObject(kAttributeType, QStringLiteral("Id"));
         CustomerName = Customer->CreateNewObject(kAttributeType, QStringLiteral("Name"));
         OrderId = Order->CreateNewObject(kAttributeType, QStringLiteral("Id"));
@@ -169,7 +169,8 @@ public:
         Model = nullptr;
         Manager = nullptr;
         Customer = Order = CustomerId = CustomerName = OrderId = OrderCustomer = nullptr;
-        EXPECT_EQ(LiveObjects(), Before) << "the released tree and the history's copies must all go";
+        EXPECT_EQ(modeltest::LiveObjects(), Before)
+            << "the released tree and the history's copies must all go";
         ModelTest::TearDown();
     }
 
@@ -192,8 +193,8 @@ public:
 
 TEST_F(ModelHistoryTest, NewObjectsGetDefaultsAndUniqueNamesAndLinkThroughTheirTemplates)
 {
-    const auto first = Model->CreateNewObject(kEntityType, QString());
-    const auto second = Model->CreateNewObject(kEntityType, QString());
+    const auto first = Model->CreateNewObject(modeltest::kEntityType, QString());
+    const auto second = Model->CreateNewObject(modeltest::kEntityType, QString());
     const auto attribute = first->CreateNewObject(kAttributeType, QString());
     EXPECT_EQ(first->GetName(), "Entity1");
     EXPECT_EQ(second->GetName(), "Entity2");
@@ -237,10 +238,10 @@ TEST_F(ModelHistoryTest, RemovingAnObjectTakesEveryLinkToItAlong)
 TEST_F(ModelHistoryTest, RemovingWithUndoOffFreesTheObjectsAtOnce)
 {
     gUndoSteps = 0;
-    const int alive = LiveObjects();
+    const int alive = modeltest::LiveObjects();
     Customer->Delete();
     Customer = CustomerId = CustomerName = nullptr;
-    EXPECT_EQ(LiveObjects(), alive - 3);
+    EXPECT_EQ(modeltest::LiveObjects(), alive - 3);
     EXPECT_EQ(Manager->GetSnapshotCount(), 0);
     ExpectNothingDangles(Model.get());
 }
@@ -300,7 +301,7 @@ protected:
 
 TEST_F(ModelMessagesTest, CreationAndRemovalAreAnnouncedInOrderWithTheirOwners)
 {
-    const auto invoice = Model->CreateNewObject(kEntityType, QStringLiteral("Invoice"));
+    const auto invoice = Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Invoice"));
     ASSERT_EQ(Sink->Messages.size(), 1u);
     EXPECT_EQ(Sink->Messages[0].Kind, 6);
     EXPECT_EQ(Sink->Messages[0].Object, invoice->GetId());
@@ -364,12 +365,13 @@ TEST_F(ModelMessagesTest, UndoOfARemovalReinsertsTheObjectsAndSaysSo)
 
 // ---- steps, undo and redo on added, modified, deleted and moved objects -------------------------------
 
-struct ChangeCase {
+struct ModelHistoryChangeCase {
     const char* name;
     std::function<void(ModelHistoryTest&)> change;
 };
 
-class ModelUndoCases : public ModelHistoryTest, public ::testing::WithParamInterface<ChangeCase> {};
+class ModelUndoCases : public ModelHistoryTest,
+                       public ::testing::WithParamInterface<ModelHistoryChangeCase> {};
 
 // A move as the editing layer makes it: the old owner records a change, a copy is made in the new
 // owner and recorded as the replacement of the object, which is then deleted.
@@ -383,10 +385,10 @@ void MoveAttribute(const com::Ptr<IQuilBase>& attribute, const com::Ptr<IQuilBas
     attribute->Delete();
 }
 
-const ChangeCase kChanges[] = {
+const ModelHistoryChangeCase kChanges[] = {
     {"AddedEntityWithALinkedAttribute",
      [](ModelHistoryTest& t) {
-         const auto invoice = t.Model->CreateNewObject(kEntityType, QStringLiteral("Invoice"));
+         const auto invoice = t.Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Invoice"));
          invoice->BeforeChange(1);
          const auto number = invoice->CreateNewObject(kAttributeType, QStringLiteral("CustomerNo"));
          number->BeforeChange(1);
@@ -411,7 +413,7 @@ const ChangeCase kChanges[] = {
          // The container announces its change before it takes the new child, as the editing
          // layer does; otherwise its first record would already hold the child.
          t.Model->BeforeChange(2);
-         const auto scratch = t.Model->CreateNewObject(kEntityType, QStringLiteral("Scratch"));
+         const auto scratch = t.Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Scratch"));
          scratch->BeforeChange(1);
          scratch->Delete();
          t.Order->BeforeChange(2);

@@ -395,8 +395,11 @@ namespace {
 
 class TRTLink : public TLinkObject {
 public:
-    TRTLink(IQuilBase* owner, const QByteArray& name) : TLinkObject(owner, name) { ++LiveObjects(); }
-    ~TRTLink() override { --LiveObjects(); }
+    TRTLink(IQuilBase* owner, const QByteArray& name) : TLinkObject(owner, name)
+    {
+        ++modelroottest::LiveObjects();
+    }
+    ~TRTLink() override { --modelroottest::LiveObjects(); }
     std::int32_t GetObjectType() override { return ModelObjectType::NoteLine; }
     QString GetObjectTypeName() override { return QStringLiteral("Note Line"); }
     void AbstractProcedure() override {}

@@ -45,7 +45,10 @@ TModelGenerableObject* Generable(IQuilBase* object)
 class ModelGenerableObjectTest : public ModelObjectTest {
 protected:
     // An entity without name or caption, as a loader or a paste makes it.
-    com::Ptr<IQuilBase> BareEntity() { return Model->CreateNewObjectInternal(kEntityType, false, true); }
+    com::Ptr<IQuilBase> BareEntity()
+    {
+        return Model->CreateNewObjectInternal(modelobjtest::kEntityType, false, true);
+    }
 
     void UseConvention()
     {
@@ -114,7 +117,7 @@ TEST_F(ModelGenerableObjectTest, TheClassDefinitionRecordsTheObjectTypeAndIsAMod
     const auto classDef = com::Query<IQuilAOExt>(entity)->GetClassDef();
     ASSERT_TRUE(classDef);
     EXPECT_NE(dynamic_cast<TModelGenerableObjectClassDef*>(classDef.get()), nullptr);
-    EXPECT_EQ(classDef->GetObjectType(), kEntityType);
+    EXPECT_EQ(classDef->GetObjectType(), modelobjtest::kEntityType);
     EXPECT_TRUE(classDef->IsObjectTypeClass());
     EXPECT_TRUE(com::Query<IBaseClassDef>(classDef));
     EXPECT_TRUE(com::Query<IModelBaseClassDef>(classDef));
@@ -138,7 +141,7 @@ TEST_F(ModelGenerableObjectTest, TheClassDefinitionKeepsTheModelDefinitionOfTheR
         return d;
     }();
     Model->ModelDef = com::Ptr<IModelDef>(definition.get());
-    const auto note = Model->CreateNewObject(kNoteType, QStringLiteral("Remark"));
+    const auto note = Model->CreateNewObject(modelobjtest::kNoteType, QStringLiteral("Remark"));
     const auto classDef = com::Query<IQuilAOExt>(note)->GetClassDef();
     EXPECT_EQ(com::Query<IQuilAO>(note)->GetScriptClassName(), QStringLiteral("MONoteMD"));
     auto* model = dynamic_cast<TModelBaseClassDef*>(classDef.get());
@@ -146,7 +149,7 @@ TEST_F(ModelGenerableObjectTest, TheClassDefinitionKeepsTheModelDefinitionOfTheR
     EXPECT_EQ(model->GetModelDefinition().get(), static_cast<IModelDef*>(definition.get()));
     EXPECT_EQ(com::Identity(com::Query<IBaseTemplateModelClassDef>(classDef)->GetModelDef().get()),
               com::Identity(definition.get()));
-    EXPECT_EQ(classDef->GetObjectType(), kNoteType);
+    EXPECT_EQ(classDef->GetObjectType(), modelobjtest::kNoteType);
 }
 
 // --- naming-convention data and verification state ---
@@ -154,7 +157,7 @@ TEST_F(ModelGenerableObjectTest, TheClassDefinitionKeepsTheModelDefinitionOfTheR
 TEST_F(ModelGenerableObjectTest, OnlyObjectsWithNamingConventionsShowAndStoreTheirData)
 {
     const auto entity = NewEntity(QStringLiteral("Customer"));
-    const auto note = Model->CreateNewObject(kNoteType, QStringLiteral("Remark"));
+    const auto note = Model->CreateNewObject(modelobjtest::kNoteType, QStringLiteral("Remark"));
     EXPECT_TRUE(com::Query<INamingConventionSupport>(entity));
     EXPECT_TRUE(com::Query<ICaptionSupport>(entity));
     EXPECT_FALSE(com::Query<INamingConventionSupport>(note));
@@ -231,7 +234,7 @@ TEST_F(ModelGenerableObjectTest, EmptyingTheNameClearsTheOffsetButNotTheLength)
 
 TEST_F(ModelGenerableObjectTest, AnObjectWithoutCaptionsKeepsNoCaption)
 {
-    const auto note = Model->CreateNewObject(kNoteType, QStringLiteral("Remark"));
+    const auto note = Model->CreateNewObject(modelobjtest::kNoteType, QStringLiteral("Remark"));
     TModelGenerableObject* object = Generable(note.get());
     EXPECT_FALSE(object->SupportsCaptionNC());
     object->SetCaption(QStringLiteral("Hint"));
@@ -312,7 +315,7 @@ TEST_F(ModelGenerableObjectTest, DefaultNamesComeThroughTheCaptionWhereThereIsOn
     EXPECT_EQ(Generable(entity.get())->GetCaption(), QStringLiteral("Entity1"));
 
     // Without captions the base names the object.
-    const auto note = Model->CreateNewObject(kNoteType, QString());
+    const auto note = Model->CreateNewObject(modelobjtest::kNoteType, QString());
     EXPECT_EQ(note->GetName(), QStringLiteral("Note1"));
     EXPECT_EQ(Generable(note.get())->GetCaption(), QString());
 

@@ -43,8 +43,11 @@ public:
 
 class TRTNoteLineLink : public TLinkObject {
 public:
-    TRTNoteLineLink(IQuilBase* owner, const QByteArray& name) : TLinkObject(owner, name) { ++LiveObjects(); }
-    ~TRTNoteLineLink() override { --LiveObjects(); }
+    TRTNoteLineLink(IQuilBase* owner, const QByteArray& name) : TLinkObject(owner, name)
+    {
+        ++modelroottest::LiveObjects();
+    }
+    ~TRTNoteLineLink() override { --modelroottest::LiveObjects(); }
     std::int32_t GetObjectType() override { return ModelObjectType::NoteLine; }
     QString GetObjectTypeName() override { return QStringLiteral("Note Line"); }
     void AbstractProcedure() override {}

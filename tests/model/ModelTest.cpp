@@ -421,37 +421,37 @@ TEST_F(ModelRootTest, NamingConventionFile)
 
 namespace {
 
-struct Posted {
+struct ModelPosted {
     std::uint32_t Message;
     std::uintptr_t WParam;
     IModel* Model;
 };
-std::vector<Posted> gPosted;
-void RecordPost(std::uint32_t message, std::uintptr_t wParam, IModel* model)
+std::vector<ModelPosted> gModelPosted;
+void ModelRecordPost(std::uint32_t message, std::uintptr_t wParam, IModel* model)
 {
-    gPosted.push_back({message, wParam, model});
+    gModelPosted.push_back({message, wParam, model});
 }
 
 } // namespace
 
 TEST_F(ModelRootTest, RefreshPostsWindowMessages)
 {
-    gPosted.clear();
-    ModelServices().PostToMainWindow = &RecordPost;
+    gModelPosted.clear();
+    ModelServices().PostToMainWindow = &ModelRecordPost;
     const auto model = NewModel();
     model->RefreshModel();
     const GUID workSpace = com::Guid("{6A000000-0000-0000-0000-0000000000AA}");
     model->RefreshWorkspace(workSpace);
     model->RefreshAllWorkspaces();
-    ASSERT_EQ(gPosted.size(), 3u);
-    EXPECT_EQ(gPosted[0].Message, 1151u);
-    EXPECT_EQ(gPosted[0].WParam, 0u);
-    EXPECT_EQ(gPosted[0].Model, static_cast<IModel*>(model.get()));
-    EXPECT_EQ(gPosted[1].Message, 1147u);
-    EXPECT_EQ(gPosted[2].Message, 1147u);
+    ASSERT_EQ(gModelPosted.size(), 3u);
+    EXPECT_EQ(gModelPosted[0].Message, 1151u);
+    EXPECT_EQ(gModelPosted[0].WParam, 0u);
+    EXPECT_EQ(gModelPosted[0].Model, static_cast<IModel*>(model.get()));
+    EXPECT_EQ(gModelPosted[1].Message, 1147u);
+    EXPECT_EQ(gModelPosted[2].Message, 1147u);
     // The receiver owns the copies.
-    const auto* first = reinterpret_cast<const GUID*>(gPosted[1].WParam);
-    const auto* second = reinterpret_cast<const GUID*>(gPosted[2].WParam);
+    const auto* first = reinterpret_cast<const GUID*>(gModelPosted[1].WParam);
+    const auto* second = reinterpret_cast<const GUID*>(gModelPosted[2].WParam);
     EXPECT_EQ(*first, workSpace);
     EXPECT_EQ(*second, com::NullGuid);
     delete first;
@@ -549,10 +549,13 @@ TEST_F(ModelRootTest, ChangedCategoryRefreshesTheCategoriesObject)
 
 namespace {
 
-class TRTNoteLineLink : public TLinkObject {
+class TModelRTNoteLineLink : public TLinkObject {
 public:
-    TRTNoteLineLink(IQuilBase* owner, const QByteArray& name) : TLinkObject(owner, name) { ++LiveObjects(); }
-    ~TRTNoteLineLink() override { --LiveObjects(); }
+    TModelRTNoteLineLink(IQuilBase* owner, const QByteArray& name) : TLinkObject(owner, name)
+    {
+        ++modelroottest::LiveObjects();
+    }
+    ~TModelRTNoteLineLink() override { --modelroottest::LiveObjects(); }
     std::int32_t GetObjectType() override { return ModelObjectType::NoteLine; }
     QString GetObjectTypeName() override { return QStringLiteral("Note Line"); }
     void AbstractProcedure() override {}
@@ -561,7 +564,7 @@ public:
 
 const TBaseClass* LinkNoteLines(std::int32_t type)
 {
-    if (type == ModelObjectType::NoteLine) return &BaseClassOf<TRTNoteLineLink>();
+    if (type == ModelObjectType::NoteLine) return &BaseClassOf<TModelRTNoteLineLink>();
     if (type == ModelObjectType::Note) return &BaseClassOf<TRTNote>();
     return nullptr;
 }

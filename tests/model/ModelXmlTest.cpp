@@ -32,7 +32,7 @@ using namespace modelroottest;
 namespace {
 
 constexpr std::int32_t kPhysicalModelType = 2001;
-const GUID kModelId = com::Guid("{6A000000-0000-0000-0000-0000000000AA}");
+const GUID kModelXmlModelId = com::Guid("{6A000000-0000-0000-0000-0000000000AA}");
 
 // A model as the loading creates it: on its definition, but without the default objects of new
 // models (the file brings its own).
@@ -92,7 +92,7 @@ protected:
     bool OffersCaptionNC() const override { return true; }
 };
 
-QString ReadText(const QString& fileName)
+QString ModelXmlReadText(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return QString();
@@ -162,7 +162,7 @@ protected:
     com::Ptr<TRTModel> SimpleModel(const QString& name = QStringLiteral("Sales"))
     {
         auto model = NewModel();
-        model->SetId(kModelId);
+        model->SetId(kModelXmlModelId);
         model->SetName(name);
         return model;
     }
@@ -186,7 +186,7 @@ protected:
         EXPECT_TRUE(SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(model), fileName));
         const auto lint = testsupport::XmlLint(fileName);
         EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
-        return ReadText(fileName);
+        return ModelXmlReadText(fileName);
     }
 
     // The fixture releases the loaded model.
@@ -267,7 +267,7 @@ TEST_F(ModelXmlTest, SaveLoadSaveGivesTheSameText)
         TRTModel* loaded = Load(PathOf(QStringLiteral("first.zxl")));
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->GetName(), QStringLiteral("Round & <trip>"));
-        EXPECT_EQ(loaded->GetId(), kModelId);
+        EXPECT_EQ(loaded->GetId(), kModelXmlModelId);
         EXPECT_EQ(loaded->GetModelDef().get(), static_cast<IModelDef*>(Def.get()));
         const QString second = Save(loaded, QStringLiteral("second.zxl"));
         EXPECT_EQ(first.toStdString(), second.toStdString()) << "formatted " << formatted;
@@ -408,7 +408,7 @@ TEST_F(ModelXmlTest, ReadOnlyFileIsNotOverwritten)
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     EXPECT_FALSE(SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(model.get()), fileName));
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(ReadText(fileName), QStringLiteral("old"));
+    EXPECT_EQ(ModelXmlReadText(fileName), QStringLiteral("old"));
     ASSERT_EQ(Ui->Asked().size(), 1u);
     EXPECT_TRUE(Ui->Asked()[0].text.contains(QLatin1String("File is read only.")));
 }
@@ -432,7 +432,7 @@ TEST_F(ModelXmlTest, NewerModelVersionAsksAndNoLeavesNoModel)
 {
     const auto model = SimpleModel();
     Save(model.get(), QStringLiteral("base.zxp"));
-    const QString base = ReadText(PathOf(QStringLiteral("base.zxp")));
+    const QString base = ModelXmlReadText(PathOf(QStringLiteral("base.zxp")));
     const QString fileName = PathOf(QStringLiteral("newer.zxp"));
     for (const char* version : {"14.7", "15.0", "14.6.1"}) {
         QString text = base;
@@ -447,7 +447,7 @@ TEST_F(ModelXmlTest, NewerModelVersionAsksAndNoLeavesNoModel)
             LoadModelXmlFile(nullptr, fileName);
             FAIL() << "opened although declined: " << version;
         } catch (const EAbortLoadingModel& e) {
-            EXPECT_EQ(e.ModelId, kModelId);
+            EXPECT_EQ(e.ModelId, kModelXmlModelId);
         }
         EXPECT_EQ(Created, 0) << "no model may be created before the user agrees";
         const auto questions = Ui->Asked();

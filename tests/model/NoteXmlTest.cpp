@@ -29,7 +29,7 @@ using namespace modelroottest;
 
 namespace {
 
-QString ReadText(const QString& fileName)
+QString NoteXmlReadText(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return QString();
@@ -56,7 +56,7 @@ protected:
         EXPECT_TRUE(SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(model), fileName));
         const auto lint = testsupport::XmlLint(fileName);
         EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
-        return ReadText(fileName);
+        return NoteXmlReadText(fileName);
     }
 };
 

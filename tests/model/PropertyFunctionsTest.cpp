@@ -127,8 +127,8 @@ TEST_F(PropertyFunctionsTest, MissingElementKeepsTheDefaultAndWarns)
 TEST_F(PropertyFunctionsTest, LinkAndUnlinkAListProperty)
 {
     const auto model = NewModel();
-    const auto entity = model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
-    const auto other = model->CreateNewObject(kEntityType, QStringLiteral("Order"));
+    const auto entity = model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
+    const auto other = model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Order"));
     const auto attribute = other->CreateNewObject(kAttributeType, QStringLiteral("Id"));
     auto* base = com::Query<_IQuilBaseInternal>(entity)->AsObject();
     const auto list = base->GetListProperty("Watchers");

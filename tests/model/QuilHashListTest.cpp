@@ -38,7 +38,7 @@ ItemPtr NewItem(const QString& name, GUID parent = com::NullGuid)
     return ItemPtr(new Item(name, parent));
 }
 
-bool Same(IUnknown* a, IUnknown* b)
+bool SameIdentity(IUnknown* a, IUnknown* b)
 {
     return com::Identity(a) == com::Identity(b);
 }
@@ -56,7 +56,7 @@ TEST(QuilHashList, FindsByIdThroughTheIndexAndKeepsItInStep)
     list->Add(b.get());
     list->Add(twin.get());
 
-    EXPECT_TRUE(Same(list->GetById(a->id).get(), a.get())); // the first entered answers
+    EXPECT_TRUE(SameIdentity(list->GetById(a->id).get(), a.get())); // the first entered answers
     EXPECT_EQ(list->GetAllById(a->id)->GetCount(), 2);
     EXPECT_EQ(list->IndexOfId(b->id), 1);
 
@@ -68,7 +68,7 @@ TEST(QuilHashList, FindsByIdThroughTheIndexAndKeepsItInStep)
 
     // Delete and Remove leave the index with the list.
     EXPECT_EQ(list->Remove(a.get()), 0);
-    EXPECT_TRUE(Same(list->GetById(a->id).get(), twin.get()));
+    EXPECT_TRUE(SameIdentity(list->GetById(a->id).get(), twin.get()));
     list->Delete(0);
     EXPECT_FALSE(list->GetById(c->id));
     EXPECT_EQ(list->Remove(c.get()), -1);
@@ -85,7 +85,7 @@ TEST(QuilHashList, AddWithKeyIndexesUnderTheKey)
     const auto a = NewItem("A");
     const GUID key = com::CreateGuid();
     EXPECT_EQ(list->AddWithKey(a.get(), key), 0);
-    EXPECT_TRUE(Same(list->GetById(key).get(), a.get()));
+    EXPECT_TRUE(SameIdentity(list->GetById(key).get(), a.get()));
     EXPECT_FALSE(list->GetById(a->id));
 }
 
@@ -104,7 +104,7 @@ TEST(QuilDoubleHashList, IndexesShapesByTheModelObjectTheyShow)
     EXPECT_EQ(list->GetAllByParentId(entity)->GetCount(), 2);
     EXPECT_EQ(list->GetAllById(entity)->GetCount(), 2); // searches the parent index here
     EXPECT_EQ(list->IndexOfParentId(entity), 0);
-    EXPECT_TRUE(Same(list->GetById(free->id).get(), free.get()));
+    EXPECT_TRUE(SameIdentity(list->GetById(free->id).get(), free.get()));
     EXPECT_EQ(list->GetAllByParentId(com::NullGuid)->GetCount(), 0);
 
     // Replacing a shape moves its parent entry too.
@@ -128,7 +128,7 @@ TEST(QuilWideStringHashList, FindsByNameCaseSensitively)
     const auto list = Create<TQuilWideStringHashList>();
     const auto orders = NewItem("Orders");
     list->Add(orders.get());
-    EXPECT_TRUE(Same(list->FindByKey("Orders").get(), orders.get()));
+    EXPECT_TRUE(SameIdentity(list->FindByKey("Orders").get(), orders.get()));
     EXPECT_FALSE(list->FindByKey("ORDERS"));
     list->Insert(0, NewItem("Lines").get());
     EXPECT_TRUE(list->FindByKey("Lines"));
@@ -149,10 +149,10 @@ TEST(QuilWideStringHashList, RenamedItemsAreRemovedCleanly)
     a->SetName("B"); // now both are named B; only b is indexed under it
     EXPECT_NO_THROW(list->Remove(a.get()));
     EXPECT_FALSE(list->FindByKey("A"));
-    EXPECT_TRUE(Same(list->FindByKey("B").get(), b.get()));
+    EXPECT_TRUE(SameIdentity(list->FindByKey("B").get(), b.get()));
     b->SetName("C");
     EXPECT_NO_THROW(list->Put(0, a.get()));
-    EXPECT_TRUE(Same(list->FindByKey("B").get(), a.get()));
+    EXPECT_TRUE(SameIdentity(list->FindByKey("B").get(), a.get()));
     EXPECT_EQ(list->GetCount(), 1);
 }
 
@@ -174,7 +174,7 @@ TEST(QuilListOfLists, FindsAListByItsExactName)
     const auto entities = Create<TQuilNamedObjectList>();
     entities->SetName("Entities");
     lists->Add(entities.get());
-    EXPECT_TRUE(Same(lists->FindList("Entities").get(), entities.get()));
+    EXPECT_TRUE(SameIdentity(lists->FindList("Entities").get(), entities.get()));
     EXPECT_FALSE(lists->FindList("entities"));
     EXPECT_FALSE(lists->FindList("Other"));
 }

@@ -19,6 +19,7 @@
 #include "scripting/QuilAOProperty.h"
 #include "tests/scripting/ScriptCall.h"
 #include "tests/support/MemberTables.h"
+#include "tests/support/QtPrinters.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -35,13 +36,6 @@
 using namespace modeltest;
 using namespace scriptcall;
 using namespace testsupport;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QPoint& point, std::ostream* os)
-{
-    *os << "(" << point.x() << ", " << point.y() << ")";
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -129,7 +123,8 @@ protected:
         shape->SetShapeTop(rect.Top);
         shape->SetWidth(rect.Width);
         shape->SetHeight(rect.Height);
-        if (!shownName.isEmpty()) shape->SetParentBase(Model->CreateNewObject(kEntityType, shownName).get());
+        if (!shownName.isEmpty())
+            shape->SetParentBase(Model->CreateNewObject(modeltest::kEntityType, shownName).get());
         Made.push_back(shape.get());
         return shape;
     }
@@ -458,7 +453,7 @@ TEST_F(WorkSpaceLineTest, EndShapesMustBeShapesAndNilClearsThem)
     line->AssignWorkSpaceShape2(static_cast<IWorkSpaceShape*>(shape.get()));
     EXPECT_EQ(com::Identity(line->GetWorkSpaceShape1().get()), com::Identity(shape.get()));
 
-    const auto entity = Model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
+    const auto entity = Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
     EXPECT_THROW(line->AssignWorkSpaceShape1(entity.get()), rtl::EIntfCastError);
     EXPECT_THROW(line->AssignWorkSpaceShape2(entity.get()), rtl::EIntfCastError);
     EXPECT_EQ(com::Identity(line->GetWorkSpaceShape1().get()), com::Identity(shape.get()));
@@ -474,7 +469,7 @@ TEST_F(WorkSpaceLineTest, RemovingALineDetachesItFromBothShapesInOneUndoStep)
     const auto shape1 = NewShape({0, 0, 100, 100}, QStringLiteral("Customer"));
     const auto shape2 = NewShape({300, 0, 100, 100}, QStringLiteral("Order"));
     const auto line = NewLinkedLine(shape1.get(), shape2.get(), {{100, 50}, {300, 50}});
-    line->SetParentBase(Model->CreateNewObject(kEntityType, QStringLiteral("Places")).get());
+    line->SetParentBase(Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Places")).get());
     ASSERT_TRUE(HoldsLine(*shape1, *line));
     History->Calls.clear();
 
@@ -545,7 +540,7 @@ TEST_F(WorkSpaceLineTest, CopyingTakesThePointsAndTheEndShapes)
     // Copying does not link the copy into the shapes' line lists.
     EXPECT_FALSE(HoldsLine(*shape1, *copy));
 
-    const auto entity = Model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
+    const auto entity = Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
     EXPECT_THROW(copy->CopyAllProperties(entity.get()), rtl::EIntfCastError);
 }
 
@@ -576,7 +571,7 @@ TEST_F(WorkSpaceLineTest, AfterACopyThePointsMoveAsFarAsTheFirstEndShapeMoved)
 // ---- storing the points ------------------------------------------------------------------------------
 
 // Records the calls as text.
-class TRecordingSerializer : public com::Object<IQuilSerializer> {
+class TWorkSpaceLineRecordingSerializer : public com::Object<IQuilSerializer> {
 public:
     void BeginElement(const QString& name) override { Calls << "<" + name; }
     void EndElement() override { Calls << ">"; }
@@ -612,7 +607,7 @@ TEST_F(WorkSpaceLineTest, SavingWritesOnePointSectionPerPointInsidePoints)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const auto line = NewLine(c.In);
-        const com::Ptr<TRecordingSerializer> serializer(new TRecordingSerializer);
+        const com::Ptr<TWorkSpaceLineRecordingSerializer> serializer(new TWorkSpaceLineRecordingSerializer);
         line->SaveExtraData(static_cast<IQuilSerializer*>(serializer.get()));
         EXPECT_EQ(serializer->Calls, c.Expected);
     }
@@ -732,7 +727,7 @@ TEST_F(WorkSpaceLineTest, TheNameIsThatOfTheShownObject)
 {
     const auto line = NewLine();
     EXPECT_EQ(line->GetName(), QString());
-    line->SetParentBase(Model->CreateNewObject(kEntityType, QStringLiteral("Places")).get());
+    line->SetParentBase(Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Places")).get());
     EXPECT_EQ(line->GetName(), QStringLiteral("Places"));
 }
 
@@ -867,7 +862,7 @@ TEST_F(WorkSpaceLineTest, ScriptsSetEndShapesWithoutLinkingAndOnlyShapesAreTaken
               com::Identity(shape.get()));
     EXPECT_EQ(shape->GetLineList()->GetCount(), 0);
 
-    const auto entity = Model->CreateNewObject(kEntityType, QStringLiteral("Customer"));
+    const auto entity = Model->CreateNewObject(modeltest::kEntityType, QStringLiteral("Customer"));
     IDispatch* entityObject = com::Query<IDispatch>(entity.get()).get();
     const Outcome wrong = Put(object, QStringLiteral("WorkSpaceShape2"), VARIANT::Dispatch(entityObject));
     EXPECT_NE(wrong.Code, S_OK);

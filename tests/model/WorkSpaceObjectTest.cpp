@@ -107,7 +107,7 @@ void ExpectFormat(TWorkSpaceShape& shape, const Defaults& d)
     EXPECT_EQ(f.RecalculateSize, d.RecalculateSize);
 }
 
-com::Ptr<IQuilAOProperty> PropertyOf(TBase& object, const QString& name)
+com::Ptr<IQuilAOProperty> WorkSpaceObjectPropertyOf(TBase& object, const QString& name)
 {
     const auto list = object.GetClassDef()->GetMemberList();
     for (int i = 0; i < list->GetCount(); ++i) {
@@ -166,7 +166,7 @@ TEST_F(WorkSpaceObjectTest, AttachingRecordsTheIdAndDetachingClearsIt)
     EXPECT_EQ(object->GetParentBase().get(), entity.get());
     EXPECT_EQ(object->GetParentBaseId(), entity->GetId());
     EXPECT_EQ(object->GetStoredParentBaseId(), entity->GetId());
-    EXPECT_EQ(object->GetParentBaseObjectType(), kEntityType);
+    EXPECT_EQ(object->GetParentBaseObjectType(), wstest::kEntityType);
 
     object->SetParentBase(nullptr);
     EXPECT_FALSE(object->GetParentBase());
@@ -530,7 +530,7 @@ TEST_F(WorkSpaceObjectTest, FontSizeInPointsAndFontHeightInTenthsOfAMillimetre)
 // ---- script members
 // ------------------------------------------------------------------------------------------
 
-struct MemberRow {
+struct WorkSpaceObjectMemberRow {
     const char* Name;
     const char* Guid;
     std::uint8_t Type;
@@ -541,7 +541,7 @@ struct MemberRow {
 };
 
 // The rows, in registration order, from the member named like the first row on.
-void ExpectMembers(TBase& object, const std::vector<MemberRow>& expected)
+void WorkSpaceObjectExpectMembers(TBase& object, const std::vector<WorkSpaceObjectMemberRow>& expected)
 {
     const auto list = object.GetClassDef()->GetMemberList();
     int first = 0;
@@ -564,10 +564,10 @@ void ExpectMembers(TBase& object, const std::vector<MemberRow>& expected)
     }
 }
 
-const std::vector<MemberRow>& ObjectMembers()
+const std::vector<WorkSpaceObjectMemberRow>& ObjectMembers()
 {
     using namespace QuilAOType;
-    static const std::vector<MemberRow> rows = {
+    static const std::vector<WorkSpaceObjectMemberRow> rows = {
         {"ParentBaseID",
          "{2E92CA81-D86D-4594-B828-67EDE6E10AB5}",
          String,
@@ -608,7 +608,7 @@ TEST_F(WorkSpaceObjectTest, DiagramObjectMembersUnderTheirClassCaption)
     const auto object = NewProbeObject();
     EXPECT_EQ(object->GetClassDef()->GetName(), QStringLiteral("WorkSpaceObject"));
     EXPECT_EQ(object->GetClassDef()->GetFactoryName(), QStringLiteral("TWorkSpaceObjectFactory"));
-    ExpectMembers(*object, ObjectMembers());
+    WorkSpaceObjectExpectMembers(*object, ObjectMembers());
     const auto list = object->GetClassDef()->GetMemberList();
     EXPECT_EQ(com::Query<IQuilAOMember>(list->Get(list->GetCount() - 1))->GetName(),
               QStringLiteral("ParentBase"));
@@ -620,8 +620,8 @@ TEST_F(WorkSpaceObjectTest, ShapeMembersFollowThoseOfDiagramObjectsUnderTheShape
     const auto shape = NewProbeShape();
     EXPECT_EQ(shape->GetClassDef()->GetName(), QStringLiteral("WorkSpaceShape"));
     EXPECT_EQ(shape->GetClassDef()->GetFactoryName(), QStringLiteral("Shape Shortcut"));
-    std::vector<MemberRow> rows = ObjectMembers();
-    const std::vector<MemberRow> own = {
+    std::vector<WorkSpaceObjectMemberRow> rows = ObjectMembers();
+    const std::vector<WorkSpaceObjectMemberRow> own = {
         {"Top", "{193E53DA-5A2A-4A13-AFA9-5A68C3009B49}", Integer, false, "", "Top", {1, 43}},
         {"Left", "{5868CA41-2D7E-4F46-83AD-B74421FEBDFA}", Integer, false, "", "Left", {1, 43}},
         {"z", "{46B4221A-F627-40B5-B074-6C6BBE406788}", Integer, false, "", "z", {1}},
@@ -657,7 +657,7 @@ TEST_F(WorkSpaceObjectTest, ShapeMembersFollowThoseOfDiagramObjectsUnderTheShape
         {"LineList", "{ED132CFB-DC29-4622-99BF-9604B5F0F06E}", Dispatch, true, "", "Line List", {1, 2, 4}},
     };
     rows.insert(rows.end(), own.begin(), own.end());
-    ExpectMembers(*shape, rows);
+    WorkSpaceObjectExpectMembers(*shape, rows);
 }
 
 TEST_F(WorkSpaceObjectTest, ParentBaseIdReadsRegistryTextAndRejectsOtherText)
@@ -760,7 +760,8 @@ TEST_F(WorkSpaceObjectTest, AMemberCalledForAnotherClassRaisesTheInvalidCast)
     for (const char* name : {"PenWidth", "ParentBaseID", "Left", "LineList"}) {
         SCOPED_TRACE(name);
         const auto getter =
-            com::Query<_IQuilAOProperty>(PropertyOf(*shape, QString::fromLatin1(name)))->GetGetter();
+            com::Query<_IQuilAOProperty>(WorkSpaceObjectPropertyOf(*shape, QString::fromLatin1(name)))
+                ->GetGetter();
         ASSERT_NE(getter, nullptr);
         QuilAOVariant value;
         EXPECT_THROW(getter(nullptr, entity->AsObject(), value), EInvalidCast);

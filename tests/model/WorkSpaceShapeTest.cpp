@@ -10,6 +10,7 @@
 #include "platform/com/Guid.h"
 #include "platform/rtl/Exception.h"
 #include "tests/support/NullCopyManager.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@
 #include <vector>
 
 using namespace wstest;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QPoint& point, std::ostream* os)
-{
-    *os << "(" << point.x() << ", " << point.y() << ")";
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -43,7 +37,7 @@ public:
     std::vector<std::uint8_t> Kinds;
 };
 
-struct Rect {
+struct WorkSpaceShapeRect {
     std::int32_t Left, Top, Width, Height;
 };
 
@@ -77,13 +71,13 @@ protected:
         WorkSpaceTest::TearDown();
     }
 
-    com::Ptr<IWorkSpaceShape> NewShape(const Rect& r, IQuilBase* shown = nullptr)
+    com::Ptr<IWorkSpaceShape> NewShape(const WorkSpaceShapeRect& r, IQuilBase* shown = nullptr)
     {
         auto shape = Space->NewWorkSpaceShape(kShapeType, shown);
         Place(shape.get(), r);
         return shape;
     }
-    static void Place(IWorkSpaceShape* shape, const Rect& r)
+    static void Place(IWorkSpaceShape* shape, const WorkSpaceShapeRect& r)
     {
         shape->SetShapeLeft(r.Left);
         shape->SetShapeTop(r.Top);
@@ -119,7 +113,7 @@ protected:
 TEST_F(WorkSpaceShapeTest, BoundsAndSmallestPosition)
 {
     struct Case {
-        Rect R;
+        WorkSpaceShapeRect R;
         std::int32_t Right, Bottom;
     };
     // Geometry is not validated: negative sizes are used as they are.
@@ -167,7 +161,7 @@ TEST_F(WorkSpaceShapeTest, NestingNeedsAllFourCornersStrictlyInside)
     const auto inner = NewShape({0, 0, 0, 0});
     struct Case {
         const char* Name;
-        Rect R;
+        WorkSpaceShapeRect R;
         bool Inside;
     };
     const std::vector<Case> cases = {

@@ -31,7 +31,7 @@ com::Ptr<IWorkSpaceShape> ShapeOf(TWorkSpace* ws, IQuilBase* object, std::int32_
     return shape;
 }
 
-QStringList NamesOf(IQuilList* list)
+QStringList WorkSpaceNamesOf(IQuilList* list)
 {
     QStringList names;
     for (int i = 0; list && i < list->GetCount(); ++i)
@@ -89,7 +89,7 @@ TEST_F(WorkSpaceTest, NewWorkSpaceTakesTheDefaultsAndTheApplicationGrid)
 TEST_F(WorkSpaceTest, AWorkSpaceOnlyConstructedHasNoShadow)
 {
     const auto model = NewModel();
-    const auto ws = model->CreateNewObjectInternal(kWorkSpaceType, false, false);
+    const auto ws = model->CreateNewObjectInternal(wstest::kWorkSpaceType, false, false);
     EXPECT_FALSE(com::Query<IWorkSpace>(ws)->GetShadow());
 }
 
@@ -144,7 +144,7 @@ TEST_F(WorkSpaceTest, ChildrenAreCreatedAndFiledByType)
         // A common shape whose class the kind leaves to the model layer.
         {WorkSpaceObjectType::ShapeNote, true, 1, 0},
         // Types no workspace knows.
-        {kEntityType, false, 0, 0},
+        {wstest::kEntityType, false, 0, 0},
         {4711, false, 0, 0},
         // The kind's own types.
         {kShapeType, true, 1, 0},
@@ -159,6 +159,24 @@ TEST_F(WorkSpaceTest, ChildrenAreCreatedAndFiledByType)
         EXPECT_EQ(ws->GetShapeCount(), c.Shapes) << c.Type;
         EXPECT_EQ(ws->GetLineCount(), c.Lines) << c.Type;
     }
+}
+
+TEST_F(WorkSpaceTest, ADeletedWorkSpaceComesBackWithItsPageInOneUndoStep)
+{
+    const auto model = NewModel();
+    const auto ws = NewWorkSpace(model.get());
+    const auto history = HistoryOf(model.get());
+    const int steps = history->GetSnapshotCount();
+    const auto page = ws->GetPage();
+    ASSERT_TRUE(page);
+    ws->Delete();
+    EXPECT_FALSE(ws->GetPage());
+    EXPECT_EQ(history->GetSnapshotCount(), steps + 1);
+    history->Undo();
+    ASSERT_TRUE(ws->GetPage());
+    EXPECT_EQ(ws->GetPage()->GetId(), page->GetId());
+    EXPECT_EQ(com::Identity(ws->GetPage()->GetOwner().get()),
+              com::Identity(static_cast<IQuilBase*>(ws.get())));
 }
 
 TEST_F(WorkSpaceTest, ModelTypesMapToTheTypesThatShowThem)
@@ -188,7 +206,7 @@ TEST_F(WorkSpaceTest, ModelTypesMapToTheTypesThatShowThem)
                                                            {1511, 0},
                                                            {1006, 0},
                                                            {0, 0},
-                                                           {kEntityType, kShapeType},
+                                                           {wstest::kEntityType, kShapeType},
                                                            {kLinkType, kLineType}};
     const auto model = NewModel();
     const auto ws = NewWorkSpace(model.get());
@@ -554,7 +572,7 @@ TEST_F(WorkSpaceTest, ACopyHasTheFormatTheShapesAndTheConnectedLinesInOneUndoSte
     ASSERT_EQ(copy->GetLineCount(), 1);
     EXPECT_EQ(copy->GetLine(0)->GetWorkSpaceShape1().get(), copy->GetShape(0).get());
     EXPECT_EQ(copy->GetLine(0)->GetWorkSpaceShape2().get(), copy->GetShape(1).get());
-    EXPECT_EQ(NamesOf(model->GetWorkSpaces().get()), (QStringList{"Main", "Main Copy"}));
+    EXPECT_EQ(WorkSpaceNamesOf(model->GetWorkSpaces().get()), (QStringList{"Main", "Main Copy"}));
     EXPECT_EQ(com::Query<IWorkSpace>(ws->CreateCopy())->GetName(), QStringLiteral("Main Copy"));
     EXPECT_EQ(copy->CreateCopy()->GetName(), QStringLiteral("Main Copy Copy"));
 
@@ -565,7 +583,7 @@ TEST_F(WorkSpaceTest, ACopyHasTheFormatTheShapesAndTheConnectedLinesInOneUndoSte
     history->Undo();
     history->Undo();
     history->Undo();
-    EXPECT_EQ(NamesOf(model->GetWorkSpaces().get()), (QStringList{"Main"}));
+    EXPECT_EQ(WorkSpaceNamesOf(model->GetWorkSpaces().get()), (QStringList{"Main"}));
 }
 
 TEST_F(WorkSpaceTest, AFailedCopyClosesItsUndoStepAndTransaction)
@@ -633,7 +651,7 @@ TEST_F(WorkSpaceTest, RemovingAWorkSpaceRemovesTheDiagramObjectsNoOtherWorkSpace
     ASSERT_EQ(model->GetNoteLines()->GetCount(), 1);
 
     ws1->Remove(ws1.get());
-    EXPECT_EQ(NamesOf(model->GetWorkSpaces().get()), QStringList{"Two"});
+    EXPECT_EQ(WorkSpaceNamesOf(model->GetWorkSpaces().get()), QStringList{"Two"});
     const auto images = model->GetImages();
     ASSERT_EQ(images->GetCount(), 1);
     EXPECT_EQ(images->Get(0)->GetId(), onBoth->GetId());

@@ -6,18 +6,13 @@
 #include "packages/PackageIntf.h"
 
 #include "platform/com/Guid.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "platform/com/Guid.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ using namespace packagetest;
 
 namespace {
 
-QString IdText(int n)
+QString DefinitionItemsIdText(int n)
 {
     return SeriesId('B', n);
 }
@@ -114,11 +115,11 @@ TEST_F(DefinitionItemsTest, StartUpReadsTheSecondPassAndLoadReadsTheRest)
 {
     // Not the root package: start-up reads the root package's contents completely.
     System("Root.zxg", PackageXml("Root", kRootId, {}));
-    System("Platforms.zxg",
-           PackageXml("Platforms", IdText(60),
-                      "<Objects>" + DatabaseTypeXml(kPlatformId, "Platform") +
-                          DefinitionXml(IdText(1), "Platform 10", "Platform Ten", kPlatformId) +
-                          "</Objects>"));
+    System("Platforms.zxg", PackageXml("Platforms", DefinitionItemsIdText(60),
+                                       "<Objects>" + DatabaseTypeXml(kPlatformId, "Platform") +
+                                           DefinitionXml(DefinitionItemsIdText(1), "Platform 10",
+                                                         "Platform Ten", kPlatformId) +
+                                           "</Objects>"));
     manager->LoadPackages();
 
     ASSERT_EQ(manager->GetModelDefs()->GetCount(), 1);
@@ -154,8 +155,9 @@ TEST_F(DefinitionItemsTest, StartUpReadsTheSecondPassAndLoadReadsTheRest)
     def->LoadSettings();
     EXPECT_EQ(g_selectionLoads, 1);
 
-    EXPECT_EQ(com::Identity(FindPackageModelDef(G(IdText(1))).get()), com::Identity(def.get()));
-    EXPECT_FALSE(FindPackageModelDef(G(IdText(99))));
+    EXPECT_EQ(com::Identity(FindPackageModelDef(G(DefinitionItemsIdText(1))).get()),
+              com::Identity(def.get()));
+    EXPECT_FALSE(FindPackageModelDef(G(DefinitionItemsIdText(99))));
     EXPECT_EQ(def->GetKindCaption(), QStringLiteral("Physical Model"));
 }
 
@@ -163,9 +165,10 @@ TEST_F(DefinitionItemsTest, LoadPackagesFromAScriptReadsTheDefinitionsPackage)
 {
     System("Root.zxg", PackageXml("Root", kRootId, {}));
     System("Platforms.zxg",
-           PackageXml("Platforms", IdText(60),
+           PackageXml("Platforms", DefinitionItemsIdText(60),
                       "<Objects>" + DatabaseTypeXml(kPlatformId, "Platform") +
-                          DefinitionXml(IdText(1), "Platform 10", QString(), kPlatformId) + "</Objects>"));
+                          DefinitionXml(DefinitionItemsIdText(1), "Platform 10", QString(), kPlatformId) +
+                          "</Objects>"));
     manager->LoadPackages();
     const auto def = Def("Platform 10");
     ASSERT_TRUE(def);
@@ -177,13 +180,41 @@ TEST_F(DefinitionItemsTest, LoadPackagesFromAScriptReadsTheDefinitionsPackage)
     EXPECT_EQ(g_selectionLoads, 1);
 }
 
+TEST_F(DefinitionItemsTest, EachDefinitionOfAPackageIsReadFromItsOwnElement)
+{
+    // The second definition has no connection type: reading the package's contents must not give it
+    // the first one's.
+    QString second = DefinitionXml(DefinitionItemsIdText(2), "Platform 11", "Platform Eleven", kPlatformId);
+    second.replace(QRegularExpression(QStringLiteral("<ConnectionType>.*</ConnectionType>")), QString());
+    second.replace(QStringLiteral("<Abbrev>P10</Abbrev>"), QStringLiteral("<Abbrev>P11</Abbrev>"));
+    System("Root.zxg", PackageXml("Root", kRootId, {}));
+    System("Platforms.zxg", PackageXml("Platforms", DefinitionItemsIdText(60),
+                                       "<Objects>" + DatabaseTypeXml(kPlatformId, "Platform") +
+                                           DefinitionXml(DefinitionItemsIdText(1), "Platform 10",
+                                                         "Platform Ten", kPlatformId) +
+                                           second + "</Objects>"));
+    manager->LoadPackages();
+    const auto ten = Def("Platform 10");
+    const auto eleven = Def("Platform 11");
+    ASSERT_TRUE(ten && eleven);
+    for (const auto& def : {ten, eleven})
+        def->LoadPackages();
+    EXPECT_EQ(ten->GetCaption(), QStringLiteral("Platform Ten"));
+    EXPECT_EQ(eleven->GetCaption(), QStringLiteral("Platform Eleven"));
+    EXPECT_EQ(eleven->GetAbbrev(), QByteArray("P11"));
+    EXPECT_TRUE(dynamic_cast<TDatabaseDef*>(ten.get())->GetConnectionType());
+    EXPECT_FALSE(dynamic_cast<TDatabaseDef*>(eleven.get())->GetConnectionType());
+    EXPECT_EQ(manager->GetModelDefs()->GetCount(), 2);
+}
+
 TEST_F(DefinitionItemsTest, DatabaseTypeOfAnotherPackageResolvesWithoutMessages)
 {
     System("Root.zxg",
            PackageXml("Root", kRootId,
-                      "<Objects>" + DefinitionXml(IdText(1), "Def", QString(), kPlatformId) + "</Objects>"));
-    System("Types.zxg",
-           PackageXml("Types", IdText(50), "<Objects>" + DatabaseTypeXml(kPlatformId, "P") + "</Objects>"));
+                      "<Objects>" + DefinitionXml(DefinitionItemsIdText(1), "Def", QString(), kPlatformId) +
+                          "</Objects>"));
+    System("Types.zxg", PackageXml("Types", DefinitionItemsIdText(50),
+                                   "<Objects>" + DatabaseTypeXml(kPlatformId, "P") + "</Objects>"));
     manager->LoadPackages();
     const auto def = Def("Def");
     ASSERT_TRUE(def);
@@ -196,10 +227,11 @@ TEST_F(DefinitionItemsTest, DatabaseTypeOfAnotherPackageResolvesWithoutMessages)
 
 TEST_F(DefinitionItemsTest, MissingDatabaseTypeIsReportedOnceOnTheSecondAttempt)
 {
-    const QString missing = IdText(77);
+    const QString missing = DefinitionItemsIdText(77);
     System("Root.zxg",
            PackageXml("Root", kRootId,
-                      "<Objects>" + DefinitionXml(IdText(1), "Orphan", QString(), missing) + "</Objects>"));
+                      "<Objects>" + DefinitionXml(DefinitionItemsIdText(1), "Orphan", QString(), missing) +
+                          "</Objects>"));
     manager->LoadPackages();
     const auto def = Def("Orphan");
     ASSERT_TRUE(def);
@@ -217,12 +249,13 @@ TEST_F(DefinitionItemsTest, MissingDatabaseTypeIsReportedOnceOnTheSecondAttempt)
 
 TEST_F(DefinitionItemsTest, UnresolvedDatabaseTypeIsWrittenBackOnSave)
 {
-    const QString missing = IdText(78);
+    const QString missing = DefinitionItemsIdText(78);
     System("Root.zxg", PackageXml("Root", kRootId, {}));
     testsupport::WriteFile(
         manager->UserFolder + "/My Package.zxg",
         PackageXml("My Package", kUserId,
-                   "<Objects>" + DefinitionXml(IdText(2), "Mine", QString(), missing) + "</Objects>"));
+                   "<Objects>" + DefinitionXml(DefinitionItemsIdText(2), "Mine", QString(), missing) +
+                       "</Objects>"));
     manager->LoadPackages();
     const auto def = Def("Mine");
     ASSERT_TRUE(def);
@@ -413,11 +446,12 @@ TEST(DefinitionMembers, ConnectionTypeSwitchesAreReadOnlyForScripts)
 TEST(ModelDefPlaceholder, AnswersNothing)
 {
     EnsureScripting();
-    const GUID id = G(IdText(5));
+    const GUID id = G(DefinitionItemsIdText(5));
     const auto proxy = CreateModelDefProxy(id);
     const auto def = com::Query<IPackageModelDef>(static_cast<IQuilBase*>(proxy.get()));
     ASSERT_TRUE(def);
-    EXPECT_EQ(proxy->GetName(), QStringLiteral("Unknown Model Definition [") + IdText(5) + "]");
+    EXPECT_EQ(proxy->GetName(),
+              QStringLiteral("Unknown Model Definition [") + DefinitionItemsIdText(5) + "]");
     EXPECT_EQ(def->GetId(), id);
     EXPECT_TRUE(def->IsPlaceholder());
     EXPECT_FALSE(def->IsLoaded());

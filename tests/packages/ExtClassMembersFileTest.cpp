@@ -27,7 +27,7 @@ using namespace packagetest;
 
 namespace {
 
-QString IdText(int n)
+QString ExtClassMembersFileIdText(int n)
 {
     return SeriesId('F', n);
 }
@@ -68,7 +68,7 @@ QString ParamXml(int kind, int id, const QString& name, const QString& type)
     return QStringLiteral(R"(<ParamDef ObjectType="%1" QuilAOName="ParamDef"><Name>%2</Name><Id>%3</Id>)"
                           R"(<DataType>%4</DataType></ParamDef>)")
         .arg(kind)
-        .arg(name, IdText(id), type);
+        .arg(name, ExtClassMembersFileIdText(id), type);
 }
 
 // A property, a property with script accessors, a function and a procedure.
@@ -83,14 +83,16 @@ QString MembersXml()
                           R"(<ExternalFunction ObjectType="403" QuilAOName="ExternalFunction"><Id>%5</Id>)"
                           R"(<Name>Describe</Name><Parameters>%6%7</Parameters><Method>%8</Method>)"
                           R"(<Result>%9</Result></ExternalFunction>)")
-               .arg(IdText(11), IdText(12), SourceXml(405, "Labels.GetLabel"),
-                    SourceXml(406, "Labels.SetLabel"), IdText(13), ParamXml(410, 14, "Style", "String"),
+               .arg(ExtClassMembersFileIdText(11), ExtClassMembersFileIdText(12),
+                    SourceXml(405, "Labels.GetLabel"), SourceXml(406, "Labels.SetLabel"),
+                    ExtClassMembersFileIdText(13), ParamXml(410, 14, "Style", "String"),
                     ParamXml(410, 15, "Depth", "Integer"), SourceXml(407, "Gadgets.Describe"),
                     ParamXml(411, 16, "Result", "WideString")) +
            QStringLiteral(R"(<ExternalProcedure ObjectType="402" QuilAOName="ExternalProcedure"><Id>%1</Id>)"
                           R"(<Name>Refresh</Name><Parameters>%2</Parameters><Method>%3</Method>)"
                           R"(</ExternalProcedure>)")
-               .arg(IdText(17), ParamXml(410, 18, "Force", "Boolean"), SourceXml(407, "Gadgets.Refresh"));
+               .arg(ExtClassMembersFileIdText(17), ParamXml(410, 18, "Force", "Boolean"),
+                    SourceXml(407, "Gadgets.Refresh"));
 }
 
 QString ClassXml(const QString& members)
@@ -99,7 +101,7 @@ QString ClassXml(const QString& members)
                R"(<ExtQuilAOClassDefs><ExternalClass ObjectType="103" QuilAOName="ExternalClass">)"
                R"(<Id>%1</Id><Name>Gadget</Name><ParentFactoryName>ExtMemberTarget</ParentFactoryName>)"
                R"(<Members>%2</Members></ExternalClass></ExtQuilAOClassDefs>)")
-        .arg(IdText(1), members);
+        .arg(ExtClassMembersFileIdText(1), members);
 }
 
 QString SourceText(IExternalSource* source)
@@ -211,7 +213,8 @@ protected:
 
     TExtQuilAOClassDef* Gadget()
     {
-        const auto found = com::Query<IQuilBase>(manager->GetExtQuilAOClassDefs()->GetById(G(IdText(1))));
+        const auto found =
+            com::Query<IQuilBase>(manager->GetExtQuilAOClassDefs()->GetById(G(ExtClassMembersFileIdText(1))));
         return found ? dynamic_cast<TExtQuilAOClassDef*>(found->AsObject()) : nullptr;
     }
 
@@ -237,14 +240,15 @@ protected:
 };
 
 const QStringList kExpected = {
-    "6 Rating " + IdText(11) + " in My Package 'Star rating' Integer [1,43] get - set -",
-    "6 Label " + IdText(12) +
+    "6 Rating " + ExtClassMembersFileIdText(11) + " in My Package 'Star rating' Integer [1,43] get - set -",
+    "6 Label " + ExtClassMembersFileIdText(12) +
         " in My Package 'Label' WideString [] get JScript Labels.GetLabel set JScript "
         "Labels.SetLabel",
-    "4 Describe " + IdText(13) +
+    "4 Describe " + ExtClassMembersFileIdText(13) +
         " in My Package (Style:String,Depth:Integer) body JScript Gadgets.Describe -> "
         "WideString",
-    "5 Refresh " + IdText(17) + " in My Package (Force:Boolean) body JScript Gadgets.Refresh",
+    "5 Refresh " + ExtClassMembersFileIdText(17) +
+        " in My Package (Force:Boolean) body JScript Gadgets.Refresh",
 };
 
 TEST_F(ExtClassMembersFile, MembersOfTheFileReachALiveScriptingClass)

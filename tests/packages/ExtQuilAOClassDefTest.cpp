@@ -27,7 +27,7 @@ using namespace packagetest;
 
 namespace {
 
-QString IdText(int n)
+QString ExtQuilAOClassDefIdText(int n)
 {
     return SeriesId('E', n);
 }
@@ -68,7 +68,7 @@ QString ClassXml(int id, const QString& name, const QString& parent)
                           R"(<Name>%2</Name><ParentFactoryName>%3</ParentFactoryName>)"
                           R"(<DefaultName>%2 object</DefaultName><ParentClassType>7</ParentClassType>)"
                           R"(</ExternalClass>)")
-        .arg(IdText(id), name, parent);
+        .arg(ExtQuilAOClassDefIdText(id), name, parent);
 }
 
 // A container of one class with (property, typed value) pairs.
@@ -79,11 +79,11 @@ QString DefaultsXml(int id, const QString& className, const QList<std::pair<QStr
     for (const auto& [property, value] : values)
         inner += QStringLiteral(R"(<DefaultValue ObjectType="113" QuilAOName="DefaultValue"><Id>%1</Id>)"
                                 R"(<Name>%2</Name>%3</DefaultValue>)")
-                     .arg(IdText(id * 10 + ++n), property, value);
+                     .arg(ExtQuilAOClassDefIdText(id * 10 + ++n), property, value);
     return QStringLiteral(
                R"(<ClassDefaultValues ObjectType="112" QuilAOName="ClassDefaultValues"><Id>%1</Id>)"
                R"(<Name>%2</Name><DefaultValues>%3</DefaultValues></ClassDefaultValues>)")
-        .arg(IdText(id), className, inner);
+        .arg(ExtQuilAOClassDefIdText(id), className, inner);
 }
 
 QString Text(const QString& text)
@@ -156,7 +156,7 @@ protected:
     TExtQuilAOClassDef* Definition(int n)
     {
         GUID id;
-        com::TryParseGuid(IdText(n), id);
+        com::TryParseGuid(ExtQuilAOClassDefIdText(n), id);
         const auto found = com::Query<IQuilBase>(manager->GetExtQuilAOClassDefs()->GetById(id));
         return found ? dynamic_cast<TExtQuilAOClassDef*>(found->AsObject()) : nullptr;
     }
@@ -192,7 +192,8 @@ TEST_F(ClassDefinitionFiles, PackageFilesFileTheItemsWithThePackageAndTheManager
             R"(<PartialFormDefs><PartialFormDefinition ObjectType="102" QuilAOName="PartialFormDefinition">)"
             R"(<Id>%4</Id><Name>Extra</Name><FormId>{7E000000-0000-0000-0000-000000000010}</FormId>)"
             R"(</PartialFormDefinition></PartialFormDefs>)")
-            .arg(IdText(5), IdText(6), IdText(7), IdText(8)));
+            .arg(ExtQuilAOClassDefIdText(5), ExtQuilAOClassDefIdText(6), ExtQuilAOClassDefIdText(7),
+                 ExtQuilAOClassDefIdText(8)));
     manager->LoadPackages();
 
     const auto available = manager->FindAvailableOTPs(QStringLiteral("widget"));

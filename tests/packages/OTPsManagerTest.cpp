@@ -116,7 +116,7 @@ struct PackageSpec {
     QString Classes;
 };
 
-QByteArray PackageXml(const QString& name, const QString& id, bool system, const PackageSpec& spec)
+QByteArray OTPsPackageXml(const QString& name, const QString& id, bool system, const PackageSpec& spec)
 {
     QString inner = system ? QStringLiteral("<System>1</System>") : QString();
     if (!spec.Classes.isEmpty()) inner += "<ExtQuilAOClassDefs>" + spec.Classes + "</ExtQuilAOClassDefs>";
@@ -250,14 +250,15 @@ protected:
         ReleaseManager();
         const QString folder = QStringLiteral("otps/%1").arg(++loads);
         manager = StartFolderManager(folder);
-        testsupport::WriteFile(manager->SystemFolder + "/Root.zxg", PackageXml("Root", kRootId, true, root));
+        testsupport::WriteFile(manager->SystemFolder + "/Root.zxg",
+                               OTPsPackageXml("Root", kRootId, true, root));
         testsupport::WriteFile(manager->UserFolder + "/Extra.zxg",
-                               PackageXml("Extra", SeriesId('F', 9001), false, extra));
+                               OTPsPackageXml("Extra", SeriesId('F', 9001), false, extra));
         testsupport::WriteFile(manager->UserFolder + "/My Package.zxg",
-                               PackageXml("My Package", kUserId, false, user));
+                               OTPsPackageXml("My Package", kUserId, false, user));
         if (!late.OTPs.isEmpty() || !late.Classes.isEmpty())
             testsupport::WriteFile(manager->UserFolder + "/Zlate.zxg",
-                                   PackageXml("Late", SeriesId('F', 9002), true, late));
+                                   OTPsPackageXml("Late", SeriesId('F', 9002), true, late));
         manager->LoadPackages();
         const auto packages = manager->GetPackages();
         for (int i = 0; i < packages->GetCount(); ++i)

@@ -14,7 +14,7 @@ using namespace packagetest;
 
 namespace {
 
-QStringList Names(IQuilList* list)
+QStringList PackageCopyManagerNames(IQuilList* list)
 {
     QStringList names;
     for (int i = 0; list && i < list->GetCount(); ++i)
@@ -81,8 +81,9 @@ TEST_F(PackageCopying, TheMainCopyGoesUnderTheDropTargetOrBesideItsOriginal)
     TTestTreeItem* onTarget = CopyOf(script);
     ASSERT_TRUE(onTarget);
     EXPECT_EQ(ParentName(onTarget), QStringLiteral("Target"));
-    EXPECT_EQ(Names(target->GetChildren().get()), QStringList({"Run"}));
-    EXPECT_EQ(Names(tools->GetChildren().get()), QStringList({"Run"})) << "the original stays where it was";
+    EXPECT_EQ(PackageCopyManagerNames(target->GetChildren().get()), QStringList({"Run"}));
+    EXPECT_EQ(PackageCopyManagerNames(tools->GetChildren().get()), QStringList({"Run"}))
+        << "the original stays where it was";
     EXPECT_EQ(tools->GetChildren()->Get(0)->GetId(), script->GetId());
 
     // Without a target item the copy goes beside its original.
@@ -152,7 +153,7 @@ TEST_F(PackageCopying, AMoveHandsTheChildrenThatWereNotCopiedToTheCopy)
     EXPECT_EQ(ParentName(folderCopy), QStringLiteral("Target"));
     EXPECT_EQ(first->GetParent()->GetId(), folderCopy->GetId());
     EXPECT_EQ(second->GetParent()->GetId(), folderCopy->GetId());
-    QStringList children = Names(folderCopy->GetChildren().get());
+    QStringList children = PackageCopyManagerNames(folderCopy->GetChildren().get());
     children.sort();
     EXPECT_EQ(children, QStringList({"First", "Second"}));
     EXPECT_EQ(folder->GetChildren()->GetCount(), 0);
@@ -210,7 +211,7 @@ TEST_F(PackageCopying, ItemsOfAReadWrapperRejoinTheirParents)
     const auto manager = Create<TPackageExternalCopyManager>(Manager.get());
     manager->ConsolidatePackageWrapper(wrapper.get());
     manager->ConsolidatePackageWrapper(wrapper.get());
-    EXPECT_EQ(Names(folder->GetChildren().get()), QStringList({"Run"})) << "taken once";
+    EXPECT_EQ(PackageCopyManagerNames(folder->GetChildren().get()), QStringList({"Run"})) << "taken once";
     EXPECT_EQ(lone->GetParent(), nullptr);
     wrapper->ReleaseTree();
 }

@@ -33,7 +33,7 @@ using namespace packagetest;
 
 namespace {
 
-GUID G(const char* text)
+GUID FileGuid(const char* text)
 {
     GUID id;
     com::TryParseGuid(QString::fromLatin1(text), id);
@@ -43,14 +43,14 @@ GUID G(const char* text)
 const char* const kPackageId = "{6E000000-0000-0000-0000-000000000001}";
 const char* const kBaseId = "{6E000000-0000-0000-0000-000000000002}";
 
-QString Text(IUnknown* item, const char* property)
+QString PackageFileText(IUnknown* item, const char* property)
 {
     QuilAOVariant value;
     com::Query<IQuilAO>(item)->GetPropertyValueByName(QString::fromLatin1(property), value);
     return QuilAOVariantText(value);
 }
 
-QStringList Names(IQuilList* list)
+QStringList PackageFileNames(IQuilList* list)
 {
     QStringList names;
     for (int i = 0; list && i < list->GetCount(); ++i)
@@ -249,9 +249,9 @@ TEST_F(PackageFiles, DontLoadGoesDownToDependentChildrenAndReadOnlyChildrenBlock
     b->GetDependencies()->Add(static_cast<IQuilBase*>(a.get()));
     a->ConsolidateParentsChildren();
     b->ConsolidateParentsChildren();
-    ASSERT_EQ(Names(a->GetDependentChildren().get()), QStringList({"B"}));
-    EXPECT_TRUE(b->DependsOn(G(kBaseId)));
-    EXPECT_FALSE(a->DependsOn(G(kPackageId)));
+    ASSERT_EQ(PackageFileNames(a->GetDependentChildren().get()), QStringList({"B"}));
+    EXPECT_TRUE(b->DependsOn(FileGuid(kBaseId)));
+    EXPECT_FALSE(a->DependsOn(FileGuid(kPackageId)));
 
     EXPECT_TRUE(a->CanChangeDontLoad());
     a->SetDontLoad(true);
@@ -274,8 +274,8 @@ TEST_F(PackageFiles, DependencyCyclesDoNotHangTheWalks)
     b->GetDependencies()->Add(static_cast<IQuilBase*>(a.get()));
     a->ConsolidateParentsChildren();
     b->ConsolidateParentsChildren();
-    EXPECT_FALSE(a->DependsOn(G("{6E000000-0000-0000-0000-0000000000FF}")));
-    EXPECT_TRUE(a->DependsOn(G(kPackageId)));
+    EXPECT_FALSE(a->DependsOn(FileGuid("{6E000000-0000-0000-0000-0000000000FF}")));
+    EXPECT_TRUE(a->DependsOn(FileGuid(kPackageId)));
     a->SetDontLoad(true);
     EXPECT_TRUE(b->GetDontLoad());
     // Each now needs a package that is switched off.
@@ -302,7 +302,7 @@ TEST_F(PackageFiles, KindsAndReadOnlyAnswers)
 TEST_F(PackageFiles, NewScriptNamesContinueAboveTheHighestNumber)
 {
     const auto manager = NewManager();
-    const auto package = NewCompletePackage(manager.get(), QStringLiteral("Names"), kPackageId);
+    const auto package = NewCompletePackage(manager.get(), QStringLiteral("PackageFileNames"), kPackageId);
     EXPECT_EQ(package->GetNewObjectBaseName(kScriptType), QStringLiteral("Script1"));
     NewItem(package.get(), kScriptType, QStringLiteral("Script4"));
     NewItem(package.get(), kScriptType, QStringLiteral("Script7"));
@@ -360,8 +360,8 @@ TEST_F(PackageFiles, WrittenPackageReadsBackStageByStage)
     EXPECT_EQ(types->Get(1), 4003);
     reader->Phase = 4;
     loaded->LoadScripts();
-    EXPECT_EQ(Names(loaded->GetScriptFolders().get()), QStringList({"Inner", "Top"}));
-    EXPECT_EQ(Names(loaded->GetScripts().get()), QStringList({"Main"}));
+    EXPECT_EQ(PackageFileNames(loaded->GetScriptFolders().get()), QStringList({"Top", "Inner"}));
+    EXPECT_EQ(PackageFileNames(loaded->GetScripts().get()), QStringList({"Main"}));
     reader->Phase = 5;
     loaded->ConsolidateReferences();
     // The dependency is not loaded here: a null package stands for it.
@@ -369,7 +369,7 @@ TEST_F(PackageFiles, WrittenPackageReadsBackStageByStage)
     const auto dependency = com::Query<IPackage>(loaded->GetDependencies()->Get(0));
     ASSERT_TRUE(dependency);
     EXPECT_TRUE(dependency->IsNull());
-    EXPECT_EQ(dependency->GetId(), G(kBaseId));
+    EXPECT_EQ(dependency->GetId(), FileGuid(kBaseId));
 
     const size_t before = reader->Sender->Messages.size();
     loaded->LoadFully();
@@ -393,13 +393,44 @@ TEST_F(PackageFiles, WrittenPackageReadsBackStageByStage)
     const auto loadedInner = com::Query<IQuilBase>(loaded->GetScriptFolders()->GetById(inner->GetId()));
     const auto loadedScript = com::Query<IQuilBase>(loaded->GetScripts()->Get(0));
     ASSERT_TRUE(loadedTop && loadedInner && loadedScript);
-    EXPECT_EQ(Names(TreeItemOf(loadedTop.get())->GetChildren().get()), QStringList({"Inner"}));
-    EXPECT_EQ(Names(TreeItemOf(loadedInner.get())->GetChildren().get()), QStringList({"Main"}));
-    EXPECT_EQ(Text(loadedScript.get(), "Category"), QStringLiteral("Generation"));
+    EXPECT_EQ(PackageFileNames(TreeItemOf(loadedTop.get())->GetChildren().get()), QStringList({"Inner"}));
+    EXPECT_EQ(PackageFileNames(TreeItemOf(loadedInner.get())->GetChildren().get()), QStringList({"Main"}));
+    EXPECT_EQ(PackageFileText(loadedScript.get(), "Category"), QStringLiteral("Generation"));
     // The script's own last pass is read on demand.
-    EXPECT_TRUE(Text(loadedScript.get(), "Source").isEmpty());
+    EXPECT_TRUE(PackageFileText(loadedScript.get(), "Source").isEmpty());
     com::Query<IPackageLoadableItem>(loadedScript)->Load();
-    EXPECT_EQ(Text(loadedScript.get(), "Source"), QStringLiteral("function main() {}"));
+    EXPECT_EQ(PackageFileText(loadedScript.get(), "Source"), QStringLiteral("function main() {}"));
+}
+
+TEST_F(PackageFiles, ItemsOfOneKindReadBackInTheirOrderAndSaveBackToTheSameText)
+{
+    const auto manager = NewManager();
+    const auto package = NewCompletePackage(manager.get(), QStringLiteral("Ordered"), kPackageId);
+    const QStringList folders = {"Zeta", "Alpha", "Mid"};
+    const QStringList scripts = {"Second", "First", "Third", "Fourth"};
+    for (const QString& name : folders)
+        NewItem(package.get(), kFolderType, name);
+    for (const QString& name : scripts)
+        NewItem(package.get(), kScriptType, name);
+    ASSERT_TRUE(Saved(package.get()));
+    const QString path = PathOf(QStringLiteral("Ordered.zxg"));
+    const QByteArray written = testsupport::ReadFile(path);
+
+    // Loaded the way the manager does, then saved again: the same lists in the same order, the same text.
+    const auto reader = NewManager();
+    const auto loaded = NewPackage(reader.get(), QStringLiteral("Ordered"), kPackageId);
+    reader->Phase = 2;
+    ASSERT_TRUE(loaded->LoadUpTo(2));
+    reader->Phase = 4;
+    loaded->LoadScripts();
+    EXPECT_EQ(PackageFileNames(loaded->GetScriptFolders().get()), folders);
+    EXPECT_EQ(PackageFileNames(loaded->GetScripts().get()), scripts);
+    reader->Phase = 5;
+    loaded->ConsolidateReferences();
+    loaded->LoadFully();
+    loaded->MarkPackageModified();
+    ASSERT_TRUE(Saved(loaded.get()));
+    EXPECT_EQ(testsupport::ReadFile(path), written);
 }
 
 TEST_F(PackageFiles, UnchangedPackageIsNotWritten)
@@ -623,7 +654,7 @@ TEST_F(PackageFiles, ItemsOfKindsNotBuiltAreLeftOutAndBlockSaving)
     const int before = LogCount();
     package->LoadFully();
     EXPECT_EQ(package->GetLoadState(), 11);
-    EXPECT_EQ(Names(package->GetScriptFolders().get()), QStringList({"F1"}));
+    EXPECT_EQ(PackageFileNames(package->GetScriptFolders().get()), QStringList({"F1"}));
     EXPECT_EQ(package->GetTemplates()->GetCount(), 0);
     EXPECT_TRUE(package->HasSkippedItems());
     ASSERT_GE(LogCount(), before + 1);

@@ -15,7 +15,7 @@ using namespace packagetest;
 
 namespace {
 
-GUID G(const char* text)
+GUID PackageItemG(const char* text)
 {
     GUID id;
     com::TryParseGuid(QString::fromLatin1(text), id);
@@ -26,7 +26,7 @@ const char* const kFolderId = "{7A000000-0000-0000-0000-000000000001}";
 const char* const kScriptId = "{7A000000-0000-0000-0000-000000000002}";
 
 // A folder and a script inside it, as a package file holds them.
-QString PackageXml()
+QString ItemPackageXml()
 {
     return QStringLiteral(R"(<TestPackage ObjectType="106" Version="1.20">
 <Items>
@@ -44,7 +44,7 @@ QString Text(IQuilBase* item, const char* property)
     return QuilAOVariantText(value);
 }
 
-QStringList Names(IQuilList* list)
+QStringList PackageItemNames(IQuilList* list)
 {
     QStringList names;
     for (int i = 0; list && i < list->GetCount(); ++i)
@@ -58,7 +58,8 @@ protected:
     {
         EnsureScripting();
         Manager = Create<TTestPackageManager>();
-        System = Manager->AddPackage(QStringLiteral("System"), G("{7B000000-0000-0000-0000-000000000001}"));
+        System = Manager->AddPackage(QStringLiteral("System"),
+                                     PackageItemG("{7B000000-0000-0000-0000-000000000001}"));
         System->System = true;
         User = Manager->AddPackage(QStringLiteral("My Package"), UserPackageId());
     }
@@ -79,12 +80,12 @@ protected:
     TTestTreeItem* Unread(TTestPackage* package, std::int32_t type, const char* id)
     {
         const auto item = package->CreateNewObjectInternal(type, false, false);
-        item->SetId(G(id));
+        item->SetId(PackageItemG(id));
         return dynamic_cast<TTestTreeItem*>(item->AsObject());
     }
     TTestTreeItem* ItemById(TTestPackage* package, const char* id)
     {
-        const auto item = com::Query<IQuilBase>(package->Items->GetById(G(id)));
+        const auto item = com::Query<IQuilBase>(package->Items->GetById(PackageItemG(id)));
         return item ? dynamic_cast<TTestTreeItem*>(item->AsObject()) : nullptr;
     }
 
@@ -127,7 +128,7 @@ TEST_F(PackageItems, ItemMadeInMemoryIsLoadedFromTheStart)
 
 TEST_F(PackageItems, PassesReadTheirPropertiesThroughTheFormatter)
 {
-    System->Xml = PackageXml();
+    System->Xml = ItemPackageXml();
     System->ReadItems();
     Manager->ConsolidateReferences();
 
@@ -144,7 +145,7 @@ TEST_F(PackageItems, PassesReadTheirPropertiesThroughTheFormatter)
     EXPECT_EQ(script->GetLoadState(), 2);
     EXPECT_FALSE(script->IsLoaded());
     // The children are rebuilt from the parents stored in the file.
-    EXPECT_EQ(Names(folder->GetChildren().get()), QStringList{QStringLiteral("Script1")});
+    EXPECT_EQ(PackageItemNames(folder->GetChildren().get()), QStringList{QStringLiteral("Script1")});
     EXPECT_EQ(script->GetParent()->GetId(), folder->GetId());
 
     ASSERT_TRUE(System->LoadItem(script));
@@ -165,7 +166,7 @@ TEST_F(PackageItems, PassesReadTheirPropertiesThroughTheFormatter)
 
 TEST_F(PackageItems, PackageBeingWrittenMakesEveryStoredPropertyCount)
 {
-    System->Xml = PackageXml();
+    System->Xml = ItemPackageXml();
     System->ReadItems();
     TTestTreeItem* script = ItemById(System, kScriptId);
     ASSERT_TRUE(script);
@@ -184,7 +185,7 @@ TEST_F(PackageItems, PackageBeingWrittenMakesEveryStoredPropertyCount)
 
 TEST_F(PackageItems, LoadReadsTheItemAndAnnouncesIt)
 {
-    System->Xml = PackageXml();
+    System->Xml = ItemPackageXml();
     TTestTreeItem* folder = Unread(System, kFolderType, kFolderId);
     ASSERT_FALSE(folder->IsLoaded());
 
@@ -210,7 +211,7 @@ TEST_F(PackageItems, LoadReadsTheItemAndAnnouncesIt)
 
 TEST_F(PackageItems, ItemMissingFromItsFileStaysUnloadedAndCannotBeCopied)
 {
-    System->Xml = PackageXml();
+    System->Xml = ItemPackageXml();
     TTestTreeItem* gone = Unread(System, kFolderType, "{7A000000-0000-0000-0000-0000000000FF}");
 
     gone->Load();
@@ -326,7 +327,7 @@ TEST_F(PackageItems, SetParentMovesTheItemAndRecordsEveryoneInvolved)
 
     EXPECT_EQ(item->GetParent()->GetId(), to->GetId());
     EXPECT_EQ(from->GetChildren()->GetCount(), 0);
-    EXPECT_EQ(Names(to->GetChildren().get()), QStringList{QStringLiteral("Item")});
+    EXPECT_EQ(PackageItemNames(to->GetChildren().get()), QStringList{QStringLiteral("Item")});
     for (const char* name : {"Modify Item", "Modify From", "Modify To"})
         EXPECT_TRUE(Manager->History->Calls.contains(QString::fromLatin1(name))) << name;
 
@@ -356,9 +357,10 @@ TEST_F(PackageItems, RemovingAFolderTakesItsSubtreeAndLeavesItsSiblings)
 
     folder->Delete();
 
-    EXPECT_EQ(Names(top->GetChildren().get()), QStringList{QStringLiteral("Sibling")});
-    EXPECT_EQ(Names(System->Items.get()), (QStringList{QStringLiteral("Top"), QStringLiteral("Sibling")}));
-    EXPECT_EQ(Names(User->Items.get()), QStringList{QStringLiteral("Stray")});
+    EXPECT_EQ(PackageItemNames(top->GetChildren().get()), QStringList{QStringLiteral("Sibling")});
+    EXPECT_EQ(PackageItemNames(System->Items.get()),
+              (QStringList{QStringLiteral("Top"), QStringLiteral("Sibling")}));
+    EXPECT_EQ(PackageItemNames(User->Items.get()), QStringList{QStringLiteral("Stray")});
     QStringList deletes;
     for (const QString& call : Manager->History->Calls)
         if (call.startsWith(QLatin1String("Delete ")) && !deletes.contains(call)) deletes << call;
@@ -374,9 +376,9 @@ TEST_F(PackageItems, ChildOfASystemFolderGoesIntoTheUserPackage)
 
     ASSERT_TRUE(created);
     EXPECT_EQ(created->GetOwner()->GetId(), UserPackageId());
-    EXPECT_EQ(Names(User->Items.get()), QStringList{QStringLiteral("Mine")});
-    EXPECT_EQ(Names(System->Items.get()), QStringList{QStringLiteral("SystemFolder")});
-    EXPECT_EQ(Names(folder->GetChildren().get()), QStringList{QStringLiteral("Mine")});
+    EXPECT_EQ(PackageItemNames(User->Items.get()), QStringList{QStringLiteral("Mine")});
+    EXPECT_EQ(PackageItemNames(System->Items.get()), QStringList{QStringLiteral("SystemFolder")});
+    EXPECT_EQ(PackageItemNames(folder->GetChildren().get()), QStringList{QStringLiteral("Mine")});
     EXPECT_EQ(TreeItemOf(created.get())->GetParent()->GetId(), folder->GetId());
     EXPECT_EQ(folder->GetNewObjectBaseName(kScriptType), QStringLiteral("My PackageBase"));
 }
@@ -453,8 +455,8 @@ TEST_F(PackageItems, CopyAllPropertiesSharesParentAndChildren)
 
     EXPECT_EQ(copy->GetCaption(), QStringLiteral("Shown"));
     EXPECT_EQ(copy->GetParent()->GetId(), parent->GetId());
-    EXPECT_EQ(Names(parent->GetChildren().get()), QStringList{QStringLiteral("Source")});
-    EXPECT_EQ(Names(copy->GetChildren().get()), QStringList{QStringLiteral("Child")});
+    EXPECT_EQ(PackageItemNames(parent->GetChildren().get()), QStringList{QStringLiteral("Source")});
+    EXPECT_EQ(PackageItemNames(copy->GetChildren().get()), QStringList{QStringLiteral("Child")});
     EXPECT_EQ(com::Identity(copy->GetChildren()->Get(0).get()),
               com::Identity(static_cast<IQuilBase*>(child)));
 }
@@ -490,7 +492,7 @@ TEST_F(PackageItems, AfterCopyMovesChildrenOnlyInTheRightMode)
         ASSERT_EQ(manager->Asked.size(), 1u);
         EXPECT_EQ(manager->Asked.front()->GetId(), source->GetId());
         if (c.moved) {
-            EXPECT_EQ(Names(copy->GetChildren().get()),
+            EXPECT_EQ(PackageItemNames(copy->GetChildren().get()),
                       (QStringList{QStringLiteral("Second"), QStringLiteral("First")}));
             EXPECT_EQ(source->GetChildren()->GetCount(), 0);
             EXPECT_EQ(first->GetParent()->GetId(), copy->GetId());
@@ -516,13 +518,13 @@ TEST_F(PackageItems, ObjectsToCopyListEachChildBeforeItsDescendants)
     a->SetParent(root);
     a1->SetParent(a);
     b->SetParent(root);
-    EXPECT_EQ(Names(root->GetObjectsToCopy().get()),
+    EXPECT_EQ(PackageItemNames(root->GetObjectsToCopy().get()),
               (QStringList{QStringLiteral("A"), QStringLiteral("A1"), QStringLiteral("B")}));
-    EXPECT_EQ(Names(b->GetObjectsToCopy().get()), QStringList());
+    EXPECT_EQ(PackageItemNames(b->GetObjectsToCopy().get()), QStringList());
 
     // A cycle (as a damaged file could make it) lists each item once and ends.
     a1->AddChild(root);
-    EXPECT_EQ(Names(root->GetObjectsToCopy().get()),
+    EXPECT_EQ(PackageItemNames(root->GetObjectsToCopy().get()),
               (QStringList{QStringLiteral("A"), QStringLiteral("A1"), QStringLiteral("B")}));
     a1->RemoveChild(root);
 }

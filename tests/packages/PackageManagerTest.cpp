@@ -26,12 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace packagetest;
 
 namespace {
 
 // Ids of the test packages: {A0000000-0000-0000-0000-0000000000nn}.
-QString IdText(int n)
+QString PackageManagerIdText(int n)
 {
     return SeriesId('A', n);
 }
@@ -435,12 +437,13 @@ TEST_F(PackageManagerTest, LoadsBothFoldersInOrderWithTheUserPackageLastAndRunsT
 {
     System(QStringLiteral("a.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
     System(QStringLiteral("b.zxg"),
-           QStringLiteral("Name=Beta\nId=%1\nDependencies=%2").arg(IdText(2), kRootId));
+           QStringLiteral("Name=Beta\nId=%1\nDependencies=%2").arg(PackageManagerIdText(2), kRootId));
     System(QStringLiteral("c.zxg"),
-           QStringLiteral("Name=Gamma\nId=%1\nExtensions=%2").arg(IdText(3), kRootId));
-    System(QStringLiteral("d.zxg"), QStringLiteral("Name=Delta\nId=%1\nDontLoad=1").arg(IdText(4)));
+           QStringLiteral("Name=Gamma\nId=%1\nExtensions=%2").arg(PackageManagerIdText(3), kRootId));
+    System(QStringLiteral("d.zxg"),
+           QStringLiteral("Name=Delta\nId=%1\nDontLoad=1").arg(PackageManagerIdText(4)));
     MyPackage();
-    User(QStringLiteral("A.zxg"), QStringLiteral("Name=Zeta\nId=%1").arg(IdText(5)));
+    User(QStringLiteral("A.zxg"), QStringLiteral("Name=Zeta\nId=%1").arg(PackageManagerIdText(5)));
 
     manager->LoadPackages();
 
@@ -492,7 +495,7 @@ TEST_F(PackageManagerTest, LoadsBothFoldersInOrderWithTheUserPackageLastAndRunsT
 
 TEST_F(PackageManagerTest, WithoutTheRootPackageLogsAnErrorAndReadsNoBasicContents)
 {
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=Alpha\nId=%1").arg(IdText(1)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=Alpha\nId=%1").arg(PackageManagerIdText(1)));
     MyPackage();
     manager->LoadPackages();
     const auto log = NewLog();
@@ -507,7 +510,8 @@ TEST_F(PackageManagerTest, WithoutTheRootPackageLogsAnErrorAndReadsNoBasicConten
 
 struct CheckCase {
     const char* name;
-    // Files of the system folder: "file|contents" with %1..%9 for IdText(1..9), %R root, %U user.
+    // Files of the system folder: "file|contents" with %1..%9 for PackageManagerIdText(1..9), %R root, %U
+    // user.
     std::vector<const char*> files;
     std::vector<const char*> userExtra; // lines added to My Package
     QStringList disengaged;
@@ -519,7 +523,7 @@ QString Expand(QString text)
 {
     text.replace(QStringLiteral("%R"), kRootId).replace(QStringLiteral("%U"), kUserId);
     for (int n = 9; n >= 1; --n)
-        text.replace(QStringLiteral("%") + QString::number(n), IdText(n));
+        text.replace(QStringLiteral("%") + QString::number(n), PackageManagerIdText(n));
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     return text;
 }
@@ -532,7 +536,7 @@ TEST_F(PackageManagerTest, ChecksTable)
          {},
          {"B"},
          {QStringLiteral("Package 'B' has not been loaded. / Parent package has not been found, Id=") +
-          IdText(9)},
+          PackageManagerIdText(9)},
          true},
         {"dependency switched off",
          {"a.zxg|Name=A\\nId=%1\\nDontLoad=1", "b.zxg|Name=B\\nId=%2\\nDependencies=%1"},
@@ -559,7 +563,7 @@ TEST_F(PackageManagerTest, ChecksTable)
          {},
          {"E"},
          {QStringLiteral("Package 'E' extends nonexisting package. / Extended package with Id =") +
-          IdText(9) + " has not been found."},
+          PackageManagerIdText(9) + " has not been found."},
          true},
         {"multi-platform extension of a missing package: silent, no box",
          {"e.zxg|Name=E\\nId=%5\\nExtensions=%9\\nMultiDBPlatform=1"},
@@ -572,7 +576,7 @@ TEST_F(PackageManagerTest, ChecksTable)
          {"Extensions=%9"},
          {"My Package"},
          {QStringLiteral("User Package extends nonexisting packages. / Extended package with Id =") +
-          IdText(9) + " has not been found."},
+          PackageManagerIdText(9) + " has not been found."},
          true},
         {"chain in any file order ends disengaged",
          {"a.zxg|Name=A\\nId=%1\\nDependencies=%2", "b.zxg|Name=B\\nId=%2\\nDependencies=%3",
@@ -580,7 +584,7 @@ TEST_F(PackageManagerTest, ChecksTable)
          {},
          {"D", "C", "B", "A"},
          {QStringLiteral("Package 'C' has not been loaded. / Parent package has not been found, Id=") +
-              IdText(9),
+              PackageManagerIdText(9),
           "Package 'B' has not been loaded. / Parent package 'C' can't be loaded.",
           "Package 'A' has not been loaded. / Parent package 'B' can't be loaded.",
           "Package 'D' has not been loaded. / Parent package 'A' can't be loaded."},
@@ -682,8 +686,9 @@ TEST_F(PackageManagerTest, CycleSearchStaysFastOnDeepDiamonds)
                 text += QStringLiteral("Dependencies=%1,%2\n").arg(idOf(level - 1, 0), idOf(level - 1, 1));
             System(QStringLiteral("p%1_%2.zxg").arg(level, 3, 10, QLatin1Char('0')).arg(side), text);
         }
-    System(QStringLiteral("top.zxg"), QStringLiteral("Name=Top\nId=%1\nDependencies=%2,%3")
-                                          .arg(IdText(7), idOf(kLevels - 1, 0), idOf(kLevels - 1, 1)));
+    System(QStringLiteral("top.zxg"),
+           QStringLiteral("Name=Top\nId=%1\nDependencies=%2,%3")
+               .arg(PackageManagerIdText(7), idOf(kLevels - 1, 0), idOf(kLevels - 1, 1)));
     MyPackage();
     QElapsedTimer timer;
     timer.start();
@@ -702,11 +707,12 @@ TEST_F(PackageManagerTest, CycleSearchStaysFastOnDeepDiamonds)
             QString text = QStringLiteral("Name=L%1S%2\nId=%3\n").arg(level).arg(side).arg(idOf(level, side));
             if (level > 0)
                 text += QStringLiteral("Dependencies=%1,%2\n").arg(idOf(level - 1, 0), idOf(level - 1, 1));
-            if (level == 0 && side == 0) text += QStringLiteral("Dependencies=%1\n").arg(IdText(7));
+            if (level == 0 && side == 0)
+                text += QStringLiteral("Dependencies=%1\n").arg(PackageManagerIdText(7));
             System(QStringLiteral("p%1_%2.zxg").arg(level, 3, 10, QLatin1Char('0')).arg(side), text);
         }
-    System(QStringLiteral("top.zxg"),
-           QStringLiteral("Name=Top\nId=%1\nDependencies=%2").arg(IdText(7), idOf(kLevels - 1, 1)));
+    System(QStringLiteral("top.zxg"), QStringLiteral("Name=Top\nId=%1\nDependencies=%2")
+                                          .arg(PackageManagerIdText(7), idOf(kLevels - 1, 1)));
     MyPackage();
     timer.restart();
     manager->LoadPackages();
@@ -743,8 +749,8 @@ TEST_F(PackageManagerTest, MissingUserFolderLoadsNoUserPackages)
 
 TEST_F(PackageManagerTest, DuplicateIdNamesBothFiles)
 {
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=First\nId=%1").arg(IdText(1)));
-    System(QStringLiteral("b.zxg"), QStringLiteral("Name=Second\nId=%1").arg(IdText(1)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=First\nId=%1").arg(PackageManagerIdText(1)));
+    System(QStringLiteral("b.zxg"), QStringLiteral("Name=Second\nId=%1").arg(PackageManagerIdText(1)));
     try {
         manager->LoadPackages();
         FAIL() << "no exception";
@@ -756,25 +762,39 @@ TEST_F(PackageManagerTest, DuplicateIdNamesBothFiles)
     }
 }
 
-TEST_F(PackageManagerTest, MalformedAndDamagedBinaryFilesAreRefusedWithTheirName)
+// One damaged package never keeps the others, and the program, from loading: it is left out, and the
+// log and standard error name its file and say why.
+TEST_F(PackageManagerTest, DamagedPackagesAreLeftOutWithTheirFileAndTheReason)
 {
+    System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
     System(QStringLiteral("bad.ZXG"), QStringLiteral("<not a package"));
-    try {
-        manager->LoadPackages();
-        FAIL() << "no exception";
-    } catch (const EQuilException& e) {
-        EXPECT_EQ(e.ErrorText, QStringLiteral("Package 'bad.ZXG' cannot be loaded\r\n(Error in XML format)"));
-    }
-    QFile::remove(manager->SystemFolder + QStringLiteral("/bad.ZXG"));
     System(QStringLiteral("old.zbg"), QStringLiteral("binary"));
-    try {
-        manager->LoadPackages();
-        FAIL() << "no exception";
-    } catch (const EQuilException& e) {
-        EXPECT_EQ(e.ErrorText,
-                  QStringLiteral("Package 'old.zbg' can't be loaded\r\n(inconsistence of data)"));
-        EXPECT_TRUE(e.Details.contains(QStringLiteral("Unexpected flag"))) << e.Details.toStdString();
+    MyPackage();
+    ::testing::internal::CaptureStderr();
+    manager->LoadPackages();
+    const QString errors = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(PackageNames(), (QStringList{"Root", "My Package"}));
+    struct Refused {
+        const char* File;
+        const char* Reason;
+    };
+    for (const Refused& refused :
+         {Refused{"bad.ZXG", "Package 'bad.ZXG' cannot be loaded\r\n(Error in XML format)"},
+          Refused{"old.zbg", "Package 'old.zbg' can't be loaded\r\n(inconsistence of data)"}}) {
+        const QString path = manager->SystemFolder + QLatin1Char('/') + QLatin1String(refused.File);
+        const QString text = QStringLiteral("Package file \"%1\" has not been loaded.").arg(path);
+        const auto log = NewLog();
+        const auto entry =
+            std::find_if(log.begin(), log.end(), [&](const LogEntry& e) { return e.Short == text; });
+        ASSERT_NE(entry, log.end()) << LogTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(entry->Type, PackageLog::Error);
+        EXPECT_TRUE(entry->Long.startsWith(QLatin1String(refused.Reason))) << entry->Long.toStdString();
+        EXPECT_TRUE(errors.contains(
+            text + QLatin1Char(' ') +
+            QString::fromLatin1(refused.Reason).replace(QStringLiteral("\r\n"), QStringLiteral(" "))))
+            << errors.toStdString();
     }
+    EXPECT_TRUE(LogTexts().join(QString()).contains(QStringLiteral("Unexpected flag")));
 }
 
 // ---- the user package ----------------------------------------------------------------------------
@@ -782,7 +802,7 @@ TEST_F(PackageManagerTest, MalformedAndDamagedBinaryFilesAreRefusedWithTheirName
 TEST_F(PackageManagerTest, MissingUserPackageIsCopiedFromTheInstallationAndMovedLast)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
-    User(QStringLiteral("other.zxg"), QStringLiteral("Name=Other\nId=%1").arg(IdText(1)));
+    User(QStringLiteral("other.zxg"), QStringLiteral("Name=Other\nId=%1").arg(PackageManagerIdText(1)));
     testsupport::WriteFile(manager->DefaultUserPackage,
                            QStringLiteral("Name=My Package\nId=%1").arg(kUserId).toUtf8());
     ui->Answers = {rtl::mrYes};
@@ -815,7 +835,7 @@ TEST_F(PackageManagerTest, CopiedFileWithoutTheUserPackageIdStops)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
     testsupport::WriteFile(manager->DefaultUserPackage,
-                           QStringLiteral("Name=Wrong\nId=%1").arg(IdText(3)).toUtf8());
+                           QStringLiteral("Name=Wrong\nId=%1").arg(PackageManagerIdText(3)).toUtf8());
     ui->Answers = {rtl::mrYes};
     manager->LoadPackages();
     EXPECT_EQ(ui->Asked.size(), 2);
@@ -855,31 +875,42 @@ TEST_F(PackageManagerTest, UserPackageCopiedMeanwhileIsFoundAfterNo)
 
 // ---- contents ------------------------------------------------------------------------------------
 
-TEST_F(PackageManagerTest, BasicContentFailureRemovesThePackageAndRaisesAFatalError)
+// The start goes on without the package: the fatal error is logged and written to standard error.
+TEST_F(PackageManagerTest, BasicContentFailureRemovesThePackageAndLogsAFatalError)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
     MyPackage();
     manager->LoadPackagesFromFolders();
     Package(QStringLiteral("Root"))->FailExtDefs = true;
     Package(QStringLiteral("Root"))->Enabled = true;
-    try {
-        manager->LoadBasicPackageContents({G(kRootId)});
-        FAIL() << "no exception";
-    } catch (const EQuilException& e) {
-        EXPECT_EQ(e.ErrorText, QStringLiteral("Basic definition of package can't be loaded!Root"));
-        EXPECT_EQ(e.Level, 5);
-        EXPECT_EQ(e.Code, 1006);
-    }
-    EXPECT_FALSE(PackageNames().contains(QStringLiteral("Root")));
+    Package(QStringLiteral("My Package"))->Enabled = true;
+    g_calls.clear();
+    ::testing::internal::CaptureStderr();
+    manager->LoadBasicPackageContents({G(kUserId), G(kRootId)});
+    const QString errors = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(PackageNames(), QStringList{"My Package"});
+    EXPECT_EQ(CallsOf(QStringLiteral("LoadBasicContents")), QStringList{"LoadBasicContents My Package"});
+    const auto log = NewLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().Short, QStringLiteral("Basic definition of package can't be loaded!Root"));
+    EXPECT_EQ(log.back().Type, PackageLog::FatalError);
+    const QString file = manager->SystemFolder + QStringLiteral("/root.zxg");
+    EXPECT_TRUE(log.back().Long.startsWith(QStringLiteral("File \"%1\".").arg(file)))
+        << log.back().Long.toStdString();
+    EXPECT_TRUE(errors.contains(
+        QStringLiteral("Basic definition of package can't be loaded!Root: File \"%1\".").arg(file)))
+        << errors.toStdString();
 }
 
 TEST_F(PackageManagerTest, EnsurePackageContentsReadsWhatThePackageNeeds)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(IdText(1)));
-    System(QStringLiteral("b.zxg"),
-           QStringLiteral("Name=B\nId=%1\nDependencies=%2").arg(IdText(2), IdText(1)));
-    System(QStringLiteral("c.zxg"), QStringLiteral("Name=C\nId=%1\nExtensions=%2").arg(IdText(3), IdText(2)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(PackageManagerIdText(1)));
+    System(QStringLiteral("b.zxg"), QStringLiteral("Name=B\nId=%1\nDependencies=%2")
+                                        .arg(PackageManagerIdText(2), PackageManagerIdText(1)));
+    System(
+        QStringLiteral("c.zxg"),
+        QStringLiteral("Name=C\nId=%1\nExtensions=%2").arg(PackageManagerIdText(3), PackageManagerIdText(2)));
     MyPackage();
     manager->LoadPackages();
     g_calls.clear();
@@ -895,12 +926,14 @@ TEST_F(PackageManagerTest, EnsurePackageContentsReadsWhatThePackageNeeds)
 TEST_F(PackageManagerTest, ChildExternalClassDefinitionsAreReadDepthFirst)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(IdText(1)));
-    System(QStringLiteral("b.zxg"), QStringLiteral("Name=B\nId=%1\nExtensions=%2").arg(IdText(2), IdText(1)));
-    System(QStringLiteral("c.zxg"),
-           QStringLiteral("Name=C\nId=%1\nDependencies=%2").arg(IdText(3), IdText(2)));
-    System(QStringLiteral("d.zxg"),
-           QStringLiteral("Name=D\nId=%1\nDependencies=%2").arg(IdText(4), IdText(1)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(PackageManagerIdText(1)));
+    System(
+        QStringLiteral("b.zxg"),
+        QStringLiteral("Name=B\nId=%1\nExtensions=%2").arg(PackageManagerIdText(2), PackageManagerIdText(1)));
+    System(QStringLiteral("c.zxg"), QStringLiteral("Name=C\nId=%1\nDependencies=%2")
+                                        .arg(PackageManagerIdText(3), PackageManagerIdText(2)));
+    System(QStringLiteral("d.zxg"), QStringLiteral("Name=D\nId=%1\nDependencies=%2")
+                                        .arg(PackageManagerIdText(4), PackageManagerIdText(1)));
     MyPackage();
     manager->LoadPackages();
     g_calls.clear();
@@ -913,8 +946,8 @@ TEST_F(PackageManagerTest, ChildExternalClassDefinitionsAreReadDepthFirst)
 TEST_F(PackageManagerTest, SaveModifiedPackagesCollectsTheFailures)
 {
     System(QStringLiteral("root.zxg"), QStringLiteral("Name=Root\nId=%1").arg(kRootId));
-    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(IdText(1)));
-    System(QStringLiteral("b.zxg"), QStringLiteral("Name=B\nId=%1").arg(IdText(2)));
+    System(QStringLiteral("a.zxg"), QStringLiteral("Name=A\nId=%1").arg(PackageManagerIdText(1)));
+    System(QStringLiteral("b.zxg"), QStringLiteral("Name=B\nId=%1").arg(PackageManagerIdText(2)));
     MyPackage();
     manager->LoadPackages();
     QString errors;
@@ -984,22 +1017,23 @@ TEST(PackageManagerFiles, PackageFilesGoThroughTheLoadSequence)
     manager->SystemFolder = testsupport::TempPath(QStringLiteral("real/System"));
     manager->UserFolder = testsupport::TempPath(QStringLiteral("real/User"));
     PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
-    const QString rootScript = IdText(21);
-    const QString baseScript = IdText(22);
+    const QString rootScript = PackageManagerIdText(21);
+    const QString baseScript = PackageManagerIdText(22);
     testsupport::WriteFile(
         manager->SystemFolder + "/Root.zxg",
         PackageXml("Root", kRootId,
                    "<Scripts>" + ScriptXml(rootScript, "Generate", QString()) + "</Scripts>"));
     testsupport::WriteFile(
         manager->SystemFolder + "/Base.zxg",
-        PackageXml("Base", IdText(2),
+        PackageXml("Base", PackageManagerIdText(2),
                    QStringLiteral("<Dependencies><Id>%1</Id></Dependencies><Scripts>").arg(kRootId) +
                        ScriptXml(baseScript, "Generate", rootScript) + "</Scripts>"));
     testsupport::WriteFile(
         manager->SystemFolder + "/Lost.zxg",
-        PackageXml("Lost", IdText(3),
-                   QStringLiteral("<Dependencies><Id>%1</Id></Dependencies><Scripts>").arg(IdText(9)) +
-                       ScriptXml(IdText(23), "Generate", QString()) + "</Scripts>"));
+        PackageXml(
+            "Lost", PackageManagerIdText(3),
+            QStringLiteral("<Dependencies><Id>%1</Id></Dependencies><Scripts>").arg(PackageManagerIdText(9)) +
+                ScriptXml(PackageManagerIdText(23), "Generate", QString()) + "</Scripts>"));
     testsupport::WriteFile(manager->UserFolder + "/My Package.zxg",
                            PackageXml("My Package", kUserId, QString()));
 
@@ -1015,7 +1049,7 @@ TEST(PackageManagerFiles, PackageFilesGoThroughTheLoadSequence)
         log << GlobalLog->GetShortText(i) + QStringLiteral(" / ") + GlobalLog->GetLongText(i);
     EXPECT_TRUE(log.contains(
         QStringLiteral("Package 'Lost' has not been loaded. / Parent package has not been found, Id=") +
-        IdText(9)))
+        PackageManagerIdText(9)))
         << log.join('\n').toStdString();
     EXPECT_TRUE(ui->Asked.contains(kBox));
     // The scripts of the usable packages only; the override in Base runs.

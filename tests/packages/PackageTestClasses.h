@@ -14,8 +14,10 @@
 #include "packages/ProtoTypeList.h"
 #include "packages/items/DatabaseDef.h"
 #include "packages/items/TreePackageItem.h"
+#include "tests/support/FolderPackageManager.h"
 #include "tests/support/NullCopyManager.h"
 #include "tests/support/QuietHistoryManager.h"
+#include "tests/support/SilentUi.h"
 
 #include "platform/com/Object.h"
 #include "platform/rtl/UiPort.h"
@@ -44,14 +46,7 @@ inline const QString kUserId = QStringLiteral("{557B2EB1-4B4F-40A8-9E75-07386203
 inline const QString kRootId = QStringLiteral("{D298A54F-70EB-4E00-A119-7E8EA5914219}");
 
 // The file-based manager with its real reader; only the folders are the test's.
-class TFolderManager : public TPackageManagerXML {
-public:
-    using TPackageManagerXML::TPackageManagerXML;
-    QString GetSystemPackageFolder() override { return SystemFolder; }
-    QString GetUserPackageFolder() override { return UserFolder; }
-    QString SystemFolder;
-    QString UserFolder;
-};
+using TFolderManager = testsupport::TFolderPackageManager;
 
 // The file-based manager over <folder>/System and <folder>/User of the test's home, made the global
 // package manager.
@@ -310,14 +305,7 @@ public:
     int Loading = 0;
 };
 
-// Answers every question with its default, so nothing waits for a user.
-class SilentUi : public rtl::UiPort {
-public:
-    int MessageDlg(const rtl::MessageRequest& request) override
-    {
-        return rtl::DefaultAnswer(request.buttons);
-    }
-};
+using testsupport::SilentUi;
 
 // A concrete database definition as the physical model registers one (object type 2022).
 class TTestDatabaseDef : public TDatabaseDef {

@@ -127,7 +127,7 @@ private:
     GUID FId;
 };
 
-QStringList Names(IQuilList* list)
+QStringList PackageUnitNames(IQuilList* list)
 {
     QStringList names;
     for (int i = 0; i < list->GetCount(); ++i)
@@ -146,16 +146,16 @@ TEST(PackageUnit, ListOperationsOfThePackageCopy)
         target->Add(static_cast<IQuilBaseCore*>(item.get()));
 
     RemoveObjectsOfList(source.get(), target.get());
-    EXPECT_EQ(Names(target.get()), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(PackageUnitNames(target.get()), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
 
     AddObjectsOfList(source.get(), target.get());
-    EXPECT_EQ(Names(target.get()),
+    EXPECT_EQ(PackageUnitNames(target.get()),
               (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b2")}));
 
     ReplaceObjectsOfList(source.get(), target.get());
-    EXPECT_EQ(Names(target.get()), QStringList{QStringLiteral("b2")});
+    EXPECT_EQ(PackageUnitNames(target.get()), QStringList{QStringLiteral("b2")});
     ReplaceObjectsOfList(target.get(), target.get());
-    EXPECT_EQ(Names(target.get()), QStringList{QStringLiteral("b2")});
+    EXPECT_EQ(PackageUnitNames(target.get()), QStringList{QStringLiteral("b2")});
 }
 
 } // namespace

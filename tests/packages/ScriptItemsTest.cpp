@@ -29,7 +29,7 @@ using namespace packagetest;
 
 namespace {
 
-QString IdText(int n)
+QString ScriptItemsIdText(int n)
 {
     return SeriesId('B', n);
 }
@@ -47,7 +47,7 @@ QString FolderXml(const QString& id, const QString& name, const QString& parentI
         .arg(id, name, ParentXml(parentId));
 }
 
-QString ScriptXml(const QString& id, const QString& name, const QString& parentId, int category = 0)
+QString ScriptItemXml(const QString& id, const QString& name, const QString& parentId, int category = 0)
 {
     return QStringLiteral(R"(<Script ObjectType="105" QuilAOName="Script"><Id>%1</Id><Name>%2</Name>)"
                           R"(<Caption>%2 caption</Caption><Language>German</Language>)"
@@ -93,16 +93,19 @@ protected:
         testsupport::WriteFile(
             manager->SystemFolder + "/Root.zxg",
             PackageXml("Root", kRootId,
-                       "<ScriptFolders>" + FolderXml(IdText(1), "Top", QString()) +
-                           FolderXml(IdText(2), "Sub", IdText(1)) + FolderXml(IdText(3), "Lost", IdText(99)) +
-                           "</ScriptFolders><Scripts>" + ScriptXml(IdText(11), "Generate", IdText(2), 3) +
-                           ScriptXml(IdText(12), "Orphan", IdText(98)) + "</Scripts><Macros>" +
-                           MacroXml(IdText(21), "Tidy") + "</Macros>"));
+                       "<ScriptFolders>" + FolderXml(ScriptItemsIdText(1), "Top", QString()) +
+                           FolderXml(ScriptItemsIdText(2), "Sub", ScriptItemsIdText(1)) +
+                           FolderXml(ScriptItemsIdText(3), "Lost", ScriptItemsIdText(99)) +
+                           "</ScriptFolders><Scripts>" +
+                           ScriptItemXml(ScriptItemsIdText(11), "Generate", ScriptItemsIdText(2), 3) +
+                           ScriptItemXml(ScriptItemsIdText(12), "Orphan", ScriptItemsIdText(98)) +
+                           "</Scripts><Macros>" + MacroXml(ScriptItemsIdText(21), "Tidy") + "</Macros>"));
         testsupport::WriteFile(
             manager->SystemFolder + "/Base.zxg",
-            PackageXml("Base", IdText(50),
+            PackageXml("Base", ScriptItemsIdText(50),
                        QStringLiteral("<Dependencies><Id>%1</Id></Dependencies><Scripts>").arg(kRootId) +
-                           ScriptXml(IdText(13), "Generate", IdText(11), 3) + "</Scripts>"));
+                           ScriptItemXml(ScriptItemsIdText(13), "Generate", ScriptItemsIdText(11), 3) +
+                           "</Scripts>"));
         testsupport::WriteFile(manager->UserFolder + "/My Package.zxg",
                                PackageXml("My Package", kUserId, QString()));
     }
@@ -110,7 +113,7 @@ protected:
     template <class T> T* Item(IQuilList* list, int n)
     {
         GUID id;
-        com::TryParseGuid(IdText(n), id);
+        com::TryParseGuid(ScriptItemsIdText(n), id);
         const auto found = list ? com::Query<IQuilBase>(list->GetById(id)) : nullptr;
         return found ? dynamic_cast<T*>(found->AsObject()) : nullptr;
     }
@@ -154,11 +157,11 @@ TEST_F(ScriptItemFiles, PackageFilesMakeFoldersScriptsAndMacrosAndResolveTheirPa
     const QStringList log = LogSince();
     EXPECT_TRUE(log.contains(QStringLiteral("Parent object of script folder Root.Lost wasn't found! / "
                                             "Parent objects GUID ") +
-                             IdText(99)))
+                             ScriptItemsIdText(99)))
         << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Parent object of script Root.Orphan wasn't found! / "
                                             "Parent objects GUID ") +
-                             IdText(98)))
+                             ScriptItemsIdText(98)))
         << log.join('\n').toStdString();
 
     // The look-up runs the most derived script of the chain.
@@ -247,8 +250,9 @@ TEST_F(ScriptItemFiles, AModelDefinitionNobodyProvidesIsKeptByAPlaceholder)
                        R"(<Models><Id>%2</Id></Models><Source>function f(){}</Source></Script>)");
     testsupport::WriteFile(manager->SystemFolder + "/Root.zxg",
                            PackageXml("Root", kRootId,
-                                      "<Scripts>" + script.arg(IdText(14), IdText(90)) +
-                                          script.arg(IdText(15), IdText(90)) + "</Scripts>"));
+                                      "<Scripts>" + script.arg(ScriptItemsIdText(14), ScriptItemsIdText(90)) +
+                                          script.arg(ScriptItemsIdText(15), ScriptItemsIdText(90)) +
+                                          "</Scripts>"));
     testsupport::WriteFile(manager->UserFolder + "/My Package.zxg",
                            PackageXml("My Package", kUserId, QString()));
     manager->LoadPackages();
@@ -261,7 +265,8 @@ TEST_F(ScriptItemFiles, AModelDefinitionNobodyProvidesIsKeptByAPlaceholder)
     const auto placeholder = com::Query<IPackageModelDef>(models->Get(0));
     ASSERT_TRUE(placeholder);
     EXPECT_TRUE(placeholder->IsPlaceholder());
-    EXPECT_EQ(placeholder->GetName(), QStringLiteral("Unknown Model Definition [") + IdText(90) + "]");
+    EXPECT_EQ(placeholder->GetName(),
+              QStringLiteral("Unknown Model Definition [") + ScriptItemsIdText(90) + "]");
     // The script resolved first makes it and owns it.
     const auto owner = com::Query<IQuilBase>(placeholder)->GetOwner();
     EXPECT_TRUE(owner.get() == static_cast<IQuilBase*>(first) ||
@@ -323,18 +328,19 @@ TEST_F(ScriptItemFiles, NewItemsOfTheUserPackageAreWrittenAndReadBack)
 
 // ---- member tables ---------------------------------------------------------------------------------
 
-using MemberRow = testsupport::PropertyRow;
+using ScriptItemsMemberRow = testsupport::PropertyRow;
 
-void ExpectOwnMembers(TQuilAO& object, const QString& first, const std::vector<MemberRow>& expected)
+void ExpectOwnMembers(TQuilAO& object, const QString& first,
+                      const std::vector<ScriptItemsMemberRow>& expected)
 {
     const auto members = testsupport::MembersOf(object);
     testsupport::ExpectPropertyRows(members, testsupport::IndexOfMember(members, first), expected);
 }
 
-const std::vector<MemberRow>& ScriptRows()
+const std::vector<ScriptItemsMemberRow>& ScriptRows()
 {
     using namespace QuilAOType;
-    static const std::vector<MemberRow> rows = {
+    static const std::vector<ScriptItemsMemberRow> rows = {
         {"ScriptTypeId", Integer, "Script Type Id", {1, 16}, false},
         {"Description", WideString, "Description", {1}, false},
         {"History", WideString, "History", {1}, false},
@@ -366,8 +372,8 @@ TEST_F(ScriptItems, FolderScriptAndMacroRegisterTheirMembersInOrder)
     const auto script = New<TScript>(QStringLiteral("S"));
     ExpectOwnMembers(*script, QStringLiteral("ScriptTypeId"), ScriptRows());
 
-    std::vector<MemberRow> macroRows = ScriptRows();
-    const std::vector<MemberRow> own = {
+    std::vector<ScriptItemsMemberRow> macroRows = ScriptRows();
+    const std::vector<ScriptItemsMemberRow> own = {
         {"RegisterOrder", Integer, "Register Order", {1, 7}, false},
         {"AddToPopUpMenu", Boolean, "Add To PopUp Menu", {1, 7}, false},
         {"MenuPath", WideString, "Menu Path", {1, 7}, false},

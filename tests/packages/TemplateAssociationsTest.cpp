@@ -24,7 +24,7 @@ using namespace packagetest;
 
 namespace {
 
-QString ClassXml(int id, const QString& name, const QString& parent)
+QString TemplateAssociationsClassXml(int id, const QString& name, const QString& parent)
 {
     return QStringLiteral(R"(<ExternalClass ObjectType="103" QuilAOName="ExternalClass"><Id>%1</Id>)"
                           R"(<Name>%2</Name><ParentFactoryName>%3</ParentFactoryName>)"
@@ -68,8 +68,9 @@ protected:
         testsupport::WriteFile(
             manager->SystemFolder + "/Root.zxg",
             PackageXml("Root", kRootId,
-                       "<ExtQuilAOClassDefs>" + ClassXml(1, "Order", "Base") +
-                           ClassXml(2, "BigLine", "Line") + ClassXml(3, "SmallLine", "Line") +
+                       "<ExtQuilAOClassDefs>" + TemplateAssociationsClassXml(1, "Order", "Base") +
+                           TemplateAssociationsClassXml(2, "BigLine", "Line") +
+                           TemplateAssociationsClassXml(3, "SmallLine", "Line") +
                            "</ExtQuilAOClassDefs><TemplateLinks>" + LinksXml(11, "Order", "Line") +
                            LinksXml(12, "View", "Column") + "</TemplateLinks>"));
         testsupport::WriteFile(manager->UserFolder + "/My Package.zxg",

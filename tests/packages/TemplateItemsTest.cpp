@@ -29,7 +29,7 @@ using namespace packagetest;
 
 namespace {
 
-QString IdText(int n)
+QString TemplateItemsIdText(int n)
 {
     return SeriesId('C', n);
 }
@@ -54,7 +54,7 @@ QString TemplateXml(int n, const QString& value, const QString& modelDefId = QSt
                           R"(<Value>%3</Value><Active>1</Active><Default>1</Default>)"
                           R"(<GenerateSQLOnly>1</GenerateSQLOnly><FileName>f%2.sql</FileName>)"
                           R"(%4</Template>)")
-        .arg(IdText(n))
+        .arg(TemplateItemsIdText(n))
         .arg(n)
         .arg(value, visibility);
 }
@@ -68,11 +68,11 @@ QString EndXml(const QString& element, const QString& name, const QString& class
         .arg(type);
 }
 
-QString LinksXml(int n, const QString& class1, const QString& class2)
+QString TemplateItemsLinksXml(int n, const QString& class1, const QString& class2)
 {
     return QStringLiteral(R"(<Associations ObjectType="107" QuilAOName="Associations"><Id>%1</Id>)"
                           R"(<Name>L%2</Name><External>1</External>%3%4</Associations>)")
-        .arg(IdText(n))
+        .arg(TemplateItemsIdText(n))
         .arg(n)
         .arg(EndXml(QStringLiteral("Association1"), QStringLiteral("From"), class1, 2002),
              EndXml(QStringLiteral("Association2"), QStringLiteral("To"), class2, 2003));
@@ -108,17 +108,18 @@ protected:
         testsupport::WriteFile(
             manager->SystemFolder + "/Root.zxg",
             PackageXml("Root", kRootId,
-                       "<Objects>" + DefinitionXml(IdText(90), "Platform") + "</Objects><Templates>" +
-                           TemplateXml(1, "first") + TemplateXml(2, "second") +
-                           TemplateXml(3, "lost", IdText(99)) + TemplateXml(4, "platform", IdText(90)) +
-                           "</Templates><TemplateLinks>" + LinksXml(11, "Entity", "Attribute") +
-                           LinksXml(12, "Entity", "Entity") + LinksXml(13, "View", "Column") +
-                           "</TemplateLinks>"));
+                       "<Objects>" + DefinitionXml(TemplateItemsIdText(90), "Platform") +
+                           "</Objects><Templates>" + TemplateXml(1, "first") + TemplateXml(2, "second") +
+                           TemplateXml(3, "lost", TemplateItemsIdText(99)) +
+                           TemplateXml(4, "platform", TemplateItemsIdText(90)) +
+                           "</Templates><TemplateLinks>" + TemplateItemsLinksXml(11, "Entity", "Attribute") +
+                           TemplateItemsLinksXml(12, "Entity", "Entity") +
+                           TemplateItemsLinksXml(13, "View", "Column") + "</TemplateLinks>"));
     }
 
     TTemplate* Template(int n)
     {
-        const auto found = com::Query<IQuilBase>(manager->GetTemplates()->GetById(G(IdText(n))));
+        const auto found = com::Query<IQuilBase>(manager->GetTemplates()->GetById(G(TemplateItemsIdText(n))));
         return found ? dynamic_cast<TTemplate*>(found->AsObject()) : nullptr;
     }
 
@@ -190,7 +191,7 @@ TEST_F(TemplateFiles, LaterActiveDefaultTemplateGivesTheValue)
         QStringLiteral("first"));
     EXPECT_FALSE(FindDefaultTemplate(manager->GetTemplates().get(), 2003, QStringLiteral("SQL"), nullptr));
     // For the platform's models the template naming it is found again, once active.
-    const auto platform = com::Query<IQuilBase>(manager->GetModelDefs()->GetById(G(IdText(90))));
+    const auto platform = com::Query<IQuilBase>(manager->GetModelDefs()->GetById(G(TemplateItemsIdText(90))));
     ASSERT_TRUE(platform);
     Template(4)->SetActive(true);
     EXPECT_EQ(FindDefaultTemplate(manager->GetTemplates().get(), 2002, QStringLiteral("SQL"), platform.get())
@@ -212,7 +213,8 @@ TEST_F(TemplateFiles, TemplateLinksAreReadWithTheirEndsAndFoundByClass)
     WriteStandardPackages();
     manager->LoadPackages();
     ASSERT_EQ(manager->GetTemplateLinks()->GetCount(), 3);
-    const auto item = com::Query<ITemplateLinks>(manager->GetTemplateLinks()->GetById(G(IdText(11))));
+    const auto item =
+        com::Query<ITemplateLinks>(manager->GetTemplateLinks()->GetById(G(TemplateItemsIdText(11))));
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->GetExternal());
     const auto from = item->GetLink1();
@@ -435,9 +437,9 @@ TEST_F(TemplateItems, LinkEndIgnoresMandatoryAndDisabled)
 
 // ---- member tables ---------------------------------------------------------------------------------
 
-using MemberRow = testsupport::PropertyRow;
+using TemplateItemsMemberRow = testsupport::PropertyRow;
 
-void ExpectOwnMembers(TQuilAO& object, const std::vector<MemberRow>& expected)
+void ExpectOwnMembers(TQuilAO& object, const std::vector<TemplateItemsMemberRow>& expected)
 {
     testsupport::ExpectPropertyRows(testsupport::OwnMembersOf(object), 0, expected);
 }

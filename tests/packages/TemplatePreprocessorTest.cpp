@@ -1,7 +1,7 @@
 #include "packages/TemplatePreprocessor.h"
 
 #include "platform/com/Object.h"
-#include "reverse/LexParser.h"
+#include "core/LexParser.h"
 #include "scripting/QuilAOManager.h"
 #include "scripting/ScriptEngineServices.h"
 #include "scripting/runtime/QuilAOSystem.h"

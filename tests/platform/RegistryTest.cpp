@@ -21,7 +21,7 @@ using testsupport::WriteFile;
 
 namespace {
 
-template <class Call> QString ErrorOf(Call call)
+template <class Call> QString RegistryErrorOf(Call call)
 {
     try {
         call();
@@ -120,7 +120,7 @@ TEST(Registry, ReadErrorsNameTheValue)
         {"binary of a number", [&] { reg.ReadBinaryData("Number"); }, "Invalid data type for 'Number'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf(c.call), c.error) << c.what;
+        EXPECT_EQ(RegistryErrorOf(c.call), c.error) << c.what;
 
     // A value the file holds in a form that cannot be read.
     WriteFile(
@@ -130,8 +130,8 @@ TEST(Registry, ReadErrorsNameTheValue)
         "<value name=\"Q\" type=\"99\">00</value></key></registry>");
     Registry damaged(Hive::CurrentUser);
     ASSERT_TRUE(damaged.OpenKey("\\K", false));
-    EXPECT_EQ(ErrorOf([&] { damaged.ReadInteger("N"); }), "Failed to get data for 'N'");
-    EXPECT_EQ(ErrorOf([&] { damaged.ReadBinaryData("B"); }), "Failed to get data for 'B'");
+    EXPECT_EQ(RegistryErrorOf([&] { damaged.ReadInteger("N"); }), "Failed to get data for 'N'");
+    EXPECT_EQ(RegistryErrorOf([&] { damaged.ReadBinaryData("B"); }), "Failed to get data for 'B'");
     EXPECT_EQ(damaged.GetDataType("M"), DataType::MultiString);
     EXPECT_EQ(damaged.GetDataType("Q"), static_cast<DataType>(99));
     // Writing another value keeps what could not be read.
@@ -144,10 +144,10 @@ TEST(Registry, ReadErrorsNameTheValue)
 TEST(Registry, ReadOnlyKeysAndClosedRegistryRefuseChanges)
 {
     Registry reg(Hive::CurrentUser);
-    EXPECT_EQ(ErrorOf([&] { reg.WriteString("A", "x"); }), "Failed to set data for 'A'");
+    EXPECT_EQ(RegistryErrorOf([&] { reg.WriteString("A", "x"); }), "Failed to set data for 'A'");
     ASSERT_TRUE(reg.OpenKey("\\Software", true));
     ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software"));
-    EXPECT_EQ(ErrorOf([&] { reg.WriteInteger("A", 1); }), "Failed to set data for 'A'");
+    EXPECT_EQ(RegistryErrorOf([&] { reg.WriteInteger("A", 1); }), "Failed to set data for 'A'");
     EXPECT_FALSE(reg.CreateKey("Sub"));
     EXPECT_FALSE(reg.DeleteKey("\\Software"));
     EXPECT_FALSE(reg.KeyExists("Sub"));
@@ -207,11 +207,11 @@ TEST(Registry, DamagedHiveFilesAreRefusedAndNeverOverwritten)
     for (const auto& c : cases) {
         WriteFile(file, c.content);
         Registry reg(Hive::CurrentUser);
-        EXPECT_TRUE(ErrorOf([&] {
+        EXPECT_TRUE(RegistryErrorOf([&] {
                         reg.KeyExists("\\A");
                     }).startsWith("Registry file \"" + file + "\" cannot be read"))
             << c.what;
-        EXPECT_TRUE(ErrorOf([&] { reg.CreateKey("\\B"); }).startsWith("Registry file")) << c.what;
+        EXPECT_TRUE(RegistryErrorOf([&] { reg.CreateKey("\\B"); }).startsWith("Registry file")) << c.what;
         EXPECT_EQ(ReadFile(file), c.content) << c.what;
     }
 }
@@ -230,7 +230,7 @@ TEST(Registry, FailedWriteLeavesFileAndMemoryAsTheyWere)
     rlimit small = old;
     small.rlim_cur = 200;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const QString error = ErrorOf([&] { reg.WriteString("Big", QString(5000, 'x')); });
+    const QString error = RegistryErrorOf([&] { reg.WriteString("Big", QString(5000, 'x')); });
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, handler);
 
@@ -246,9 +246,10 @@ TEST(Registry, TextXmlCannotHoldIsRefused)
     Registry reg(Hive::CurrentUser);
     ASSERT_TRUE(reg.OpenKey("\\Software", true));
     for (const QString& bad : {QString("a\x01"), QString("a\rb"), QString("a") + QChar(0xFFFF)}) {
-        EXPECT_EQ(ErrorOf([&] { reg.WriteString("V", bad); }), "Failed to set data for 'V'");
+        EXPECT_EQ(RegistryErrorOf([&] { reg.WriteString("V", bad); }), "Failed to set data for 'V'");
         // The message is 8-bit text: the name shows as far as the code page can hold it.
-        EXPECT_TRUE(ErrorOf([&] { reg.WriteString(bad, "v"); }).startsWith("Failed to set data for 'a"));
+        EXPECT_TRUE(
+            RegistryErrorOf([&] { reg.WriteString(bad, "v"); }).startsWith("Failed to set data for 'a"));
         EXPECT_FALSE(reg.CreateKey(bad));
     }
     EXPECT_TRUE(reg.GetValueNames().isEmpty());

@@ -9,9 +9,9 @@
 
 namespace {
 
-struct TestObject : com::Object<IDispatch> {};
+struct VariantTestObject : com::Object<IDispatch> {};
 
-int RefCount(IUnknown* object)
+int VariantRefCount(IUnknown* object)
 {
     object->AddRef();
     return object->Release();
@@ -38,31 +38,31 @@ TEST(Variant, FreshVariantIsEmpty)
 
 TEST(Variant, CopiesHoldTheirOwnReferenceAndClearReleasesIt)
 {
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<VariantTestObject> object(new VariantTestObject);
     IDispatch* dispatch = object.get();
-    ASSERT_EQ(RefCount(dispatch), 1);
+    ASSERT_EQ(VariantRefCount(dispatch), 1);
     {
         VARIANT a = VARIANT::Dispatch(dispatch);
-        EXPECT_EQ(RefCount(dispatch), 2);
+        EXPECT_EQ(VariantRefCount(dispatch), 2);
         VARIANT b = a;
-        EXPECT_EQ(RefCount(dispatch), 3);
+        EXPECT_EQ(VariantRefCount(dispatch), 3);
         EXPECT_EQ(b.vt, VT_DISPATCH);
         EXPECT_EQ(b.pdispVal.get(), dispatch);
 
         b = VARIANT::I4(7); // assigning over a variant releases what it held
-        EXPECT_EQ(RefCount(dispatch), 2);
+        EXPECT_EQ(VariantRefCount(dispatch), 2);
         EXPECT_EQ(b.vt, VT_I4);
         EXPECT_EQ(b.lVal, 7);
 
         a.Clear();
         EXPECT_EQ(a.vt, VT_EMPTY);
         EXPECT_FALSE(a.pdispVal);
-        EXPECT_EQ(RefCount(dispatch), 1);
+        EXPECT_EQ(VariantRefCount(dispatch), 1);
 
         VARIANT c = VARIANT::Dispatch(dispatch);
-        EXPECT_EQ(RefCount(dispatch), 2);
+        EXPECT_EQ(VariantRefCount(dispatch), 2);
     }
-    EXPECT_EQ(RefCount(dispatch), 1); // going out of scope released the last copy
+    EXPECT_EQ(VariantRefCount(dispatch), 1); // going out of scope released the last copy
 }
 
 TEST(Variant, TextsAreIndependentValues)
@@ -192,6 +192,6 @@ TEST(Variant, TypeNamesShowTheFlags)
 TEST(Variant, DispatchInterfaceId)
 {
     EXPECT_EQ(IID_OF(IDispatch), QUuid::fromString(u"{00020400-0000-0000-C000-000000000046}"));
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<VariantTestObject> object(new VariantTestObject);
     EXPECT_TRUE(com::Query<IDispatch>(object.get()));
 }

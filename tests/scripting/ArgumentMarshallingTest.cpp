@@ -14,7 +14,7 @@ int RefCount(IUnknown* object)
     return object->Release();
 }
 
-QuilAOVariant Int(std::int32_t value)
+QuilAOVariant MarshalledInt(std::int32_t value)
 {
     QuilAOVariant v;
     v.Type = QuilAOType::Integer;
@@ -42,12 +42,12 @@ TEST(ArgumentMarshalling, CountStopsAtTheFirstEmptyRecord)
 {
     TQuilAOVariantList params;
     EXPECT_EQ(CountParams(params), 0);
-    params[0] = Int(1);
-    params[1] = Int(2);
-    params[3] = Int(4);
-    params[4] = Int(5);
+    params[0] = MarshalledInt(1);
+    params[1] = MarshalledInt(2);
+    params[3] = MarshalledInt(4);
+    params[4] = MarshalledInt(5);
     EXPECT_EQ(CountParams(params), 2);
-    params[2] = Int(3);
+    params[2] = MarshalledInt(3);
     EXPECT_EQ(CountParams(params), 5);
     params[0].Type = QuilAOType::Null; // Null is a value, not the end
     EXPECT_EQ(CountParams(params), 5);
@@ -64,7 +64,7 @@ TEST(ArgumentMarshalling, BuildInSourceAndInDispatchOrder)
     params[0] = Text(QStringLiteral("a"));
     params[1] = Text(QStringLiteral("b"));
     params[2] = Text(QStringLiteral("c"));
-    params[4] = Int(99); // after the empty fourth record: not passed
+    params[4] = MarshalledInt(99); // after the empty fourth record: not passed
 
     for (bool reverse : {false, true}) {
         DISPPARAMS block;
@@ -234,7 +234,7 @@ TEST(ArgumentMarshalling, BuiltArgumentsRoundTripThroughACopy)
 {
     com::Ptr<TestObject> object(new TestObject);
     TQuilAOVariantList params;
-    params[0] = Int(3);
+    params[0] = MarshalledInt(3);
     params[1] = Text(QStringLiteral("x"));
     params[2].Type = QuilAOType::Dispatch;
     params[2].DispatchValue = object.get();

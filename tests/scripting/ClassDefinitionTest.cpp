@@ -95,16 +95,16 @@ template <int I> com::Ptr<IDispatch> MakeWrapper(IUnknown* wrapped, TQuilAO*)
 
 // --- dispatch calls as a script makes them ---
 
-struct Outcome {
+struct LevelOutcome {
     HRESULT Answer = E_FAIL;
     VARIANT Result;
     EXCEPINFO Info;
 };
 
-Outcome CallAtLevel(IDispatch* object, const QString& name, std::uint16_t flags,
-                    std::vector<VARIANT> argsInSourceOrder = {}, int level = 0)
+LevelOutcome CallAtLevel(IDispatch* object, const QString& name, std::uint16_t flags,
+                         std::vector<VARIANT> argsInSourceOrder = {}, int level = 0)
 {
-    Outcome out;
+    LevelOutcome out;
     DISPID id = -1;
     const com::Ptr<IQuilAOLevelDispatch> levels = com::Query<IQuilAOLevelDispatch>(object);
     out.Answer = levels->GetIDsOfNamesAtLevel(IID(), &name, 1, 0, &id, level);
@@ -121,17 +121,17 @@ Outcome CallAtLevel(IDispatch* object, const QString& name, std::uint16_t flags,
     return out;
 }
 
-Outcome Call(IDispatch* object, const QString& name, std::vector<VARIANT> argsInSourceOrder = {})
+LevelOutcome LevelCall(IDispatch* object, const QString& name, std::vector<VARIANT> argsInSourceOrder = {})
 {
     return CallAtLevel(object, name, DISPATCH_METHOD, std::move(argsInSourceOrder));
 }
 
-Outcome Get(IDispatch* object, const QString& name)
+LevelOutcome LevelGet(IDispatch* object, const QString& name)
 {
     return CallAtLevel(object, name, DISPATCH_PROPERTYGET);
 }
 
-VARIANT Text(const QString& text)
+VARIANT ClassDefinitionText(const QString& text)
 {
     return VARIANT::Bstr(text);
 }
@@ -148,7 +148,8 @@ protected:
         RegisterQuilAOWrapperClass(QString::fromLatin1(kWrapperClasses[2]), &MakeWrapper<2>);
         RegisterQuilAOWrapperClass(QString::fromLatin1(kWrapperClasses[3]), &MakeWrapper<3>);
         FObject = Create<TDescribed>();
-        FDefinition = Get(FObject->GetDispatch().get(), QStringLiteral("ClassDefinition")).Result.pdispVal;
+        FDefinition =
+            LevelGet(FObject->GetDispatch().get(), QStringLiteral("ClassDefinition")).Result.pdispVal;
     }
 
     void TearDown() override
@@ -190,14 +191,14 @@ TEST_F(ClassDefinitionTest, EveryClassHasAClassDefinitionObjectNamedWithItsKey)
     EXPECT_EQ(definition->GetName(), QStringLiteral("ClassDefinitionTest"));
     // Every object of the class answers the same object: the factory's.
     auto other = Create<TDescribed>();
-    EXPECT_EQ(Get(other->GetDispatch().get(), QStringLiteral("ClassDefinition")).Result.pdispVal.get(),
+    EXPECT_EQ(LevelGet(other->GetDispatch().get(), QStringLiteral("ClassDefinition")).Result.pdispVal.get(),
               FDefinition.get());
 
-    const Outcome className = Get(FDefinition.get(), QStringLiteral("ClassName"));
+    const LevelOutcome className = LevelGet(FDefinition.get(), QStringLiteral("ClassName"));
     ASSERT_EQ(className.Answer, S_OK);
     EXPECT_EQ(className.Result.bstrVal, QStringLiteral("QuilAOClassDefinition"));
     // Its own class has no class-definition object.
-    const Outcome own = Get(FDefinition.get(), QStringLiteral("ClassDefinition"));
+    const LevelOutcome own = LevelGet(FDefinition.get(), QStringLiteral("ClassDefinition"));
     ASSERT_EQ(own.Answer, S_OK);
     EXPECT_FALSE(own.Result.pdispVal);
 }
@@ -268,8 +269,8 @@ TEST_F(ClassDefinitionTest, ExistPropertyIgnoresTheCaseOfTheNameAndSeesOnlyPrope
                  {"Sum", false}, {"Touch", false}, {"Nope", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Outcome out =
-            Call(FDefinition.get(), QStringLiteral("ExistProperty"), {Text(QLatin1String(c.Name))});
+        const LevelOutcome out = LevelCall(FDefinition.get(), QStringLiteral("ExistProperty"),
+                                           {ClassDefinitionText(QLatin1String(c.Name))});
         ASSERT_EQ(out.Answer, S_OK);
         ASSERT_EQ(out.Result.vt, VT_BOOL);
         EXPECT_EQ(out.Result.boolVal != 0, c.Exists);
@@ -278,8 +279,8 @@ TEST_F(ClassDefinitionTest, ExistPropertyIgnoresTheCaseOfTheNameAndSeesOnlyPrope
 
 TEST_F(ClassDefinitionTest, GetPropertyAnswersThePropertyThroughItsWrapper)
 {
-    const Outcome out =
-        Call(FDefinition.get(), QStringLiteral("GetProperty"), {Text(QStringLiteral("name"))});
+    const LevelOutcome out = LevelCall(FDefinition.get(), QStringLiteral("GetProperty"),
+                                       {ClassDefinitionText(QStringLiteral("name"))});
     ASSERT_EQ(out.Answer, S_OK);
     QString wrapperClass;
     const com::Ptr<IQuilAOMember> member = Wrapped(out.Result, &wrapperClass);
@@ -289,8 +290,8 @@ TEST_F(ClassDefinitionTest, GetPropertyAnswersThePropertyThroughItsWrapper)
     EXPECT_EQ(com::Query<IQuilAOProperty>(member)->GetCaption(), QStringLiteral("Object Name"));
 
     for (const char* name : {"Sum", "Nope"}) {
-        const Outcome none =
-            Call(FDefinition.get(), QStringLiteral("GetProperty"), {Text(QLatin1String(name))});
+        const LevelOutcome none = LevelCall(FDefinition.get(), QStringLiteral("GetProperty"),
+                                            {ClassDefinitionText(QLatin1String(name))});
         ASSERT_EQ(none.Answer, S_OK) << name;
         EXPECT_FALSE(none.Result.pdispVal) << name;
     }
@@ -318,8 +319,8 @@ TEST_F(ClassDefinitionTest, TheNewDefinitionFollowsTheKindOfTheFoundMemberAndThe
         SCOPED_TRACE(
             QStringLiteral("%1(%2)").arg(QLatin1String(c.Operation), QLatin1String(c.Name)).toStdString());
         const int count = Members().GetCount();
-        const Outcome out =
-            Call(FDefinition.get(), QLatin1String(c.Operation), {Text(QLatin1String(c.Name))});
+        const LevelOutcome out = LevelCall(FDefinition.get(), QLatin1String(c.Operation),
+                                           {ClassDefinitionText(QLatin1String(c.Name))});
         ASSERT_EQ(out.Answer, S_OK);
         QString wrapperClass;
         const com::Ptr<IQuilAOMember> created = Wrapped(out.Result, &wrapperClass);
@@ -337,8 +338,8 @@ TEST_F(ClassDefinitionTest, TheNewDefinitionFollowsTheKindOfTheFoundMemberAndThe
 
 TEST_F(ClassDefinitionTest, AnOverriddenFunctionKeepsItsParametersAndCallsReachTheNewDefinition)
 {
-    const Outcome out =
-        Call(FDefinition.get(), QStringLiteral("OverrideFunctionDef"), {Text(QStringLiteral("Sum"))});
+    const LevelOutcome out = LevelCall(FDefinition.get(), QStringLiteral("OverrideFunctionDef"),
+                                       {ClassDefinitionText(QStringLiteral("Sum"))});
     ASSERT_EQ(out.Answer, S_OK);
     const com::Ptr<IQuilAOMember> created = Wrapped(out.Result);
     ASSERT_TRUE(created);
@@ -353,8 +354,8 @@ TEST_F(ClassDefinitionTest, AnOverriddenFunctionKeepsItsParametersAndCallsReachT
     body->Answer = VARIANT::I4(99);
     com::Query<_IQuilAOExtInvokeMember>(created)->SetSource(body.get());
     auto other = Create<TDescribed>();
-    const Outcome call =
-        Call(other->GetDispatch().get(), QStringLiteral("Sum"), {VARIANT::I4(2), VARIANT::I4(3)});
+    const LevelOutcome call =
+        LevelCall(other->GetDispatch().get(), QStringLiteral("Sum"), {VARIANT::I4(2), VARIANT::I4(3)});
     ASSERT_EQ(call.Answer, S_OK);
     EXPECT_EQ(call.Result.lVal, 99);
     EXPECT_EQ(body->Calls, 1);
@@ -362,8 +363,8 @@ TEST_F(ClassDefinitionTest, AnOverriddenFunctionKeepsItsParametersAndCallsReachT
     EXPECT_EQ(other->Sums, 0);
 
     // One level deeper the overridden native function still answers.
-    const Outcome native = CallAtLevel(other->GetDispatch().get(), QStringLiteral("Sum"), DISPATCH_METHOD,
-                                       {VARIANT::I4(2), VARIANT::I4(3)}, 1);
+    const LevelOutcome native = CallAtLevel(other->GetDispatch().get(), QStringLiteral("Sum"),
+                                            DISPATCH_METHOD, {VARIANT::I4(2), VARIANT::I4(3)}, 1);
     ASSERT_EQ(native.Answer, S_OK);
     EXPECT_EQ(native.Result.lVal, 5);
     EXPECT_EQ(other->Sums, 1);
@@ -371,8 +372,8 @@ TEST_F(ClassDefinitionTest, AnOverriddenFunctionKeepsItsParametersAndCallsReachT
 
 TEST_F(ClassDefinitionTest, AnOverriddenPropertyKeepsItsDefinitionUntilTheScriptFillsIt)
 {
-    const Outcome out =
-        Call(FDefinition.get(), QStringLiteral("OverridePropertyDef"), {Text(QStringLiteral("Name"))});
+    const LevelOutcome out = LevelCall(FDefinition.get(), QStringLiteral("OverridePropertyDef"),
+                                       {ClassDefinitionText(QStringLiteral("Name"))});
     ASSERT_EQ(out.Answer, S_OK);
     const com::Ptr<IQuilAOProperty> created = com::Query<IQuilAOProperty>(Wrapped(out.Result));
     ASSERT_TRUE(created);
@@ -381,7 +382,7 @@ TEST_F(ClassDefinitionTest, AnOverriddenPropertyKeepsItsDefinitionUntilTheScript
     EXPECT_EQ(created->GetDataType(), QuilAOType::String);
     // Without getter code the copied native getter reads the value.
     FObject->Name = QStringLiteral("orders");
-    const Outcome read = Get(FObject->GetDispatch().get(), QStringLiteral("Name"));
+    const LevelOutcome read = LevelGet(FObject->GetDispatch().get(), QStringLiteral("Name"));
     ASSERT_EQ(read.Answer, S_OK);
     EXPECT_EQ(QuilAOVariantText([&] {
                   QuilAOVariant v;
@@ -396,7 +397,8 @@ TEST_F(ClassDefinitionTest, OverridingAnUnknownNameFailsAndChangesNothing)
     const int count = Members().GetCount();
     for (const char* operation : {"OverridePropertyDef", "OverrideFunctionDef", "OverrideProcedureDef"}) {
         SCOPED_TRACE(operation);
-        const Outcome out = Call(FDefinition.get(), QLatin1String(operation), {Text(QStringLiteral("Nope"))});
+        const LevelOutcome out = LevelCall(FDefinition.get(), QLatin1String(operation),
+                                           {ClassDefinitionText(QStringLiteral("Nope"))});
         EXPECT_EQ(out.Answer, DISP_E_EXCEPTION);
         EXPECT_TRUE(out.Info.bstrDescription.startsWith(QStringLiteral("Invalid name of property \"Nope\".")))
             << out.Info.bstrDescription.toStdString();
@@ -408,8 +410,8 @@ TEST_F(ClassDefinitionTest, OverridingAnUnknownNameFailsAndChangesNothing)
 
 TEST_F(ClassDefinitionTest, AfterUnregisteringAnOverrideTheOverriddenMemberAnswersAgain)
 {
-    const Outcome out =
-        Call(FDefinition.get(), QStringLiteral("OverrideFunctionDef"), {Text(QStringLiteral("Sum"))});
+    const LevelOutcome out = LevelCall(FDefinition.get(), QStringLiteral("OverrideFunctionDef"),
+                                       {ClassDefinitionText(QStringLiteral("Sum"))});
     const com::Ptr<IQuilAOMember> created = Wrapped(out.Result);
     ASSERT_TRUE(created);
     auto body = Create<TTestSource>(407);
@@ -417,14 +419,14 @@ TEST_F(ClassDefinitionTest, AfterUnregisteringAnOverrideTheOverriddenMemberAnswe
     com::Query<_IQuilAOExtInvokeMember>(created)->SetSource(body.get());
     const int count = Members().GetCount();
 
-    ASSERT_EQ(Call(FDefinition.get(), QStringLiteral("UnRegisterMember"),
-                   {VARIANT::Dispatch(out.Result.pdispVal.get())})
+    ASSERT_EQ(LevelCall(FDefinition.get(), QStringLiteral("UnRegisterMember"),
+                        {VARIANT::Dispatch(out.Result.pdispVal.get())})
                   .Answer,
               S_OK);
     EXPECT_EQ(Members().GetCount(), count - 1);
     EXPECT_EQ(Members().IndexOf(created.get()), -1);
-    const Outcome call =
-        Call(FObject->GetDispatch().get(), QStringLiteral("Sum"), {VARIANT::I4(2), VARIANT::I4(3)});
+    const LevelOutcome call =
+        LevelCall(FObject->GetDispatch().get(), QStringLiteral("Sum"), {VARIANT::I4(2), VARIANT::I4(3)});
     ASSERT_EQ(call.Answer, S_OK);
     EXPECT_EQ(call.Result.lVal, 5);
     EXPECT_EQ(body->Calls, 0);
@@ -438,8 +440,8 @@ TEST_F(ClassDefinitionTest, UnregisteringTakesTheNewestMemberOfTheExactName)
         return VARIANT::Dispatch(
             Create<TRecordingWrapper>(member, QStringLiteral("any"))->GetDispatch().get());
     };
-    const Outcome out =
-        Call(FDefinition.get(), QStringLiteral("OverridePropertyDef"), {Text(QStringLiteral("Name"))});
+    const LevelOutcome out = LevelCall(FDefinition.get(), QStringLiteral("OverridePropertyDef"),
+                                       {ClassDefinitionText(QStringLiteral("Name"))});
     const com::Ptr<IQuilAOMember> created = Wrapped(out.Result);
     ASSERT_TRUE(created);
     const int count = Members().GetCount();
@@ -447,25 +449,28 @@ TEST_F(ClassDefinitionTest, UnregisteringTakesTheNewestMemberOfTheExactName)
     // Names compare exactly.
     auto lowerCase = Create<TQuilAOFunction>(nullptr);
     lowerCase->SetName(QStringLiteral("name"));
-    ASSERT_EQ(Call(FDefinition.get(), QStringLiteral("UnRegisterMember"), {wrap(lowerCase.get())}).Answer,
-              S_OK);
+    ASSERT_EQ(
+        LevelCall(FDefinition.get(), QStringLiteral("UnRegisterMember"), {wrap(lowerCase.get())}).Answer,
+        S_OK);
     EXPECT_EQ(Members().GetCount(), count);
 
     // A wrapper of the native member names it; the newest member of the name goes.
-    ASSERT_EQ(Call(FDefinition.get(), QStringLiteral("UnRegisterMember"), {wrap(nativeName.get())}).Answer,
-              S_OK);
+    ASSERT_EQ(
+        LevelCall(FDefinition.get(), QStringLiteral("UnRegisterMember"), {wrap(nativeName.get())}).Answer,
+        S_OK);
     EXPECT_EQ(Members().GetCount(), count - 1);
     EXPECT_EQ(Members().IndexOf(created.get()), -1);
     EXPECT_EQ(Members().IndexOf(nativeName.get()), native);
 
     // Then the native one; the member ids behind it shift down and calls still find them by name.
-    ASSERT_EQ(Call(FDefinition.get(), QStringLiteral("UnRegisterMember"), {wrap(nativeName.get())}).Answer,
-              S_OK);
+    ASSERT_EQ(
+        LevelCall(FDefinition.get(), QStringLiteral("UnRegisterMember"), {wrap(nativeName.get())}).Answer,
+        S_OK);
     EXPECT_EQ(Members().TNamedList::IndexOfName("NAME"), -1);
-    EXPECT_EQ(Get(FObject->GetDispatch().get(), QStringLiteral("Name")).Answer, DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(Call(FObject->GetDispatch().get(), QStringLiteral("Touch")).Answer, S_OK);
+    EXPECT_EQ(LevelGet(FObject->GetDispatch().get(), QStringLiteral("Name")).Answer, DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(LevelCall(FObject->GetDispatch().get(), QStringLiteral("Touch")).Answer, S_OK);
     EXPECT_EQ(FObject->Touches, 1);
-    EXPECT_EQ(Call(FObject->GetDispatch().get(), QStringLiteral("Sum"), {VARIANT::I4(1), VARIANT::I4(1)})
+    EXPECT_EQ(LevelCall(FObject->GetDispatch().get(), QStringLiteral("Sum"), {VARIANT::I4(1), VARIANT::I4(1)})
                   .Result.lVal,
               2);
 }
@@ -475,7 +480,8 @@ TEST_F(ClassDefinitionTest, UnregisteringSomethingThatIsNoMemberDoesNothing)
     const int count = Members().GetCount();
     for (IDispatch* member : {static_cast<IDispatch*>(nullptr), FDefinition.get()}) {
         EXPECT_EQ(
-            Call(FDefinition.get(), QStringLiteral("UnRegisterMember"), {VARIANT::Dispatch(member)}).Answer,
+            LevelCall(FDefinition.get(), QStringLiteral("UnRegisterMember"), {VARIANT::Dispatch(member)})
+                .Answer,
             S_OK);
         EXPECT_EQ(Members().GetCount(), count);
     }
@@ -487,13 +493,14 @@ TEST_F(ClassDefinitionTest, AnObjectHeldAfterItsClassWentFindsNothing)
 {
     FObject = nullptr;
     ASSERT_FALSE(GlobalQuilAOManager->FindClassDef(QStringLiteral("ClassDefinitionTest")));
-    const Outcome exists =
-        Call(FDefinition.get(), QStringLiteral("ExistProperty"), {Text(QStringLiteral("Name"))});
+    const LevelOutcome exists = LevelCall(FDefinition.get(), QStringLiteral("ExistProperty"),
+                                          {ClassDefinitionText(QStringLiteral("Name"))});
     ASSERT_EQ(exists.Answer, S_OK);
     EXPECT_EQ(exists.Result.boolVal, VARIANT_FALSE);
-    EXPECT_EQ(
-        Call(FDefinition.get(), QStringLiteral("OverrideFunctionDef"), {Text(QStringLiteral("Sum"))}).Answer,
-        DISP_E_EXCEPTION);
+    EXPECT_EQ(LevelCall(FDefinition.get(), QStringLiteral("OverrideFunctionDef"),
+                        {ClassDefinitionText(QStringLiteral("Sum"))})
+                  .Answer,
+              DISP_E_EXCEPTION);
 }
 
 } // namespace

@@ -111,6 +111,52 @@ TEST_F(QuilAOTest, ObjectsOfAKeyShareOneClassDefinitionUntilTheLastGoes)
         EXPECT_EQ(members->GetMember(i)->GetId(), firstIds[i]);
 }
 
+// A key names members of one factory class: an object of another class (a file naming a class of
+// another kind) is refused, one of a descendant class gets the members it inherits.
+TEST_F(QuilAOTest, AKeysClassDefinitionServesOnlyObjectsItsMembersFit)
+{
+    const auto middle = Create<TTestMiddle>();
+    try {
+        Create<TTestObject>(QStringLiteral("TestMiddle"));
+        FAIL() << "an object of the base class took the class of its descendant";
+    } catch (const EQuilAOClassMismatch& e) {
+        EXPECT_EQ(e.Key, QStringLiteral("TestMiddle"));
+        EXPECT_EQ(e.ErrorText,
+                  QStringLiteral("The class \"TestMiddle\" belongs to objects of another kind."));
+        EXPECT_TRUE(e.Details.contains(QStringLiteral("TTestMiddleFactory"))) << e.Details.toStdString();
+    }
+    EXPECT_THROW(Create<TTestWide>(QStringLiteral("testmiddle")), EQuilAOClassMismatch);
+    EXPECT_EQ(middle->GetClassDef()->GetInstanceCount(), 1) << "a refused object is no instance";
+
+    const auto leaf = Create<TTestLeaf>(QStringLiteral("TestMiddle"));
+    EXPECT_EQ(leaf->GetClassDef(), middle->GetClassDef());
+    EXPECT_EQ(MemberNames(*leaf), MemberNames(*middle));
+}
+
+// A key borrowed first by an object of another kind (a damaged file read before the right one) does
+// not keep the key's own kind out: the owner gets a class definition of its own, the borrower keeps
+// its members until it goes.
+TEST_F(QuilAOTest, TheKeysOwnKindTakesItsKeyBackFromABorrower)
+{
+    auto wide = Create<TTestWide>(QStringLiteral("TestMiddle"));
+    const auto borrowed = wide->GetClassDef();
+    const QStringList wideMembers = MemberNames(*wide);
+
+    const auto middle = Create<TTestMiddle>();
+    EXPECT_NE(middle->GetClassDef(), borrowed);
+    EXPECT_EQ(ClassDefOf(QStringLiteral("TestMiddle")), middle->GetClassDef());
+    EXPECT_EQ(MemberNames(*wide), wideMembers) << "the borrower keeps its members";
+    EXPECT_NE(MemberNames(*middle), wideMembers);
+    EXPECT_EQ(Create<TTestLeaf>(QStringLiteral("TestMiddle"))->GetClassDef(), middle->GetClassDef());
+    EXPECT_THROW(Create<TTestWide>(QStringLiteral("TestMiddle")), EQuilAOClassMismatch)
+        << "once the owner has it back, the key is refused to other kinds again";
+
+    wide = nullptr;
+    EXPECT_EQ(borrowed->GetMemberList()->GetCount(), 0) << "the borrowed class definition let its members go";
+    EXPECT_EQ(ClassDefOf(QStringLiteral("TestMiddle")), middle->GetClassDef());
+    EXPECT_EQ(MemberNames(*middle).size(), MemberNames(*Create<TTestMiddle>()).size());
+}
+
 namespace {
 
 class TPermanentObject : public TTestObject {

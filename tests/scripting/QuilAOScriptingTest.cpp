@@ -35,15 +35,15 @@ public:
     TQuilAOVariantList LastParams;
 };
 
-TScriptObject& Self(TQuilAO* object)
+TScriptObject& QuilAOScriptingSelf(TQuilAO* object)
 {
     return *dynamic_cast<TScriptObject*>(object);
 }
 
 void Record(rScriptingParams& call, const char* what)
 {
-    Self(call.Object).LastCall = QString::fromLatin1(what);
-    Self(call.Object).LastParams = call.Params;
+    QuilAOScriptingSelf(call.Object).LastCall = QString::fromLatin1(what);
+    QuilAOScriptingSelf(call.Object).LastParams = call.Params;
 }
 
 // Key "ScriptBase"; after the 9 members of every scripting class: Name 9, Counter 10 (read-only),
@@ -59,15 +59,18 @@ public:
         TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
         r.Property(
              "Name", "{5E0F61A2-7C1B-4D3E-9A10-2B3C4D5E6F01}", String,
-             [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Str(Self(o).Name); },
-             [](TQuilAOFactory*, TQuilAO* o, const QuilAOVariant& v) { Self(o).Name = QuilAOVariantText(v); })
+             [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Str(QuilAOScriptingSelf(o).Name); },
+             [](TQuilAOFactory*, TQuilAO* o, const QuilAOVariant& v) {
+                 QuilAOScriptingSelf(o).Name = QuilAOVariantText(v);
+             })
             .Attributes({1});
-        r.Property("Counter", "{5E0F61A2-7C1B-4D3E-9A10-2B3C4D5E6F02}", Integer,
-                   [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Int(Self(o).Counter); })
+        r.Property(
+             "Counter", "{5E0F61A2-7C1B-4D3E-9A10-2B3C4D5E6F02}", Integer,
+             [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Int(QuilAOScriptingSelf(o).Counter); })
             .ReadOnly();
         r.Property("Secret", "{5E0F61A2-7C1B-4D3E-9A10-2B3C4D5E6F03}", String, nullptr,
                    [](TQuilAOFactory*, TQuilAO* o, const QuilAOVariant& v) {
-                       Self(o).Secret = QuilAOVariantText(v);
+                       QuilAOScriptingSelf(o).Secret = QuilAOVariantText(v);
                    })
             .WriteOnly();
         r.Function("Find", "{5E0F61A2-7C1B-4D3E-9A10-2B3C4D5E6F04}",
@@ -92,7 +95,7 @@ public:
         r.Procedure("Touch", "{5E0F61A2-7C1B-4D3E-9A10-2B3C4D5E6F07}",
                     [](TQuilAOFactory*, rScriptingParams& call) {
                         Record(call, "Touch");
-                        ++Self(call.Object).Counter;
+                        ++QuilAOScriptingSelf(call.Object).Counter;
                     });
         r.Procedure("Fail", "{5E0F61A2-7C1B-4D3E-9A10-2B3C4D5E6F08}", &Fail).Param("AKind", Integer);
         r.Function("Today", "{5E0F61A2-7C1B-4D3E-9A10-2B3C4D5E6F09}",
@@ -139,7 +142,9 @@ public:
         Inherited::RegisterMembers(target, true);
         TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
         r.Property("Name", "{5E0F61A2-7C1B-4D3E-9A10-2B3C4D5E6F11}", QuilAOType::String,
-                   [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Str(Self(o).Name.toUpper()); });
+                   [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) {
+                       v = Str(QuilAOScriptingSelf(o).Name.toUpper());
+                   });
     }
 };
 
@@ -298,7 +303,7 @@ private:
     DISPPARAMS FBlock;
 };
 
-struct Outcome {
+struct QuilAOScriptingOutcome {
     HRESULT Code = S_OK;
     VARIANT Result;
     EXCEPINFO Info;
@@ -311,28 +316,29 @@ DISPID IdOf(IDispatch& object, const QString& name)
     return id;
 }
 
-Outcome InvokeId(IDispatch& object, DISPID id, std::uint16_t flags, Arguments& args, bool withInfo = true)
+QuilAOScriptingOutcome InvokeId(IDispatch& object, DISPID id, std::uint16_t flags, Arguments& args,
+                                bool withInfo = true)
 {
-    Outcome out;
+    QuilAOScriptingOutcome out;
     out.Code =
         object.Invoke(id, IID(), 0, flags, args.get(), &out.Result, withInfo ? &out.Info : nullptr, nullptr);
     return out;
 }
 
-Outcome Call(IDispatch& object, const QString& name, std::initializer_list<VARIANT> args = {},
-             bool withInfo = true)
+QuilAOScriptingOutcome ScriptingCall(IDispatch& object, const QString& name,
+                                     std::initializer_list<VARIANT> args = {}, bool withInfo = true)
 {
     Arguments block(args);
     return InvokeId(object, IdOf(object, name), DISPATCH_METHOD, block, withInfo);
 }
 
-Outcome Get(IDispatch& object, const QString& name)
+QuilAOScriptingOutcome ScriptingGet(IDispatch& object, const QString& name)
 {
     Arguments none;
     return InvokeId(object, IdOf(object, name), DISPATCH_METHOD | DISPATCH_PROPERTYGET, none);
 }
 
-Outcome Put(IDispatch& object, const QString& name, const VARIANT& value)
+QuilAOScriptingOutcome ScriptingPut(IDispatch& object, const QString& name, const VARIANT& value)
 {
     Arguments block({value}, true);
     return InvokeId(object, IdOf(object, name), DISPATCH_PROPERTYPUT, block);
@@ -457,7 +463,7 @@ TEST_F(QuilAOScriptingTest, NamesBecomeTheMemberIdPlus1002)
     // Another letter case finds the same member and adds an item of its own.
     EXPECT_EQ(IdOf(*object, QStringLiteral("NAME")), 1011);
     EXPECT_EQ(object->Members().Count(), count + 1);
-    EXPECT_EQ(Get(*object, QStringLiteral("nAmE")).Result.bstrVal, QStringLiteral("first"));
+    EXPECT_EQ(ScriptingGet(*object, QStringLiteral("nAmE")).Result.bstrVal, QStringLiteral("first"));
 }
 
 TEST_F(QuilAOScriptingTest, UnknownNamesAndNamedArgumentsAreNotFound)
@@ -501,38 +507,43 @@ TEST_F(QuilAOScriptingTest, PropertiesAreReadAndWrittenThroughDispatch)
     auto object = Create<TScriptObject>();
     object->Counter = 3;
 
-    Outcome counter = Get(*object, QStringLiteral("Counter"));
+    QuilAOScriptingOutcome counter = ScriptingGet(*object, QStringLiteral("Counter"));
     EXPECT_EQ(counter.Code, S_OK);
     EXPECT_EQ(counter.Result.vt, VT_I4);
     EXPECT_EQ(counter.Result.lVal, 3);
 
-    EXPECT_EQ(Put(*object, QStringLiteral("Name"), VARIANT::Bstr(QStringLiteral("second"))).Code, S_OK);
+    EXPECT_EQ(ScriptingPut(*object, QStringLiteral("Name"), VARIANT::Bstr(QStringLiteral("second"))).Code,
+              S_OK);
     EXPECT_EQ(object->Name, QStringLiteral("second"));
     Arguments none;
-    Outcome name = InvokeId(*object, IdOf(*object, QStringLiteral("Name")), DISPATCH_PROPERTYGET, none);
+    QuilAOScriptingOutcome name =
+        InvokeId(*object, IdOf(*object, QStringLiteral("Name")), DISPATCH_PROPERTYGET, none);
     EXPECT_EQ(name.Result.vt, VT_BSTR);
     EXPECT_EQ(name.Result.bstrVal, QStringLiteral("second"));
 
-    EXPECT_EQ(Put(*object, QStringLiteral("Secret"), VARIANT::Bstr(QStringLiteral("hush"))).Code, S_OK);
+    EXPECT_EQ(ScriptingPut(*object, QStringLiteral("Secret"), VARIANT::Bstr(QStringLiteral("hush"))).Code,
+              S_OK);
     EXPECT_EQ(object->Secret, QStringLiteral("hush"));
 }
 
 TEST_F(QuilAOScriptingTest, AnOverloadIsChosenByTheArgumentTypes)
 {
     auto object = Create<TScriptObject>();
-    Outcome byName = Call(*object, QStringLiteral("Find"), {VARIANT::Bstr(QStringLiteral("x"))});
+    QuilAOScriptingOutcome byName =
+        ScriptingCall(*object, QStringLiteral("Find"), {VARIANT::Bstr(QStringLiteral("x"))});
     EXPECT_EQ(byName.Code, S_OK);
     EXPECT_EQ(object->LastCall, QStringLiteral("Find(AName)"));
     EXPECT_EQ(byName.Result.bstrVal, QStringLiteral("found x"));
 
-    Outcome byIndex = Call(*object, QStringLiteral("Find"), {VARIANT::I4(4)});
+    QuilAOScriptingOutcome byIndex = ScriptingCall(*object, QStringLiteral("Find"), {VARIANT::I4(4)});
     EXPECT_EQ(object->LastCall, QStringLiteral("Find(AIndex)"));
     EXPECT_EQ(byIndex.Result.vt, VT_I4);
     EXPECT_EQ(byIndex.Result.lVal, 40);
 
     // A variable passed by reference fits every parameter: the newest overload takes it.
     VARIANT variable = VARIANT::I4(5);
-    Outcome byReference = Call(*object, QStringLiteral("Find"), {VARIANT::ByRef(VT_VARIANT, &variable)});
+    QuilAOScriptingOutcome byReference =
+        ScriptingCall(*object, QStringLiteral("Find"), {VARIANT::ByRef(VT_VARIANT, &variable)});
     EXPECT_EQ(object->LastCall, QStringLiteral("Find(AIndex)"));
     EXPECT_EQ(byReference.Result.lVal, 50);
 }
@@ -540,19 +551,20 @@ TEST_F(QuilAOScriptingTest, AnOverloadIsChosenByTheArgumentTypes)
 TEST_F(QuilAOScriptingTest, ArgumentsReachTheHandlerInSourceOrderAndResultsKeepTheirKind)
 {
     auto object = Create<TScriptObject>();
-    Outcome minus = Call(*object, QStringLiteral("Minus"), {VARIANT::I4(10), VARIANT::I4(3)});
+    QuilAOScriptingOutcome minus =
+        ScriptingCall(*object, QStringLiteral("Minus"), {VARIANT::I4(10), VARIANT::I4(3)});
     EXPECT_EQ(minus.Code, S_OK);
     EXPECT_EQ(minus.Result.lVal, 7);
     EXPECT_EQ(object->LastParams[0].IntValue, 10);
     EXPECT_EQ(object->LastParams[1].IntValue, 3);
     EXPECT_EQ(object->LastParams[2].Type, QuilAOType::Empty);
 
-    Outcome touch = Call(*object, QStringLiteral("Touch"));
+    QuilAOScriptingOutcome touch = ScriptingCall(*object, QStringLiteral("Touch"));
     EXPECT_EQ(touch.Code, S_OK);
     EXPECT_EQ(touch.Result.vt, VT_EMPTY) << "a procedure answers nothing";
     EXPECT_EQ(object->Counter, 1);
 
-    Outcome today = Call(*object, QStringLiteral("Today"));
+    QuilAOScriptingOutcome today = ScriptingCall(*object, QStringLiteral("Today"));
     EXPECT_EQ(today.Result.vt, VT_DATE);
     EXPECT_DOUBLE_EQ(today.Result.date, 45000.25);
 }
@@ -581,7 +593,7 @@ TEST_F(QuilAOScriptingTest, LevelsReachTheRegistrationsANameOverrides)
                                     nullptr, 1),
               S_OK);
     EXPECT_EQ(result.bstrVal, QStringLiteral("mixed"));
-    EXPECT_EQ(Get(*leaf, name).Result.bstrVal, QStringLiteral("MIXED")) << "level 0: the newest";
+    EXPECT_EQ(ScriptingGet(*leaf, name).Result.bstrVal, QStringLiteral("MIXED")) << "level 0: the newest";
 
     // The other interface offers the same two operations.
     com::Ptr<IQuilAOLevelInvoke> invoke = com::Query<IQuilAOLevelInvoke>(levels);
@@ -605,8 +617,8 @@ TEST_F(QuilAOScriptingTest, LargeClassesAnswerThroughTheirNameIndex)
     for (int i : {0, 17, TScriptWideFactory::Count - 1}) {
         const QString name = QStringLiteral("P%1").arg(i);
         EXPECT_EQ(IdOf(*object, name), 1002 + 9 + i) << i;
-        EXPECT_EQ(Put(*object, name.toLower(), VARIANT::I4(i * 3)).Code, S_OK);
-        Outcome read = Get(*object, name);
+        EXPECT_EQ(ScriptingPut(*object, name.toLower(), VARIANT::I4(i * 3)).Code, S_OK);
+        QuilAOScriptingOutcome read = ScriptingGet(*object, name);
         EXPECT_EQ(read.Result.vt, VT_I4);
         EXPECT_EQ(read.Result.lVal, i * 3);
     }
@@ -620,12 +632,13 @@ TEST_F(QuilAOScriptingTest, DynamicPropertiesKeepTheirValuesPerObject)
 {
     auto first = Create<TScriptObject>();
     auto second = Create<TScriptObject>();
-    EXPECT_EQ(Put(*first, QStringLiteral("Memo"), VARIANT::Bstr(QStringLiteral("a note"))).Code, S_OK);
+    EXPECT_EQ(ScriptingPut(*first, QStringLiteral("Memo"), VARIANT::Bstr(QStringLiteral("a note"))).Code,
+              S_OK);
 
-    Outcome read = Get(*first, QStringLiteral("Memo"));
+    QuilAOScriptingOutcome read = ScriptingGet(*first, QStringLiteral("Memo"));
     EXPECT_EQ(read.Result.vt, VT_BSTR);
     EXPECT_EQ(read.Result.bstrVal, QStringLiteral("a note"));
-    EXPECT_EQ(Get(*second, QStringLiteral("Memo")).Result.bstrVal, QString());
+    EXPECT_EQ(ScriptingGet(*second, QStringLiteral("Memo")).Result.bstrVal, QString());
 
     QuilAOVariant stored;
     first->GetPropertyValueByName(QStringLiteral("Memo"), stored);
@@ -639,15 +652,16 @@ TEST_F(QuilAOScriptingTest, RefusedCallsReportTheMemberErrorsWithTheMember)
     auto object = Create<TScriptObject>();
     struct Case {
         const char* what;
-        std::function<Outcome()> call;
+        std::function<QuilAOScriptingOutcome()> call;
         QString description;
     } cases[] = {
         {"no overload takes a Boolean",
-         [&] { return Call(*object, QStringLiteral("Find"), {VARIANT::Bool(true)}); },
+         [&] { return ScriptingCall(*object, QStringLiteral("Find"), {VARIANT::Bool(true)}); },
          QStringLiteral("Invalid number or type of parameters!\r\nMember   : ScriptBase.Find")},
-        {"too few arguments", [&] { return Call(*object, QStringLiteral("Minus"), {VARIANT::I4(1)}); },
+        {"too few arguments",
+         [&] { return ScriptingCall(*object, QStringLiteral("Minus"), {VARIANT::I4(1)}); },
          QStringLiteral("Invalid number or type of parameters!\r\nMember   : ScriptBase.Minus")},
-        {"a property called as a method", [&] { return Call(*object, QStringLiteral("Counter")); },
+        {"a property called as a method", [&] { return ScriptingCall(*object, QStringLiteral("Counter")); },
          QStringLiteral("Invalid number or type of parameters!\r\nMember   : ScriptBase.Counter")},
         {"a put without a value",
          [&] {
@@ -662,13 +676,13 @@ TEST_F(QuilAOScriptingTest, RefusedCallsReportTheMemberErrorsWithTheMember)
          },
          QStringLiteral("Member of Class has not been found!\r\nMember   : ScriptBase.")},
         {"writing a read-only property",
-         [&] { return Put(*object, QStringLiteral("Counter"), VARIANT::I4(1)); },
+         [&] { return ScriptingPut(*object, QStringLiteral("Counter"), VARIANT::I4(1)); },
          QStringLiteral("Property is read-only!\r\nMember   : ScriptBase.Counter")},
-        {"reading a write-only property", [&] { return Get(*object, QStringLiteral("Secret")); },
+        {"reading a write-only property", [&] { return ScriptingGet(*object, QStringLiteral("Secret")); },
          QStringLiteral("Property is write-only!\r\nMember   : ScriptBase.Secret")},
     };
     for (const Case& c : cases) {
-        Outcome out = c.call();
+        QuilAOScriptingOutcome out = c.call();
         EXPECT_EQ(out.Code, DISP_E_EXCEPTION) << c.what;
         EXPECT_EQ(out.Info.bstrDescription, c.description) << c.what;
         EXPECT_EQ(out.Info.bstrSource, kSource) << c.what;
@@ -694,23 +708,24 @@ TEST_F(QuilAOScriptingTest, ExceptionsOfAMemberBecomeTheExceptionInformation)
         {4, DISP_E_EXCEPTION, QStringLiteral("bad"), kSource},
     };
     for (const Case& c : cases) {
-        Outcome out = Call(*object, QStringLiteral("Fail"), {VARIANT::I4(c.kind)});
+        QuilAOScriptingOutcome out = ScriptingCall(*object, QStringLiteral("Fail"), {VARIANT::I4(c.kind)});
         EXPECT_EQ(out.Code, c.code) << c.kind;
         EXPECT_EQ(out.Info.bstrDescription, c.description) << c.kind;
         EXPECT_EQ(out.Info.bstrSource, c.source) << c.kind;
         EXPECT_EQ(out.Info.scode, c.description.isEmpty() ? 0 : DISP_E_EXCEPTION) << c.kind;
     }
-    EXPECT_THROW(Call(*object, QStringLiteral("Fail"), {VARIANT::I4(5)}), rtl::EAbort) << "the silent abort";
+    EXPECT_THROW(ScriptingCall(*object, QStringLiteral("Fail"), {VARIANT::I4(5)}), rtl::EAbort)
+        << "the silent abort";
     EXPECT_TRUE(Port->Asked().empty());
 }
 
 TEST_F(QuilAOScriptingTest, WithoutExceptionInformationErrorsAreShownOrPassedOn)
 {
     auto object = Create<TScriptObject>();
-    EXPECT_EQ(Call(*object, QStringLiteral("Fail"), {VARIANT::I4(1)}, false).Code, DISP_E_EXCEPTION);
-    EXPECT_EQ(Call(*object, QStringLiteral("Fail"), {VARIANT::I4(4)}, false).Code, DISP_E_EXCEPTION);
-    EXPECT_EQ(Call(*object, QStringLiteral("Fail"), {VARIANT::I4(2)}, false).Code, E_FAIL);
-    EXPECT_THROW(Call(*object, QStringLiteral("Fail"), {VARIANT::I4(3)}, false), EQuilException);
+    EXPECT_EQ(ScriptingCall(*object, QStringLiteral("Fail"), {VARIANT::I4(1)}, false).Code, DISP_E_EXCEPTION);
+    EXPECT_EQ(ScriptingCall(*object, QStringLiteral("Fail"), {VARIANT::I4(4)}, false).Code, DISP_E_EXCEPTION);
+    EXPECT_EQ(ScriptingCall(*object, QStringLiteral("Fail"), {VARIANT::I4(2)}, false).Code, E_FAIL);
+    EXPECT_THROW(ScriptingCall(*object, QStringLiteral("Fail"), {VARIANT::I4(3)}, false), EQuilException);
 
     const std::vector<rtl::MessageRequest> asked = Port->Asked();
     ASSERT_EQ(asked.size(), 2u);
@@ -802,7 +817,8 @@ TEST_F(QuilAOScriptingTest, PackageMembersRunTheirScriptCodeAndOverrideNativeOne
     IDispatch* self = object->GetDispatch().get();
 
     packages->Body->Answer = VARIANT::Bstr(QStringLiteral("from script"));
-    Outcome function = Call(*object, QStringLiteral("FromPackage"), {VARIANT::Bstr(QStringLiteral("arg"))});
+    QuilAOScriptingOutcome function =
+        ScriptingCall(*object, QStringLiteral("FromPackage"), {VARIANT::Bstr(QStringLiteral("arg"))});
     EXPECT_EQ(function.Code, S_OK);
     EXPECT_EQ(function.Result.bstrVal, QStringLiteral("from script"));
     EXPECT_EQ(packages->Body->LastObject, self);
@@ -811,7 +827,7 @@ TEST_F(QuilAOScriptingTest, PackageMembersRunTheirScriptCodeAndOverrideNativeOne
     EXPECT_EQ(packages->Body->LastArguments[0].bstrVal, QStringLiteral("arg"));
 
     // The package's "Touch" wins; one level deeper the native one runs.
-    EXPECT_EQ(Call(*object, QStringLiteral("Touch")).Code, S_OK);
+    EXPECT_EQ(ScriptingCall(*object, QStringLiteral("Touch")).Code, S_OK);
     EXPECT_EQ(packages->TouchBody->Calls, 1);
     EXPECT_EQ(object->Counter, 0);
     const QString touch = QStringLiteral("Touch");
@@ -826,7 +842,7 @@ TEST_F(QuilAOScriptingTest, PackageMembersRunTheirScriptCodeAndOverrideNativeOne
     EXPECT_EQ(packages->TouchBody->Calls, 1);
 
     // Code that names no function does nothing.
-    EXPECT_EQ(Call(*object, QStringLiteral("Idle")).Code, S_OK);
+    EXPECT_EQ(ScriptingCall(*object, QStringLiteral("Idle")).Code, S_OK);
     EXPECT_EQ(packages->IdleBody->Calls, 0);
 }
 
@@ -839,15 +855,16 @@ TEST_F(QuilAOScriptingTest, PackagePropertiesRunTheirCodeAndFallBackToTheStoredV
     object->SetDynamicValue(shade, Str(QStringLiteral("stored")));
 
     // The getter code answers nothing: the stored value is read.
-    Outcome read = Get(*object, QStringLiteral("Shade"));
+    QuilAOScriptingOutcome read = ScriptingGet(*object, QStringLiteral("Shade"));
     EXPECT_EQ(packages->Getter->Calls, 1);
     EXPECT_EQ(read.Result.bstrVal, QStringLiteral("stored"));
 
     packages->Getter->Answer = VARIANT::Bstr(QStringLiteral("computed"));
-    EXPECT_EQ(Get(*object, QStringLiteral("Shade")).Result.bstrVal, QStringLiteral("computed"));
+    EXPECT_EQ(ScriptingGet(*object, QStringLiteral("Shade")).Result.bstrVal, QStringLiteral("computed"));
 
     // The setter code takes the value; the stored one stays.
-    EXPECT_EQ(Put(*object, QStringLiteral("Shade"), VARIANT::Bstr(QStringLiteral("new"))).Code, S_OK);
+    EXPECT_EQ(ScriptingPut(*object, QStringLiteral("Shade"), VARIANT::Bstr(QStringLiteral("new"))).Code,
+              S_OK);
     EXPECT_EQ(packages->Setter->Calls, 1);
     ASSERT_EQ(packages->Setter->LastArguments.size(), 1u);
     EXPECT_EQ(packages->Setter->LastArguments[0].bstrVal, QStringLiteral("new"));
@@ -891,18 +908,20 @@ TEST_F(QuilAOScriptingTest, StoredObjectsOfferIdNameAndObjectType)
     EXPECT_EQ(object->GetObjectType(), 0);
 
     const QString id = QStringLiteral("{0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0}");
-    EXPECT_EQ(Put(*object, QStringLiteral("Id"), VARIANT::Bstr(id)).Code, S_OK);
+    EXPECT_EQ(ScriptingPut(*object, QStringLiteral("Id"), VARIANT::Bstr(id)).Code, S_OK);
     EXPECT_EQ(com::GuidToString(object->GetId()), id);
-    EXPECT_EQ(Get(*object, QStringLiteral("Id")).Result.bstrVal, id);
+    EXPECT_EQ(ScriptingGet(*object, QStringLiteral("Id")).Result.bstrVal, id);
 
-    Outcome badId = Put(*object, QStringLiteral("Id"), VARIANT::Bstr(QStringLiteral("nonsense")));
+    QuilAOScriptingOutcome badId =
+        ScriptingPut(*object, QStringLiteral("Id"), VARIANT::Bstr(QStringLiteral("nonsense")));
     EXPECT_EQ(badId.Code, DISP_E_EXCEPTION);
     EXPECT_EQ(badId.Info.bstrDescription, QStringLiteral("'nonsense' is not a valid GUID value"));
     EXPECT_EQ(com::GuidToString(object->GetId()), id) << "the identity stays";
 
     // Scripts read the name and the object type only; loading writes the name.
     for (const char* name : {"Name", "ObjectType"}) {
-        Outcome write = Put(*object, QString::fromLatin1(name), VARIANT::Bstr(QStringLiteral("x")));
+        QuilAOScriptingOutcome write =
+            ScriptingPut(*object, QString::fromLatin1(name), VARIANT::Bstr(QStringLiteral("x")));
         EXPECT_EQ(write.Code, DISP_E_EXCEPTION) << name;
         EXPECT_EQ(write.Info.bstrDescription, QStringLiteral("Property is read-only!\r\nMember   : "
                                                              "QuilAOScriptingSerializable.") +
@@ -910,8 +929,8 @@ TEST_F(QuilAOScriptingTest, StoredObjectsOfferIdNameAndObjectType)
     }
     object->SetStringByName(QStringLiteral("Name"), QStringLiteral("Loaded"));
     EXPECT_EQ(object->GetName(), QStringLiteral("Loaded"));
-    EXPECT_EQ(Get(*object, QStringLiteral("Name")).Result.bstrVal, QStringLiteral("Loaded"));
-    Outcome type = Get(*object, QStringLiteral("ObjectType"));
+    EXPECT_EQ(ScriptingGet(*object, QStringLiteral("Name")).Result.bstrVal, QStringLiteral("Loaded"));
+    QuilAOScriptingOutcome type = ScriptingGet(*object, QStringLiteral("ObjectType"));
     EXPECT_EQ(type.Result.vt, VT_I4);
     EXPECT_EQ(type.Result.lVal, 0);
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-struct TestObject : com::Object<IDispatch> {};
+struct QuilAOVariantTestObject : com::Object<IDispatch> {};
 
-int RefCount(IUnknown* object)
+int QuilAOVariantRefCount(IUnknown* object)
 {
     object->AddRef();
     return object->Release();
@@ -63,7 +63,7 @@ TEST(QuilAOVariant, FreshRecordIsEmptyAndCopiesCountTheirReferences)
     EXPECT_FALSE(fresh.DispatchValue);
     EXPECT_FALSE(fresh.ListValue);
 
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> object(new QuilAOVariantTestObject);
     com::Ptr<TQuilInterfacedList> list = Create<TQuilInterfacedList>();
     {
         QuilAOVariant l;
@@ -83,14 +83,14 @@ TEST(QuilAOVariant, FreshRecordIsEmptyAndCopiesCountTheirReferences)
         TQuilAOVariantList params;
         params[0] = a;
         params[1] = a;
-        EXPECT_EQ(RefCount(object.get()), 4);
+        EXPECT_EQ(QuilAOVariantRefCount(object.get()), 4);
     }
-    EXPECT_EQ(RefCount(object.get()), 1);
+    EXPECT_EQ(QuilAOVariantRefCount(object.get()), 1);
 }
 
 TEST(QuilAOVariant, ResetAndClear)
 {
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> object(new QuilAOVariantTestObject);
     QuilAOVariant v = Busy(object.get());
     ResetQuilAOVariant(v);
     EXPECT_EQ(v.Type, QuilAOType::Unknown);
@@ -99,7 +99,7 @@ TEST(QuilAOVariant, ResetAndClear)
     EXPECT_FALSE(v.DispatchValue);
     EXPECT_EQ(v.IntValue, 0);
     EXPECT_EQ(v.FloatValue, 0.0);
-    EXPECT_EQ(RefCount(object.get()), 1);
+    EXPECT_EQ(QuilAOVariantRefCount(object.get()), 1);
 
     v = Busy(object.get());
     ClearVariant(v);
@@ -193,7 +193,7 @@ TEST(QuilAOVariant, VarTypeToDataType)
 
 TEST(QuilAOVariant, DirectArguments)
 {
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> object(new QuilAOVariantTestObject);
     VARIANT i2 = Raw(VT_I2), r4 = Raw(VT_R4), dec = Raw(VT_DECIMAL), falseBool = Raw(VT_BOOL);
     i2.iVal = -1;
     r4.fltVal = 2.5f;
@@ -239,12 +239,12 @@ TEST(QuilAOVariant, DirectArguments)
     ArgToQuilAOVariant(VARIANT::Dispatch(object.get()), v);
     EXPECT_EQ(v.Type, QuilAOType::Dispatch);
     EXPECT_EQ(v.DispatchValue.get(), static_cast<IDispatch*>(object.get()));
-    EXPECT_EQ(RefCount(object.get()), 2);
+    EXPECT_EQ(QuilAOVariantRefCount(object.get()), 2);
 }
 
 TEST(QuilAOVariant, EmptyAndNullArgumentsResetTheRecord)
 {
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> object(new QuilAOVariantTestObject);
     for (const VARIANT& arg : {VARIANT(), VARIANT::Null()}) {
         QuilAOVariant v = Busy(object.get());
         ArgToQuilAOVariant(arg, v);
@@ -253,13 +253,13 @@ TEST(QuilAOVariant, EmptyAndNullArgumentsResetTheRecord)
         EXPECT_TRUE(v.WideValue.isEmpty());
         EXPECT_FALSE(v.DispatchValue);
         EXPECT_EQ(v.IntValue, 0);
-        EXPECT_EQ(RefCount(object.get()), 1);
+        EXPECT_EQ(QuilAOVariantRefCount(object.get()), 1);
     }
 }
 
 TEST(QuilAOVariant, ByReferenceArguments)
 {
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> object(new QuilAOVariantTestObject);
     VARIANT i2 = Raw(VT_I2), r4 = Raw(VT_R4);
     i2.iVal = -1;
     r4.fltVal = 0.5f;
@@ -369,7 +369,7 @@ TEST(QuilAOVariant, FromGeneralVariant)
 
 TEST(QuilAOVariant, ToArgument)
 {
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> object(new QuilAOVariantTestObject);
     const struct {
         std::uint8_t type;
         VARTYPE vt;
@@ -428,7 +428,7 @@ TEST(QuilAOVariant, ToArgument)
 
 TEST(QuilAOVariant, ToOleVariantLeavesCodesItCannotCarry)
 {
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> object(new QuilAOVariantTestObject);
     for (std::uint8_t type : {0, 1, 4, 8, 9, 10, 12}) {
         QuilAOVariant v = Busy(object.get());
         v.Type = type;
@@ -476,7 +476,7 @@ TEST(QuilAOVariant, ToOleVariantLeavesCodesItCannotCarry)
 
 TEST(QuilAOVariant, ToGeneralVariant)
 {
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> object(new QuilAOVariantTestObject);
     for (std::uint8_t type : {0, 1, 8, 9, 10}) {
         VARIANT target = VARIANT::I4(77);
         QuilAOVariantToVariant(Make(type), target);
@@ -541,7 +541,7 @@ TEST(QuilAOVariant, DateBecomesXmlSchemaText)
 
 TEST(QuilAOVariant, Equality)
 {
-    com::Ptr<TestObject> first(new TestObject), second(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> first(new QuilAOVariantTestObject), second(new QuilAOVariantTestObject);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto value = [](std::uint8_t type, std::int32_t i, double f, const char* ansi, const char* wide,
                     IDispatch* object) {
@@ -590,7 +590,7 @@ TEST(QuilAOVariant, Equality)
 
 TEST(QuilAOVariant, ArgumentRoundTrip)
 {
-    com::Ptr<TestObject> object(new TestObject);
+    com::Ptr<QuilAOVariantTestObject> object(new QuilAOVariantTestObject);
     QuilAOVariant values[5] = {Make(2), Make(3), Make(11), Make(6), Make(7)};
     values[0].IntValue = -42;
     values[1].FloatValue = 1e300;

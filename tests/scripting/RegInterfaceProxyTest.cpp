@@ -14,9 +14,9 @@ struct IProbe : virtual IUnknown {
 };
 
 // A script-visible object that knows one name ("Hello", dispatch id 7) and records its calls.
-class TProbe : public com::AutoObject, public IProbe {
+class TRegInterfaceProxyProbe : public com::AutoObject, public IProbe {
 public:
-    explicit TProbe(QString tag) : FTag(std::move(tag)) {}
+    explicit TRegInterfaceProxyProbe(QString tag) : FTag(std::move(tag)) {}
     QString Tag() override { return FTag; }
 
     HRESULT GetIDsOfNames(const IID&, const QString* names, std::uint32_t count, LCID,
@@ -63,8 +63,8 @@ class RegInterfaceProxyTest : public ::testing::Test {
 protected:
     com::Ptr<TRegInterfaceProxy> FProxy = Create<TRegInterfaceProxy>();
     com::Ptr<IRegInterfaceProxy> FRegistry = com::Query<IRegInterfaceProxy>(FProxy);
-    com::Ptr<TProbe> FFirst = Create<TProbe>(QStringLiteral("first"));
-    com::Ptr<TProbe> FSecond = Create<TProbe>(QStringLiteral("second"));
+    com::Ptr<TRegInterfaceProxyProbe> FFirst = Create<TRegInterfaceProxyProbe>(QStringLiteral("first"));
+    com::Ptr<TRegInterfaceProxyProbe> FSecond = Create<TRegInterfaceProxyProbe>(QStringLiteral("second"));
 };
 
 TEST_F(RegInterfaceProxyTest, PlainNamesBecomeDispatchIdsFrom6412InOrder)

@@ -33,7 +33,7 @@ public:
     QString LastCall;
 };
 
-TProxyObject& Self(TQuilAO* object)
+TProxyObject& ScriptProxySelf(TQuilAO* object)
 {
     return *dynamic_cast<TProxyObject*>(object);
 }
@@ -50,39 +50,41 @@ public:
         TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
         r.Property(
             "Name", "{7A3E2C10-0B1D-4E6F-8A21-3C4D5E6F7001}", String,
-            [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Str(Self(o).Name); },
-            [](TQuilAOFactory*, TQuilAO* o, const QuilAOVariant& v) { Self(o).Name = QuilAOVariantText(v); });
+            [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Str(ScriptProxySelf(o).Name); },
+            [](TQuilAOFactory*, TQuilAO* o, const QuilAOVariant& v) {
+                ScriptProxySelf(o).Name = QuilAOVariantText(v);
+            });
         r.Property("Counter", "{7A3E2C10-0B1D-4E6F-8A21-3C4D5E6F7002}", Integer,
-                   [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Int(Self(o).Touched); })
+                   [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Int(ScriptProxySelf(o).Touched); })
             .ReadOnly();
         r.Property("Secret", "{7A3E2C10-0B1D-4E6F-8A21-3C4D5E6F7003}", String, nullptr,
                    [](TQuilAOFactory*, TQuilAO* o, const QuilAOVariant& v) {
-                       Self(o).Secret = QuilAOVariantText(v);
+                       ScriptProxySelf(o).Secret = QuilAOVariantText(v);
                    })
             .WriteOnly();
         r.Function("Minus", "{7A3E2C10-0B1D-4E6F-8A21-3C4D5E6F7004}",
                    [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                       Self(call.Object).LastCall = QStringLiteral("Minus");
+                       ScriptProxySelf(call.Object).LastCall = QStringLiteral("Minus");
                        result = Int(call.Params[0].IntValue - call.Params[1].IntValue);
                    })
             .Param("A", Integer)
             .Param("B", Integer);
         r.Function("Find", "{7A3E2C10-0B1D-4E6F-8A21-3C4D5E6F7005}",
                    [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                       Self(call.Object).LastCall = QStringLiteral("Find(AName)");
+                       ScriptProxySelf(call.Object).LastCall = QStringLiteral("Find(AName)");
                        result = Str(QStringLiteral("found ") + QuilAOVariantText(call.Params[0]));
                    })
             .Param("AName", String);
         r.Function("Find", "{7A3E2C10-0B1D-4E6F-8A21-3C4D5E6F7006}",
                    [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
-                       Self(call.Object).LastCall = QStringLiteral("Find(AIndex)");
+                       ScriptProxySelf(call.Object).LastCall = QStringLiteral("Find(AIndex)");
                        result = Int(call.Params[0].IntValue * 10);
                    })
             .Param("AIndex", Integer);
         r.Procedure("Touch", "{7A3E2C10-0B1D-4E6F-8A21-3C4D5E6F7007}",
                     [](TQuilAOFactory*, rScriptingParams& call) {
-                        Self(call.Object).LastCall = QStringLiteral("Touch");
-                        ++Self(call.Object).Touched;
+                        ScriptProxySelf(call.Object).LastCall = QStringLiteral("Touch");
+                        ++ScriptProxySelf(call.Object).Touched;
                     });
     }
 };
@@ -101,7 +103,9 @@ public:
         Inherited::RegisterMembers(target, true);
         TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
         r.Property("Name", "{7A3E2C10-0B1D-4E6F-8A21-3C4D5E6F7011}", QuilAOType::String,
-                   [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) { v = Str(Self(o).Name.toUpper()); });
+                   [](TQuilAOFactory*, TQuilAO* o, QuilAOVariant& v) {
+                       v = Str(ScriptProxySelf(o).Name.toUpper());
+                   });
     }
 };
 
@@ -114,7 +118,7 @@ public:
     }
 };
 
-DISPID IdOf(IDispatch& object, const QString& name, HRESULT expected = S_OK)
+DISPID ProxyIdOf(IDispatch& object, const QString& name, HRESULT expected = S_OK)
 {
     DISPID id = 12345;
     EXPECT_EQ(object.GetIDsOfNames(IID(), &name, 1, 0, &id), expected) << name.toStdString();
@@ -150,11 +154,11 @@ TEST_F(ScriptProxyTest, WithoutTargetLookUpsAndCallsFail)
     std::uint32_t count = 0;
     ITypeInfo* info = nullptr;
 
-    EXPECT_EQ(IdOf(*plain, name, DISP_E_EXCEPTION), 12345);
+    EXPECT_EQ(ProxyIdOf(*plain, name, DISP_E_EXCEPTION), 12345);
     EXPECT_EQ(plain->GetTypeInfoCount(&count), DISP_E_EXCEPTION);
     EXPECT_EQ(plain->GetTypeInfo(0, 0, &info), DISP_E_EXCEPTION);
-    EXPECT_EQ(IdOf(*self, name, DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
-    EXPECT_EQ(IdOf(*instance, name, DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
+    EXPECT_EQ(ProxyIdOf(*self, name, DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
+    EXPECT_EQ(ProxyIdOf(*instance, name, DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
     for (IDispatch* proxy : {static_cast<IDispatch*>(plain.get()), static_cast<IDispatch*>(self.get()),
                              static_cast<IDispatch*>(instance.get())})
         EXPECT_EQ(InvokeId(*proxy, 1002, DISPATCH_METHOD).Code, DISP_E_EXCEPTION);
@@ -203,7 +207,7 @@ protected:
 TEST_F(InstanceProxyTest, TheMembersOwnNameReachesTheDefinitionItOverrides)
 {
     for (const char* spelling : {"Name", "NAME", "name"}) {
-        const DISPID id = IdOf(*Proxy, QString::fromLatin1(spelling));
+        const DISPID id = ProxyIdOf(*Proxy, QString::fromLatin1(spelling));
         EXPECT_EQ(Proxy->GetLastName(), QByteArray(spelling));
         EXPECT_EQ(TextOf(InvokeId(*Proxy, id, DISPATCH_PROPERTYGET)), QStringLiteral("mixed")) << spelling;
     }
@@ -216,46 +220,46 @@ TEST_F(InstanceProxyTest, TheMembersOwnNameReachesTheDefinitionItOverrides)
 TEST_F(InstanceProxyTest, NothingBelowTheLowestDefinitionIsFound)
 {
     Proxy->SetLevel(1);
-    EXPECT_EQ(IdOf(*Proxy, QStringLiteral("Name"), DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
+    EXPECT_EQ(ProxyIdOf(*Proxy, QStringLiteral("Name"), DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
 }
 
 TEST_F(InstanceProxyTest, ACallActsOnItsDispatchIdNotOnTheNameLookedUpLast)
 {
     // f(g()): the script looks up the member, then evaluates an argument that looks up another
     // name, then calls the member with the id it got first.
-    const DISPID member = IdOf(*Proxy, QStringLiteral("Name"));
-    const DISPID other = IdOf(*Proxy, QStringLiteral("Minus"));
+    const DISPID member = ProxyIdOf(*Proxy, QStringLiteral("Name"));
+    const DISPID other = ProxyIdOf(*Proxy, QStringLiteral("Minus"));
     EXPECT_EQ(Proxy->GetLastName(), QByteArray("Minus"));
     EXPECT_EQ(TextOf(InvokeId(*Proxy, member, DISPATCH_PROPERTYGET)), QStringLiteral("mixed"));
 
     // And the other way round: the member's name asked last does not capture a call of another id.
-    IdOf(*Proxy, QStringLiteral("Name"));
+    ProxyIdOf(*Proxy, QStringLiteral("Name"));
     EXPECT_EQ(IntOf(InvokeId(*Proxy, other, DISPATCH_METHOD, {VARIANT::I4(1), VARIANT::I4(3)})), 2);
 }
 
 TEST_F(InstanceProxyTest, ANewTargetOrMemberForgetsTheIdsOfTheOldOne)
 {
-    const DISPID member = IdOf(*Proxy, QStringLiteral("Name"));
+    const DISPID member = ProxyIdOf(*Proxy, QStringLiteral("Name"));
     Proxy->SetMemberName("Touch");
     // The id now goes to the object as it is: its newest "Name" is another member, so this id
     // reaches whatever the object's own dispatch gives it, not the older definition.
     EXPECT_NE(InvokeId(*Proxy, member, DISPATCH_PROPERTYGET).Result.bstrVal, QStringLiteral("mixed"));
 
     Proxy->SetMemberName("Name");
-    IdOf(*Proxy, QStringLiteral("Name"));
+    ProxyIdOf(*Proxy, QStringLiteral("Name"));
     Proxy->SetTarget(nullptr);
     EXPECT_EQ(InvokeId(*Proxy, member, DISPATCH_PROPERTYGET).Code, DISP_E_EXCEPTION);
-    EXPECT_EQ(IdOf(*Proxy, QStringLiteral("Name"), DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
+    EXPECT_EQ(ProxyIdOf(*Proxy, QStringLiteral("Name"), DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
 }
 
 TEST_F(InstanceProxyTest, AMemberWithoutAnOlderDefinitionIsNotFound)
 {
     Proxy->SetMemberName("Counter");
-    const DISPID id = IdOf(*Proxy, QStringLiteral("Counter"), DISP_E_MEMBERNOTFOUND);
+    const DISPID id = ProxyIdOf(*Proxy, QStringLiteral("Counter"), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(id, DISPID_UNKNOWN) << "Counter has no older definition";
 
     Proxy->SetMemberName("Minus");
-    const DISPID minus = IdOf(*Proxy, QStringLiteral("Minus"), DISP_E_MEMBERNOTFOUND);
+    const DISPID minus = ProxyIdOf(*Proxy, QStringLiteral("Minus"), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(minus, DISPID_UNKNOWN);
 }
 
@@ -276,9 +280,9 @@ protected:
 
 TEST_F(WrapperProxyTest, NamesBecomeMemberIdsOfTheObjectsClass)
 {
-    EXPECT_EQ(IdOf(*Proxy, QStringLiteral("Name")), IdOf(*Object, QStringLiteral("Name")));
+    EXPECT_EQ(ProxyIdOf(*Proxy, QStringLiteral("Name")), ProxyIdOf(*Object, QStringLiteral("Name")));
     EXPECT_EQ(Proxy->GetLastName(), QByteArray("Name"));
-    EXPECT_EQ(IdOf(*Proxy, QStringLiteral("Nothing"), DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
+    EXPECT_EQ(ProxyIdOf(*Proxy, QStringLiteral("Nothing"), DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
 
     const QString two[] = {QStringLiteral("Name"), QStringLiteral("Value")};
     DISPID ids[2] = {0, 0};
@@ -316,7 +320,7 @@ TEST_F(WrapperProxyTest, RefusedCallsAnswerTheirErrors)
         {"Minus", DISPATCH_METHOD, {VARIANT::I4(1)}, "Invalid number or type of parameters!"},
     };
     for (const Case& c : cases) {
-        const DISPID id = IdOf(*Proxy, QString::fromLatin1(c.Name));
+        const DISPID id = ProxyIdOf(*Proxy, QString::fromLatin1(c.Name));
         const Outcome out = InvokeId(*Proxy, id, c.Flags, c.LastFirst);
         EXPECT_EQ(out.Code, DISP_E_EXCEPTION) << c.Name;
         EXPECT_TRUE(out.Info.bstrDescription.contains(QLatin1String(c.Text)))
@@ -325,15 +329,15 @@ TEST_F(WrapperProxyTest, RefusedCallsAnswerTheirErrors)
             << out.Info.bstrDescription.toStdString();
     }
     // A put without a value is refused instead of reading past the arguments.
-    const Outcome empty = InvokeId(*Proxy, IdOf(*Proxy, QStringLiteral("Name")), DISPATCH_PROPERTYPUT);
+    const Outcome empty = InvokeId(*Proxy, ProxyIdOf(*Proxy, QStringLiteral("Name")), DISPATCH_PROPERTYPUT);
     EXPECT_EQ(empty.Code, DISP_E_EXCEPTION);
     EXPECT_EQ(Object->Name, QStringLiteral("first"));
 }
 
 TEST_F(WrapperProxyTest, ACallActsOnItsDispatchIdNotOnTheNameLookedUpLast)
 {
-    const DISPID minus = IdOf(*Proxy, QStringLiteral("Minus"));
-    IdOf(*Proxy, QStringLiteral("Touch"));
+    const DISPID minus = ProxyIdOf(*Proxy, QStringLiteral("Minus"));
+    ProxyIdOf(*Proxy, QStringLiteral("Touch"));
     EXPECT_EQ(IntOf(InvokeId(*Proxy, minus, DISPATCH_METHOD, {VARIANT::I4(1), VARIANT::I4(8)})), 7);
     EXPECT_EQ(Object->Touched, 0);
 
@@ -347,7 +351,7 @@ TEST_F(WrapperProxyTest, OutlivingItsObjectTheProxyAnswersNothing)
 {
     Object = nullptr;
     EXPECT_EQ(Proxy->GetObject(), nullptr);
-    EXPECT_EQ(IdOf(*Proxy, QStringLiteral("Name"), DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
+    EXPECT_EQ(ProxyIdOf(*Proxy, QStringLiteral("Name"), DISP_E_MEMBERNOTFOUND), DISPID_UNKNOWN);
     EXPECT_EQ(InvokeId(*Proxy, 1002, DISPATCH_PROPERTYGET).Code, DISP_E_EXCEPTION);
 }
 
@@ -361,7 +365,7 @@ TEST_F(WrapperProxyTest, WrappersMadeWithTheProxyAnswerThroughIt)
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->GetObject(), static_cast<TQuilAO*>(wrapper.get()));
 
-    const DISPID id = IdOf(*wrapper, QStringLiteral("Name"));
+    const DISPID id = ProxyIdOf(*wrapper, QStringLiteral("Name"));
     EXPECT_EQ(proxy->GetLastName(), QByteArray("Name"));
     EXPECT_EQ(InvokeId(*wrapper, id, DISPATCH_PROPERTYGET).Code, S_OK);
     // The proxy answers the wrapper's interfaces.
@@ -417,7 +421,7 @@ private:
 };
 
 // The package manager and engine pool of the tests: the scripts in package order.
-class TFakeServices final : public com::Object<IScriptProxyServices> {
+class TScriptProxyFakeServices final : public com::Object<IScriptProxyServices> {
 public:
     std::vector<com::Ptr<TFakeScript>> Scripts;
     int Opened = 0;
@@ -550,7 +554,7 @@ protected:
     com::Ptr<TNamedObject> PackageA = Create<TNamedObject>();
     com::Ptr<TNamedObject> PackageB = Create<TNamedObject>();
     com::Ptr<TNamedObject> PackageC = Create<TNamedObject>();
-    com::Ptr<TFakeServices> Services{new TFakeServices};
+    com::Ptr<TScriptProxyFakeServices> Services{new TScriptProxyFakeServices};
     com::Ptr<TFakeExecutor> Executor{new TFakeExecutor};
     com::Ptr<TThisScriptingProxy> This = NewProxy<TThisScriptingProxy>();
 };

@@ -313,7 +313,7 @@ TEST_F(DefaultDataSourceTest, CollectedObjectsLeaveTheDataSourcesOut)
 
 // ---- files ------------------------------------------------------------------------------------
 
-QByteArray ReadBytes(const QString& fileName)
+QByteArray DefaultDataSourceReadBytes(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -361,7 +361,7 @@ TEST_F(DefaultDataSourceTest, EveryKindSurvivesXmlAndBinaryFilesWithoutThePasswo
     ASSERT_TRUE(SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(Model), xmlFile));
     const auto lint = testsupport::XmlLint(xmlFile);
     EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
-    const QByteArray xml = ReadBytes(xmlFile);
+    const QByteArray xml = DefaultDataSourceReadBytes(xmlFile);
     EXPECT_FALSE(Contains(xml, QStringLiteral("manager-secret")));
     EXPECT_FALSE(Contains(xml, QStringLiteral("typed-later")));
     EXPECT_TRUE(Contains(xml, QStringLiteral("Host: db1 &amp; db2"))) << "the alias copy itself is written";
@@ -394,7 +394,7 @@ TEST_F(DefaultDataSourceTest, EveryKindSurvivesXmlAndBinaryFilesWithoutThePasswo
     com::Query<ITestAlias>(re->GetAlias())->SetPassword(QStringLiteral("typed-later"));
     const QString binaryFile = testsupport::TempPath(QStringLiteral("sources.zbl"));
     ASSERT_TRUE(SaveModelBinaryFile(static_cast<IQuilBaseSerializable*>(Model), binaryFile));
-    const QByteArray binary = ReadBytes(binaryFile);
+    const QByteArray binary = DefaultDataSourceReadBytes(binaryFile);
     EXPECT_FALSE(Contains(binary, QStringLiteral("manager-secret")));
     EXPECT_FALSE(Contains(binary, QStringLiteral("typed-later")));
     EXPECT_TRUE(Contains(binary, QStringLiteral("Host: db1 & db2")));
@@ -409,7 +409,7 @@ TEST_F(DefaultDataSourceTest, PasswordInAModelFileIsIgnored)
     ASSERT_TRUE(SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(Model), fileName));
 
     // A file from elsewhere that carries a password in the alias copy.
-    QByteArray xml = ReadBytes(fileName);
+    QByteArray xml = DefaultDataSourceReadBytes(fileName);
     const int at = xml.indexOf("<Description>Host: db1</Description>");
     ASSERT_GE(at, 0);
     xml.insert(at, "<Password>planted</Password>");

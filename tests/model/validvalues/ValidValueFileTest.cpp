@@ -15,7 +15,7 @@ using namespace ValidValueObjectType;
 
 namespace {
 
-QByteArray ReadBytes(const QString& fileName)
+QByteArray ValidValueFileReadBytes(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -36,7 +36,7 @@ protected:
         EXPECT_TRUE(SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(model), fileName));
         const auto lint = testsupport::XmlLint(fileName);
         EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
-        return QString::fromUtf8(ReadBytes(fileName));
+        return QString::fromUtf8(ValidValueFileReadBytes(fileName));
     }
 
     // The texts of every attribute's valid values, in order.
@@ -135,7 +135,7 @@ TEST_F(ValidValueFiles, BinaryFilesGiveBackTheSameValues)
     const QString text = SaveXml(model.get(), QStringLiteral("direct.zxl"));
     const QString binary = PathOf(QStringLiteral("values.zbl"));
     ASSERT_TRUE(SaveModelBinaryFile(static_cast<IQuilBaseSerializable*>(model.get()), binary));
-    const QByteArray bytes = ReadBytes(binary);
+    const QByteArray bytes = ValidValueFileReadBytes(binary);
     EXPECT_FALSE(bytes.contains("2,5"));
     EXPECT_TRUE(bytes.contains("-0.125"));
 

@@ -32,7 +32,7 @@ protected:
     std::vector<com::Ptr<TBase>> Made;
 };
 
-struct MemberRow {
+struct ValidValueMembersMemberRow {
     const char* Name;
     std::uint8_t Type;
     std::vector<std::int32_t> Attributes;
@@ -40,7 +40,7 @@ struct MemberRow {
     QStringList Allowed;
 };
 
-void ExpectMember(TQuilAO& object, const MemberRow& row)
+void ExpectMember(TQuilAO& object, const ValidValueMembersMemberRow& row)
 {
     SCOPED_TRACE(row.Name);
     const auto members = MembersOf(object);
@@ -99,7 +99,7 @@ TEST_F(ValidValueMembers, EveryValueCarryingMemberIsStored)
     const std::vector<std::int32_t> list{1, 2, 3};
     struct Row {
         std::int32_t Type;
-        std::vector<MemberRow> Members;
+        std::vector<ValidValueMembersMemberRow> Members;
     };
     const std::vector<Row> rows = {
         {RangeInt,

@@ -1,0 +1,115 @@
+#pragma once
+// A diagram of a logical model (object type 4501), a workspace that holds sub-workspaces. It keeps
+// the display settings its new entity shapes copy, the notation and the AutoFill switch (with it on,
+// the model adds a shape or line here for every new entity, inheritance, relationship and
+// inheritance link); it maps the logical object types to diagram objects and fills itself: all
+// model objects, the relationships among given shapes, a selection with its links, an inheritance
+// shape on demand; and it drives the layout engines over the whole diagram.
+
+#include "logical/LERIntf.h"
+#include "model/workspace/WorkSpaceRecursive.h"
+
+#include <QHash>
+
+// Script class "LERWorkSpace", caption "Workspace".
+class TLERWorkSpaceFactory : public TWorkSpaceRecursiveFactory {
+    ZMR_QUILAO_FACTORY(TLERWorkSpaceFactory, TWorkSpaceRecursiveFactory, "LERWorkSpace")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TLERWorkSpace : public TWorkSpaceRecursive,
+                      public virtual INotationSupport,
+                      public virtual ILERWorkSpace {
+public:
+    TLERWorkSpace(IQuilBase* owner, const QByteArray& scriptClassName);
+
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TLERWorkSpaceFactory::StaticClass();
+    }
+    std::int64_t GetInstanceSize() override { return sizeof(TLERWorkSpace); }
+    std::int32_t GetObjectType() override { return LERObjectType::WorkSpace; }
+    QString GetObjectTypeName() override { return QStringLiteral("Workspace"); }
+    QString GetDefaultObjectName() override { return QStringLiteral("Workspace"); }
+
+    // --- children ---
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+    void AddChildToList(IQuilBase* object) override;
+    // Only sub-workspaces are named: "Workspace" and the model's next number, new among them.
+    QString GenerateChildName(IQuilBase* child) override;
+    com::Ptr<IWorkSpace> CreateSubWorkSpace(const QString& name) override;
+    void ClearPropertyValue(IQuilAOProperty* property) override;
+    // The inheritance shapes go last, so they are removed before the entity shapes.
+    void Remove(IQuilBase* sender) override;
+
+    // --- the workspace kind ---
+    bool IsShapeType(std::int32_t objectType) override;
+    bool IsLineType(std::int32_t objectType) override;
+    std::int32_t WorkSpaceTypeForObjectType(std::int32_t objectType) override;
+    std::int32_t GetWorkSpaceObjectTypeFor(IQuilBase* object, bool& isShape) override;
+    com::Ptr<IWorkSpaceLine> NewWorkSpaceLineForLinkType(std::int32_t linkObjectType, IQuilBase* shape1,
+                                                         IQuilBase* shape2) override;
+    // Shapes for the entities and inheritances and lines for the relationships and inheritance
+    // links that the workspace does not show yet (replace: after deleting every shape and line), as
+    // one undo step.
+    void AddAllObjects(bool replace, const GUID& transactionId) override;
+    // The lines of the relationships and links, and the inheritance shapes, that the given shapes
+    // (nil: all) bring in; two or more given shapes are laid out in 300 by 300 at the first.
+    void FillRelationships(const GUID& transactionId, IQuilList* shapes) override;
+    // Inheritances among the objects bring their links along.
+    void CompleteWorkSpace(IQuilList* objects, const TWorkSpaceArea& area) override;
+    // Kinds 1 and 2 run when the diagram layer has their engines; kind 3 on the tree engine.
+    void AutoLayout(std::int32_t kind, std::int32_t width, std::int32_t height,
+                    std::int32_t lineMode) override;
+    // The inheritance's shape between its parent's and its first child's shapes, with its lines.
+    com::Ptr<IWorkSpaceShape> CreateInheritanceShape(ILERInheritance* inheritance);
+    com::Ptr<IWorkSpaceLine> CreateChildInheritanceLine(ILERInheritanceChildLink* link);
+
+    // --- ILERWorkSpace ---
+    bool GetAlign() override { return FAlign; }
+    bool GetDisplayDataType() override { return FDisplayDataType; }
+    bool GetGraphicalKey() override { return FGraphicalKey; }
+    std::uint8_t GetDisplayMode() override { return FDisplayMode; }
+    bool GetDisplayDomainName() override { return FDisplayDomainName; }
+    bool GetAutoFill() override { return FAutoFill; }
+    void SetAlign(bool value) override { FAlign = value; }
+    void SetDisplayDataType(bool value) override { FDisplayDataType = value; }
+    void SetGraphicalKey(bool value) override { FGraphicalKey = value; }
+    void SetDisplayMode(std::int32_t value) override;
+    void SetDisplayDomainName(bool value) override { FDisplayDomainName = value; }
+    void SetAutoFill(bool value) override { FAutoFill = value; }
+    std::int32_t GetNotation() override { return FNotation; }
+    void SetNotation(std::int32_t value) override { FNotation = value; }
+    bool GetGradient() override { return FGradient; }
+    void SetGradient(bool value) override { FGradient = value; }
+    bool GetDisplayMandatoryMark() override { return FDisplayMandatoryMark; }
+    void SetDisplayMandatoryMark(bool value) override { FDisplayMandatoryMark = value; }
+    bool GetDisplayUniqueIdentifierMark() override { return FDisplayUniqueIdentifierMark; }
+    void SetDisplayUniqueIdentifierMark(bool value) override { FDisplayUniqueIdentifierMark = value; }
+
+protected:
+    void* GetInterface(const IID& iid) override;
+
+private:
+    using TShapeIndex = QHash<GUID, com::Ptr<IWorkSpaceShape>>;
+    void AddShapesForObjects(IQuilList* objects, const QList<GUID>& skip, std::int32_t shapeType);
+    void AddLinesForLinks(IQuilList* links, const QList<GUID>& skip, const TShapeIndex& shapes,
+                          std::int32_t lineType);
+    // A new line of the type between the shapes of the link's ends; nil when a shape is missing.
+    com::Ptr<IWorkSpaceLine> LineForLink(IQuilBase* link, std::int32_t lineType, IWorkSpaceShape* shape1,
+                                         IWorkSpaceShape* shape2);
+    com::Ptr<ILERModel> Model();
+
+    bool FAlign = false;
+    bool FDisplayDataType = false;
+    bool FGraphicalKey = false;
+    std::uint8_t FDisplayMode = 1;
+    bool FDisplayDomainName = false;
+    bool FAutoFill = false;
+    std::int32_t FNotation = 0;
+    bool FGradient = false;
+    bool FDisplayUniqueIdentifierMark = true;
+    bool FDisplayMandatoryMark = true;
+};

@@ -1,0 +1,173 @@
+#pragma once
+// The physical (database) model: the root of one model document built on one database definition.
+// It owns the collections of physical objects, creates every top-level physical object by object
+// type and files it in its collection, names new objects, keeps the renamer log and answers the
+// model-wide settings (database definition, default data type, quoting generator) that the
+// physical objects ask for.
+
+#include "model/Model.h"
+#include "physical/PERIntf.h"
+
+#include <QString>
+
+// Script class "PERModel" (script class name "Model").
+class TPERModelFactory : public TModelFactory {
+    ZMR_QUILAO_FACTORY(TPERModelFactory, TModelFactory, "PERModel")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TPERModel : public TModel,
+                  public virtual IPERSQLPropertiesSupport,
+                  public virtual IPERBase,
+                  public virtual IPERQuil2ImportSupport,
+                  public virtual IPERUserRightsModel,
+                  public virtual IPERModel {
+public:
+    TPERModel(IQuilBase* owner, const QByteArray& scriptClassName);
+
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TPERModelFactory::StaticClass();
+    }
+    std::int64_t GetInstanceSize() override { return sizeof(TPERModel); }
+    std::int32_t GetObjectType() override { return PERObjectType::Model; }
+    std::int32_t GetModelKind() override { return 101; }
+    std::int32_t GetVerificatorObjectType() override { return PERObjectType::Verificator; }
+    std::int32_t GetCodeGeneratorObjectType() override { return PERObjectType::CodeGenerator; }
+    std::int32_t GetConvertorOTPsObjectType() override { return 26039; }
+
+    // --- IPERSQLPropertiesSupport (BeforeScript and AfterScript) ---
+    std::int32_t GetSQLPropertyCount() override;
+    void GetSQLPropertyValue(std::int32_t index, QString& text) override;
+    void SetSQLPropertyValue(std::int32_t index, const QString& text) override;
+    void GetSQLPropertyName(std::int32_t index, QString& name) override;
+
+    // --- IPERBase: the model's names are its plain name; its notes are the title's description;
+    // it has no comments ---
+    QString GetBeforeScript() override { return FBeforeScript; }
+    void SetBeforeScript(const QString& text) override { FBeforeScript = text; }
+    QString GetAfterScript() override { return FAfterScript; }
+    void SetAfterScript(const QString& text) override { FAfterScript = text; }
+    QString GetFullName() override { return GetName(); }
+    QString GetBuiltInFullName() override { return GetName(); }
+    QString GetQuotedFullName() override { return GetName(); }
+    QString GetQuotedName() override { return GetName(); }
+    QString GetNotes() override;
+    void SetNotes(const QString& notes) override;
+    QString GetComments() override { return QString(); }
+    void SetComments(const QString&) override {}
+    QString GetQuotedNameFor(IUnknown*) override { return GetName(); }
+    QString GetQuotedFullNameFor(IUnknown*) override { return GetName(); }
+
+    // --- IPERQuil2ImportSupport ---
+    bool ImportQuil2Object(IUnknown*) override { return true; }
+    bool CreateNewObjectInternalQuil2Import(IUnknown*, com::Ptr<IQuilBase>& object) override
+    {
+        object = nullptr;
+        return false;
+    }
+
+    // --- IPERUserRightsModel ---
+    com::Ptr<IQuilList> GetUsers() override { return FUsers; }
+    com::Ptr<IQuilList> GetUserGroups() override { return FUserGroups; }
+    com::Ptr<IQuilList> GetInstanceUserGroupRelations() override { return FInstanceUserGroupRelations; }
+
+    // --- IPERModel ---
+    com::Ptr<IUnknown> CreateListEditObject(std::int32_t objectType) override;
+    com::Ptr<IQuilList> GetUserDataTypes() override { return FUserDataTypes; }
+    com::Ptr<IQuilList> GetDictTypes() override { return FDictTypes; }
+    com::Ptr<IQuilList> GetDomains() override { return FDomains; }
+    com::Ptr<IQuilList> GetEntities() override { return FEntities; }
+    com::Ptr<IQuilList> GetRelations() override { return FRelations; }
+    com::Ptr<IQuilList> GetRelationViews() override { return FRelationViews; }
+    com::Ptr<IPERDatabaseDef> GetDatabaseDef() override;
+    com::Ptr<IQuilList> GetRules() override { return FRules; }
+    com::Ptr<IQuilList> GetDefaults() override { return FDefaults; }
+    com::Ptr<IQuilList> GetCategories() override { return TModel::GetCategories(); }
+    com::Ptr<IQuilList> GetProcedures() override { return FProcedures; }
+    com::Ptr<IQuilList> GetViews() override { return FViews; }
+    com::Ptr<IQuilList> GetMaterializedViews() override { return FMaterializedViews; }
+    com::Ptr<IQuilList> GetSchemas() override { return FSchemas; }
+    com::Ptr<IQuilList> GetFunctions() override { return FFunctions; }
+    com::Ptr<IQuilList> GetSynonyms() override { return FSynonyms; }
+    com::Ptr<IQuilList> GetDataTypes() override;
+    com::Ptr<IQuilList> GetUserGroupsAndUsers() override;
+    com::Ptr<IPERDataType> GetDefaultDataType() override;
+    QString GetDefaultParam1Value() override;
+    QString GetDefaultParam2Value() override;
+    bool AllowCreateViewRelation(const GUID& viewId, const GUID& otherViewId) override;
+    bool AllowNullAttributesInPK() override;
+    bool AllowNullAttributesInAK() override;
+    com::Ptr<IQuilList> GetOwnedTablesAndViews(const GUID& id, std::int32_t kind) override;
+    com::Ptr<IPERRenamerLog> GetRenamerLog() override;
+    void SetRenamerLog(IPERRenamerLog* log) override;
+    com::Ptr<IUnknown> GetCreationParams() override { return FCreationParams; }
+    void SetCreationParams(IUnknown* params) override { FCreationParams = params; }
+    QString GetDefaultREWoSSerialized() override { return FDefaultREWoSSerialized; }
+    void SetDefaultREWoSSerialized(const QString& text) override { FDefaultREWoSSerialized = text; }
+
+    // The identifying-relationship cycle test of AllowCreateIdentifyingRelation: false for equal
+    // ids or when the first entity already depends on the second through identifying relations.
+    bool CheckIdentifyingNoCycle(const GUID& parentId, const GUID& childId);
+    // A new physical code generator owned by the model (not filed), for scripts.
+    com::Ptr<IQuilBase> CreateGeneratorSQL();
+    // The built-in user data types of SQLite, in their order.
+    void CreateUserDataTypesForSQLite();
+
+    // --- the model and its children ---
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+    void AddChildToList(IQuilBase* object) override;
+    com::Ptr<IQuilBase> CreateCustomObject(IQuilBase* owner, IUnknown* definition,
+                                           const QByteArray& className) override;
+    com::Ptr<IQuilBase> NewWorkSpace(const QString& name) override;
+    QString GetNewObjectBaseName(std::int32_t) override { return QStringLiteral("Error 6"); }
+    QString GenerateChildName(IQuilBase* child) override;
+    QString AdjustNewName(const QString& name, std::int32_t objectType) override;
+    QString MakeUniqueObjectName(IQuilBase* object, const QString& proposed) override;
+    com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
+    // A removed permission leaves the permissions to objects.
+    void UnlinkObject(IQuilBase* object) override;
+    bool HasWorkSpaceRepresentation(std::int32_t objectType) override;
+    com::Ptr<IQuilList> GetWorkSpaceObjectLists() override;
+    void InitNewObject() override;
+    void BeforeLoad() override;
+    void ConsolidateReferences() override;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+
+private:
+    // The collection of an object type; nil for types the model keeps in no collection of its own.
+    IQuilList* CollectionOf(std::int32_t objectType);
+    void EnsureRenamerLog();
+
+    bool FInitialised = false;
+    com::Ptr<IQuilList> FUsers;
+    com::Ptr<IQuilList> FUserGroups;
+    QString FBeforeScript;
+    QString FAfterScript;
+    int FRenamerLogSlot = -1;
+    com::Ptr<IUnknown> FCreationParams;
+    QString FDefaultREWoSSerialized;
+    com::Ptr<IQuilList> FEntities;
+    com::Ptr<IQuilList> FViews;
+    com::Ptr<IQuilList> FMaterializedViews;
+    com::Ptr<IQuilList> FDomains;
+    com::Ptr<IQuilList> FDictTypes;
+    com::Ptr<IQuilList> FUserDataTypes;
+    com::Ptr<IQuilList> FRelations;
+    com::Ptr<IQuilList> FRelationViews;
+    com::Ptr<IQuilList> FViewRelations;
+    com::Ptr<IQuilList> FInstanceUserGroupRelations;
+    com::Ptr<IQuilList> FProcedures;
+    com::Ptr<IQuilList> FDefaults;
+    com::Ptr<IQuilList> FRules;
+    com::Ptr<IQuilList> FSchemas;
+    com::Ptr<IQuilList> FFunctions;
+    com::Ptr<IQuilList> FSynonyms;
+};
+
+// The application's construction of a physical model on a definition (its model class of 2001).
+com::Ptr<IQuilBase> NewPERModel(IQuilBase* owner, const QByteArray& className, IModelDef* modelDef);

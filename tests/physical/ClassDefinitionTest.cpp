@@ -1,0 +1,181 @@
+// The class definitions of the physical classes against golden texts made from their member tables:
+// member order, ids, data types, captions, access, attribute codes, allowed factories, defaults,
+// parameters, the inherited mark and replacements in place.
+
+#include "PhysicalFixture.h"
+
+#include "physical/PERLinkObject.h"
+#include "physical/PERRenamerLog.h"
+#include "scripting/MemberList.h"
+#include "scripting/QuilAOClassDef.h"
+#include "scripting/QuilAOProperty.h"
+#include "tests/support/MemberTables.h"
+#include "tests/support/TestEnvironment.h"
+
+#include "platform/com/Guid.h"
+
+#include <QStringList>
+
+using namespace phystest;
+
+namespace {
+
+// A link object as the relationship classes will be: what the physical link base registers.
+class TProbeLink : public TPERLinkObject {
+public:
+    using TPERLinkObject::TPERLinkObject;
+    QString GetObjectTypeName() override { return QStringLiteral("Probe Link"); }
+};
+
+QString AccessOf(TQuilAOProperty& property)
+{
+    if (property.GetWriteOnly()) return QStringLiteral("wo");
+    if (property.GetReadOnly())
+        return property.GetSetter() ? QStringLiteral("rw+readonly") : QStringLiteral("ro");
+    if (property.GetSetter()) return QStringLiteral("rw");
+    return property.GetGetter() ? QStringLiteral("getter") : QStringLiteral("none");
+}
+
+QString Describe(IQuilAOMember* member)
+{
+    static const char* const kKinds[] = {"", "function", "procedure", "property"};
+    QString type, caption, access, attributes, factories, defaultText, extra;
+    if (auto* property = dynamic_cast<TQuilAOProperty*>(member)) {
+        type = QString::number(property->GetDataType());
+        caption = property->GetCaption();
+        access = AccessOf(*property);
+        QStringList codes;
+        for (const std::int32_t code : testsupport::AttributesOf(member))
+            codes << QString::number(code);
+        attributes = codes.join(QLatin1Char(' '));
+        factories = property->GetAllowedFactories().join(QLatin1Char(' '));
+        defaultText = property->GetDefaultValueText();
+        if (property->GetExtraFlag()) extra = QStringLiteral(" extra");
+    }
+    QStringList params;
+    for (const auto& [name, dataType] : testsupport::ParamsOf(member))
+        params << name + QLatin1Char(':') + QString::number(dataType);
+    return QStringLiteral(
+               "%1 %2 %3 type=%4 caption=\"%5\" access=%6 attrs=[%7] factories=[%8] default=\"%9\" "
+               "params=(%10) inherited=%11%12")
+        .arg(QLatin1String(kKinds[member->GetKind()]), member->GetName(), com::GuidToString(member->GetId()),
+             type, caption, access, attributes, factories, defaultText, params.join(QLatin1Char(',')))
+        .arg(member->GetInherited() ? 1 : 0)
+        .arg(extra);
+}
+
+struct Golden {
+    QString Header;
+    QStringList Members;
+};
+
+Golden ReadGolden(const QString& name)
+{
+    Golden golden;
+    const QString text = QString::fromUtf8(
+        testsupport::ReadFile(testsupport::FixturePath(QStringLiteral("physical/classdefs/") + name)));
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QStringLiteral("class ")))
+            golden.Header = line;
+        else
+            golden.Members << line;
+    }
+    return golden;
+}
+
+enum class DumpMode {
+    // From the first member of the golden text to the last native member.
+    FromFirst,
+    // The members the class registers itself (replacements included), in member order.
+    OwnOnly,
+};
+
+void ExpectClassDefinition(IQuilBase* object, const QString& goldenFile, DumpMode mode)
+{
+    SCOPED_TRACE(goldenFile.toStdString());
+    ASSERT_TRUE(object);
+    const Golden golden = ReadGolden(goldenFile);
+    ASSERT_FALSE(golden.Members.isEmpty());
+    auto& scripting = dynamic_cast<TQuilAO&>(*object->AsObject());
+    const auto classDef = scripting.GetClassDef();
+    // Objects under a model take the platform's abbreviation after their key; the class
+    // definition holds an object type only for model objects, so the object answers it.
+    QString key = classDef->GetName();
+    if (key.endsWith(QStringLiteral("TP10"))) key.chop(4);
+    EXPECT_EQ(QStringLiteral("class key=%1 name=\"%2\" type=%3")
+                  .arg(key, classDef->GetFactoryName())
+                  .arg(object->GetObjectType())
+                  .toStdString(),
+              golden.Header.toStdString());
+
+    const auto members = testsupport::MembersOf(scripting);
+    size_t from = 0;
+    if (mode == DumpMode::FromFirst) {
+        const QString firstId = golden.Members.front().section(QLatin1Char(' '), 2, 2);
+        while (from < members.size() && com::GuidToString(members[from]->GetId()) != firstId)
+            ++from;
+        ASSERT_LT(from, members.size()) << "the first member of the golden text is not registered";
+    }
+    QStringList actual;
+    for (size_t i = from; i < members.size(); ++i) {
+        const auto& member = members[i];
+        if (member->GetKind() > QuilAOMemberKind::Property) break; // package members follow
+        if (mode == DumpMode::OwnOnly && member->GetInherited()) continue;
+        actual << Describe(member.get());
+    }
+    EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(),
+              golden.Members.join(QLatin1Char('\n')).toStdString());
+}
+
+size_t IndexOf(IQuilBase* object, const QString& name)
+{
+    return testsupport::IndexOfMember(testsupport::MembersOf(dynamic_cast<TQuilAO&>(*object->AsObject())),
+                                      name);
+}
+
+} // namespace
+
+TEST_F(PhysicalTest, ClassDefinitionsMatchTheirMemberTables)
+{
+    const auto model = NewModel();
+    const auto schema = model->CreateNewObject(PERObjectType::Schema, QStringLiteral("Sales"));
+    ExpectClassDefinition(model.get(), QStringLiteral("Model.txt"), DumpMode::OwnOnly);
+    ExpectClassDefinition(com::Query<IQuilBase>(Definition()->GetDataTypes()->Get(0)).get(),
+                          QStringLiteral("DataType.txt"), DumpMode::FromFirst);
+    ExpectClassDefinition(model->CreateNewObject(PERObjectType::UserDataType, QStringLiteral("money")).get(),
+                          QStringLiteral("UserDataType.txt"), DumpMode::FromFirst);
+    ExpectClassDefinition(Definition(), QStringLiteral("DatabaseDef.txt"), DumpMode::FromFirst);
+    ExpectClassDefinition(com::Query<IQuilBase>(model->GetRenamerLog()).get(),
+                          QStringLiteral("RenamerLog.txt"), DumpMode::FromFirst);
+    ExpectClassDefinition(schema.get(), QStringLiteral("Schema.txt"), DumpMode::FromFirst);
+    ExpectClassDefinition(model->CreateNewObject(PERObjectType::Synonym, QStringLiteral("S")).get(),
+                          QStringLiteral("Synonym.txt"), DumpMode::FromFirst);
+    const auto sequence = model->CreateNewObject(51000, QStringLiteral("Counter"));
+    ExpectClassDefinition(sequence.get(), QStringLiteral("CustomObject.txt"), DumpMode::FromFirst);
+    ExpectClassDefinition(
+        sequence->CreateNewObject(PERObjectType::ExtendedProperty, QStringLiteral("Owner")).get(),
+        QStringLiteral("ExtendedProperty.txt"), DumpMode::FromFirst);
+    const auto link = Create<TProbeLink>(AsBase(model.get()), QByteArray());
+    ExpectClassDefinition(static_cast<IQuilBase*>(link.get()), QStringLiteral("LinkObject.txt"),
+                          DumpMode::FromFirst);
+    link->ReleaseTree();
+}
+
+TEST_F(PhysicalTest, ReplacementsKeepThePlaceOfTheMemberTheyReplace)
+{
+    const auto model = NewModel();
+    const auto schema = model->CreateNewObject(PERObjectType::Schema, QString());
+    const auto userType = model->CreateNewObject(PERObjectType::UserDataType, QString());
+    const auto synonym = model->CreateNewObject(PERObjectType::Synonym, QString());
+    for (const char* name : {"BeforeScript", "AfterScript", "Comments"})
+        EXPECT_EQ(IndexOf(schema.get(), QLatin1String(name)), IndexOf(synonym.get(), QLatin1String(name)))
+            << name;
+    for (const char* name : {"BeforeScript", "AfterScript"})
+        EXPECT_EQ(IndexOf(userType.get(), QLatin1String(name)), IndexOf(synonym.get(), QLatin1String(name)))
+            << name;
+    // The replaced caption shows, and the property index is the one of the replaced member.
+    auto& scripting = dynamic_cast<TQuilAO&>(*schema->AsObject());
+    const int index = scripting.GetPropertyList()->IndexOfName("AfterScript");
+    EXPECT_EQ(scripting.GetPropertyDef(index)->GetPropertyIndex(), index);
+}

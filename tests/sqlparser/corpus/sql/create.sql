@@ -1,0 +1,8 @@
+CREATE TABLE s.t (
+  a INT NOT NULL,
+  b DECIMAL(10, 2) DEFAULT 0,
+  c VARCHAR(20),
+  PRIMARY KEY (a)
+);
+DROP INDEX i ON t;
+DROP INDEX a, b;

@@ -1,0 +1,5 @@
+SELECT = , a FROM t;
+DROP INDEX i ON
+
+      FROM t;
+SELECT a FROM

@@ -1,0 +1,6 @@
+SELECT ((SELECT 1));
+SELECT a FROM ((SELECT 1)) AS q;
+DROP INDEX amb1, amb2;
+SELECT DECIMAL(10) '5';
+HELP me ) now;
+DROP INDEX stamp1;

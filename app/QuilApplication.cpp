@@ -3,6 +3,7 @@
 #include "app/CmdProvider.h"
 #include "app/Version.h"
 #include "app/config/ApplicationConfig.h"
+#include "app/config/ApplicationConfigServer.h"
 #include "app/config/Config.h"
 #include "app/config/ConfigManager.h"
 #include "app/config/CustomConfig.h"
@@ -51,6 +52,17 @@ namespace {
 TQuilApplication* g_application = nullptr;
 
 constexpr int kApplicationLogCategory = 1000;
+
+// The configuration object types that the application files into "Configs".
+constexpr std::int32_t kConfigTypes[] = {1007, 1008, 1009, 1045, 1079, 2023, 3014, 4050};
+
+// Projects are filed by identity: one project file opened twice gives two projects of one id.
+bool AppListHoldsObject(IQuilList* list, IQuilBase* object)
+{
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (com::Identity(list->Get(i).get()) == com::Identity(object)) return true;
+    return false;
+}
 
 TModel* AsModel(IUnknown* object)
 {
@@ -133,9 +145,12 @@ TQuilApplication::TQuilApplication(const QString& recentFilesIni) : TBase(nullpt
     NewId();
     FModels = Create<TQuilModelList>();
     FModelDefs = Create<TQuilModelDefList>();
-    FCmdProviders = com::Ptr<IQuilList>(Create<TQuilNamedObjectList>().get());
-    FCmdProviders->SetName(QStringLiteral("CmdProviders"));
-    FOwnedLists->Add(FCmdProviders.get());
+    for (auto [list, name] : {std::pair{&FCmdProviders, "CmdProviders"}, std::pair{&FProjects, "Projects"},
+                              std::pair{&FFactoryConfigs, "Configs"}}) {
+        *list = com::Ptr<IQuilList>(Create<TQuilNamedObjectList>().get());
+        (*list)->SetName(QString::fromLatin1(name));
+        FOwnedLists->Add(list->get());
+    }
     RegisterObjectTypeClassNames(FObjectTypeClassNames);
     RegisterModelClass(PERObjectType::Model, &NewPERModel);
     FRecentModels.LoadFromIni(recentFilesIni.isEmpty()
@@ -147,6 +162,19 @@ TQuilApplication::~TQuilApplication()
 {
     ReleaseCmdProviders();
     ReleaseModels();
+    ReleaseProjectsAndConfigs();
+}
+
+void TQuilApplication::ReleaseProjectsAndConfigs()
+{
+    // Projects and configurations are roots and trees of their own.
+    for (const auto& list : {FProjects, FFactoryConfigs}) {
+        while (list->GetCount() > 0) {
+            const auto object = com::Query<_IQuilBaseInternal>(list->Get(list->GetCount() - 1));
+            list->Delete(list->GetCount() - 1);
+            if (object) object->ReleaseTree();
+        }
+    }
 }
 
 void* TQuilApplication::GetInterface(const IID& iid)
@@ -176,21 +204,31 @@ com::Ptr<IQuilBase> TQuilApplication::CreateNewObjectByFactory(std::int32_t obje
         return CreateObjectOfClass(BaseClassOf<TCmdProviderScript>(), temp, init, factoryName);
     case CmdProviderObjectType::ScriptSilent:
         return CreateObjectOfClass(BaseClassOf<TCmdProviderScriptSilent>(), temp, init, factoryName);
-    case ProjectObjectType::Project:
-        return com::Ptr<IQuilBase>(
+    case ProjectObjectType::Project: {
+        const com::Ptr<IQuilBase> project(
             static_cast<IQuilBase*>(NewProject(Self(), factoryName, temp, init).get()));
+        if (!temp) AddChildToList(project.get());
+        return project;
+    }
+    case ApplicationObjectType::ApplicationConfig:
+    case ApplicationObjectType::ApplicationServerConfig: {
+        const auto config =
+            objectType == ApplicationObjectType::ApplicationConfig
+                ? CreateObjectOfClass(BaseClassOf<TApplicationConfig>(), temp, init, factoryName)
+                : CreateObjectOfClass(BaseClassOf<TApplicationConfigServer>(), temp, init, factoryName);
+        if (!temp) AddChildToList(config.get());
+        return config;
+    }
     case 121:
-    case 1007:
     case 1008:
     case 1009:
-    case 1045:
     case 1079:
     case 1150:
     case 2023:
     case 3014:
     case 4050:
-        // Type selections, galleries and the configurations of the
-        // model kinds come with their own units; the application settings are made by Initialize.
+        // Type selections, galleries and the configurations of the model kinds come with their own
+        // units.
         throw EQuilException(
             QStringLiteral("Objects of type %1 cannot be created by the application in this version.")
                 .arg(objectType));
@@ -207,7 +245,8 @@ com::Ptr<IQuilBase> TQuilApplication::FindObjectById(const GUID& id)
         if (!model) continue;
         if (auto found = model->FindObjectById(id)) return found;
     }
-    return nullptr;
+    const auto modelDefs = PackageManager ? PackageManager->GetModelDefs() : nullptr;
+    return modelDefs ? com::Query<IQuilBase>(modelDefs->GetById(id)) : nullptr;
 }
 
 void TQuilApplication::AddChildToList(IQuilBase* object)
@@ -216,6 +255,14 @@ void TQuilApplication::AddChildToList(IQuilBase* object)
     const std::int32_t type = object->GetObjectType();
     if (type == CmdProviderObjectType::Script || type == CmdProviderObjectType::ScriptSilent) {
         FCmdProviders->Add(object);
+        return;
+    }
+    if (type == ProjectObjectType::Project) {
+        if (!AppListHoldsObject(FProjects.get(), object)) FProjects->Add(object);
+        return;
+    }
+    if (std::find(std::begin(kConfigTypes), std::end(kConfigTypes), type) != std::end(kConfigTypes)) {
+        if (FFactoryConfigs->IndexOfId(object->GetId()) < 0) FFactoryConfigs->Add(object);
         return;
     }
     if (const auto model = com::Query<IModel>(object)) FModels->Add(model.get());
@@ -267,6 +314,8 @@ com::Ptr<IQuilList> TQuilApplication::GetConfigs()
     auto list = Create<TQuilList>();
     for (const auto& config : ApplicationConfigs())
         list->Add(config.get());
+    for (int i = 0; i < FFactoryConfigs->GetCount(); ++i)
+        list->Add(FFactoryConfigs->Get(i).get());
     return com::Ptr<IQuilList>(list.get());
 }
 
@@ -274,6 +323,10 @@ com::Ptr<IQuilBase> TQuilApplication::GetConfigByType(std::int32_t objectType)
 {
     for (const auto& config : ApplicationConfigs()) {
         const auto base = com::Query<IQuilBase>(config.get());
+        if (base && base->GetObjectType() == objectType) return base;
+    }
+    for (int i = 0; i < FFactoryConfigs->GetCount(); ++i) {
+        const auto base = com::Query<IQuilBase>(FFactoryConfigs->Get(i));
         if (base && base->GetObjectType() == objectType) return base;
     }
     return nullptr;
@@ -728,8 +781,8 @@ void TQuilApplicationFactory::RegisterMembers(TQuilAOFactory* target, bool inher
                })
         .ReadOnly();
     r.Property("Projects", "{122561E5-4C2E-4CD3-BDE0-681AC6922A00}", List,
-               [](TQuilAOFactory*, TQuilAO*, QuilAOVariant& value) {
-                   value = DispatchOf(Create<TQuilList>().get());
+               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+                   value = DispatchOf(static_cast<TQuilApplication*>(object)->GetProjects().get());
                })
         .ReadOnly();
 }
@@ -813,5 +866,6 @@ void FreeQuilApplication()
     g_application = nullptr;
     application->ReleaseCmdProviders();
     application->ReleaseModels();
+    application->ReleaseProjectsAndConfigs();
     application->Release();
 }

@@ -24,6 +24,8 @@ struct IScriptEngineManager;
 
 namespace ApplicationObjectType {
 constexpr std::int32_t Application = 3;
+constexpr std::int32_t ApplicationConfig = 1007;
+constexpr std::int32_t ApplicationServerConfig = 1045;
 constexpr std::int32_t DatabaseDef = 2022;
 } // namespace ApplicationObjectType
 
@@ -178,8 +180,12 @@ public:
     com::Ptr<IQuilBase> GetConfig(const QString& name);
     // The command providers (object types 4 and 5) that have not finished their run.
     com::Ptr<IQuilList> GetCmdProviders() { return FCmdProviders; }
+    com::Ptr<IQuilList> GetProjects() { return FProjects; }
     // Deletes the providers left (at shutdown: they hold the application as their owner).
     void ReleaseCmdProviders();
+    // Projects and configurations hold the application as their owner: each is cut loose, so that
+    // the application can go.
+    void ReleaseProjectsAndConfigs();
 
     // --- IQuilApplication (the models' face) ---
     com::Ptr<IStorageModelParams> NewDefaultStorageParams() override;
@@ -251,6 +257,9 @@ private:
     com::Ptr<TQuilModelDefList> FModelDefs;
     std::vector<std::int32_t> FCustomObjectTypes;
     com::Ptr<IQuilList> FCmdProviders;
+    // The open projects, and the configuration objects made through the factory.
+    com::Ptr<IQuilList> FProjects;
+    com::Ptr<IQuilList> FFactoryConfigs;
 };
 
 // The one application object (nil outside CreateQuilApplication / FreeQuilApplication).

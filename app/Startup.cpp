@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/AutomationApp.h"
+#include "app/ClassDefStructServices.h"
 #include "app/CmdProviderCommand.h"
 #include "app/CommandLineParser.h"
 #include "app/Global.h"
@@ -19,6 +20,7 @@
 #include "core/ObjectManager.h"
 #include "core/PathMacros.h"
 #include "core/PathTools.h"
+#include "core/QuilException.h"
 #include "core/QuilLog.h"
 #include "editing/EditObjectRegistration.h"
 #include "graphics/layout/AutoLayoutRegistration.h"
@@ -29,6 +31,7 @@
 #include "packages/CustomMenuManager.h"
 #include "packages/PackageIntf.h"
 #include "packages/PackageManagerXML.h"
+#include "packages/PackageScriptServices.h"
 #include "packages/ScriptLookup.h"
 #include "packages/TemplateAssociations.h"
 #include "packages/TemplatePreprocessor.h"
@@ -46,7 +49,6 @@
 #include "app/QtClipboardPort.h"
 #include "platform/vcl/QtUiPort.h"
 #include "scripting/BaseTemplateManager.h"
-#include "scripting/ClassDefStruct.h"
 #include "scripting/ExtFunctionExecutorPool.h"
 #include "scripting/MethodExecutionThread.h"
 #include "scripting/QuilAOClassDefinition.h"
@@ -91,21 +93,6 @@ void NotBuilt(const QString& line, const char* service)
 {
     WriteStartLog(line + QStringLiteral(" - not built yet: ") + QLatin1String(service));
 }
-
-// What the class-definition structures need of the application: the registered object types.
-// Temporary model objects need the application's factories by object type, which this build
-// does not have; structures then describe the class without them.
-class TClassDefStructServices : public com::Object<IClassDefStructServices> {
-public:
-    bool FindObjectType(const QString& factoryClassName, std::int32_t& objectType) override
-    {
-        return ObjectTypeClassNames().FindObjectType(rtl::ToAnsi(factoryClassName), objectType);
-    }
-    com::Ptr<IUnknown> CreateTemporaryObject(IQuilAOExt*, std::int32_t) override { return nullptr; }
-    void DisposeTemporaryObject(IUnknown*) override {}
-};
-
-com::Ptr<IClassDefStructServices> g_classDefStructServices;
 
 // ---- Application settings ----
 
@@ -157,92 +144,6 @@ QString QuotedArgument(const QString& argument)
         part = part.left(start) + QLatin1Char('"') + part.mid(start) + QLatin1Char('"');
     }
     return parts.join(QLatin1Char(','));
-}
-
-// ---- Package scripts for the script engines ----
-
-com::Ptr<IQuilList> PackageScriptList(const QString& listName)
-{
-    if (!PackageManager) return nullptr;
-    return listName == QLatin1String("MacroList") ? PackageManager->GetMacros()
-                                                  : PackageManager->GetScripts();
-}
-
-com::Ptr<IPackageScript> ScriptById(const QString& listName, const GUID& id)
-{
-    const com::Ptr<IQuilList> list = PackageScriptList(listName);
-    return list ? com::Query<IPackageScript>(list->GetById(id)) : nullptr;
-}
-
-com::Ptr<IPackageScript> ScriptByName(const QString& listName, const QString& name)
-{
-    const com::Ptr<IQuilList> list = PackageScriptList(listName);
-    for (int i = 0; list && i < list->GetCount(); ++i) {
-        const auto script = com::Query<IPackageScript>(list->Get(i));
-        if (script && script->GetName().compare(name, Qt::CaseInsensitive) == 0) return script;
-    }
-    return nullptr;
-}
-
-// The context counts as a model definition only when it is one.
-com::Ptr<IQuilBase> ModelDefOf(IUnknown* context)
-{
-    return com::Query<IModelDef>(context) ? com::Query<IQuilBase>(context) : nullptr;
-}
-
-com::Ptr<IPackageScript> PackageScript(const QString& name, IUnknown* context, const QString& language)
-{
-    return com::Query<IPackageScript>(FindScript(name, ModelDefOf(context).get(), language));
-}
-
-std::vector<com::Ptr<IPackageScript>> ScriptsOf(IQuilList* list)
-{
-    std::vector<com::Ptr<IPackageScript>> scripts;
-    for (int i = 0; list && i < list->GetCount(); ++i)
-        if (auto script = com::Query<IPackageScript>(list->Get(i))) scripts.push_back(std::move(script));
-    return scripts;
-}
-
-std::vector<com::Ptr<IPackageScript>> PackageScripts(const QString& name, IUnknown* modelDef,
-                                                     const QString& language)
-{
-    return ScriptsOf(FindPackageScripts(name, ModelDefOf(modelDef).get(), language).get());
-}
-
-std::vector<com::Ptr<IPackageScript>> PackageScriptsLike(IPackageScript* script, const QString& language)
-{
-    return ScriptsOf(FindScriptsForObject(com::Query<IQuilBase>(script).get(), language).get());
-}
-
-com::Ptr<IUnknown> ScriptPackage(IPackageScript* script)
-{
-    const auto item = com::Query<IQuilBase>(script);
-    return item ? com::Ptr<IUnknown>(item->GetOwner().get()) : nullptr;
-}
-
-// The script engines find the package manager's scripts and macros.
-void InstallPackageScriptLookup()
-{
-    TScriptEngineServices& services = ScriptEngineServices();
-    services.FindScriptById = &ScriptById;
-    services.FindScriptByName = &ScriptByName;
-    services.FindPackageScript = &PackageScript;
-    services.FindPackageScripts = &PackageScripts;
-    services.FindPackageScriptsLike = &PackageScriptsLike;
-    services.GetScriptPackage = &ScriptPackage;
-    services.PreprocessInternalScript = &PreprocessInternalScript;
-}
-
-void UninstallPackageScriptLookup()
-{
-    TScriptEngineServices& services = ScriptEngineServices();
-    services.FindScriptById = nullptr;
-    services.FindScriptByName = nullptr;
-    services.FindPackageScript = nullptr;
-    services.FindPackageScripts = nullptr;
-    services.FindPackageScriptsLike = nullptr;
-    services.GetScriptPackage = nullptr;
-    services.PreprocessInternalScript = nullptr;
 }
 
 } // namespace
@@ -298,8 +199,7 @@ void InitializeUnits()
     InstallExternalSources();
     InstallExtFunctionExecutorPool();
     InstallMethodExecutionThread();
-    g_classDefStructServices = com::Ptr<IClassDefStructServices>(new TClassDefStructServices);
-    InstallClassDefStructs(g_classDefStructServices.get());
+    InstallApplicationClassDefStructs();
     RegisterAutoLayoutEngines();
     InstallEditObjectFactories();
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -315,10 +215,12 @@ void FinalizeUnits()
     // The open models hold the application object as their owner: it lets them go first.
     FreeQuilApplication();
     if (g_packageManager) {
+        // The folder watcher may wait for the main thread, which serves it only while it is stopped.
+        g_packageManager->StopFolderWatcher();
         DestroyPackageManager();
         g_packageManager = nullptr;
     }
-    UninstallPackageScriptLookup();
+    UninstallPackageScriptServices();
     UninstallEditObjectFactories();
     ScriptEngineServices().CreateSystemObject = nullptr;
     PackageManagerServices() = TPackageManagerServices{};
@@ -340,8 +242,7 @@ void FinalizeUnits()
 
     SetUserPackageFolderSource(nullptr);
     SetClipboardPort(nullptr);
-    InstallClassDefStructs(nullptr);
-    g_classDefStructServices = nullptr;
+    UninstallApplicationClassDefStructs();
     UninstallMethodExecutionThread();
     UninstallExtFunctionExecutorPool();
     UninstallExternalSources();
@@ -456,7 +357,7 @@ void InitializeSystem()
     RegisterClassDefItemClasses();
     RegisterDefinitionItemClasses();
     g_packageManager = CreatePackageManager(&CompareLogical);
-    InstallPackageScriptLookup();
+    InstallPackageScriptServices();
     ScriptEngineServices().CreateSystemObject = &CreateQuilAOSystem;
     Log(QStringLiteral("After Create Package Manager"));
     Log(QStringLiteral("After Initialize Unit PackageManagerS"));
@@ -494,7 +395,10 @@ void InitializeSystem()
     // 30. - 39.
     g_packageManager->LoadPackages();
     Log(QStringLiteral("After Load Packages"));
-    NotBuilt(QStringLiteral("After RegisterExtendedMembers"), "members added by packages");
+    // 31. The application's class was defined before the packages were read: it takes the members
+    // they add to it now.
+    if (const auto classDef = application->GetClassDef()) classDef->RegisterExtraMembers();
+    Log(QStringLiteral("After RegisterExtendedMembers"));
     application->InitializeModelDefConfigs();
     Log(QStringLiteral("After Initialize ModelDefConfigs"));
     application->LoadModelDefConfigs();
@@ -517,13 +421,25 @@ void InitializeSystem()
     // The reverse-engineering manager and the convertor's built-in rules are not in this build.
 }
 
-void FinalizeSystem()
+bool FinalizeSystem()
 {
+    bool saved = true;
     // 1. - 4. The product integrations, the reverse-engineering manager and the version manager
     // are not in this build.
     TQuilApplication* const application = QuilApplication();
-    // 5.
-    if (!application || application->GetSaveConfigsOnExit()) SaveApplicationConfigs();
+    // 5. A failed save of the settings is reported, and the packages are saved all the same.
+    if (!application || application->GetSaveConfigsOnExit()) {
+        try {
+            SaveApplicationConfigs();
+        } catch (const std::exception& e) {
+            saved = false;
+            const auto* quil = dynamic_cast<const EQuilException*>(&e);
+            const QString details = quil ? quil->Details : QString();
+            GlobalLog->AddMessage(ExceptionMessage(e), details, 1006, 4, 0, false);
+            std::fprintf(stderr, "%s\n",
+                         (ExceptionMessage(e) + QLatin1Char(' ') + details).toLocal8Bit().constData());
+        }
+    }
     // 6. Success and errors are not used here: the manager has logged them.
     if (g_packageManager) {
         QString errors;
@@ -533,6 +449,7 @@ void FinalizeSystem()
     // 8.
     if (application && application->GetRestartOnExit())
         QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+    return saved;
 }
 
 int RunZmr(QCoreApplication& application)
@@ -612,7 +529,8 @@ int RunZmr(QCoreApplication& application)
     instanceServer.reset();
     if (started) {
         try {
-            FinalizeSystem();
+            // Settings that could not be saved end the program with a failure.
+            if (!FinalizeSystem() && exitCode == 0) exitCode = 1;
         } catch (const rtl::Exception&) {
             // As the main window's destructor does: a failing step skips the steps after it.
         }

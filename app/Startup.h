@@ -40,7 +40,9 @@ void InitializeUnits();
 void FinalizeUnits();
 
 void InitializeSystem();
-void FinalizeSystem();
+// False when the settings could not be saved (reported in the application log and on standard
+// error); the packages are saved and a restart is made all the same.
+bool FinalizeSystem();
 
 // Lists the program's installation folder (the folder above the program's) under the registry's
 // "Installations" with the next free number, unless it is listed: the installation entry finds

@@ -2,5 +2,5 @@
 
 #include <QString>
 
-// The program's version text.
+// The program's version text: four dotted numbers ("0.1.0.0").
 QString ZmrVersion();

@@ -12,6 +12,7 @@
 #include "platform/com/Guid.h"
 #include "scripting/BaseTemplate.h"
 #include "scripting/BaseTemplateLink.h"
+#include "scripting/ClassDefStruct.h"
 #include "scripting/MemberList.h"
 #include "scripting/QuilAOProperty.h"
 
@@ -143,6 +144,27 @@ QString TBase::GetDefaultClassName()
             if (const auto modelDef = provider->GetModelDef())
                 name += QString::fromLatin1(modelDef->GetAbbrev());
     return name;
+}
+
+com::Ptr<IClassDefStruct> TBase::GetObjectTypeStruct()
+{
+    const auto build = ModelBaseServices().BuildObjectTypeStruct;
+    if (!build) return nullptr;
+    const auto provider = com::Query<IModelDefProvider>(GetRoot());
+    const auto modelDef = provider ? provider->GetModelDef() : nullptr;
+    // A structure of its own: the selection copies it and it is torn down here.
+    com::Ptr<IClassDefStruct> source = TQuilAOScripting::CreateClassDefStruct();
+    if (!source) return nullptr;
+    const QString className = GetScriptClassName();
+    com::Ptr<IClassDefStruct> result;
+    try {
+        result = build(source.get(), modelDef.get(), className, className);
+    } catch (...) {
+        ReplaceClassDefStruct(source, nullptr);
+        throw;
+    }
+    ReplaceClassDefStruct(source, nullptr);
+    return result;
 }
 
 com::Ptr<IDispatch> TBase::GetParentDispatch()

@@ -493,7 +493,10 @@ public:
     // --- object type ---
     std::int32_t GetObjectType() override { return 0; }
     QString GetObjectTypeName() override = 0;
-    com::Ptr<IClassDefStruct> GetObjectTypeStruct() override { return nullptr; }
+    // The object-type selection of this object's class (the class and no class above it) over the
+    // class's structure, for the model definition of the root; nil without the package side. The
+    // caller tears it down with Clear.
+    com::Ptr<IClassDefStruct> GetObjectTypeStruct() override;
 
     // --- default values ---
     void InitNewObject() override;
@@ -631,6 +634,9 @@ public:
     void SaveExtraData(IUnknown* writer) override {}
     void LoadExtraData(IUnknown* reader) override {}
     void ConsolidateReferences() override;
+    // Runs "RegisterEvents" of the event scripts of the object's scripting class (an executor of
+    // kind 3) when the root is a model whose definition's packages hold such scripts.
+    void RegisterClassEvents();
     void AfterLoadOwned() override;
     void AddPendingReference(const QByteArray& propertyName, const GUID& id) override;
     void ClearPropertyValue(IQuilAOProperty* property) override;

@@ -14,6 +14,8 @@
 #include "scripting/BaseTemplate.h"
 #include "scripting/BaseTemplateLink.h"
 #include "scripting/QuilAOProperty.h"
+#include "scripting/ScriptEngineManager.h"
+#include "scripting/ScriptEngineServices.h"
 
 #include <set>
 
@@ -583,6 +585,41 @@ void TBase::ConsolidateReferences()
                 kCategory, kLogError, 0, false);
         }
         FConsolidator = unresolved;
+    }
+    if (CreatedClassDef()) {
+        SetCreatedClassDef(false);
+        RegisterClassEvents();
+    }
+}
+
+void TBase::RegisterClassEvents()
+{
+    const auto model = com::Query<IModel>(GetRoot());
+    const auto modelDef = model ? model->GetModelDef() : nullptr;
+    const auto find = ScriptEngineServices().FindPackageScripts;
+    IScriptEngineManager* manager = GlobalScriptEngineManager();
+    if (!modelDef || !find || !manager) return;
+    const QString className = GetScriptClassName();
+    bool hasEvents = false;
+    for (const auto& script : find(className, modelDef.get(), QStringLiteral("---")))
+        hasEvents = hasEvents || script->GetScriptCategory() == kEventRegistrationCategory;
+    if (!hasEvents) return;
+    const com::Ptr<IScriptExecutor> executor = manager->CreateExecutor(static_cast<IQuilBase*>(this), 3);
+    executor->SetFunction(QStringLiteral("RegisterEvents"));
+    // A broken event script must not stop the model from loading: the script host has reported a
+    // script error already; anything else is logged here.
+    try {
+        executor->Activate();
+        VARIANT result;
+        executor->Execute(result);
+        executor->Deactivate(true);
+    } catch (const rtl::EAbort&) {
+        DeactivateQuietly(executor.get());
+    } catch (const std::exception& e) {
+        DeactivateQuietly(executor.get());
+        const auto* quil = dynamic_cast<const EQuilException*>(&e);
+        GlobalLog->AddMessage(ExceptionMessage(e), quil ? quil->Details : className, 1005, kLogError, 0,
+                              false);
     }
 }
 

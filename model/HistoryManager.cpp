@@ -295,17 +295,21 @@ void THistoryManager::CancelStep()
         FCancelPending = true;
         return;
     }
+    // Undo stays possible when a step is left: after dropping the step's own snapshot, when one is
+    // before it; otherwise, when there is a current snapshot.
+    bool undoable = FCurrentSnapshot && FCurrentIndex >= 0;
     if (FCurrentSnapshot && FSnapshotCreated) {
         // The edit objects undo their own changes; only the record goes.
         FSnapshots->Remove(FCurrentSnapshot.get());
         FCurrentSnapshot->ReleaseItems();
         FCurrentSnapshot = nullptr;
         --FCurrentIndex;
+        undoable = FCurrentIndex >= 0;
     }
     FRecording = false;
     FSnapshotCreated = false;
     FCancelPending = false;
-    if (FCurrentIndex >= 0 && FCurrentIndex < GetSnapshotCount()) {
+    if (undoable && FCurrentIndex < GetSnapshotCount()) {
         FCurrentSnapshot = SnapshotAt(FCurrentIndex);
         SetUndoState(true, FCurrentSnapshot->GetUndoCaption());
     } else {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 // What an object announces through BeforeChange: none (nothing to mark modified), an added, a
 // changed or a deleted object.
@@ -58,11 +59,12 @@ struct IHistoryManager : virtual IUnknown {
     virtual void RecordChangeWithId(IQuilBase* object, const GUID& linkId) = 0;
 };
 
-// Runs work as one undo step under key (no step without a history); the step is closed also when
-// the work fails, so that later changes do not fall into it.
-template <class Work> void InUndoStep(IHistoryManager* history, const GUID& key, Work&& work)
+// Runs work as one undo step under key with the caption (no step without a history); the step is
+// closed also when the work fails, so that later changes do not fall into it.
+template <class Work>
+void InUndoStep(IHistoryManager* history, const GUID& key, const QString& caption, Work&& work)
 {
-    if (history) history->BeginStep(key, QString());
+    if (history) history->BeginStep(key, caption);
     try {
         work();
     } catch (...) {
@@ -70,4 +72,10 @@ template <class Work> void InUndoStep(IHistoryManager* history, const GUID& key,
         throw;
     }
     if (history) history->EndStep();
+}
+
+// The same without a caption.
+template <class Work> void InUndoStep(IHistoryManager* history, const GUID& key, Work&& work)
+{
+    InUndoStep(history, key, QString(), std::forward<Work>(work));
 }

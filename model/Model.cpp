@@ -1,6 +1,7 @@
 #include "model/Model.h"
 
 #include "core/ObjectManager.h"
+#include "core/QuilException.h"
 #include "core/QuilList.h"
 #include "core/QuilLog.h"
 #include "core/TextTools.h"
@@ -15,12 +16,15 @@
 #include "model/copy/ExternalCopyWrapper.h"
 #include "model/datasource/DefaultDataSource.h"
 #include "model/report/ReportConfig.h"
+#include "model/report/ReportIntf.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
 #include "model/workspace/WorkSpaceTypes.h"
 #include "platform/com/Guid.h"
 #include "platform/rtl/UiPort.h"
 #include "scripting/BaseTemplate.h"
+#include "scripting/ClassDefStruct.h"
+#include "scripting/QuilAOManager.h"
 
 #include <QDateTime>
 
@@ -206,6 +210,114 @@ com::Ptr<IQuilAOClassDef> TModel::CreateClassDef(const QString& key)
     if (auto* typed = dynamic_cast<TBaseClassDef*>(classDef.get())) typed->SetObjectType(GetObjectType());
     if (auto* model = dynamic_cast<TModelBaseClassDef*>(classDef.get())) model->SetModelDef(FModelDef.get());
     return classDef;
+}
+
+com::Ptr<IClassDefStruct> TModel::CreateClassDefStruct()
+{
+    if (!FModelDef) return TRootBase::CreateClassDefStruct();
+    if (auto kept = FModelDef->GetClassDefStruct()) return kept;
+    const com::Ptr<IClassDefStruct> framework = TRootBase::CreateClassDefStruct();
+    if (!framework) return nullptr;
+    const com::Ptr<IClassDefStruct> wrapped(new TClassDefStructWrapper(framework.get()));
+    FModelDef->SetClassDefStruct(wrapped.get());
+    // A definition that keeps no structures leaves the new one to the caller, as without one.
+    if (FModelDef->GetClassDefStruct().get() != wrapped.get()) return framework;
+    if (const auto build = ModelBaseServices().BuildObjectTypeStruct)
+        if (const auto selection = build(wrapped.get(), FModelDef.get(), GetScriptClassName(), QString()))
+            FModelDef->SetSelectedClassDefStruct(
+                com::Ptr<IClassDefStruct>(new TClassDefStructWrapper(selection.get())).get());
+    return wrapped;
+}
+
+com::Ptr<IClassDefStruct> TModel::GetClassDefStruct()
+{
+    const com::Ptr<IClassDefStruct> whole = CreateClassDefStruct();
+    const auto selected = FModelDef ? FModelDef->GetSelectedClassDefStruct() : nullptr;
+    return selected ? selected : whole;
+}
+
+void TModel::RenameClassDefinition()
+{
+    const auto named = com::Query<INamedObject>(GetClassDef());
+    if (!named || !FModelDef || !GlobalQuilAOManager) return;
+    GlobalQuilAOManager->RenameClassDef(GetClassDef().get(), named->GetName() + FModelDef->GetName());
+}
+
+// ---- report configurations ------------------------------------------------------------------------
+
+namespace {
+
+QString ReportClassNameOf(IReport* report)
+{
+    const auto object = com::Query<IQuilAO>(report);
+    return object ? object->GetScriptClassName() : QString();
+}
+
+std::int32_t ObjectTypeOf(IUnknown* object)
+{
+    const auto base = com::Query<IQuilBase>(object);
+    return base ? base->GetObjectType() : 0;
+}
+
+} // namespace
+
+com::Ptr<IReportConfig> TModel::FindReportConfig(const QString& reportClassName)
+{
+    for (int i = 0; i < FReportConfigs->GetCount(); ++i) {
+        const auto config = com::Query<IReportConfig>(FReportConfigs->Get(i));
+        if (config && config->GetReportFactoryName() == reportClassName) return config;
+    }
+    return nullptr;
+}
+
+void TModel::SaveReportConfig(IReport* report)
+{
+    if (!report) return;
+    const QString className = ReportClassNameOf(report);
+    const std::int32_t configType = report->GetConfigObjectType();
+    InUndoStep(FHistoryManager.get(), FBaseId, QStringLiteral("Save report config"), [&] {
+        com::Ptr<IReportConfig> config;
+        for (int i = 0; i < FReportConfigs->GetCount() && !config; ++i) {
+            const auto candidate = com::Query<IReportConfig>(FReportConfigs->Get(i));
+            if (candidate && candidate->GetReportFactoryName() == className &&
+                ObjectTypeOf(candidate.get()) == configType)
+                config = candidate;
+        }
+        if (!config) {
+            const std::int32_t reportType = ObjectTypeOf(report);
+            std::int32_t newType = 0;
+            if (reportType == ReportObjectType::HTML)
+                newType = ModelObjectType::ReportHTMLConfig;
+            else if (reportType == ReportObjectType::RTF)
+                newType = report->GetOutputFormat() == QLatin1String("RTF")
+                              ? ModelObjectType::ReportRTFConfig
+                              : ModelObjectType::ReportPDFConfig;
+            else
+                throw EQuilInternalException(QStringLiteral("Bad ObjectType %1").arg(reportType));
+            config = com::Query<IReportConfig>(CreateNewObjectByFactory(newType, QByteArray(), false, true));
+            if (!config) return;
+            config->SetReportFactoryName(className);
+        }
+        if (const auto base = com::Query<IQuilBase>(config)) base->BeforeChange(2);
+        config->StoreFromReport(report);
+    });
+}
+
+void TModel::LoadReportConfig(const QString& reportClassName, IReport* report, bool layoutOnly)
+{
+    if (!report) return;
+    const std::int32_t configType = report->GetConfigObjectType();
+    for (int i = 0; i < FReportConfigs->GetCount(); ++i) {
+        const auto config = com::Query<IReportConfig>(FReportConfigs->Get(i));
+        if (!config || config->GetReportFactoryName() != reportClassName ||
+            ObjectTypeOf(config.get()) != configType)
+            continue;
+        if (!layoutOnly) {
+            config->ApplyToReport(report);
+            return;
+        }
+        config->ApplyLayout(report);
+    }
 }
 
 com::Ptr<IQuilList> TModel::NewOwnedList(const QString& name)

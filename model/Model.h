@@ -39,6 +39,8 @@
 #include <vector>
 
 class TQuilHashList;
+struct IReport;
+struct IReportConfig;
 class TPointList;
 struct IWorkSpace;
 
@@ -133,6 +135,15 @@ public:
     }
     // The class definition also keeps the model definition.
     com::Ptr<IQuilAOClassDef> CreateClassDef(const QString& key) override;
+    // With a model definition, built once and kept in the definition (wrapped, with its cache),
+    // together with the packages' object-type selection over it; shared, so callers do not tear it
+    // down. Without one, or when the definition keeps none, a new structure of the caller's.
+    com::Ptr<IClassDefStruct> CreateClassDefStruct() override;
+    // The structure the packages' object-type selection leaves for models of the definition; the
+    // whole structure when there is no selection.
+    com::Ptr<IClassDefStruct> GetClassDefStruct();
+    // The model's class definition is renamed to its name followed by the model definition's name.
+    void RenameClassDefinition();
     std::int64_t GetInstanceSize() override { return sizeof(TModel); }
     QString GetObjectTypeName() override { return QStringLiteral("Model"); }
     // Declared by the base for the model kinds; no kind gives them a meaning.
@@ -327,6 +338,16 @@ public:
     // The objects whose formatted names clash with another entry of the same stored list, in the
     // order found.
     com::Ptr<IQuilList> FindDuplicateNames();
+
+    // --- report configurations (the settings last used per report kind) ---
+    // The first configuration whose report class name is the name (case-sensitive); nil when none.
+    com::Ptr<IReportConfig> FindReportConfig(const QString& reportClassName) override;
+    // Stores the report's settings in its configuration (made when missing) as one undo step. A
+    // report of a type without configurations raises EQuilInternalException "Bad ObjectType %d".
+    void SaveReportConfig(IReport* report) override;
+    // Applies the configuration of the report class and the type the report asks for; with
+    // layoutOnly, every such configuration applies its layout only.
+    void LoadReportConfig(const QString& reportClassName, IReport* report, bool layoutOnly) override;
 
     // --- lists ---
     com::Ptr<IQuilList> GetCategories() override { return FCategories; }

@@ -1,6 +1,8 @@
 #include "model/ModelBaseServices.h"
 
 #include "model/Base.h"
+#include "model/report/ReportConfig.h"
+#include "scripting/ClassDefStruct.h"
 
 TModelBaseServices& ModelBaseServices()
 {
@@ -10,6 +12,21 @@ TModelBaseServices& ModelBaseServices()
 
 // Out of line: IQuilBase is complete only here.
 com::Ptr<IQuilBase> IModelDef::FindObjectById(const GUID&)
+{
+    return nullptr;
+}
+
+com::Ptr<IClassDefStruct> IModelDef::GetClassDefStruct()
+{
+    return nullptr;
+}
+
+com::Ptr<IClassDefStruct> IModelDef::GetSelectedClassDefStruct()
+{
+    return nullptr;
+}
+
+com::Ptr<IReportConfig> IModel::FindReportConfig(const QString&)
 {
     return nullptr;
 }

@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <optional>
 
+struct IClassDefStruct;
 struct IQuilBase;
 struct IQuilList;
+struct IReport;
+struct IReportConfig;
 
 // A model definition (database platform or metamodel definition of a package): its abbreviation
 // names the scripting classes of the objects of models built on it. The operations with a body
@@ -24,6 +27,12 @@ struct IModelDef : virtual IUnknown {
     virtual QString GetName() { return QString(); }
     // An object of the definition's packages with that id; nil when none.
     virtual com::Ptr<IQuilBase> FindObjectById(const GUID& id);
+    // The class-definition structure of the models built on the definition and the object-type
+    // selection built over it, kept once per definition. Definitions that keep none answer nil.
+    virtual com::Ptr<IClassDefStruct> GetClassDefStruct();
+    virtual void SetClassDefStruct(IClassDefStruct*) {}
+    virtual com::Ptr<IClassDefStruct> GetSelectedClassDefStruct();
+    virtual void SetSelectedClassDefStruct(IClassDefStruct*) {}
 };
 
 // Offered by models (and their copy wrappers): the model definition the model is built on.
@@ -56,6 +65,11 @@ struct IModel : virtual IUnknown {
     // Opens and closes a modification transaction that is also one undo step.
     virtual GUID BeginTransaction(const QString&) { return GUID{}; }
     virtual void EndTransaction(const GUID&) {}
+    // The settings the model keeps per report kind (the report subsystem's IReport and
+    // IReportConfig).
+    virtual com::Ptr<IReportConfig> FindReportConfig(const QString& reportClassName);
+    virtual void SaveReportConfig(IReport*) {}
+    virtual void LoadReportConfig(const QString&, IReport*, bool) {}
 };
 
 // Objects that show a caption beside their name.
@@ -81,6 +95,12 @@ struct TModelBaseServices {
     std::optional<TDefaultTemplateValue> (*FindDefaultTemplate)(std::int32_t objectType,
                                                                 const QString& propertyName,
                                                                 IModel* model) = nullptr;
+    // The object-type selection of the class built over classSource (copied, never changed) for the
+    // model definition, keeping no class above stopClassName when it is given: a new structure the
+    // caller tears down with Clear. Empty: nil.
+    com::Ptr<IClassDefStruct> (*BuildObjectTypeStruct)(IClassDefStruct* classSource, IModelDef* modelDef,
+                                                       const QString& className,
+                                                       const QString& stopClassName) = nullptr;
 };
 
 TModelBaseServices& ModelBaseServices();

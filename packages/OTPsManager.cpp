@@ -208,3 +208,26 @@ void TOTPsManager::ApplyAvailableOTPs(IClassDefStruct* target, IQuilList* used)
             }
     }
 }
+
+namespace {
+
+com::Ptr<IClassDefStruct> BuildObjectTypeStruct(IClassDefStruct* classSource, IModelDef* modelDef,
+                                                const QString& className, const QString& stopClassName)
+{
+    const auto manager = Create<TOTPsManager>(classSource, modelDef);
+    manager->SetClassName(className);
+    manager->SetStopClassName(stopClassName);
+    return manager->Build(nullptr);
+}
+
+} // namespace
+
+void InstallObjectTypeSelections()
+{
+    ModelBaseServices().BuildObjectTypeStruct = &BuildObjectTypeStruct;
+}
+
+void UninstallObjectTypeSelections()
+{
+    ModelBaseServices().BuildObjectTypeStruct = nullptr;
+}

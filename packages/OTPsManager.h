@@ -54,3 +54,8 @@ private:
     QString FClassName;
     QString FStopClassName;
 };
+
+// Models and their objects build their object-type selections through the builder: fills and
+// empties the model base's hook.
+void InstallObjectTypeSelections();
+void UninstallObjectTypeSelections();

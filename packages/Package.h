@@ -192,6 +192,9 @@ public:
     // Items of kinds this version cannot make were left out while reading: writing the package
     // back would lose them, so Save refuses it.
     bool HasSkippedItems() const { return FSkippedItems > 0; }
+    // Resolves the references that reads outside the manager's load sequence left pending (the full
+    // read before a save), so that the file written keeps them.
+    void ConsolidateReadReferences() { TBase::ConsolidateReferences(); }
     void NoteSkippedItem() { ++FSkippedItems; }
     // Sets DontLoad without passing it on (the copy down to the dependent children does that).
     void SetDontLoadOnly(bool dontLoad) { FDontLoad = dontLoad; }

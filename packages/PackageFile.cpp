@@ -135,10 +135,43 @@ void TPackageFile::ReleaseSource()
 
 HRESULT TPackageFile::SaveAsBinary()
 {
-    // A binary copy beside the XML file would give two files with the same package id.
-    throw EQuilException::CreateDetailed(
-        QStringLiteral("Package file '%1' cannot be saved as a binary package file.").arg(FFileName),
-        QStringLiteral("The package stays in its file."), PackageLogCategory, 4, 0);
+    return SaveConverted(true);
+}
+
+HRESULT TPackageFile::SaveAsXml()
+{
+    return SaveConverted(false);
+}
+
+HRESULT TPackageFile::SaveConverted(bool binary)
+{
+    // The proxy of the file as it is now reads the rest of the package; one of the new format
+    // writes it.
+    const com::Ptr<IPackageFormatterProxy> kept = FFormatterProxy;
+    com::Ptr<IPackageFormatterProxy> writer;
+    if (binary)
+        writer = Create<TPackageFormatterProxyBIN>(static_cast<IPackage*>(this));
+    else
+        writer = Create<TPackageFormatterProxyXML>(static_cast<IPackage*>(this));
+    writer->SetKind(IsBinaryPackageFileName(FFileName) ? 2 : 1);
+    FFormatterProxy = writer;
+    // The file changes even when the package did not.
+    const bool wasModified = IsModified();
+    MarkPackageModified();
+    HRESULT result = PackageSaveResult::Failed;
+    try {
+        result = writer->Save();
+    } catch (...) {
+        writer->DetachPackage();
+        FFormatterProxy = kept;
+        if (!wasModified) ClearModified();
+        throw;
+    }
+    writer->DetachPackage();
+    if (result != PackageSaveResult::Saved && !wasModified) ClearModified();
+    // A converted package is read from its new file by a proxy of its kind.
+    FFormatterProxy = result == PackageSaveResult::Saved ? nullptr : kept;
+    return result;
 }
 
 HRESULT TPackageFile::Save()

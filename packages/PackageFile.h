@@ -33,7 +33,11 @@ public:
     void IncrementVersion() override;
     void SetFormatter(IUnknown* formatter) override;
     void ReleaseSource() override;
+    // The package written to a file of the other format beside its folder's name (".zbg" or ".zxg"),
+    // which it is read from from then on; its old file goes. The first file replaced is kept as the
+    // backup.
     HRESULT SaveAsBinary() override;
+    HRESULT SaveAsXml() override;
 
     // --- TPackage ---
     HRESULT Save() override;
@@ -48,6 +52,7 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
+    HRESULT SaveConverted(bool binary);
 
     QString FFileName;
     QString FFolder;

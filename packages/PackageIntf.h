@@ -29,6 +29,7 @@ constexpr std::int32_t Macro = 121;
 constexpr std::int32_t Template = 122;
 constexpr std::int32_t ModelDef = 200;
 constexpr std::int32_t DatabaseDef = 201;
+constexpr std::int32_t ModelDefPlaceholder = 210;
 constexpr std::int32_t DatabaseType = 211;
 constexpr std::int32_t HTMLLayout = 1046;
 constexpr std::int32_t SubDictionary = 1201;
@@ -201,8 +202,10 @@ struct IPackageFile : virtual IUnknown {
     // package's proxy keeps it until ReleaseSource.
     virtual void SetFormatter(IUnknown* formatter) {}
     virtual void ReleaseSource() {}
-    // Binary package files are not supported: refused with EQuilException.
+    // Writes the package as a binary package file (".zbg"), respectively as XML (".zxg"), which then
+    // replaces its file; the result as Save's.
     virtual HRESULT SaveAsBinary() { return PackageSaveResult::Failed; }
+    virtual HRESULT SaveAsXml() { return PackageSaveResult::Failed; }
 };
 
 // Stands between a package and its file: keeps the parsed file while the package is read in

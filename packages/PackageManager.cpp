@@ -976,6 +976,9 @@ void TPackageManager::AddChildToList(IQuilBase* object)
     case PackageObjectType::HTMLLayout:
         list = FLayouts.get();
         break;
+    case PackageObjectType::ModelDefPlaceholder:
+        list = FModelDefList.get();
+        break;
     default:
         // Convertor rules are declared by the conversion subsystem, which is not part of this build.
         if (FPrototypes->FindClass(kind)) FModelDefList->Add(object);

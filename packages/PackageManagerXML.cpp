@@ -371,6 +371,11 @@ void TPackageManagerXML::LoadBasicPackageContents(const std::vector<GUID>& ids)
 
 // ---- the folder watcher --------------------------------------------------------------------------
 
+void TPackageManagerXML::StopFolderWatcher()
+{
+    FNotifier.reset();
+}
+
 void TPackageManagerXML::StartFolderWatcher()
 {
     FNotifier = std::make_unique<TExplorerNotifierPackages>();

@@ -38,6 +38,9 @@ public:
     void LoadFolder(const QString& folder, const QString& mask);
     // The packages whose file changed its read-only state are announced.
     void RefreshReadOnlyStates();
+    // Ends the watch of the package folders (at shutdown, while the main thread can still serve a
+    // watcher that waits for it).
+    void StopFolderWatcher();
 
     // The folders; the system folder is fixed, the user folder comes from the settings.
     virtual QString GetSystemPackageFolder();

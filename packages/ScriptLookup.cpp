@@ -51,7 +51,45 @@ void CollectCandidates(IQuilList* list, const QString& name, IQuilBase* modelDef
     }
 }
 
+// Whether a child of the item, or one below it, is visible: a visible child answers at once, else
+// the last child's subtree decides.
+bool HasVisibleChild(IQuilBase* item, IQuilBase* modelDef)
+{
+    const auto tree = com::Query<ITreePackageItem>(item);
+    const auto children = tree ? tree->GetChildren() : nullptr;
+    bool found = false;
+    for (int i = 0; children && i < children->GetCount(); ++i) {
+        const auto child = BaseOf(children->Get(i).get());
+        if (!child) continue;
+        if (ItemVisibleFor(child.get(), modelDef)) return true;
+        found = HasVisibleChild(child.get(), modelDef);
+    }
+    return found;
+}
+
+bool HasChildren(IQuilBase* item)
+{
+    const auto tree = com::Query<ITreePackageItem>(item);
+    const auto children = tree ? tree->GetChildren() : nullptr;
+    return children && children->GetCount() > 0;
+}
+
 } // namespace
+
+std::vector<com::Ptr<IQuilBase>> FindEventScripts(const QString& name, IQuilBase* modelDef)
+{
+    std::vector<com::Ptr<IQuilBase>> found;
+    const auto scripts = PackageManager ? com::Query<IBaseList>(PackageManager->GetScripts()) : nullptr;
+    if (!scripts) return found;
+    for (int index = 0; index < scripts->GetCount(); ++index) {
+        const auto script = BaseOf(scripts->FindNextByName(name, index).get());
+        if (!script) break;
+        const bool visible = ItemVisibleFor(script.get(), modelDef);
+        if (HasChildren(script.get()) && (!visible || HasVisibleChild(script.get(), modelDef))) continue;
+        if (visible) found.push_back(script);
+    }
+    return found;
+}
 
 bool ScriptLanguageMatches(const QString& scriptLanguage, const QString& language)
 {

@@ -29,6 +29,11 @@ com::Ptr<IQuilBase> FindScript(const QString& name, IQuilBase* modelDef, const Q
 // nine characters, as the scripts store them.
 bool ScriptLanguageMatches(const QString& scriptLanguage, const QString& language);
 
+// The event scripts of a user form or a scripting class: each script of the manager's "ScriptList"
+// named name (exactly), in list order, that is visible for modelDef (any for nil); a script with
+// children in the script tree is passed over when a version below it is visible.
+std::vector<com::Ptr<IQuilBase>> FindEventScripts(const QString& name, IQuilBase* modelDef);
+
 // The scripts of FindPackageScripts for the object's name (no model definition) whose visibility
 // covers the object's.
 com::Ptr<IQuilList> FindScriptsForObject(IQuilBase* object, const QString& language);

@@ -44,9 +44,13 @@ TActiveScriptsPool::TActiveScriptsPool(ItemFactory factory) : FFactory(factory) 
 
 TActiveScriptsPool::~TActiveScriptsPool()
 {
-    QMutexLocker lock(&FLock);
-    FItems.clear();
-    FDropped.clear();
+    ItemVector items;
+    ItemVector dropped;
+    {
+        QMutexLocker lock(&FLock);
+        items.swap(FItems);
+        dropped.swap(FDropped);
+    }
 }
 
 com::Ptr<IActiveScriptPoolItem> TActiveScriptsPool::Add(IActiveScript* engine, const QString& scriptText,
@@ -61,17 +65,30 @@ com::Ptr<IActiveScriptPoolItem> TActiveScriptsPool::Add(IActiveScript* engine, c
     item->SetSite(site);
     item->SetNamedItems(namedItems);
     item->SetInUse(true);
-    QMutexLocker lock(&FLock);
-    CloseDroppedLocked();
-    FItems.insert(FItems.begin(), item);
-    if (static_cast<int>(FItems.size()) > MaxItems) TrimLocked();
+    ItemVector closing;
+    {
+        QMutexLocker lock(&FLock);
+        TakeDroppedLocked(closing);
+        FItems.insert(FItems.begin(), item);
+        if (static_cast<int>(FItems.size()) > MaxItems) TrimLocked(closing);
+    }
+    CloseItems(closing);
     return item;
 }
 
 com::Ptr<IActiveScriptPoolItem> TActiveScriptsPool::Find(const QString& scriptText, const GUID& scriptId)
 {
+    ItemVector closing;
+    const auto found = FindIdle(scriptText, scriptId, closing);
+    CloseItems(closing);
+    return found;
+}
+
+com::Ptr<IActiveScriptPoolItem> TActiveScriptsPool::FindIdle(const QString& scriptText, const GUID& scriptId,
+                                                             ItemVector& closing)
+{
     QMutexLocker lock(&FLock);
-    CloseDroppedLocked();
+    TakeDroppedLocked(closing);
     const TScriptThreadId self = CurrentScriptThreadId();
     for (auto it = FItems.begin(); it != FItems.end(); ++it) {
         IActiveScriptPoolItem* item = it->get();
@@ -90,6 +107,7 @@ com::Ptr<IActiveScriptPoolItem> TActiveScriptsPool::Find(const QString& scriptTe
 
 void TActiveScriptsPool::Release(IActiveScript* engine)
 {
+    ItemVector closing;
     QMutexLocker lock(&FLock);
     for (const auto& item : FItems) {
         if (item->GetInUse() && item->GetEngine().get() == engine) {
@@ -103,31 +121,40 @@ void TActiveScriptsPool::Release(IActiveScript* engine)
             break;
         }
     }
-    CloseDroppedLocked();
+    TakeDroppedLocked(closing);
+    lock.unlock();
+    CloseItems(closing);
 }
 
 void TActiveScriptsPool::ReleaseThreadItems()
 {
-    QMutexLocker lock(&FLock);
-    CloseDroppedLocked();
-    const TScriptThreadId self = CurrentScriptThreadId();
-    for (std::size_t i = FItems.size(); i-- > 0;) {
-        if (FItems[i]->GetInUse() || FItems[i]->GetThreadId() != self) continue;
-        com::Ptr<IActiveScriptPoolItem> item = FItems[i];
-        FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
-        item->Close();
+    ItemVector closing;
+    {
+        QMutexLocker lock(&FLock);
+        TakeDroppedLocked(closing);
+        const TScriptThreadId self = CurrentScriptThreadId();
+        for (std::size_t i = FItems.size(); i-- > 0;) {
+            if (FItems[i]->GetInUse() || FItems[i]->GetThreadId() != self) continue;
+            closing.push_back(FItems[i]);
+            FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
+    CloseItems(closing);
 }
 
 void TActiveScriptsPool::DropScript(const GUID& scriptId)
 {
-    QMutexLocker lock(&FLock);
-    for (std::size_t i = FItems.size(); i-- > 0;) {
-        if (FItems[i]->GetScriptId() != scriptId) continue;
-        FDropped.push_back(FItems[i]);
-        FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
+    ItemVector closing;
+    {
+        QMutexLocker lock(&FLock);
+        for (std::size_t i = FItems.size(); i-- > 0;) {
+            if (FItems[i]->GetScriptId() != scriptId) continue;
+            FDropped.push_back(FItems[i]);
+            FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        TakeDroppedLocked(closing);
     }
-    CloseDroppedLocked();
+    CloseItems(closing);
 }
 
 int TActiveScriptsPool::Count()
@@ -149,24 +176,29 @@ int TActiveScriptsPool::DroppedCount()
     return static_cast<int>(FDropped.size());
 }
 
-void TActiveScriptsPool::TrimLocked()
+void TActiveScriptsPool::TrimLocked(ItemVector& closing)
 {
     const TScriptThreadId self = CurrentScriptThreadId();
     for (std::size_t i = FItems.size(); i-- > 0 && static_cast<int>(FItems.size()) > MaxItems;) {
         if (FItems[i]->GetInUse() || FItems[i]->GetThreadId() != self) continue;
-        com::Ptr<IActiveScriptPoolItem> item = FItems[i];
+        closing.push_back(FItems[i]);
         FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
-        item->Close();
     }
 }
 
-void TActiveScriptsPool::CloseDroppedLocked()
+void TActiveScriptsPool::TakeDroppedLocked(ItemVector& closing)
 {
     const TScriptThreadId self = CurrentScriptThreadId();
     for (std::size_t i = FDropped.size(); i-- > 0;) {
         if (FDropped[i]->GetInUse() || FDropped[i]->GetThreadId() != self) continue;
-        com::Ptr<IActiveScriptPoolItem> item = FDropped[i];
+        closing.push_back(FDropped[i]);
         FDropped.erase(FDropped.begin() + static_cast<std::ptrdiff_t>(i));
-        item->Close();
     }
+}
+
+void TActiveScriptsPool::CloseItems(ItemVector& closing)
+{
+    for (const auto& item : closing)
+        item->Close();
+    closing.clear();
 }

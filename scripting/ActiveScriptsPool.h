@@ -89,14 +89,21 @@ public:
     int DroppedCount();
 
 private:
-    void TrimLocked();
-    // Closes the dropped entries of the calling thread that no engine uses any more.
-    void CloseDroppedLocked();
+    using ItemVector = std::vector<com::Ptr<IActiveScriptPoolItem>>;
+    // Both take entries of the calling thread out of the pool into closing; the caller closes them
+    // after it lets the lock go, since closing an engine runs its finalizers, which may give back
+    // other engines to this pool.
+    void TrimLocked(ItemVector& closing);
+    // The dropped entries that no engine uses any more.
+    void TakeDroppedLocked(ItemVector& closing);
+    static void CloseItems(ItemVector& closing);
+    com::Ptr<IActiveScriptPoolItem> FindIdle(const QString& scriptText, const GUID& scriptId,
+                                             ItemVector& closing);
 
     ItemFactory FFactory;
     QMutex FLock;
-    std::vector<com::Ptr<IActiveScriptPoolItem>> FItems;
-    std::vector<com::Ptr<IActiveScriptPoolItem>> FDropped;
+    ItemVector FItems;
+    ItemVector FDropped;
 };
 
 TActiveScriptsPool* GlobalActiveScriptsPool();

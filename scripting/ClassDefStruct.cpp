@@ -9,8 +9,10 @@
 #include "scripting/QuilAOClassDef.h"
 #include "scripting/QuilAOHooks.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,14 @@ com::Ptr<IClassDefStruct> CreateFilledStruct(IQuilAOExt* object)
 
 } // namespace
 
+void ReplaceClassDefStruct(com::Ptr<IClassDefStruct>& slot, IClassDefStruct* value)
+{
+    if (slot.get() == value) return;
+    const com::Ptr<IClassDefStruct> old = std::move(slot);
+    slot = value;
+    if (old) ClearStruct(old.get());
+}
+
 void InstallClassDefStructs(IClassDefStructServices* services)
 {
     GServices = services;
@@ -304,6 +314,16 @@ void TClassDefStruct::Fill(IQuilAOExt* object)
             FProperties->Add(entry.release());
         }
     }
+
+    // A class that can own objects of its own class (or of a class above it in the tree being
+    // built) would expand without end: its nested structure lists the properties only.
+    thread_local std::vector<IUnknown*> filling;
+    IUnknown* identity = com::Identity(classDef.get());
+    if (std::find(filling.begin(), filling.end(), identity) != filling.end()) return;
+    filling.push_back(identity);
+    struct Leave {
+        ~Leave() { filling.pop_back(); }
+    } leave;
 
     FSource = object;
     try {

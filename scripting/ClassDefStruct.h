@@ -133,6 +133,9 @@ struct IClassDefStructSelectionClass : virtual IUnknown {
     virtual QByteArray GetPropertyName(int index) = 0;
 };
 
+// Keeps value in slot; a different structure held before is torn down (Clear).
+void ReplaceClassDefStruct(com::Ptr<IClassDefStruct>& slot, IClassDefStruct* value);
+
 // Fills the CreateClassDefStruct seam of the scripting objects with structures built through
 // services; nil empties the seam again.
 void InstallClassDefStructs(IClassDefStructServices* services);

@@ -1,6 +1,7 @@
 #include "scripting/MemberList.h"
 
 #include "core/QuilLog.h"
+#include "platform/com/DispatchIdStamp.h"
 #include "platform/rtl/CodePage.h"
 
 #include <algorithm>
@@ -36,7 +37,8 @@ bool IndexEntryAbove(const TMemeberRec& entry, const QString& name)
 } // namespace
 
 TMemberList::TMemberList(IAbstractQuilAOClassDef* owner)
-    : FOwner(owner), FProperties(Create<TPropertyList>()), FDynamicProperties(Create<TQuilInterfaceList>())
+    : FOwner(owner), FProperties(Create<TPropertyList>()), FDynamicProperties(Create<TQuilInterfaceList>()),
+      FLookupGeneration(NewDispatchIdGeneration())
 {
 }
 
@@ -48,6 +50,7 @@ void* TMemberList::GetInterface(const IID& iid)
 
 int TMemberList::Append(IQuilAOMember* member)
 {
+    ForgetNameLookups();
     const int index = TNamedList::Add(member);
     if (!FIsIndexed || !member) return index;
     // The new member has the highest id, so it answers for its name from now on.
@@ -194,6 +197,7 @@ void TMemberList::PutMember(int index, IQuilAOMember* member)
 
 void TMemberList::Delete(int index)
 {
+    ForgetNameLookups();
     const com::Ptr<IQuilAOMember> member = GetMember(index);
     if (member && QuilAOMemberKind::IsProperty(member->GetKind())) {
         const com::Ptr<IQuilAOProperty> property = com::Query<IQuilAOProperty>(member);
@@ -211,6 +215,7 @@ void TMemberList::Delete(int index)
 
 void TMemberList::Clear()
 {
+    ForgetNameLookups();
     for (int i = 0; i < GetCount(); ++i)
         if (com::Ptr<_IQuilAOMember> member = com::Query<_IQuilAOMember>(TNamedList::Get(i)))
             member->ReleaseReferences();
@@ -225,36 +230,84 @@ void TMemberList::Clear()
 
 void TMemberList::Insert(int index, IUnknown* item)
 {
+    ForgetNameLookups();
     TNamedList::Insert(index, item);
     RefreshNameIndex();
 }
 
 void TMemberList::Put(int index, IUnknown* item)
 {
+    ForgetNameLookups();
     TNamedList::Put(index, item);
     RefreshNameIndex();
 }
 
 void TMemberList::Exchange(int index1, int index2)
 {
+    ForgetNameLookups();
     TNamedList::Exchange(index1, index2);
     RefreshNameIndex();
 }
 
 void TMemberList::SetCount(int count)
 {
+    ForgetNameLookups();
     TNamedList::SetCount(count);
     RefreshNameIndex();
 }
 
 void TMemberList::MemberRenamed(IQuilAOMember* member)
 {
+    ForgetNameLookups();
     // The named list's look-up cache holds names as they were when the member joined.
     const int index = IndexOf(member);
     if (index >= 0)
         for (int i = FNameCache.Count() - 1; i >= 0; --i)
             if (FNameCache.GetIndex(i) == index) FNameCache.Delete(i);
     RefreshNameIndex();
+}
+
+void TMemberList::ForgetNameLookups()
+{
+    std::lock_guard lock(FLookupLock);
+    FLookups.clear();
+    FLookupGeneration = NewDispatchIdGeneration();
+}
+
+QVarLengthArray<int, 4> IMemberList::MemberIdsOfName(const QString& name)
+{
+    const QString upperName = rtl::AnsiAsciiUpper(name);
+    QVarLengthArray<int, 4> ids;
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        const com::Ptr<IQuilAOMember> member = GetMember(i);
+        if (member && member->GetUpperName() == upperName) ids.append(i);
+    }
+    return ids;
+}
+
+QVarLengthArray<int, 4> TMemberList::MemberIdsOfName(const QString& name)
+{
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(FLookupLock);
+        const auto found = FLookups.constFind(name);
+        if (found != FLookups.constEnd()) return found.value();
+        generation = FLookupGeneration;
+    }
+    const QString upperName = rtl::AnsiAsciiUpper(name);
+    QVarLengthArray<int, 4> ids;
+    const int start = FIsIndexed ? FindInNameIndex(upperName) : GetCount() - 1;
+    for (int i = start; i >= 0; --i) {
+        const com::Ptr<IQuilAOMember> member = GetMember(i);
+        if (member && member->GetUpperName() == upperName) ids.append(i);
+    }
+    std::lock_guard lock(FLookupLock);
+    // An answer found while the list changed is not kept.
+    if (generation != FLookupGeneration) return ids;
+    // Names asked by scripts are not bounded: the kept answers are.
+    if (FLookups.size() >= 4096) FLookups.clear();
+    FLookups.insert(name, ids);
+    return ids;
 }
 
 void TMemberList::BuildNameIndex()

@@ -7,8 +7,13 @@
 #include "scripting/QuilAOProperty.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
 // Properties by property index; a deleted property leaves a nil slot.
@@ -59,6 +64,11 @@ struct IMemberList : virtual IInterfaceList {
     // Raises the list's bounds error outside the property list; nil for a deleted property.
     virtual com::Ptr<IQuilAOProperty> GetProperty(int propertyIndex) = 0;
     virtual void PutMember(int index, IQuilAOMember* member) = 0;
+    // The member ids of the members of the name (letters a to z in any case), highest first.
+    virtual QVarLengthArray<int, 4> MemberIdsOfName(const QString& name);
+    // Changes with every change of the members or their ids and is never the same for two lists;
+    // 0 for a list that does not follow its changes.
+    virtual std::uint64_t GetLookupGeneration() { return 0; }
 };
 
 // The sorted name index's entry: an upper-case member name and the highest member id of the name.
@@ -106,6 +116,10 @@ public:
     // Keeps the look-ups current after a member of the list changed its name.
     void MemberRenamed(IQuilAOMember* member);
 
+    // The answer for a name is kept until the list changes; safe to ask from any thread.
+    QVarLengthArray<int, 4> MemberIdsOfName(const QString& name) override;
+    std::uint64_t GetLookupGeneration() override { return FLookupGeneration.load(); }
+
     void BuildNameIndex() override;
     bool IsNameIndexed() override { return FIsIndexed; }
     int FindInNameIndex(const QString& upperName) override;
@@ -121,10 +135,15 @@ protected:
     int Append(IQuilAOMember* member);
     // The index after a change of the member ids; nothing while the list is not indexed.
     void RefreshNameIndex();
+    // Every change of the members or their ids drops the kept answers of MemberIdsOfName.
+    void ForgetNameLookups();
 
     com::Ptr<IAbstractQuilAOClassDef> FOwner;
     com::Ptr<TPropertyList> FProperties;
     std::vector<TMemeberRec> FNameIndex;
     bool FIsIndexed = false;
     com::Ptr<TQuilInterfaceList> FDynamicProperties;
+    std::mutex FLookupLock;
+    QHash<QString, QVarLengthArray<int, 4>> FLookups;
+    std::atomic<std::uint64_t> FLookupGeneration;
 };

@@ -155,6 +155,8 @@ public:
     std::int32_t CallFunctionInThread(const QString& name, const TQuilAOVariantList& params,
                                       ICallBack* callback) override;
 
+    // The class definition without a counted reference: the object holds it while it lives.
+    IQuilAOClassDef* ClassDefOfObject() const { return FClassDef.get(); }
     com::Ptr<IQuilAOClassDef> GetClassDef() override { return FClassDef; }
     // Setter failures reach the caller.
     void SetPropertyValue(int propertyIndex, const QuilAOVariant& value, bool allowExternal) override;

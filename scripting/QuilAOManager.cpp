@@ -126,6 +126,22 @@ com::Ptr<IQuilAOClassDef> TQuilAOManager::GetClassDefForObject(TQuilAO* object, 
     return classDef;
 }
 
+void TQuilAOManager::RenameClassDef(IQuilAOClassDef* classDef, const QString& newName)
+{
+    const auto named = com::Query<INamedObject>(classDef);
+    if (!named) return;
+    QMutexLocker lock(&FLock);
+    int bucket = -1;
+    const int index = FClassDefs->FindIndex(classDef->GetNameA(), bucket);
+    const bool filed = index >= 0 && com::Identity(FClassDefs->GetBucket(bucket)->Get(index).get()) ==
+                                         com::Identity(classDef);
+    // Held while it is out of the list.
+    const com::Ptr<IQuilAOClassDef> keep(classDef);
+    if (filed) FClassDefs->DeleteFromBucket(bucket, index);
+    named->SetName(newName);
+    if (filed) FClassDefs->Add(static_cast<IUnknown*>(classDef));
+}
+
 void TQuilAOManager::RemoveClassDef(IQuilAOClassDef* classDef)
 {
     int bucket = -1;
@@ -179,28 +195,28 @@ int TQuilAOManager::FindMemberId(IAbstractQuilAOClassDef* classDef, const QStrin
                                  bool checkCall, std::uint16_t invokeFlags, const DISPPARAMS* args)
 {
     if (!classDef) return -1;
-    const QString upperName = rtl::AnsiAsciiUpper(name);
     com::Ptr<IMemberList> members = classDef->GetMemberList();
     if (!members) return -1;
-    const com::Ptr<IMemberNameIndex> index = com::Query<IMemberNameIndex>(members);
-    const int start =
-        index && index->IsNameIndexed() ? index->FindInNameIndex(upperName) : members->GetCount() - 1;
-    int result = -1;
-    for (int i = start; i >= 0; --i) {
+    // The member list keeps the ids of each name it was asked for.
+    int found = -1;
+    for (const int i : members->MemberIdsOfName(name)) {
         const com::Ptr<IQuilAOMember> member = members->GetMember(i);
-        if (!member || member->GetUpperName() != upperName) continue;
+        if (!member) continue;
         if (skip > 0) {
             --skip;
             continue;
         }
-        result = -2;
+        found = -2;
         if (!checkCall || MemberAcceptsCall(member.get(), invokeFlags, args)) return i;
     }
-    return result;
+    return found;
 }
 
 int TQuilAOManager::FindMemberIdByName(TQuilAO* object, const QString& name, int skip)
 {
+    // The object's own class definition, without looking its key up again.
+    if (const com::Ptr<IQuilAOClassDef> classDef = object->GetClassDef())
+        return FindMemberId(classDef.get(), name, skip, false, 0, nullptr);
     return FindMemberIdByKey(object->GetScriptClassName(), name, skip, false, 0, nullptr);
 }
 

@@ -75,6 +75,8 @@ public:
     int FindMemberIdWithArgs(IAbstractQuilAOClassDef* classDef, const QString& name, int skip,
                              std::uint16_t invokeFlags, const DISPPARAMS* args);
 
+    // Gives the class definition a new name (its key from now on) and files it under that name.
+    void RenameClassDef(IQuilAOClassDef* classDef, const QString& newName);
     // The package manager (an IQuilAOLoader); the first one set stays.
     void SetPackageManager(IUnknown* packageManager);
     com::Ptr<IUnknown> GetPackageManager();
@@ -94,9 +96,10 @@ public:
     QRecursiveMutex& Lock() { return FLock; }
     std::int32_t CreatorThreadId() const { return FCreatorThreadId; }
 
-private:
     // Whether the member accepts the invoke flags and the arguments.
     static bool MemberAcceptsCall(IQuilAOMember* member, std::uint16_t invokeFlags, const DISPPARAMS* args);
+
+private:
     void RemoveClassDef(IQuilAOClassDef* classDef);
 
     com::Ptr<IUnknown> FPackageManager;

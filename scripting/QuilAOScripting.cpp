@@ -1,5 +1,7 @@
 #include "scripting/QuilAOScripting.h"
 
+#include "scripting/MemberList.h"
+
 #include "core/QuilLog.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
@@ -44,12 +46,12 @@ void TMembers::Remove(const QString& name, std::int32_t level)
     if (index >= 0) FItems.erase(FItems.begin() + index);
 }
 
-void TMembers::Put(const QString& name, std::int32_t level, std::int32_t dispId)
+void TMembers::Put(const QString& name, std::int32_t level, std::int32_t dispId, std::uint64_t generation)
 {
     std::lock_guard lock(FLock);
     const int index = IndexOfLocked(name, level);
     if (index >= 0) FItems.erase(FItems.begin() + index);
-    FItems.emplace_back(name, level, dispId);
+    FItems.emplace_back(name, level, dispId, generation);
 }
 
 bool TMembers::Exists(const QString& name, std::int32_t level) const
@@ -76,6 +78,17 @@ QString TMembers::GetName(std::int32_t dispId) const
     for (const TMemberItem& item : FItems)
         if (item.DispId == dispId) return item.Name;
     return QString();
+}
+
+bool TMembers::FindItem(std::int32_t dispId, TMemberItem& item) const
+{
+    std::lock_guard lock(FLock);
+    for (const TMemberItem& own : FItems)
+        if (own.DispId == dispId) {
+            item = own;
+            return true;
+        }
+    return false;
 }
 
 void TMembers::Clear()
@@ -120,11 +133,11 @@ void ShowError(const QString& text)
 
 } // namespace
 
-HRESULT InvokeWithExceptionInfo(EXCEPINFO* excepInfo, const std::function<HRESULT()>& call,
-                                bool plainExceptions)
+HRESULT InvokeCatchingExceptions(EXCEPINFO* excepInfo, HRESULT (*call)(void*), void* context,
+                                 bool plainExceptions)
 {
     try {
-        return call();
+        return call(context);
     } catch (const QuilAO_Exception& e) {
         if (e.ErrorCode != DISP_E_EXCEPTION) return e.ErrorCode;
         const QString message = ExceptionMessage(e);
@@ -191,8 +204,19 @@ TQuilAOScripting::~TQuilAOScripting() = default;
 
 void* TQuilAOScripting::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IQuilAOLevelDispatch, IQuilAOLevelInvoke>(this, iid)) return p;
+    if (void* p = com::FindInterface<IQuilAOLevelDispatch, IQuilAOLevelInvoke, IDispatchIdStamp>(this, iid))
+        return p;
     return TQuilAO::GetInterface(iid);
+}
+
+const void* TQuilAOScripting::GetDispatchIdKey(std::uint64_t& generation)
+{
+    // The class definition, which the object holds, holds its member list.
+    if (!FClassMembers)
+        if (IQuilAOClassDef* classDef = ClassDefOfObject()) FClassMembers = classDef->GetMemberList().get();
+    generation = FClassMembers ? FClassMembers->GetLookupGeneration() : 0;
+    // A list that does not follow its changes promises nothing.
+    return generation != 0 ? FClassMembers : nullptr;
 }
 
 const TQuilAOFactoryClass* TQuilAOScripting::GetQuilAOFactoryClass() const
@@ -232,7 +256,9 @@ HRESULT TQuilAOScripting::GetIDsOfNamesAtLevel(const IID&, const QString* names,
     const int id = manager->FindMemberIdByName(this, name, level);
     if (id < 0) return DISP_E_MEMBERNOTFOUND;
     dispIds[0] = id + QuilAOFirstMemberDispId;
-    FMembers.Put(name, level, dispIds[0]);
+    std::uint64_t generation = 0;
+    GetDispatchIdKey(generation);
+    FMembers.Put(name, level, dispIds[0], generation);
     return S_OK;
 }
 
@@ -252,35 +278,61 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
                                         DISPPARAMS* params, VARIANT* result, EXCEPINFO*, std::uint32_t*,
                                         std::int32_t level)
 {
-    const QString name = FMembers.GetName(dispId);
-    const QString key = GetScriptClassName();
     TQuilAOManager* manager = GlobalQuilAOManager;
-    const com::Ptr<IQuilAOClassDef> classDef = manager ? manager->FindClassDef(key) : nullptr;
+    // The object's own class definition answers for its key; the object holds it, and it holds
+    // its member list.
+    IQuilAOClassDef* classDef = manager ? ClassDefOfObject() : nullptr;
     if (!classDef) return S_FALSE;
+    if (!FClassMembers) FClassMembers = classDef->GetMemberList().get();
+    IMemberList* members = FClassMembers;
+    const int index = dispId - QuilAOFirstMemberDispId;
+    const com::Ptr<IQuilAOMember> named =
+        members && index < members->GetCount() ? members->GetMember(index) : nullptr;
+    // The name the id was looked up by; an id kept by its caller from a look-up on another object
+    // of the class (for as long as the class's members stay as they were) names its member.
+    TMemberItem lookedUp;
+    const bool remembered = FMembers.FindItem(dispId, lookedUp);
+    const QString name = remembered ? lookedUp.Name : named ? named->GetName() : QString();
+    const bool current = !remembered || (lookedUp.Generation != 0 && members &&
+                                         lookedUp.Generation == members->GetLookupGeneration());
 
     DISPPARAMS none;
     DISPPARAMS& args = params ? *params : none;
     try {
-        const int id = manager->FindMemberIdWithArgs(classDef.get(), name, level, flags, &args);
+        // An id looked up at level 0, while the members are as they were, is that of the name's
+        // newest member, which the choice below takes first: when it takes the call, the choice
+        // is made.
+        int id = -1;
+        if (level == 0 && lookedUp.Level == 0 && current && named &&
+            TQuilAOManager::MemberAcceptsCall(named.get(), flags, &args))
+            id = index;
+        else
+            id = manager->FindMemberIdWithArgs(classDef, name, level, flags, &args);
         if (id < 0) RaiseMemberError(id, name, ClassName());
 
-        const com::Ptr<IQuilAOMember> member = classDef->GetMemberList()->GetMember(id);
-        rScriptingParams frame{this, member, {}};
+        const com::Ptr<IQuilAOMember> member = id == index ? named : members->GetMember(id);
         VARIANT value;
-        switch (member->GetKind() & 0x7F) {
+        const std::int32_t kind = member->GetKind() & 0x7F;
+        switch (kind) {
         case QuilAOMemberKind::Function:
-        case QuilAOMemberKind::Procedure:
-            CheckNativeArguments(frame, args);
+        case QuilAOMemberKind::Procedure: {
+            // The member took the arguments (their count and types) when it was chosen.
+            rScriptingParams frame{this, member, {}};
+            StoreNativeArguments(frame, args);
             RunNativeHandler(frame, value);
             break;
+        }
         case QuilAOMemberKind::Property:
         case QuilAOMemberKind::ExtProperty: {
             const com::Ptr<IQuilAOProperty> property = com::Query<IQuilAOProperty>(member);
             if (!property) break;
+            // Only a package-defined property has sources of its own.
+            const bool external = kind == QuilAOMemberKind::ExtProperty;
             if (flags & DISPATCH_PROPERTYGET) {
                 if (property->GetWriteOnly())
                     throw QuilAO_Exception(QStringLiteral("Property is write-only!"));
-                if (const com::Ptr<IQuilAOExternalSource> getter = PropertySource(property.get(), true))
+                if (const com::Ptr<IQuilAOExternalSource> getter =
+                        external ? PropertySource(property.get(), true) : nullptr)
                     getter->Execute(GetDispatch().get(), level, value, args);
                 if (value.vt == VT_EMPTY) {
                     QuilAOVariant native;
@@ -295,7 +347,8 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
                     QStringLiteral(
                         "INVOKE_PROPERTYGET and INVOKE_PROPERTYSET flag is not set up in property."));
             if (property->GetReadOnly()) throw QuilAO_Exception(QStringLiteral("Property is read-only!"));
-            if (const com::Ptr<IQuilAOExternalSource> setter = PropertySource(property.get(), false)) {
+            if (const com::Ptr<IQuilAOExternalSource> setter =
+                    external ? PropertySource(property.get(), false) : nullptr) {
                 VARIANT ignored;
                 setter->Execute(GetDispatch().get(), level, ignored, args);
                 break;
@@ -325,7 +378,7 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
         // member of which class refused it.
         if (e.ErrorCode == DISP_E_EXCEPTION) {
             e.MemberName = rtl::ToAnsi(name);
-            e.ErrorClassName = rtl::ToAnsi(key);
+            e.ErrorClassName = rtl::ToAnsi(GetScriptClassName());
         }
         throw;
     }
@@ -381,6 +434,14 @@ void TQuilAOScripting::CheckNativeArguments(rScriptingParams& frame, const DISPP
                 QString(), 1012, 4, 0);
         ArgToQuilAOVariant(arg, frame.Params[static_cast<std::size_t>(i)]);
     }
+}
+
+void TQuilAOScripting::StoreNativeArguments(rScriptingParams& frame, const DISPPARAMS& args)
+{
+    const int count = std::min(static_cast<int>(args.cArgs), static_cast<int>(frame.Params.size()));
+    for (int i = 0; i < count; ++i)
+        ArgToQuilAOVariant(args.rgvarg[static_cast<int>(args.cArgs) - 1 - i],
+                           frame.Params[static_cast<std::size_t>(i)]);
 }
 
 // --- TQuilAOScriptingFactory ---

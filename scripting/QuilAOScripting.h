@@ -25,6 +25,7 @@
 //     };
 
 #include "platform/com/Dispatch.h"
+#include "platform/com/DispatchIdStamp.h"
 #include "platform/com/Variant.h"
 #include "scripting/QuilAO.h"
 #include "scripting/QuilAOFactory.h"
@@ -33,15 +34,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
+
+struct IMemberList;
 
 // --- the dispatch-id cache ---
 
 struct TMemberItem {
     TMemberItem() = default;
-    TMemberItem(const QString& name, std::int32_t level, std::int32_t dispId)
-        : Name(name), Level(level), DispId(dispId)
+    TMemberItem(const QString& name, std::int32_t level, std::int32_t dispId, std::uint64_t generation = 0)
+        : Name(name), Level(level), DispId(dispId), Generation(generation)
     {
     }
     void Assign(const TMemberItem& other) { *this = other; }
@@ -49,6 +54,8 @@ struct TMemberItem {
     QString Name;
     std::int32_t Level = 0;
     std::int32_t DispId = 0;
+    // The lookup generation of the class's member list when the id was looked up; 0 when unknown.
+    std::uint64_t Generation = 0;
 };
 
 // Which dispatch id was handed out for which name and level. Names compare exactly (case
@@ -66,13 +73,15 @@ public:
     // The first item of the name and level; nothing when there is none.
     void Remove(const QString& name, std::int32_t level);
     // Remove, then Add, as one step.
-    void Put(const QString& name, std::int32_t level, std::int32_t dispId);
+    void Put(const QString& name, std::int32_t level, std::int32_t dispId, std::uint64_t generation = 0);
     bool Exists(const QString& name, std::int32_t level) const;
     // -1 when absent.
     std::int32_t GetDispId(const QString& name, std::int32_t level) const;
     int IndexOf(const QString& name, std::int32_t level) const;
     // The name of the first item with the dispatch id; empty when none.
     QString GetName(std::int32_t dispId) const;
+    // The first item with the dispatch id; false when there is none.
+    bool FindItem(std::int32_t dispId, TMemberItem& item) const;
     void Clear();
     int Count() const;
     // A copy of the item; raises the list's bounds error outside the list.
@@ -123,12 +132,26 @@ QString QuilAOErrorSource();
 // - an EQuilException fills its details and its own text as source;
 // - any other exception fills its message; both answer DISP_E_EXCEPTION.
 // With plainExceptions the abort and EQuilException are treated as any other exception.
-HRESULT InvokeWithExceptionInfo(EXCEPINFO* excepInfo, const std::function<HRESULT()>& call,
-                                bool plainExceptions = false);
+// The call goes as a plain function and its context, so that no function object is made per call.
+HRESULT InvokeCatchingExceptions(EXCEPINFO* excepInfo, HRESULT (*call)(void*), void* context,
+                                 bool plainExceptions);
+template <class Call>
+HRESULT InvokeWithExceptionInfo(EXCEPINFO* excepInfo, Call&& call, bool plainExceptions = false)
+{
+    using Callable = std::remove_reference_t<Call>;
+    return InvokeCatchingExceptions(
+        excepInfo, [](void* context) -> HRESULT { return (*static_cast<Callable*>(context))(); },
+        const_cast<void*>(static_cast<const void*>(std::addressof(call))), plainExceptions);
+}
 
 // --- the scripting base object ---
 
-class TQuilAOScripting : public TQuilAO, public IQuilAOLevelDispatch, public IQuilAOLevelInvoke {
+// Its names resolve by its class alone (a class that overrides GetIDsOfNames must answer a null key
+// from GetDispatchIdKey): a script engine keeps the ids per class.
+class TQuilAOScripting : public TQuilAO,
+                         public IQuilAOLevelDispatch,
+                         public IQuilAOLevelInvoke,
+                         public IDispatchIdStamp {
 public:
     // An empty key takes the default one (the factory's key).
     explicit TQuilAOScripting(const QString& key = QString());
@@ -154,6 +177,9 @@ public:
 
     const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override;
 
+    // The member list of the class definition, with its lookup generation; null without one.
+    const void* GetDispatchIdKey(std::uint64_t& generation) override;
+
     TMembers& Members() { return FMembers; }
 
     // Runs the handler of the frame's native function or procedure (arguments already in the
@@ -169,9 +195,13 @@ protected:
     // in the call frame, parameter 1 first. Raises EQuilException (code 1012) for too few
     // arguments or an argument type a parameter refuses.
     static void CheckNativeArguments(rScriptingParams& frame, const DISPPARAMS& args);
+    // The arguments stored in the frame, parameter 1 first, for a member chosen because it takes
+    // them (so no check is left to make).
+    static void StoreNativeArguments(rScriptingParams& frame, const DISPPARAMS& args);
 
 private:
     TMembers FMembers;
+    IMemberList* FClassMembers = nullptr; // of the class definition; set at the first GetDispatchIdKey
 };
 
 // The factory of TQuilAOScripting: key "QuilAOScripting", no members of its own; after the

@@ -48,6 +48,7 @@ TRegInterfaceProxy::~TRegInterfaceProxy()
 
 com::Ptr<IDispatch> TRegInterfaceProxy::Register(const QString& name, IUnknown* item, bool global)
 {
+    FValueGeneration = NewDispatchIdGeneration();
     if (global) {
         const com::Ptr<IDispatch> target = com::Query<IDispatch>(item);
         for (const auto& wrapper : FMemberWrappers)
@@ -64,11 +65,13 @@ com::Ptr<IDispatch> TRegInterfaceProxy::Register(const QString& name, IUnknown* 
             return nullptr;
         }
     FItems.push_back(std::make_unique<TRegInterfaceWrapper>(TRegInterfaceWrapper{name, item}));
+    FIdGeneration = NewDispatchIdGeneration();
     return nullptr;
 }
 
 void TRegInterfaceProxy::Clear(bool freeAll)
 {
+    FValueGeneration = NewDispatchIdGeneration();
     for (const auto& entry : FItems)
         entry->Item = nullptr;
     for (const auto& wrapper : FMemberWrappers)
@@ -76,6 +79,13 @@ void TRegInterfaceProxy::Clear(bool freeAll)
     if (!freeAll) return;
     FItems.clear();
     FMemberWrappers.clear();
+    FIdGeneration = NewDispatchIdGeneration();
+}
+
+const void* TRegInterfaceProxy::GetDispatchIdKey(std::uint64_t& generation)
+{
+    generation = FIdGeneration;
+    return this;
 }
 
 HRESULT TRegInterfaceProxy::GetIDsOfNames(const IID&, const QString* names, std::uint32_t count, LCID,
@@ -106,6 +116,7 @@ HRESULT TRegInterfaceProxy::Invoke(DISPID dispId, const IID&, LCID, std::uint16_
 
 void* TRegInterfaceProxy::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IRegInterfaceProxy>(this, iid)) return p;
+    if (void* p = com::FindInterface<IRegInterfaceProxy, IDispatchIdStamp, IDispatchValueStamp>(this, iid))
+        return p;
     return com::AutoObject::GetInterface(iid);
 }

@@ -7,6 +7,7 @@
 // object under the same name by registering it again, without touching the engine.
 
 #include "platform/com/AutoObject.h"
+#include "platform/com/DispatchIdStamp.h"
 #include "platform/com/Variant.h"
 
 #include <QString>
@@ -65,7 +66,10 @@ struct IRegInterfaceProxy : virtual IUnknown {
     virtual void Clear(bool freeAll) = 0;
 };
 
-class TRegInterfaceProxy : public com::AutoObject, public IRegInterfaceProxy {
+class TRegInterfaceProxy : public com::AutoObject,
+                           public IRegInterfaceProxy,
+                           public IDispatchIdStamp,
+                           public IDispatchValueStamp {
 public:
     // The dispatch id of the entry at index 0; entry i answers kFirstItemDispId + i.
     static constexpr DISPID kFirstItemDispId = 6412;
@@ -83,6 +87,11 @@ public:
     HRESULT Invoke(DISPID dispId, const IID& iid, LCID lcid, std::uint16_t flags, DISPPARAMS* params,
                    VARIANT* result, EXCEPINFO* excepInfo, std::uint32_t* argErr) override;
 
+    // Itself: an id stays its name's until a name is added or the names are forgotten.
+    const void* GetDispatchIdKey(std::uint64_t& generation) override;
+    // Changes with every registration and every Clear.
+    std::uint64_t GetDispatchValueGeneration() override { return FValueGeneration; }
+
     const std::vector<std::unique_ptr<TRegInterfaceWrapper>>& Items() const { return FItems; }
     const std::vector<com::Ptr<TRegInterfaceMemberWrapper>>& MemberWrappers() const
     {
@@ -95,4 +104,6 @@ protected:
 private:
     std::vector<std::unique_ptr<TRegInterfaceWrapper>> FItems;
     std::vector<com::Ptr<TRegInterfaceMemberWrapper>> FMemberWrappers;
+    std::uint64_t FIdGeneration = NewDispatchIdGeneration();
+    std::uint64_t FValueGeneration = NewDispatchIdGeneration();
 };

@@ -35,6 +35,10 @@ com::Ptr<IScriptExecutor> TScriptEngineManager::CreateExecutor(IUnknown* creatio
         return com::Ptr<IScriptExecutor>(Create<TScriptExecutorSingleScript>(creationObject).get());
     case 1:
         return com::Ptr<IScriptExecutor>(Create<TScriptExecutorSingleSource>(creationObject).get());
+    case 2:
+        return com::Ptr<IScriptExecutor>(Create<TScriptExecutorFormEvents>(creationObject).get());
+    case 3:
+        return com::Ptr<IScriptExecutor>(Create<TScriptExecutorQuilBasic>(creationObject).get());
     default:
         return nullptr;
     }

@@ -13,8 +13,9 @@
 
 struct IScriptEngineManager : virtual IUnknown {
     ZMR_INTERFACE("{F3BB9BF3-ADA7-4379-8B91-00681A661D98}")
-    // Kind 0 package script, 1 source text. The event executors (2, 3) need the package manager's
-    // event scripts and are not made here; they and any other kind leave the result empty.
+    // Kind 0 package script, 1 source text, 2 the event scripts of a user form (creationObject: the
+    // form component), 3 those of a scripting object's class (creationObject: the object). Any other
+    // kind leaves the result empty.
     virtual com::Ptr<IScriptExecutor> CreateExecutor(IUnknown* creationObject, std::int32_t kind) = 0;
     // A free executor of the member, or a new one; activated, in use, at the level. Raises what the
     // activation raises. The caller gives it back with ReturnExtFunctionExecutor.

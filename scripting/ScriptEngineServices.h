@@ -23,7 +23,12 @@ struct IPackageScript : virtual IUnknown {
     virtual QString GetPackageName() = 0;
     // Reads the script's text from its package when it has not been read yet.
     virtual void LoadContents() = 0;
+    // The script's category (9: the scripts that register a scripting class's events).
+    virtual std::int32_t GetScriptCategory() { return 0; }
 };
+
+// The category of the scripts that register the events of a scripting class.
+constexpr std::int32_t kEventRegistrationCategory = 9;
 
 // A macro is told when a run of it starts and ends.
 struct IMacro : virtual IUnknown {
@@ -57,6 +62,14 @@ struct TScriptEngineServices {
     // visibility agrees with the script's. Empty: none.
     std::vector<com::Ptr<IPackageScript>> (*FindPackageScriptsLike)(IPackageScript* script,
                                                                     const QString& languageCode) = nullptr;
+    // The event scripts of a user form or of a scripting class: the scripts of "ScriptList" named name
+    // (exactly), in list order, that are visible for the context and of which no visible version
+    // re-writes them in the package tree. Empty: none.
+    std::vector<com::Ptr<IPackageScript>> (*FindEventScripts)(const QString& name,
+                                                              IUnknown* context) = nullptr;
+    // The script face of a user-form component ("This" of its event scripts). Empty: the component's
+    // own dispatch interface.
+    com::Ptr<IDispatch> (*CreateComponentProxy)(IUnknown* component) = nullptr;
     // The package that owns the script. Empty: none.
     com::Ptr<IUnknown> (*GetScriptPackage)(IPackageScript* script) = nullptr;
     // Runs the template preprocessor on an internal script: the generated code and the name of its

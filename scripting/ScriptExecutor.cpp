@@ -1,5 +1,6 @@
 #include "scripting/ScriptExecutor.h"
 
+#include "core/QuilBaseCore.h"
 #include "core/QuilLog.h"
 #include "platform/com/Guid.h"
 #include "platform/rtl/CodePage.h"
@@ -641,6 +642,104 @@ TScriptThreadId TScriptExecutorExtFunction::GetCreatorThreadId()
 {
     TScriptDef* def = FirstDef();
     return def && def->Engine() ? def->Engine()->GetThread()->CreatorThreadId() : 0;
+}
+
+// --- TScriptExecutorMulti, the event executors ---
+
+void TScriptExecutorMulti::Execute(VARIANT&)
+{
+    for (const auto& def : FDefs) {
+        TQuilThreatedScriptEngine* engine = def->Engine();
+        if (!engine || !engine->HasScriptDispatch() || !def->HasFunction(GetFunction())) continue;
+        VARIANT own;
+        RunDef(*def, own);
+    }
+}
+
+void* TScriptExecutorEvents::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IScriptExecutorEvents>(this, iid)) return p;
+    return TScriptExecutorMulti::GetInterface(iid);
+}
+
+bool TScriptExecutorEvents::LoadDef(TScriptDef& def)
+{
+    com::Ptr<IPackageScript> script = FindListScript(def.ScriptId);
+    if (!script) return false;
+    script->LoadContents();
+    def.EngineKey = def.ScriptId;
+    def.ScriptName = script->GetName();
+    def.Kind = script->GetKind();
+    return LoadDefIntoEngine(def, script->GetText());
+}
+
+void TScriptExecutorEvents::CollectScripts()
+{
+    const auto find = ScriptEngineServices().FindEventScripts;
+    if (!find) return;
+    for (const com::Ptr<IPackageScript>& script : find(GetEventsName(), GetContext().get())) {
+        auto def = std::make_unique<TScriptDef>();
+        def->ScriptId = script->GetId();
+        FDefs.push_back(std::move(def));
+    }
+}
+
+TScriptExecutorFormEvents::TScriptExecutorFormEvents(IUnknown* creationObject)
+    : TScriptExecutorEvents(creationObject)
+{
+    const auto proxy = ScriptEngineServices().CreateComponentProxy;
+    ThisProxy()->SetTarget(proxy ? proxy(creationObject).get() : com::Query<IDispatch>(creationObject).get());
+}
+
+void* TScriptExecutorFormEvents::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IScriptExecutorFormEvents>(this, iid)) return p;
+    return TScriptExecutorEvents::GetInterface(iid);
+}
+
+QString TScriptExecutorFormEvents::GetEventsName()
+{
+    const com::Ptr<IQuilBaseCore> component = com::Query<IQuilBaseCore>(CreationObject());
+    return component ? component->GetName() : QString();
+}
+
+void TScriptExecutorFormEvents::SetContext(IUnknown* context)
+{
+    TScriptExecutorEvents::SetContext(context);
+    CollectScripts();
+}
+
+bool TScriptExecutorFormEvents::IsRunning()
+{
+    for (const auto& def : FDefs)
+        if (def->Engine() && def->Engine()->IsBusy()) return true;
+    return false;
+}
+
+void TScriptExecutorFormEvents::RunEvent(const QString& functionName)
+{
+    SetFunction(functionName);
+    VARIANT own;
+    Execute(own);
+}
+
+TScriptExecutorQuilBasic::TScriptExecutorQuilBasic(IUnknown* creationObject)
+    : TScriptExecutorEvents(creationObject)
+{
+    ThisProxy()->SetTarget(com::Query<IDispatch>(creationObject).get());
+    CollectScripts();
+}
+
+void* TScriptExecutorQuilBasic::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IScriptExecutorQuilBasic>(this, iid)) return p;
+    return TScriptExecutorEvents::GetInterface(iid);
+}
+
+QString TScriptExecutorQuilBasic::GetEventsName()
+{
+    const com::Ptr<IQuilAO> object = com::Query<IQuilAO>(CreationObject());
+    return object ? object->GetScriptClassName() : QString();
 }
 
 // --- engines for the script proxies ---

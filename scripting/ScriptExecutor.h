@@ -153,6 +153,16 @@ struct IScriptExecutorEvents : virtual IUnknown {
     ZMR_INTERFACE("{9DDB6FC5-37CB-4302-9467-20180C5E14FD}")
 };
 
+struct IScriptExecutorFormEvents : virtual IUnknown {
+    ZMR_INTERFACE("{00453074-5B02-438A-8AAA-3F43859AE570}")
+    // Runs the function in every event script of the form that defines it.
+    virtual void RunEvent(const QString& functionName) = 0;
+};
+
+struct IScriptExecutorQuilBasic : virtual IUnknown {
+    ZMR_INTERFACE("{4D541C98-F196-456D-9453-B61DB153A167}")
+};
+
 class TScriptExecutorAbstract : public TQuilInterfacedObject, public ICallStack, public IScriptExecutor {
 public:
     explicit TScriptExecutorAbstract(IUnknown* creationObject);
@@ -345,6 +355,60 @@ private:
     std::uint8_t FAccessor = 0;
     std::int32_t FLevel = 0;
     std::int32_t FExtSerial;
+};
+
+// Several scripts: Execute runs the function in each script that defines it, each with a result of
+// its own (the caller's result stays untouched).
+class TScriptExecutorMulti : public TScriptExecutorAbstract {
+public:
+    using TScriptExecutorAbstract::TScriptExecutorAbstract;
+
+    void Execute(VARIANT& result) override;
+};
+
+// The event scripts of a user form or of a scripting class: the scripts of "ScriptList" named after
+// the events name (GetEventsName), one definition each.
+class TScriptExecutorEvents : public TScriptExecutorMulti, public IScriptExecutorEvents {
+public:
+    using TScriptExecutorMulti::TScriptExecutorMulti;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+    // The definition's script by id in "ScriptList"; false when it is gone.
+    bool LoadDef(TScriptDef& def) override;
+    virtual QString GetEventsName() { return QString(); }
+    // Adds a definition for each event script of the events name that is visible for the context.
+    void CollectScripts();
+};
+
+// Kind 2: the event scripts of a user form, named after the form component (the creation object).
+class TScriptExecutorFormEvents : public TScriptExecutorEvents, public IScriptExecutorFormEvents {
+public:
+    explicit TScriptExecutorFormEvents(IUnknown* creationObject);
+
+    std::int32_t GetKind() override { return 2; }
+    // Stores the context and collects the event scripts visible for it (each call adds).
+    void SetContext(IUnknown* context) override;
+    // Whether any script of the form runs a call.
+    bool IsRunning() override;
+    void RunEvent(const QString& functionName) override;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+    QString GetEventsName() override;
+};
+
+// Kind 3: the event scripts of a scripting object's class (the creation object's script class name),
+// run with the object as "This".
+class TScriptExecutorQuilBasic : public TScriptExecutorEvents, public IScriptExecutorQuilBasic {
+public:
+    explicit TScriptExecutorQuilBasic(IUnknown* creationObject);
+
+    std::int32_t GetKind() override { return 3; }
+
+protected:
+    void* GetInterface(const IID& iid) override;
+    QString GetEventsName() override;
 };
 
 // A loaded, prepared engine for the package script with the id (found in "ScriptList", else

@@ -4,14 +4,13 @@
 #include "app/config/XmlFile.h"
 
 #include "core/FormatterVersion.h"
+#include "core/PathTools.h"
 #include "core/QuilFormatterException.h"
 #include "core/QuilListProxy.h"
 #include "model/Base.h"
 #include "platform/rtl/Exception.h"
 #include "scripting/QuilAOClassDef.h"
 #include "scripting/QuilAOProperty.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -296,9 +295,8 @@ void TConfigFormatter::WriteRoot(IQuilBase* object)
 void TConfigFormatter::SaveToFile(const QString& fileName)
 {
     const QString text = QStringLiteral("Error during saving file \"%1\".").arg(fileName);
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isWritable())
-        throw EQuilException(text, QStringLiteral("File is read only."), 0, 4, 0);
+    // The file's own read-only mark counts, whoever runs the program.
+    if (IsFileReadOnly(fileName)) throw EQuilException(text, QStringLiteral("File is read only."), 0, 4, 0);
     msxml::Node root = FDocument.DocumentElement();
     if (!root) throw EQuilException(text, QStringLiteral("There is no document to save."), 0, 4, 0);
     root.SetAttribute(QStringLiteral("Version"), QString::fromLatin1(kVersion));

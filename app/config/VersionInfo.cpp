@@ -15,15 +15,6 @@ QString OwnFileName()
     return QCoreApplication::applicationFilePath();
 }
 
-// The build's version with four fields, as program files carry it.
-QString OwnFileVersion()
-{
-    QStringList fields = ZmrVersion().split(QLatin1Char('.'));
-    while (fields.size() < 4)
-        fields << QStringLiteral("0");
-    return fields.join(QLatin1Char('.'));
-}
-
 // Cuts the text into at most four parts, the last holding the rest, and converts the first
 // `wanted` of them; fewer parts than wanted fail.
 bool ParseFields(const QString& text, int wanted, int* fields)
@@ -62,7 +53,7 @@ QStringList ReadVersionInfo(const QString& fileName)
     const QStringList values = {
         QStringLiteral("Vexa Software"),      // CompanyName
         QStringLiteral("Brinn Data Voruriz"), // FileDescription
-        OwnFileVersion(),                     // FileVersion
+        ZmrVersion(),                         // FileVersion
         QStringLiteral("ZMR"),                // InternalName
         QString(),                            // LegalCopyright
         QString(),                            // LegalTradeMarks

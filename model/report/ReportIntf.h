@@ -30,7 +30,17 @@ struct IReport : virtual IUnknown {
     // The report's layout (an HTML report layout, object type 1046); nil when none.
     virtual com::Ptr<IQuilBase> GetLayout() = 0;
     virtual void SetLayout(IQuilBase* layout) = 0;
+    // The configuration object type the report asks for (1062, 1063 or 1065).
+    virtual std::int32_t GetConfigObjectType() = 0;
+    // The output format ("RTF" for RTF output).
+    virtual QString GetOutputFormat() = 0;
 };
+
+// Object types of the reports.
+namespace ReportObjectType {
+constexpr std::int32_t HTML = 1035;
+constexpr std::int32_t RTF = 1038;
+} // namespace ReportObjectType
 
 struct IHTMLReport : virtual IUnknown {
     ZMR_INTERFACE("{98ED2427-E063-432D-A611-52CBBE2669E4}")

@@ -234,15 +234,26 @@ void TModelDef::Remove(IQuilBase* sender)
 {
     const com::Ptr<IQuilBase> keep(Self());
     TPackageLoadableItem::Remove(sender);
-    FClassDefStruct = nullptr;
+    ReplaceClassDefStruct(FClassDefStruct, nullptr);
+    ReplaceClassDefStruct(FSelectedClassDefStruct, nullptr);
 }
 
 void TModelDef::ReleaseReferences()
 {
     TPackageLoadableItem::ReleaseReferences();
     FDatabaseType = nullptr;
-    FClassDefStruct = nullptr;
-    FSelectedClassDefStruct = nullptr;
+    ReplaceClassDefStruct(FClassDefStruct, nullptr);
+    ReplaceClassDefStruct(FSelectedClassDefStruct, nullptr);
+}
+
+void TModelDef::SetClassDefStruct(IClassDefStruct* value)
+{
+    ReplaceClassDefStruct(FClassDefStruct, value);
+}
+
+void TModelDef::SetSelectedClassDefStruct(IClassDefStruct* value)
+{
+    ReplaceClassDefStruct(FSelectedClassDefStruct, value);
 }
 
 com::Ptr<IModelDef> FindPackageModelDef(const GUID& id)

@@ -48,9 +48,6 @@ struct IPackageModelDef : virtual IModelDef, virtual IPackageLoadableItem {
     virtual QString GetKindCaption() = 0;
     virtual com::Ptr<IQuilBase> GetDatabaseType() = 0;
     virtual void SetDatabaseType(IQuilBase* databaseType) = 0;
-    virtual com::Ptr<IClassDefStruct> GetClassDefStruct() = 0;
-    virtual com::Ptr<IClassDefStruct> GetSelectedClassDefStruct() = 0;
-    virtual void SetSelectedClassDefStruct(IClassDefStruct* value) = 0;
     // The caption, or the name when the caption is empty.
     virtual QString GetCaption() = 0;
     virtual void SetCaption(const QString& caption) = 0;
@@ -60,7 +57,6 @@ struct IPackageModelDef : virtual IModelDef, virtual IPackageLoadableItem {
 
 struct IModelDefInternal : virtual IUnknown {
     ZMR_INTERFACE("{D7F5B597-64ED-4902-9815-270EBC9A9C59}")
-    virtual void SetClassDefStruct(IClassDefStruct* value) = 0;
     virtual bool IsDatabaseTypeUnresolved() = 0;
 };
 
@@ -104,9 +100,11 @@ public:
     QString GetKindCaption() override;
     com::Ptr<IQuilBase> GetDatabaseType() override;
     void SetDatabaseType(IQuilBase* databaseType) override;
+    // The kept structures are torn down when they are replaced and when the definition goes.
     com::Ptr<IClassDefStruct> GetClassDefStruct() override { return FClassDefStruct; }
+    void SetClassDefStruct(IClassDefStruct* value) override;
     com::Ptr<IClassDefStruct> GetSelectedClassDefStruct() override { return FSelectedClassDefStruct; }
-    void SetSelectedClassDefStruct(IClassDefStruct* value) override { FSelectedClassDefStruct = value; }
+    void SetSelectedClassDefStruct(IClassDefStruct* value) override;
     QString GetCaption() override { return FCaption.isEmpty() ? GetName() : FCaption; }
     void SetCaption(const QString& caption) override { FCaption = caption; }
     void LoadPackages() override;
@@ -116,7 +114,6 @@ public:
     com::Ptr<IQuilBase> GetStoredDatabaseType();
 
     // --- IModelDefInternal ---
-    void SetClassDefStruct(IClassDefStruct* value) override { FClassDefStruct = value; }
     bool IsDatabaseTypeUnresolved() override { return FDatabaseTypeUnresolved; }
 
     // --- loading ---

@@ -12,10 +12,15 @@ void* TModelDefProxy::GetInterface(const IID& iid)
     return TBase::GetInterface(iid);
 }
 
+void TModelDefProxy::SetClassDefStruct(IClassDefStruct* value)
+{
+    ReplaceClassDefStruct(FClassDefStruct, value);
+}
+
 void TModelDefProxy::ReleaseReferences()
 {
     TBase::ReleaseReferences();
-    FClassDefStruct = nullptr;
+    ReplaceClassDefStruct(FClassDefStruct, nullptr);
 }
 
 QString ModelDefProxyName(const GUID& id)
@@ -23,9 +28,9 @@ QString ModelDefProxyName(const GUID& id)
     return QStringLiteral("Unknown Model Definition [") + com::GuidToString(id) + QLatin1Char(']');
 }
 
-com::Ptr<TModelDefProxy> CreateModelDefProxy(const GUID& id)
+com::Ptr<TModelDefProxy> CreateModelDefProxy(const GUID& id, IQuilBase* owner)
 {
-    auto proxy = Create<TModelDefProxy>(nullptr, QByteArray());
+    auto proxy = Create<TModelDefProxy>(owner, QByteArray());
     proxy->SetId(id);
     proxy->SetName(ModelDefProxyName(id));
     return proxy;

@@ -19,7 +19,7 @@ public:
     {
         return &TModelDefProxyFactory::StaticClass();
     }
-    std::int32_t GetObjectType() override { return 210; }
+    std::int32_t GetObjectType() override { return PackageObjectType::ModelDefPlaceholder; }
     QString GetObjectTypeName() override { return QStringLiteral("Model Definition Placeholder"); }
     void AbstractProcedure() override {}
     std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
@@ -45,15 +45,16 @@ public:
     QString GetKindCaption() override { return QStringLiteral("Model proxy"); }
     com::Ptr<IQuilBase> GetDatabaseType() override { return nullptr; }
     void SetDatabaseType(IQuilBase*) override {}
+    // The placeholder keeps a class structure of its own, but no selection.
     com::Ptr<IClassDefStruct> GetClassDefStruct() override { return FClassDefStruct; }
+    void SetClassDefStruct(IClassDefStruct* value) override;
     com::Ptr<IClassDefStruct> GetSelectedClassDefStruct() override { return nullptr; }
     void SetSelectedClassDefStruct(IClassDefStruct*) override {}
     QString GetCaption() override { return QString(); }
     void SetCaption(const QString&) override {}
     void LoadPackages() override {}
 
-    // --- IModelDefInternal: the placeholder keeps a class structure of its own ---
-    void SetClassDefStruct(IClassDefStruct* value) override { FClassDefStruct = value; }
+    // --- IModelDefInternal ---
     bool IsDatabaseTypeUnresolved() override { return false; }
 
     void ReleaseReferences() override;
@@ -66,5 +67,5 @@ protected:
 
 // "Unknown Model Definition [{id}]".
 QString ModelDefProxyName(const GUID& id);
-// A placeholder of that id and name, owned by nobody.
-com::Ptr<TModelDefProxy> CreateModelDefProxy(const GUID& id);
+// A placeholder of that id and name, owned by owner (nobody for nil).
+com::Ptr<TModelDefProxy> CreateModelDefProxy(const GUID& id, IQuilBase* owner = nullptr);

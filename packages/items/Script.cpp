@@ -1,4 +1,5 @@
 #include "packages/items/Script.h"
+#include "packages/items/ModelDefProxy.h"
 
 #include "model/Consolidator.h"
 #include "packages/ScriptLookup.h"
@@ -394,9 +395,14 @@ void TScript::ConsolidateReferences()
 void TScript::ReplaceConsolidatedObject(const GUID& id, IQuilList* list, com::Ptr<IQuilBase>& object)
 {
     if (list && com::Identity(list) == com::Identity(static_cast<IQuilList*>(FModels.get()))) {
-        // The model definition proxies are not built yet: the placeholder keeps the reference.
-        if (const auto manager = com::Query<IPackageManager>(GetRoot()))
-            if (const auto defs = manager->GetModelDefs()) object = com::Query<IQuilBase>(defs->GetById(id));
+        const auto manager = com::Query<IPackageManager>(GetRoot());
+        const auto defs = manager ? manager->GetModelDefs() : nullptr;
+        object = defs ? com::Query<IQuilBase>(defs->GetById(id)) : nullptr;
+        if (object || !manager) return;
+        // A definition nobody provides: a placeholder of the script's keeps the reference and
+        // shows the gap among the manager's model definitions.
+        object = com::Ptr<IQuilBase>(static_cast<IQuilBase*>(CreateModelDefProxy(id, Self()).get()));
+        if (const auto root = com::Query<IQuilBase>(manager)) root->AddChildToList(object.get());
         return;
     }
     TTreePackageItem::ReplaceConsolidatedObject(id, list, object);

@@ -167,6 +167,7 @@ public:
     std::int32_t GetKind() override { return FScriptTypeId; }
     QString GetPackageName() override { return FOwner ? FOwner->GetName() : QString(); }
     void LoadContents() override { Load(); }
+    std::int32_t GetScriptCategory() override { return FCategory; }
 
     // --- loading ---
     // The second pass when only the first was read, then the third; a failure leaves the script

@@ -99,6 +99,50 @@ void WriteBackup(const QString& path, const QString& backupPath)
             QStringLiteral("The backup \"%1\" can't be written: %2").arg(backupPath, backup.errorString()));
 }
 
+// The path with its extension replaced by extension (without its point).
+QString WithExtension(const QString& path, const QString& extension)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return (suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1)) + QLatin1Char('.') +
+           extension;
+}
+
+// Writes the package through write (which writes a whole file to the path it is given, through a
+// temporary file) to its file in the format of extension. The first version overwritten is kept as
+// the backup. A package whose file has the other format takes the new file and the old one goes, so
+// that no two files carry the package; when the old file cannot go, neither does the new one stay.
+template <class Write>
+void WritePackageFile(IPackage* package, TPackageFile* file, const QString& extension, Write&& write)
+{
+    const TSavingScope saving(package);
+    const QString version = package->GetVersion();
+    file->IncrementVersion();
+    try {
+        const QString path = file->FilePath();
+        const QString target = WithExtension(path, extension);
+        for (const QString& written : {path, target})
+            if (IsFileReadOnly(written))
+                throw rtl::Exception(QStringLiteral("The file \"%1\" is read-only.").arg(written));
+        const QString backupPath = PackageBackupPath(path, QFileInfo(path).suffix());
+        if (QFileInfo::exists(path) && !QFileInfo::exists(backupPath)) WriteBackup(path, backupPath);
+        if (!write(target))
+            throw rtl::Exception(QStringLiteral("The file \"%1\" can't be written.").arg(target));
+        if (target != path) {
+            if (QFileInfo::exists(path) && !QFile::remove(path)) {
+                QFile::remove(target);
+                throw rtl::Exception(QStringLiteral("The file \"%1\" can't be replaced.").arg(path));
+            }
+            file->SetFileName(QFileInfo(target).fileName());
+        }
+        file->SetTimestamp(FileTimestamp(target));
+    } catch (...) {
+        // Nothing was written: the version the file holds stays the package's version.
+        package->SetVersion(version);
+        throw;
+    }
+    package->ClearModified();
+}
+
 void LoadOwnedItems(IPackage* package)
 {
     const auto owned = package->AsObject()->GetOwnedLists();
@@ -124,12 +168,6 @@ QString PackageBackupPath(const QString& path, const QString& extension)
 bool IsBinaryPackageFileName(const QString& fileName)
 {
     return fileName.endsWith(QLatin1String(".zbg"), Qt::CaseInsensitive);
-}
-
-QString BinaryPackageRefusal(const QString& fileName)
-{
-    return QStringLiteral("Package file '%1' is a binary package file (.zbg) and cannot be written as XML.")
-        .arg(fileName);
 }
 
 // ---- the base ------------------------------------------------------------------------------------------
@@ -175,8 +213,8 @@ HRESULT TPackageFormatterProxy::Save()
     }
     const auto internal = com::Query<_IPackage>(package);
     try {
-        if (const auto* object = dynamic_cast<TPackage*>(package->AsObject());
-            object && object->HasSkippedItems())
+        auto* object = dynamic_cast<TPackage*>(package->AsObject());
+        if (object && object->HasSkippedItems())
             throw EQuilException::CreateDetailed(
                 QStringLiteral("Package '%1' holds items that this version cannot read; writing it would "
                                "lose them.")
@@ -203,6 +241,7 @@ HRESULT TPackageFormatterProxy::Save()
             package->LoadFully();
             LoadOwnedItems(package.get());
         }
+        if (object) object->ConsolidateReadReferences();
         result = Write();
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const rtl::Exception*>(&e);
@@ -306,33 +345,12 @@ bool TPackageFormatterProxyXML::LoadObject(IQuilBase* item)
 
 HRESULT TPackageFormatterProxyXML::Write()
 {
-    TPackageFile* file = RequiredFile();
-    if (IsBinaryPackageFileName(file->GetFileName()))
-        throw EQuilException::CreateDetailed(BinaryPackageRefusal(file->GetFileName()), QString(),
-                                             PackageLogCategory, 4, 0);
-    const TSavingScope saving(FPackage);
-    const QString version = FPackage->GetVersion();
-    file->IncrementVersion();
-    try {
+    WritePackageFile(FPackage, RequiredFile(), QStringLiteral("zxg"), [this](const QString& target) {
         const auto formatter = Create<TFormatterTBaseXML>();
         com::Ptr<IQuilBaseSerializable> source;
         formatter->Serialize(Serializable(FPackage, source));
-        const QString path = file->FilePath();
-        if (IsFileReadOnly(path))
-            throw rtl::Exception(QStringLiteral("The file \"%1\" is read-only.").arg(path));
-        const QString backupPath = PackageBackupPath(path, QStringLiteral("zxg"));
-        // The backup keeps the first version overwritten; later writes leave it alone.
-        if (QFileInfo::exists(path) && !QFileInfo::exists(backupPath)) WriteBackup(path, backupPath);
-        // Written to a temporary file that then replaces the package file.
-        if (!formatter->SaveToFile(path))
-            throw rtl::Exception(QStringLiteral("The file \"%1\" can't be written.").arg(path));
-        file->SetTimestamp(FileTimestamp(path));
-    } catch (...) {
-        // Nothing was written: the version the file holds stays the package's version.
-        FPackage->SetVersion(version);
-        throw;
-    }
-    FPackage->ClearModified();
+        return formatter->SaveToFile(target);
+    });
     return PackageSaveResult::Saved;
 }
 
@@ -400,32 +418,12 @@ bool TPackageFormatterProxyBIN::LoadObject(IQuilBase* item)
 
 HRESULT TPackageFormatterProxyBIN::Write()
 {
-    TPackageFile* file = RequiredFile();
-    if (!IsBinaryPackageFileName(file->GetFileName()))
-        throw EQuilException::CreateDetailed(
-            QStringLiteral("Package file '%1' is not a binary package file (.zbg).").arg(file->GetFileName()),
-            QString(), PackageLogCategory, 4, 0);
-    const TSavingScope saving(FPackage);
-    const QString version = FPackage->GetVersion();
-    file->IncrementVersion();
-    try {
-        const QString path = file->FilePath();
-        if (IsFileReadOnly(path))
-            throw rtl::Exception(QStringLiteral("The file \"%1\" is read-only.").arg(path));
-        const QString backupPath = PackageBackupPath(path, QStringLiteral("zbg"));
-        if (QFileInfo::exists(path) && !QFileInfo::exists(backupPath)) WriteBackup(path, backupPath);
+    WritePackageFile(FPackage, RequiredFile(), QStringLiteral("zbg"), [this](const QString& target) {
         const auto formatter = Create<TFormatterBinaryPackage>();
         com::Ptr<IQuilBaseSerializable> source;
-        // Written to a temporary file that then replaces the package file.
-        if (!formatter->SaveToFile(Serializable(FPackage, source), path))
-            throw rtl::Exception(QStringLiteral("The file \"%1\" can't be written.").arg(path));
-        file->SetTimestamp(FileTimestamp(path));
-    } catch (...) {
-        FPackage->SetVersion(version);
-        throw;
-    }
+        return formatter->SaveToFile(Serializable(FPackage, source), target);
+    });
     // The positions held belong to the old file; the next read takes the new one.
     FFormatter = nullptr;
-    FPackage->ClearModified();
     return PackageSaveResult::Saved;
 }

@@ -5,6 +5,8 @@
 // Writing is safe against partial failure: the document is written to a temporary file that then
 // replaces the package file, so a failed write leaves the old file whole. The first write of a
 // package keeps the file it replaces as a backup (".~zxg"); later writes leave that backup alone.
+// Each proxy writes its own format; a package written in the other format than its file's (a
+// conversion) moves to the new file, and the old one goes.
 //
 // Binary package files (".zbg") go through the binary proxy, which keeps the binary package formatter
 // (packages/persistence/FormatterBinaryPackage.h) with the whole file in its buffer.
@@ -98,5 +100,3 @@ private:
 QString PackageBackupPath(const QString& path, const QString& extension);
 // Whether the file name has the binary package extension (".zbg", any case).
 bool IsBinaryPackageFileName(const QString& fileName);
-// The message of the refusal to write a package into a file of the other kind.
-QString BinaryPackageRefusal(const QString& fileName);

@@ -1,11 +1,14 @@
 #include "platform/activescript/DuktapeText.h"
 
+#include <QVarLengthArray>
+
 namespace activescript {
 
-QByteArray ToCesu8(const QString& text)
+namespace {
+
+// Appends the text's UTF-16 units as CESU-8 (each unit, surrogates included, on its own).
+template <class Bytes> void AppendCesu8(const QString& text, Bytes& out)
 {
-    QByteArray out;
-    out.reserve(text.size());
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u < 0x80) {
@@ -19,6 +22,15 @@ QByteArray ToCesu8(const QString& text)
             out.append(static_cast<char>(0x80 | (u & 0x3F)));
         }
     }
+}
+
+} // namespace
+
+QByteArray ToCesu8(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    AppendCesu8(text, out);
     return out;
 }
 
@@ -73,7 +85,9 @@ QString FromCesu8(const char* bytes, std::size_t length)
 
 void PushText(duk_context* ctx, const QString& text)
 {
-    const QByteArray bytes = ToCesu8(text);
+    // Short texts, the names and values of most member uses, need no allocation.
+    QVarLengthArray<char, 256> bytes;
+    AppendCesu8(text, bytes);
     duk_push_lstring(ctx, bytes.constData(), static_cast<duk_size_t>(bytes.size()));
 }
 

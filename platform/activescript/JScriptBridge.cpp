@@ -14,20 +14,31 @@
 #include "platform/rtl/Exception.h"
 
 #include <QMutexLocker>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace activescript {
 
 namespace {
 
 // Hidden symbols (a first byte of 0xFF; "z" is no hexadecimal digit): script code can neither see
-// nor make them, and Proxy traps do not apply to them.
-constexpr const char* kHostKey = "\xFFzmrHost";
-constexpr const char* kTargetKey = "\xFFzmrTarget";
-constexpr const char* kIdKey = "\xFFzmrId";
-constexpr const char* kNameKey = "\xFFzmrName";
+// nor make them, and Proxy traps do not apply to them. They are literals, so that Duktape's literal
+// cache spares interning them at every member use (duk_get_prop_literal).
+#define kHostKey "\xFFzmrHost"
+#define kTargetKey "\xFFzmrTarget"
+#define kIdKey "\xFFzmrId"
+#define kNameKey "\xFFzmrName"
+// On the target of a host object the engine keeps (named items, global members): its member
+// invokers by name, kept with it.
+#define kCallsKey "\xFFzmrCalls"
+// On the target of a kept global member's host object: the value generation of the item it was read
+// from (see NativeGlobalGet).
+#define kValueGenerationKey "\xFFzmrValueGeneration"
+// On a global member accessor's getter: the object it answered last.
+#define kKeptKey "\xFFzmrKept"
 
 // Heap stash entries.
 constexpr const char* kStashScriptObjects = "objects"; // key -> script object handed to the host
@@ -37,6 +48,8 @@ constexpr const char* kStashFinalizer = "finalizer";
 constexpr const char* kStashValueOf = "valueOf";
 constexpr const char* kStashToString = "toString";
 constexpr const char* kStashDate = "Date";
+constexpr const char* kStashKeptIds = "ids";                 // slot -> object of name -> id
+constexpr const char* kStashGlobalObjects = "globalObjects"; // name -> host object of a global member
 
 // The language's codes for a missing member, for an object that cannot be created and for an
 // Enumerator over something that is no collection.
@@ -134,6 +147,10 @@ duk_ret_t SetUpHeapProtected(duk_context* ctx, void*)
     duk_put_prop_string(ctx, -2, kStashScriptObjects);
     duk_push_object(ctx);
     duk_put_prop_string(ctx, -2, kStashItemWrappers);
+    duk_push_array(ctx);
+    duk_put_prop_string(ctx, -2, kStashKeptIds);
+    duk_push_bare_object(ctx);
+    duk_put_prop_string(ctx, -2, kStashGlobalObjects);
     duk_push_object(ctx);
     PutFunction(ctx, "get", Native<&JScriptEngineImpl::NativeHostGet>, 3);
     PutFunction(ctx, "set", Native<&JScriptEngineImpl::NativeHostSet>, 4);
@@ -185,7 +202,7 @@ duk_ret_t DefineItemGlobalProtected(duk_context* ctx, void*)
     duk_dup(ctx, name);
     duk_push_c_function(ctx, Native<&JScriptEngineImpl::NativeItemGetter>, 0);
     duk_dup(ctx, name);
-    duk_put_prop_string(ctx, -2, kNameKey);
+    duk_put_prop_literal(ctx, -2, kNameKey);
     duk_def_prop(ctx, -3,
                  DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_SET_CONFIGURABLE | DUK_DEFPROP_SET_ENUMERABLE);
     return 0;
@@ -358,6 +375,14 @@ bool JScriptEngineImpl::SetUpHeap()
         return false;
     }
     duk_pop(FCtx);
+    for (auto [entry, name] :
+         {std::pair{&FStash.itemWrappers, kStashItemWrappers},
+          std::pair{&FStash.globalObjects, kStashGlobalObjects}, std::pair{&FStash.keptIds, kStashKeptIds},
+          std::pair{&FStash.hostHandler, kStashHostHandler}, std::pair{&FStash.finalizer, kStashFinalizer}}) {
+        PushStashEntry(FCtx, name);
+        *entry = duk_get_heapptr(FCtx, -1);
+        duk_pop(FCtx);
+    }
     for (std::size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].flags & SCRIPTITEM_ISVISIBLE) DefineItemGlobal(FItems[i].name);
     return true;
@@ -373,7 +398,7 @@ bool JScriptEngineImpl::DefineItemGlobal(const QString& name)
 
 void JScriptEngineImpl::DropItemCache(const QString& name)
 {
-    PushStashEntry(FCtx, kStashItemWrappers);
+    duk_push_heapptr(FCtx, FStash.itemWrappers);
     PushText(FCtx, name);
     duk_del_prop(FCtx, -2);
     duk_pop(FCtx);
@@ -399,11 +424,16 @@ HRESULT JScriptEngineImpl::ResolveItem(std::size_t index)
     index = FindItem(name);
     if (index == kNoItem) return TYPE_E_ELEMENTNOTFOUND;
     com::Ptr<IDispatch> dispatch = com::Query<IDispatch>(unknown);
+    com::Ptr<IDispatchIdStamp> stamp = com::Query<IDispatchIdStamp>(dispatch);
+    com::Ptr<IDispatchValueStamp> values = com::Query<IDispatchValueStamp>(dispatch);
     QMutexLocker locker(&FLock);
     NamedItem& item = FItems[index];
     std::swap(item.unknown, unknown);
     std::swap(item.dispatch, dispatch);
+    std::swap(item.stamp, stamp);
+    std::swap(item.values, values);
     item.resolved = true;
+    ++FItemsChanges;
     locker.unlock();
     return S_OK;
 }
@@ -411,7 +441,7 @@ HRESULT JScriptEngineImpl::ResolveItem(std::size_t index)
 bool JScriptEngineImpl::PushItemWrapper(std::size_t index)
 {
     const QString name = FItems[index].name;
-    PushStashEntry(FCtx, kStashItemWrappers);
+    duk_push_heapptr(FCtx, FStash.itemWrappers);
     PushText(FCtx, name);
     duk_get_prop(FCtx, -2);
     if (!duk_is_undefined(FCtx, -1)) {
@@ -423,7 +453,8 @@ bool JScriptEngineImpl::PushItemWrapper(std::size_t index)
     index = FindItem(name);
     if (index == kNoItem) return false;
     PushHostObject(FItems[index].unknown.get(), FItems[index].dispatch.get());
-    PushStashEntry(FCtx, kStashItemWrappers);
+    KeepInvokers(-1);
+    duk_push_heapptr(FCtx, FStash.itemWrappers);
     PushText(FCtx, name);
     duk_dup(FCtx, -3);
     duk_put_prop(FCtx, -3);
@@ -591,25 +622,40 @@ void JScriptEngineImpl::PushHostObject(IUnknown* unknown, IDispatch* dispatch)
     HostObject& host = FHostObjects[handle];
     host.unknown = unknown;
     host.dispatch = dispatch;
+    host.stamp = com::Query<IDispatchIdStamp>(dispatch);
     duk_push_object(FCtx); // the Proxy's target: holds the handle, releases the object when collected
     duk_push_number(FCtx, handle);
-    duk_put_prop_string(FCtx, -2, kHostKey);
-    PushStashEntry(FCtx, kStashFinalizer);
+    duk_put_prop_literal(FCtx, -2, kHostKey);
+    duk_push_heapptr(FCtx, FStash.finalizer);
     duk_set_finalizer(FCtx, -2);
-    PushStashEntry(FCtx, kStashHostHandler);
+    duk_push_heapptr(FCtx, FStash.hostHandler);
     duk_push_proxy(FCtx, 0);
 }
 
 JScriptEngineImpl::HostObject* JScriptEngineImpl::HostObjectAt(duk_idx_t idx)
 {
     if (!duk_is_object(FCtx, idx)) return nullptr;
-    duk_get_prop_string(FCtx, idx, kHostKey);
+    duk_get_prop_literal(FCtx, idx, kHostKey);
     const bool isHost = duk_is_number(FCtx, -1);
     const auto handle = static_cast<std::uint32_t>(duk_get_number(FCtx, -1));
     duk_pop(FCtx);
     if (!isHost) return nullptr;
     const auto it = FHostObjects.find(handle);
     return it == FHostObjects.end() ? nullptr : &it->second;
+}
+
+JScriptEngineImpl::HostObject* JScriptEngineImpl::HostTargetAt(duk_idx_t idx)
+{
+    // A target's finalizer forgets it before its memory can be used again, so its heap pointer
+    // names it while it is remembered.
+    void* target = duk_get_heapptr(FCtx, idx);
+    if (target && target == FLastHostTarget) return FLastHost;
+    HostObject* host = HostObjectAt(idx);
+    if (host) {
+        FLastHostTarget = target;
+        FLastHost = host;
+    }
+    return host;
 }
 
 void JScriptEngineImpl::PushScriptObject(std::uint32_t key)
@@ -633,10 +679,12 @@ std::uint32_t JScriptEngineImpl::KeepScriptObject(duk_idx_t idx)
 
 void JScriptEngineImpl::DrainForgotten()
 {
+    if (!FHasForgotten.load(std::memory_order_relaxed)) return;
     std::vector<std::uint32_t> keys;
     {
         QMutexLocker locker(&FForgottenLock);
         keys.swap(FForgotten);
+        FHasForgotten = false;
     }
     if (!FCtx || keys.empty()) return;
     PushStashEntry(FCtx, kStashScriptObjects);
@@ -661,6 +709,61 @@ HRESULT JScriptEngineImpl::IdOfName(IDispatch* dispatch, const QString& name, DI
     const HRESULT hr = dispatch->GetIDsOfNames(GUID(), &name, 1, FLcid, id);
     if (Succeeded(hr) && *id == DISPID_UNKNOWN) return DISP_E_UNKNOWNNAME;
     return hr;
+}
+
+HRESULT JScriptEngineImpl::HostIdOfName(IDispatch* dispatch, IDispatchIdStamp* stamp, duk_idx_t nameIndex,
+                                        DISPID* id)
+{
+    nameIndex = duk_normalize_index(FCtx, nameIndex);
+    std::uint64_t generation = 0;
+    const void* key = stamp ? stamp->GetDispatchIdKey(generation) : nullptr;
+    if (!key) return IdOfName(dispatch, GetText(FCtx, nameIndex), id);
+    // A name string kept as a property name of the ids of a key and generation lives as long as
+    // they do; generations are never answered again, so the three name one id.
+    void* name = duk_get_heapptr(FCtx, nameIndex);
+    KnownId& known =
+        FKnownIds[(reinterpret_cast<std::uintptr_t>(key) ^ reinterpret_cast<std::uintptr_t>(name)) / 16 %
+                  FKnownIds.size()];
+    if (name && known.name == name && known.key == key && known.generation == generation) {
+        *id = known.id;
+        return *id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+    }
+    // The object of the key's ids, made anew when its generation has changed; the stash keeps it.
+    auto [kept, made] = FKeptIds.try_emplace(key);
+    if (made) kept->second.slot = FNextKeptIdsSlot++;
+    if (made || kept->second.generation != generation) {
+        kept->second.generation = generation;
+        duk_push_heapptr(FCtx, FStash.keptIds);
+        duk_push_bare_object(FCtx);
+        kept->second.object = duk_get_heapptr(FCtx, -1);
+        duk_put_prop_index(FCtx, -2, kept->second.slot);
+        duk_pop(FCtx);
+    }
+    duk_push_heapptr(FCtx, kept->second.object);
+    duk_dup(FCtx, nameIndex);
+    duk_get_prop(FCtx, -2);
+    if (duk_is_number(FCtx, -1)) {
+        *id = static_cast<DISPID>(duk_get_int(FCtx, -1));
+        duk_pop_2(FCtx);
+        known = {key, generation, name, *id};
+        return *id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+    }
+    duk_pop(FCtx);
+    const HRESULT hr = IdOfName(dispatch, GetText(FCtx, nameIndex), id);
+    // Only what the object said it has or has not is kept; a failure of the look-up is not.
+    if (Succeeded(hr) || hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND) {
+        duk_dup(FCtx, nameIndex);
+        duk_push_int(FCtx, Succeeded(hr) ? *id : DISPID_UNKNOWN);
+        duk_put_prop(FCtx, -3);
+        known = {key, generation, name, Succeeded(hr) ? *id : DISPID_UNKNOWN};
+    }
+    duk_pop(FCtx);
+    return hr;
+}
+
+QString JScriptEngineImpl::NameText(const MemberName& name)
+{
+    return name.text ? *name.text : GetText(FCtx, name.index);
 }
 
 // ---- script objects seen by the host ----
@@ -758,13 +861,13 @@ void JScriptEngineImpl::PushError(int errorType, const QString& message, HRESULT
     }
 }
 
-bool JScriptEngineImpl::InvokeHost(IDispatch* dispatch, DISPID id, const QString& name, std::uint16_t flags,
-                                   duk_idx_t first, int nargs)
+bool JScriptEngineImpl::CallHost(IDispatch* dispatch, DISPID id, const MemberName& name, std::uint16_t flags,
+                                 duk_idx_t first, int nargs, VARIANT& result)
 {
-    const com::Ptr<IDispatch> hold(dispatch);
-    std::vector<VARIANT> args(static_cast<std::size_t>(nargs));
+    // The caller holds the object for the call.
+    QVarLengthArray<VARIANT, 6> args(nargs);
     for (int i = 0; i < nargs; ++i)
-        ToVariant(first + i, args[static_cast<std::size_t>(nargs - 1 - i)]);
+        ToVariant(first + i, args[nargs - 1 - i]);
     DISPPARAMS params;
     params.rgvarg = args.data();
     params.cArgs = static_cast<std::uint32_t>(nargs);
@@ -773,7 +876,6 @@ bool JScriptEngineImpl::InvokeHost(IDispatch* dispatch, DISPID id, const QString
         params.rgdispidNamedArgs = &putId;
         params.cNamedArgs = 1;
     }
-    VARIANT result;
     EXCEPINFO info;
     std::uint32_t argErr = 0;
     const HRESULT hr = dispatch->Invoke(id, GUID(), FLcid, flags, &params, &result, &info, &argErr);
@@ -781,11 +883,7 @@ bool JScriptEngineImpl::InvokeHost(IDispatch* dispatch, DISPID id, const QString
     // not collect them until it returns.
     args.clear();
     DrainForgotten();
-    if (Succeeded(hr)) {
-        if (PushVariant(result)) return true;
-        PushError(DUK_ERR_TYPE_ERROR, HostErrorText(DISP_E_TYPEMISMATCH, name), DISP_E_TYPEMISMATCH);
-        return false;
-    }
+    if (Succeeded(hr)) return true;
     QString message;
     HRESULT number = hr;
     if (hr == DISP_E_EXCEPTION) {
@@ -796,9 +894,23 @@ bool JScriptEngineImpl::InvokeHost(IDispatch* dispatch, DISPID id, const QString
         else if (info.wCode != 0)
             number = static_cast<HRESULT>(0x800A0000u | info.wCode);
     }
-    if (message.isEmpty()) message = HostErrorText(number, name);
+    if (message.isEmpty()) message = HostErrorText(number, NameText(name));
     PushError(DUK_ERR_ERROR, message, number);
     return false;
+}
+
+bool JScriptEngineImpl::PushHostResult(const VARIANT& result, const MemberName& name)
+{
+    if (PushVariant(result)) return true;
+    PushError(DUK_ERR_TYPE_ERROR, HostErrorText(DISP_E_TYPEMISMATCH, NameText(name)), DISP_E_TYPEMISMATCH);
+    return false;
+}
+
+bool JScriptEngineImpl::InvokeHost(IDispatch* dispatch, DISPID id, const MemberName& name,
+                                   std::uint16_t flags, duk_idx_t first, int nargs)
+{
+    VARIANT result;
+    return CallHost(dispatch, id, name, flags, first, nargs, result) && PushHostResult(result, name);
 }
 
 // new Enumerator(collection): a host object walking the collection; no argument walks nothing.
@@ -822,16 +934,17 @@ int JScriptEngineImpl::NativeNewEnumerator(duk_context* ctx)
     return 1;
 }
 
-void JScriptEngineImpl::PushMemberInvoker(duk_idx_t wrapper, DISPID id, const QString& name)
+void JScriptEngineImpl::PushMemberInvoker(duk_idx_t wrapper, DISPID id, duk_idx_t nameIndex)
 {
     wrapper = duk_normalize_index(FCtx, wrapper);
+    nameIndex = duk_normalize_index(FCtx, nameIndex);
     duk_push_c_function(FCtx, Native<&JScriptEngineImpl::NativeInvokeMember>, DUK_VARARGS);
     duk_dup(FCtx, wrapper);
-    duk_put_prop_string(FCtx, -2, kTargetKey);
+    duk_put_prop_literal(FCtx, -2, kTargetKey);
     duk_push_number(FCtx, id);
-    duk_put_prop_string(FCtx, -2, kIdKey);
-    PushText(FCtx, name);
-    duk_put_prop_string(FCtx, -2, kNameKey);
+    duk_put_prop_literal(FCtx, -2, kIdKey);
+    duk_dup(FCtx, nameIndex);
+    duk_put_prop_literal(FCtx, -2, kNameKey);
 }
 
 // Proxy trap get: [target key receiver]
@@ -841,11 +954,12 @@ int JScriptEngineImpl::NativeHostGet(duk_context*)
         duk_push_undefined(FCtx);
         return 1;
     }
-    const QString name = GetText(FCtx, 1);
-    const HostObject* host = HostObjectAt(0);
+    const HostObject* host = HostTargetAt(0);
     const com::Ptr<IDispatch> dispatch = host ? host->dispatch : nullptr;
+    // A look-up runs no script, so the entry stays where it is meanwhile.
     DISPID id = DISPID_UNKNOWN;
-    if (!dispatch || Failed(IdOfName(dispatch.get(), name, &id))) {
+    if (!dispatch || Failed(HostIdOfName(dispatch.get(), host->stamp.get(), 1, &id))) {
+        const QString name = GetText(FCtx, 1);
         // The engine's own conversions ask for these; the object's default value answers them.
         if (name == QLatin1String("valueOf") || name == QLatin1String("toString")) {
             PushStashEntry(FCtx, name == QLatin1String("valueOf") ? kStashValueOf : kStashToString);
@@ -860,10 +974,10 @@ int JScriptEngineImpl::NativeHostGet(duk_context*)
     }
     // `object.name(...)`: the call that follows invokes the member as a method.
     if (zmr_duk_caller_is_call(FCtx)) {
-        PushMemberInvoker(0, id, name);
+        PushKeptInvoker(id);
         return 1;
     }
-    return InvokeHost(dispatch.get(), id, name, DISPATCH_PROPERTYGET, 0, 0) ? 1 : -1;
+    return InvokeHost(dispatch.get(), id, MemberName{nullptr, 1}, DISPATCH_PROPERTYGET, 0, 0) ? 1 : -1;
 }
 
 // Proxy trap set: [target key value receiver]
@@ -873,15 +987,14 @@ int JScriptEngineImpl::NativeHostSet(duk_context*)
         duk_push_false(FCtx);
         return 1;
     }
-    const QString name = GetText(FCtx, 1);
-    const HostObject* host = HostObjectAt(0);
+    const HostObject* host = HostTargetAt(0);
     const com::Ptr<IDispatch> dispatch = host ? host->dispatch : nullptr;
     DISPID id = DISPID_UNKNOWN;
-    if (!dispatch || Failed(IdOfName(dispatch.get(), name, &id))) {
-        PushError(DUK_ERR_TYPE_ERROR, NoMemberText(name), kNoMemberCode);
+    if (!dispatch || Failed(HostIdOfName(dispatch.get(), host->stamp.get(), 1, &id))) {
+        PushError(DUK_ERR_TYPE_ERROR, NoMemberText(GetText(FCtx, 1)), kNoMemberCode);
         return -1;
     }
-    if (!InvokeHost(dispatch.get(), id, name, DISPATCH_PROPERTYPUT, 2, 1)) return -1;
+    if (!InvokeHost(dispatch.get(), id, MemberName{nullptr, 1}, DISPATCH_PROPERTYPUT, 2, 1)) return -1;
     duk_pop(FCtx);
     duk_push_true(FCtx);
     return 1;
@@ -892,9 +1005,10 @@ int JScriptEngineImpl::NativeHostHas(duk_context*)
 {
     bool found = false;
     if (duk_is_string(FCtx, 1)) {
-        const HostObject* host = HostObjectAt(0);
+        const HostObject* host = HostTargetAt(0);
         DISPID id = DISPID_UNKNOWN;
-        found = host && host->dispatch && Succeeded(IdOfName(host->dispatch.get(), GetText(FCtx, 1), &id));
+        found = host && host->dispatch &&
+                Succeeded(HostIdOfName(host->dispatch.get(), host->stamp.get(), 1, &id));
     }
     duk_push_boolean(FCtx, found);
     return 1;
@@ -933,35 +1047,74 @@ int JScriptEngineImpl::HostDefaultValue(bool asString)
     return 1;
 }
 
+void JScriptEngineImpl::KeepInvokers(duk_idx_t wrapper)
+{
+    wrapper = duk_normalize_index(FCtx, wrapper);
+    duk_push_bare_object(FCtx);
+    duk_put_prop_literal(FCtx, wrapper, kCallsKey);
+}
+
+// In the get trap [target key receiver]: the invoker of the member, the one kept on the target
+// when the target keeps them and it is for the same id.
+void JScriptEngineImpl::PushKeptInvoker(DISPID id)
+{
+    duk_get_prop_literal(FCtx, 0, kCallsKey);
+    if (!duk_is_object(FCtx, -1)) {
+        duk_pop(FCtx);
+        PushMemberInvoker(0, id, 1);
+        return;
+    }
+    const duk_idx_t calls = duk_get_top_index(FCtx);
+    duk_dup(FCtx, 1);
+    duk_get_prop(FCtx, calls);
+    if (duk_is_function(FCtx, -1)) {
+        duk_get_prop_literal(FCtx, -1, kIdKey);
+        const bool same = duk_get_int(FCtx, -1) == id;
+        duk_pop(FCtx);
+        if (same) {
+            duk_remove(FCtx, calls);
+            return;
+        }
+    }
+    duk_pop(FCtx);
+    PushMemberInvoker(0, id, 1);
+    duk_dup(FCtx, 1);
+    duk_dup(FCtx, -2);
+    duk_put_prop(FCtx, calls);
+    duk_remove(FCtx, calls);
+}
+
 // A member fetched for a call: [args...]; the function holds the object, the id and the name.
 int JScriptEngineImpl::NativeInvokeMember(duk_context*)
 {
     const duk_idx_t nargs = duk_get_top(FCtx);
     duk_push_current_function(FCtx);
-    duk_get_prop_string(FCtx, -1, kTargetKey);
+    duk_get_prop_literal(FCtx, -1, kTargetKey);
     const HostObject* host = HostObjectAt(-1);
     const com::Ptr<IDispatch> dispatch = host ? host->dispatch : nullptr;
-    duk_get_prop_string(FCtx, -2, kIdKey);
+    duk_get_prop_literal(FCtx, -2, kIdKey);
     const auto id = static_cast<DISPID>(duk_get_int(FCtx, -1));
-    duk_get_prop_string(FCtx, -3, kNameKey);
-    const QString name = GetText(FCtx, -1);
-    duk_pop_n(FCtx, 4);
+    // [args... function target id name]: the name stays for the error texts.
+    duk_get_prop_literal(FCtx, -3, kNameKey);
+    const MemberName name{nullptr, nargs + 3};
     if (!dispatch) {
-        PushError(DUK_ERR_TYPE_ERROR, NoMemberText(name), kNoMemberCode);
+        PushError(DUK_ERR_TYPE_ERROR, NoMemberText(NameText(name)), kNoMemberCode);
         return -1;
     }
     // A call with arguments may also be an indexed property read: `list.Item(0)`.
     return InvokeHost(dispatch.get(), id, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 0, nargs) ? 1 : -1;
 }
 
-int JScriptEngineImpl::GlobalMember(const QString& name, IDispatch** dispatch, DISPID* id, std::size_t* item)
+int JScriptEngineImpl::GlobalMember(duk_idx_t nameIndex, IDispatch** dispatch, DISPID* id, std::size_t* item)
 {
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         if (!(FItems[i].flags & SCRIPTITEM_GLOBALMEMBERS)) continue;
         if (Failed(ResolveItem(i)) || i >= FItems.size()) continue;
-        com::Ptr<IDispatch> candidate = FItems[i].dispatch;
-        if (!candidate || Failed(IdOfName(candidate.get(), name, id))) continue;
-        *dispatch = candidate.detach();
+        // The item's object lives while the item does; a look-up runs no script.
+        IDispatch* candidate = FItems[i].dispatch.get();
+        if (!candidate || Failed(HostIdOfName(candidate, FItems[i].stamp.get(), nameIndex, id))) continue;
+        candidate->AddRef();
+        *dispatch = candidate;
         *item = i;
         return 1;
     }
@@ -976,7 +1129,10 @@ int JScriptEngineImpl::NativeGlobalHas(duk_context*)
         com::Ptr<IDispatch> dispatch;
         DISPID id = DISPID_UNKNOWN;
         std::size_t item = 0;
-        found = GlobalMember(GetText(FCtx, 1), dispatch.put(), &id, &item) != 0;
+        found = GlobalMember(1, dispatch.put(), &id, &item) != 0;
+        std::uint64_t generation = 0;
+        if (found && FItems[item].stamp && FItems[item].stamp->GetDispatchIdKey(generation))
+            FLastGlobal = {duk_get_heapptr(FCtx, 1), item, id, generation};
     }
     duk_push_boolean(FCtx, found);
     return 1;
@@ -985,23 +1141,198 @@ int JScriptEngineImpl::NativeGlobalHas(duk_context*)
 // Fallback scope trap get: [target key receiver]
 int JScriptEngineImpl::NativeGlobalGet(duk_context*)
 {
+    const int pushed = GlobalGet(1);
+    if (pushed == 0) {
+        duk_push_undefined(FCtx);
+        return 1;
+    }
+    // From now on the name is a property of the global object, found without the fallback scope.
+    if (pushed > 0) DefineGlobalMemberAccessor(1);
+    return pushed;
+}
+
+// The accessor of a member of a global-members item that was read once: []
+int JScriptEngineImpl::NativeGlobalMemberGetter(duk_context*)
+{
+    // The object answered last, while the item, its ids and its values are as they were.
+    const int slot = duk_get_current_magic(FCtx);
+    const bool keeps = slot > 0 && static_cast<std::size_t>(slot) <= FGlobalAccessors.size();
+    if (const GlobalAccessor* accessor = keeps ? &FGlobalAccessors[slot - 1] : nullptr;
+        accessor && accessor->object && accessor->itemsChanges == FItemsChanges) {
+        const NamedItem& item = FItems[accessor->item];
+        std::uint64_t generation = 0;
+        if (item.stamp && item.values && item.stamp->GetDispatchIdKey(generation) == accessor->key &&
+            generation == accessor->generation &&
+            item.values->GetDispatchValueGeneration() == accessor->values && !zmr_duk_caller_is_call(FCtx)) {
+            duk_push_heapptr(FCtx, accessor->object);
+            return 1;
+        }
+    }
+    duk_push_current_function(FCtx);
+    duk_get_prop_literal(FCtx, -1, kNameKey);
+    GlobalAccessor kept;
+    const int pushed = GlobalGet(duk_get_top_index(FCtx), keeps ? &kept : nullptr);
+    // The getter keeps the object it answers again (the host may have made accessors meanwhile).
+    if (keeps && static_cast<std::size_t>(slot) <= FGlobalAccessors.size()) {
+        if (pushed > 0 && kept.object) {
+            duk_dup(FCtx, -1);
+            duk_put_prop_literal(FCtx, -4, kKeptKey);
+        }
+        FGlobalAccessors[slot - 1] = kept;
+    }
+    if (pushed != 0) return pushed;
+    PushError(DUK_ERR_REFERENCE_ERROR, QStringLiteral("'%1' is undefined").arg(GetText(FCtx, -1)));
+    return -1;
+}
+
+// [value]
+int JScriptEngineImpl::NativeGlobalMemberSetter(duk_context*)
+{
+    duk_push_current_function(FCtx);
+    duk_get_prop_literal(FCtx, -1, kNameKey);
+    const duk_idx_t name = duk_get_top_index(FCtx);
     com::Ptr<IDispatch> dispatch;
     DISPID id = DISPID_UNKNOWN;
     std::size_t item = 0;
-    const QString name = GetText(FCtx, 1);
-    if (!duk_is_string(FCtx, 1) || !GlobalMember(name, dispatch.put(), &id, &item)) {
-        duk_push_undefined(FCtx);
-        return 1;
+    if (!GlobalMember(name, dispatch.put(), &id, &item)) {
+        // No item has the name any more: the script's own global takes it.
+        duk_push_global_object(FCtx);
+        duk_dup(FCtx, name);
+        duk_del_prop(FCtx, -2);
+        duk_dup(FCtx, name);
+        duk_dup(FCtx, 0);
+        duk_put_prop(FCtx, -3);
+        return 0;
+    }
+    if (!InvokeHost(dispatch.get(), id, MemberName{nullptr, name}, DISPATCH_PROPERTYPUT, 0, 1)) return -1;
+    return 0;
+}
+
+void JScriptEngineImpl::DefineGlobalMemberAccessor(duk_idx_t nameIndex)
+{
+    nameIndex = duk_normalize_index(FCtx, nameIndex);
+    duk_push_global_object(FCtx);
+    duk_dup(FCtx, nameIndex);
+    duk_push_c_function(FCtx, Native<&JScriptEngineImpl::NativeGlobalMemberGetter>, 0);
+    duk_dup(FCtx, nameIndex);
+    duk_put_prop_literal(FCtx, -2, kNameKey);
+    // The getter's magic numbers its slot; past what a magic holds, getters keep nothing.
+    if (FGlobalAccessors.size() < 0x7FFF) {
+        FGlobalAccessors.emplace_back();
+        duk_set_magic(FCtx, -1, static_cast<duk_int_t>(FGlobalAccessors.size()));
+    }
+    duk_push_c_function(FCtx, Native<&JScriptEngineImpl::NativeGlobalMemberSetter>, 1);
+    duk_dup(FCtx, nameIndex);
+    duk_put_prop_literal(FCtx, -2, kNameKey);
+    duk_def_prop(FCtx, -4, DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_HAVE_SETTER | DUK_DEFPROP_SET_CONFIGURABLE);
+    duk_pop(FCtx);
+}
+
+int JScriptEngineImpl::GlobalGet(duk_idx_t nameIndex, GlobalAccessor* accessor)
+{
+    nameIndex = duk_normalize_index(FCtx, nameIndex);
+    com::Ptr<IDispatch> dispatch;
+    DISPID id = DISPID_UNKNOWN;
+    std::size_t item = 0;
+    // The has trap that came just before for this name found the member already.
+    const GlobalLookup last = std::exchange(FLastGlobal, GlobalLookup());
+    std::uint64_t generation = 0;
+    if (duk_is_string(FCtx, nameIndex) && last.name == duk_get_heapptr(FCtx, nameIndex) &&
+        last.item < FItems.size() && FItems[last.item].dispatch && FItems[last.item].stamp &&
+        FItems[last.item].stamp->GetDispatchIdKey(generation) && generation == last.generation) {
+        dispatch = FItems[last.item].dispatch;
+        id = last.id;
+        item = last.item;
+    } else if (!duk_is_string(FCtx, nameIndex) || !GlobalMember(nameIndex, dispatch.put(), &id, &item)) {
+        return 0;
     }
     if (zmr_duk_caller_is_call(FCtx)) {
         if (!PushItemWrapper(item)) {
             duk_push_undefined(FCtx);
             return 1;
         }
-        PushMemberInvoker(-1, id, name);
+        PushMemberInvoker(-1, id, nameIndex);
         return 1;
     }
-    return InvokeHost(dispatch.get(), id, name, DISPATCH_PROPERTYGET, 0, 0) ? 1 : -1;
+    // A registry of named objects whose values have not changed since the kept object was read
+    // answers the same object again: it is not asked.
+    IDispatchValueStamp* values = FItems[item].values.get();
+    const double valueGeneration = values ? static_cast<double>(values->GetDispatchValueGeneration()) : -1;
+    if (values) {
+        duk_push_heapptr(FCtx, FStash.globalObjects);
+        duk_dup(FCtx, nameIndex);
+        duk_get_prop(FCtx, -2);
+        bool current = false;
+        if (duk_is_object(FCtx, -1)) {
+            duk_get_prop_literal(FCtx, -1, kValueGenerationKey);
+            current = duk_is_number(FCtx, -1) && duk_get_number(FCtx, -1) == valueGeneration;
+            duk_pop(FCtx);
+        }
+        if (current) {
+            duk_remove(FCtx, -2);
+            KeepGlobalAnswer(accessor, item);
+            return 1;
+        }
+        duk_pop_2(FCtx);
+    }
+    VARIANT result;
+    if (!CallHost(dispatch.get(), id, MemberName{nullptr, nameIndex}, DISPATCH_PROPERTYGET, 0, 0, result))
+        return -1;
+    // A member that answers the object it answered before gives the script the same host object
+    // again, instead of a new one at every use.
+    const bool object = result.vt == VT_DISPATCH && result.pdispVal;
+    if (object) {
+        duk_push_heapptr(FCtx, FStash.globalObjects);
+        duk_dup(FCtx, nameIndex);
+        duk_get_prop(FCtx, -2);
+        const HostObject* kept = HostObjectAt(-1);
+        if (kept && kept->dispatch.get() == result.pdispVal.get()) {
+            duk_remove(FCtx, -2);
+            if (values) {
+                duk_push_number(FCtx, valueGeneration);
+                duk_put_prop_literal(FCtx, -2, kValueGenerationKey);
+                KeepGlobalAnswer(accessor, item);
+            }
+            return 1;
+        }
+        duk_pop_2(FCtx);
+    }
+    if (!PushHostResult(result, MemberName{nullptr, nameIndex})) return -1;
+    if (object && HostObjectAt(-1)) {
+        KeepInvokers(-1);
+        if (values) {
+            duk_push_number(FCtx, valueGeneration);
+            duk_put_prop_literal(FCtx, -2, kValueGenerationKey);
+        }
+        duk_push_heapptr(FCtx, FStash.globalObjects);
+        duk_dup(FCtx, nameIndex);
+        duk_dup(FCtx, -3);
+        duk_put_prop(FCtx, -3);
+        duk_pop(FCtx);
+        if (values) KeepGlobalAnswer(accessor, item);
+    }
+    return 1;
+}
+
+// The object on the stack top is what the item's member answers while the item's ids and values
+// stay as they are: kept for the accessor, unless an earlier item could take the name meanwhile.
+void JScriptEngineImpl::KeepGlobalAnswer(GlobalAccessor* accessor, std::size_t item)
+{
+    if (!accessor) return;
+    *accessor = GlobalAccessor();
+    for (std::size_t i = 0; i < item; ++i)
+        if (FItems[i].flags & SCRIPTITEM_GLOBALMEMBERS) return;
+    const NamedItem& named = FItems[item];
+    if (!named.stamp || !named.values) return;
+    std::uint64_t generation = 0;
+    const void* key = named.stamp->GetDispatchIdKey(generation);
+    if (!key) return;
+    *accessor = {FItemsChanges,
+                 item,
+                 key,
+                 generation,
+                 named.values->GetDispatchValueGeneration(),
+                 duk_get_heapptr(FCtx, -1)};
 }
 
 // Fallback scope trap set: [target key value receiver]
@@ -1010,12 +1341,11 @@ int JScriptEngineImpl::NativeGlobalSet(duk_context*)
     com::Ptr<IDispatch> dispatch;
     DISPID id = DISPID_UNKNOWN;
     std::size_t item = 0;
-    const QString name = GetText(FCtx, 1);
-    if (!duk_is_string(FCtx, 1) || !GlobalMember(name, dispatch.put(), &id, &item)) {
+    if (!duk_is_string(FCtx, 1) || !GlobalMember(1, dispatch.put(), &id, &item)) {
         duk_push_false(FCtx);
         return 1;
     }
-    if (!InvokeHost(dispatch.get(), id, name, DISPATCH_PROPERTYPUT, 2, 1)) return -1;
+    if (!InvokeHost(dispatch.get(), id, MemberName{nullptr, 1}, DISPATCH_PROPERTYPUT, 2, 1)) return -1;
     duk_pop(FCtx);
     duk_push_true(FCtx);
     return 1;
@@ -1025,7 +1355,13 @@ int JScriptEngineImpl::NativeGlobalSet(duk_context*)
 int JScriptEngineImpl::NativeItemGetter(duk_context*)
 {
     duk_push_current_function(FCtx);
-    duk_get_prop_string(FCtx, -1, kNameKey);
+    duk_get_prop_literal(FCtx, -1, kNameKey);
+    // The wrapper made at an earlier use, found by the name string itself.
+    duk_push_heapptr(FCtx, FStash.itemWrappers);
+    duk_dup(FCtx, -2);
+    duk_get_prop(FCtx, -2);
+    if (!duk_is_undefined(FCtx, -1)) return 1;
+    duk_pop_2(FCtx);
     const QString name = GetText(FCtx, -1);
     duk_pop_2(FCtx);
     const std::size_t index = FindItem(name);
@@ -1039,13 +1375,17 @@ int JScriptEngineImpl::NativeItemGetter(duk_context*)
 // Finalizer of a host object's target: [object heapDestruct]
 int JScriptEngineImpl::NativeFinalizeHostObject(duk_context*)
 {
-    duk_get_prop_string(FCtx, 0, kHostKey);
+    duk_get_prop_literal(FCtx, 0, kHostKey);
     const bool isHost = duk_is_number(FCtx, -1);
     const auto handle = static_cast<std::uint32_t>(duk_get_number(FCtx, -1));
     duk_pop(FCtx);
     if (!isHost) return 0;
     const auto it = FHostObjects.find(handle);
     if (it == FHostObjects.end()) return 0;
+    if (FLastHost == &it->second) {
+        FLastHostTarget = nullptr;
+        FLastHost = nullptr;
+    }
     // Released after the entry is gone: the release may run host code.
     const HostObject released = std::move(it->second);
     FHostObjects.erase(it);

@@ -319,6 +319,7 @@ HRESULT JScriptEngineImpl::Close()
     {
         QMutexLocker locker(&FLock);
         items.swap(FItems);
+        ++FItemsChanges;
         texts.swap(FTexts);
         site = std::move(FSite);
         poll = std::move(FPoll);
@@ -339,6 +340,7 @@ void JScriptEngineImpl::ResetToUninitialized()
         for (NamedItem& item : FItems)
             (item.flags & SCRIPTITEM_ISPERSISTENT ? kept : dropped).push_back(std::move(item));
         FItems.swap(kept);
+        ++FItemsChanges;
         std::vector<ScriptText> texts;
         for (ScriptText& text : FTexts) {
             if (!(text.flags & SCRIPTTEXT_ISPERSISTENT)) continue;
@@ -371,6 +373,15 @@ void JScriptEngineImpl::DestroyHeap()
     std::unordered_map<std::uint32_t, HostObject> hostObjects;
     hostObjects.swap(FHostObjects);
     hostObjects.clear();
+    // The kept ids and the stash objects lived in the heap.
+    FKeptIds.clear();
+    FKnownIds.fill(KnownId());
+    FGlobalAccessors.clear();
+    FLastHostTarget = nullptr;
+    FLastHost = nullptr;
+    FLastGlobal = GlobalLookup();
+    ++FItemsChanges;
+    FStash = StashObjects();
     std::vector<NamedItem> released;
     {
         QMutexLocker locker(&FLock);
@@ -378,6 +389,8 @@ void JScriptEngineImpl::DestroyHeap()
             NamedItem old;
             old.unknown = std::move(item.unknown);
             old.dispatch = std::move(item.dispatch);
+            old.stamp = std::move(item.stamp);
+            old.values = std::move(item.values);
             released.push_back(std::move(old));
             item.resolved = false;
         }
@@ -410,7 +423,10 @@ HRESULT JScriptEngineImpl::AddNamedItem(const QString& name, std::uint32_t flags
             item.resolved = false;
             replaced.unknown = std::move(item.unknown);
             replaced.dispatch = std::move(item.dispatch);
+            replaced.stamp = std::move(item.stamp);
+            replaced.values = std::move(item.values);
         }
+        ++FItemsChanges;
     }
     if (!FCtx) return S_OK;
     DropItemCache(name);
@@ -763,11 +779,13 @@ void JScriptEngineImpl::ForgetScriptObject(std::uint32_t key)
 {
     QMutexLocker locker(&FForgottenLock);
     FForgotten.push_back(key);
+    FHasForgotten = true;
 }
 
 } // namespace activescript
 
 extern "C" duk_bool_t zmr_duk_exec_timeout_check(void* udata)
 {
-    return static_cast<activescript::JScriptEngineImpl*>(udata)->CheckStop() ? 1 : 0;
+    // A heap made without an engine is never stopped.
+    return udata && static_cast<activescript::JScriptEngineImpl*>(udata)->CheckStop() ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 // values and objects that cross between the script and the host.
 
 #include "platform/activescript/ActiveScript.h"
+#include "platform/com/DispatchIdStamp.h"
 #include "platform/com/Object.h"
 
 #include "duktape.h"
@@ -22,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -128,6 +130,8 @@ public:
     int NativeGlobalHas(duk_context* ctx);
     int NativeGlobalGet(duk_context* ctx);
     int NativeGlobalSet(duk_context* ctx);
+    int NativeGlobalMemberGetter(duk_context* ctx);
+    int NativeGlobalMemberSetter(duk_context* ctx);
     int NativeItemGetter(duk_context* ctx);
     int NativeFinalizeHostObject(duk_context* ctx);
     int NativeNewEnumerator(duk_context* ctx);
@@ -139,6 +143,8 @@ private:
         bool resolved = false;
         com::Ptr<IUnknown> unknown;
         com::Ptr<IDispatch> dispatch;
+        com::Ptr<IDispatchIdStamp> stamp;
+        com::Ptr<IDispatchValueStamp> values;
     };
     struct ScriptText {
         QString code;        // as the host gave it
@@ -152,6 +158,46 @@ private:
     struct HostObject {
         com::Ptr<IUnknown> unknown;
         com::Ptr<IDispatch> dispatch;
+        // When the object promises stable ids: they are kept per its key (see HostIdOfName).
+        com::Ptr<IDispatchIdStamp> stamp;
+    };
+    // The ids kept for one dispatch-id key: the generation they belong to and the slot of their
+    // object (name -> id, or -1 for a name the objects do not have) in the heap stash.
+    struct KeptIds {
+        std::uint64_t generation = 0;
+        std::uint32_t slot = 0;
+        void* object = nullptr; // the heap pointer of that object
+    };
+    // What a global member accessor's getter answered last, for the getter to answer again while
+    // nothing it depends on has changed; the getter function keeps the object (see GlobalGet).
+    struct GlobalAccessor {
+        std::uint64_t itemsChanges = 0; // FItemsChanges when it was kept
+        std::size_t item = 0;
+        const void* key = nullptr;    // the item's dispatch-id key
+        std::uint64_t generation = 0; // of the item's ids
+        std::uint64_t values = 0;     // of the item's values
+        void* object = nullptr;       // heap pointer of the object answered
+    };
+    // An id kept per key, generation and name string (see HostIdOfName).
+    struct KnownId {
+        const void* key = nullptr;
+        std::uint64_t generation = 0;
+        void* name = nullptr;
+        DISPID id = DISPID_UNKNOWN;
+    };
+    // Stash entries used at every member use, as heap pointers (the stash keeps them alive).
+    struct StashObjects {
+        void* itemWrappers = nullptr;
+        void* globalObjects = nullptr;
+        void* keptIds = nullptr;
+        void* hostHandler = nullptr;
+        void* finalizer = nullptr;
+    };
+    // A member's name for error texts: a text, or the string at a stack index, read only when
+    // needed.
+    struct MemberName {
+        const QString* text = nullptr;
+        duk_idx_t index = 0;
     };
     // What a failed script run left behind, read from the error value.
     struct Failure {
@@ -201,18 +247,43 @@ private:
     bool ToVariant(duk_idx_t idx, VARIANT& out);
     void PushHostObject(IUnknown* unknown, IDispatch* dispatch);
     HostObject* HostObjectAt(duk_idx_t idx);
+    // HostObjectAt for a Proxy target (the first argument of a trap); the last one is remembered.
+    HostObject* HostTargetAt(duk_idx_t idx);
     void PushScriptObject(std::uint32_t key);
     std::uint32_t KeepScriptObject(duk_idx_t idx);
     DISPID NameId(const QString& name);
     HRESULT IdOfName(IDispatch* dispatch, const QString& name, DISPID* id);
+    // IdOfName for the name string at the stack index, kept per key for objects that promise
+    // stable ids.
+    HRESULT HostIdOfName(IDispatch* dispatch, IDispatchIdStamp* stamp, duk_idx_t nameIndex, DISPID* id);
+    QString NameText(const MemberName& name);
     // Invokes a host member with the nargs values from first as arguments; pushes the result, or
     // an error to throw (answering false).
-    bool InvokeHost(IDispatch* dispatch, DISPID id, const QString& name, std::uint16_t flags, duk_idx_t first,
-                    int nargs);
+    bool InvokeHost(IDispatch* dispatch, DISPID id, const MemberName& name, std::uint16_t flags,
+                    duk_idx_t first, int nargs);
+    // The call of InvokeHost, its result left in result (true), or an error pushed (false).
+    bool CallHost(IDispatch* dispatch, DISPID id, const MemberName& name, std::uint16_t flags,
+                  duk_idx_t first, int nargs, VARIANT& result);
+    // Pushes a host call's result, or the error that it cannot be converted (false).
+    bool PushHostResult(const VARIANT& result, const MemberName& name);
     void PushError(int errorType, const QString& message, HRESULT number = 0);
-    void PushMemberInvoker(duk_idx_t wrapper, DISPID id, const QString& name);
+    // A function that invokes the member of the wrapper's object; the name is the string at the
+    // stack index.
+    void PushMemberInvoker(duk_idx_t wrapper, DISPID id, duk_idx_t nameIndex);
+    // The wrapper's object keeps its invokers from now on (for objects the engine keeps anyway).
+    void KeepInvokers(duk_idx_t wrapper);
+    void PushKeptInvoker(DISPID id);
     int HostDefaultValue(bool asString);
-    int GlobalMember(const QString& name, IDispatch** dispatch, DISPID* id, std::size_t* item);
+    // The first global-members item that has the member named by the string at the stack index.
+    int GlobalMember(duk_idx_t nameIndex, IDispatch** dispatch, DISPID* id, std::size_t* item);
+    // Pushes the global member named by the string at the stack index (a value, or an invoker for
+    // a call) and answers 1; 0 (nothing pushed) when no global-members item has it; -1 after
+    // pushing an error.
+    // With accessor, what it needs to answer the same object again is kept there.
+    int GlobalGet(duk_idx_t nameIndex, GlobalAccessor* accessor = nullptr);
+    void KeepGlobalAnswer(GlobalAccessor* accessor, std::size_t item);
+    // The name becomes an accessor property of the global object that reads and writes the member.
+    void DefineGlobalMemberAccessor(duk_idx_t nameIndex);
 
     std::atomic<std::int32_t> FRefCount{0};
     std::shared_ptr<EngineLink> FLink;
@@ -240,6 +311,27 @@ private:
     std::uint32_t FNextScriptObject = 1;
     QMutex FForgottenLock;
     std::vector<std::uint32_t> FForgotten;
+    std::atomic<bool> FHasForgotten{false};
+    std::unordered_map<const void*, KeptIds> FKeptIds;
+    StashObjects FStash;
+    // What the fallback scope's has trap found, for the get trap that follows it for the same name.
+    struct GlobalLookup {
+        void* name = nullptr; // the name string's heap pointer
+        std::size_t item = 0;
+        DISPID id = DISPID_UNKNOWN;
+        std::uint64_t generation = 0; // of the item's ids; only items that promise stable ids
+    };
+    GlobalLookup FLastGlobal;
+    // Per global member accessor, at its getter's magic less one.
+    std::vector<GlobalAccessor> FGlobalAccessors;
+    // Counts the changes of the named items (added, replaced, resolved, dropped).
+    std::uint64_t FItemsChanges = 0;
+    // The host object of the Proxy target last looked up (see HostTargetAt).
+    void* FLastHostTarget = nullptr;
+    HostObject* FLastHost = nullptr;
+    // Ids of names kept per key, generation and name string (see HostIdOfName).
+    std::array<KnownId, 64> FKnownIds{};
+    std::uint32_t FNextKeptIdsSlot = 1;
     QHash<QString, DISPID> FNameIds;
     QStringList FNames;
     int FScriptletCount = 0;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,6 +34,24 @@ QStringList Command(const char* pairs, const QStringList& switches = {})
     return QStringList{"EXECUTE-SCRIPT", "-Parameter", QString::fromUtf8(pairs), "-ZMR"} + switches;
 }
 
+// Runs the program once to set the installation up, then points its package folder at a folder of
+// the test's, which it answers (empty when that failed); settings receives the settings file.
+QString SetUpInstallation(const QString& folder, QString& settings)
+{
+    const TRun run = RunProgram({}, folder);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    settings = FindFile(testsupport::HomeDir() + QStringLiteral("/data"), "Application.zxc");
+    EXPECT_FALSE(settings.isEmpty());
+    if (run.ExitCode != 0 || settings.isEmpty()) return QString();
+    const QString packages = testsupport::TempPath(QStringLiteral("packages")) + QLatin1Char('/');
+    QDir().mkpath(packages);
+    QString content = QString::fromUtf8(testsupport::ReadFile(settings));
+    content.replace(QRegularExpression(QStringLiteral("<PackagePath>[^<]*</PackagePath>")),
+                    QStringLiteral("<PackagePath>%1</PackagePath>").arg(packages));
+    testsupport::WriteFile(settings, content.toUtf8());
+    return packages;
+}
+
 const char* const kPackage = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>{6A1F3C2D-1B4E-4F5A-9C7D-2E8B0A4D6F13}</Id><Name>Command Test</Name><Dependencies><Id>{D298A54F-70EB-4E00-A119-7E8EA5914219}</Id></Dependencies><Scripts><Script ObjectType="105" QuilAOName="Script"><Id>{0C5E7A91-3D2B-4E6F-8A1C-5B9D7E3F2A40}</Id><Name>CommandTest</Name><Language>---</Language><ScriptTypeId>0</ScriptTypeId><Source>function Run(a, b) {
   Log.Information('got ' + a + ' and ' + b + ', ' + This.ParamCount + ' parameters, B=' + This.GetParamByName('b') +
@@ -55,16 +74,9 @@ TEST(ZmrExecuteScript, RunsAPackageScriptHeadlessAndReportsFailures)
     EXPECT_TRUE(run.Errors.contains(QStringLiteral("has not been set up yet"))) << run.Errors.toStdString();
 
     // The first ordinary start sets it up; then the packages come from a folder of the test's.
-    run = RunProgram({}, folder);
-    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-    const QString settings = FindFile(testsupport::HomeDir() + QStringLiteral("/data"), "Application.zxc");
-    ASSERT_FALSE(settings.isEmpty());
-    const QString packages = testsupport::TempPath(QStringLiteral("packages")) + QLatin1Char('/');
-    QDir().mkpath(packages);
-    QString content = QString::fromUtf8(testsupport::ReadFile(settings));
-    content.replace(QRegularExpression(QStringLiteral("<PackagePath>[^<]*</PackagePath>")),
-                    QStringLiteral("<PackagePath>%1</PackagePath>").arg(packages));
-    testsupport::WriteFile(settings, content.toUtf8());
+    QString settings;
+    const QString packages = SetUpInstallation(folder, settings);
+    ASSERT_FALSE(packages.isEmpty());
     testsupport::WriteFile(packages + QStringLiteral("Command Test.zxg"), kPackage);
 
     const QStringList runTwice = Command("ScriptName=CommandTest,MethodName=Run,a=1,b=x") +
@@ -124,6 +136,55 @@ TEST(ZmrExecuteScript, RunsAPackageScriptHeadlessAndReportsFailures)
             }
         }
     }
+}
+
+const char* const kWorkPackage = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>{6A1F3C2D-1B4E-4F5A-9C7D-2E8B0A4D6F14}</Id><Name>Work Test</Name><Dependencies><Id>{D298A54F-70EB-4E00-A119-7E8EA5914219}</Id></Dependencies><Scripts><Script ObjectType="105" QuilAOName="Script"><Id>{0C5E7A91-3D2B-4E6F-8A1C-5B9D7E3F2A41}</Id><Name>WorkTest</Name><Language>---</Language><ScriptTypeId>0</ScriptTypeId><Source>function Projects() {
+  var project = Application.CreateNewObjectInternal(90);
+  project.Name = 'Demo';
+  var projects = Application.Projects;
+  Log.Information('projects: ' + projects.Count + ' ' + projects.GetObject(0).Name);
+}
+function AddScript() {
+  var folder = System.GetInterface('PackageManager').ScriptFolders.GetObject(0);
+  folder.CreateNewObjectInternal(105).Name = 'AddedBeforeShutdown';
+}</Source></Script></Scripts></Package>
+)";
+
+TEST(ZmrExecuteScript, AScriptOpensAProjectAndAFailedSettingsSaveStillSavesThePackages)
+{
+    ASSERT_TRUE(QFileInfo(ZmrExecutable()).isExecutable()) << ZmrExecutable().toStdString();
+    const QString folder = testsupport::TempPath(QStringLiteral("work"));
+    QDir().mkpath(folder);
+    QString settings;
+    const QString packages = SetUpInstallation(folder, settings);
+    ASSERT_FALSE(packages.isEmpty());
+    testsupport::WriteFile(packages + QStringLiteral("Work Test.zxg"), kWorkPackage);
+    const QString userPackage = packages + QStringLiteral("My Package.zxg");
+    ASSERT_TRUE(QFile::copy(QFileInfo(ZmrExecutable()).absolutePath() +
+                                QStringLiteral("/../Packages/User/My Package.zxg"),
+                            userPackage));
+
+    // The project the script made is among the application's projects.
+    TRun run = RunProgram(Command("ScriptName=WorkTest,MethodName=Projects"), folder);
+    ASSERT_FALSE(run.Crashed) << run.Errors.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Output.contains(QStringLiteral("projects: 1 Demo"))) << run.Output.toStdString();
+
+    // Settings that cannot be saved make the program end with a failure that says so; the package
+    // the script changed is saved all the same.
+    ASSERT_TRUE(QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray settingsBefore = testsupport::ReadFile(settings);
+    run = RunProgram(Command("ScriptName=WorkTest,MethodName=AddScript"), folder);
+    QFile::setPermissions(settings,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    ASSERT_FALSE(run.Crashed) << run.Errors.toStdString();
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("Settings could not be saved.")))
+        << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("File is read only."))) << run.Errors.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(settings), settingsBefore);
+    EXPECT_TRUE(testsupport::ReadFile(userPackage).contains("AddedBeforeShutdown"));
 }
 
 } // namespace

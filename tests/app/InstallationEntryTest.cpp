@@ -73,10 +73,13 @@ TEST(VersionInfo, OwnVersionComesFromTheBuild)
     const QStringList info = GetOwnVersionInfo();
     ASSERT_EQ(info.size(), 11);
     EXPECT_TRUE(info[0].startsWith("VersionInfoSize = "));
+    // The version has the four fields program files carry.
     const QStringList build = ZmrVersion().split('.');
-    EXPECT_EQ(info[kFileVersionIndex], build.join('.') + ".0");
+    ASSERT_EQ(build.size(), 4);
+    EXPECT_EQ(info[kFileVersionIndex], ZmrVersion());
     EXPECT_EQ(info[9], ZmrVersion());
-    EXPECT_EQ(GetOwnLongVersion(), (TLongVersion{build[0].toInt(), build[1].toInt(), build[2].toInt(), 0}));
+    EXPECT_EQ(GetOwnLongVersion(),
+              (TLongVersion{build[0].toInt(), build[1].toInt(), build[2].toInt(), build[3].toInt()}));
     EXPECT_EQ(GetOwnShortVersionText(), build[0] + "." + build[1]);
     // Other files carry no version information here.
     const QString other = testsupport::TempPath("other.exe");

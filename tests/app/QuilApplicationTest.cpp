@@ -3,6 +3,13 @@
 
 #include "app/QuilApplication.h"
 
+#include "tests/app/AppModelFixtures.h"
+
+#include "app/Version.h"
+#include "app/config/Config.h"
+#include "core/QuilList.h"
+#include "packages/PackageManagerIntf.h"
+
 #include "core/QuilException.h"
 #include "model/Model.h"
 #include "model/persistence/ModelFileServices.h"
@@ -25,20 +32,17 @@ namespace {
 
 using modelroottest::TRTModel;
 
-IModelDef* g_modelDef = nullptr;
+// A package manager that only answers its list of model definitions.
+class TModelDefsOnlyManager : public com::Object<IPackageManager> {
+public:
+    com::Ptr<IQuilList> GetPackages() override { return nullptr; }
+    com::Ptr<IMessageSender> GetMessageSender() override { return nullptr; }
+    com::Ptr<IQuilList> GetModelDefs() override { return com::Ptr<IQuilList>(Defs.get()); }
+    com::Ptr<TQuilList> Defs = Create<TQuilList>();
+};
 
-com::Ptr<IModelDef> FindTestModelDef(const GUID& id)
-{
-    return g_modelDef && g_modelDef->GetId() == id ? com::Ptr<IModelDef>(g_modelDef) : nullptr;
-}
-
-com::Ptr<IQuilBase> NewTestModel(IQuilBase* owner, const QByteArray& className, IModelDef* modelDef)
-{
-    auto model = Create<TRTModel>(owner, className);
-    model->CreateTemplateLists();
-    if (modelDef) model->SetModelDef(modelDef);
-    return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(model.get()));
-}
+using apptest::FindTestModelDef;
+using apptest::NewTestModel;
 
 QString ReadText(const QString& path)
 {
@@ -65,7 +69,7 @@ protected:
         Folder = testsupport::TempPath(QStringLiteral("app-models"));
         QDir().mkpath(Folder);
         App = CreateQuilApplication();
-        g_modelDef = Def.get();
+        apptest::TestModelDef() = Def.get();
         ModelFileServices().FindModelDef = &FindTestModelDef;
         App->RegisterModelClass(6600, &NewTestModel);
     }
@@ -76,7 +80,7 @@ protected:
                 Released.push_back(model);
         FreeQuilApplication();
         ModelFileServices().FindModelDef = nullptr;
-        g_modelDef = nullptr;
+        apptest::TestModelDef() = nullptr;
         for (const auto& model : Released)
             model->ReleaseTree();
         Released.clear();
@@ -328,8 +332,53 @@ TEST_F(QuilApplicationTest, TheApplicationMakesAndReadsProjects)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetFolders()->GetCount(), 1);
     EXPECT_EQ(loaded->GetPath(), Folder);
-    for (const auto& root : {com::Query<IQuilBase>(project), com::Query<IQuilBase>(loaded)})
-        com::Query<_IQuilBaseInternal>(root)->ReleaseTree();
+
+    // Both are open projects of the application (it lets them go when it goes); a temporary one
+    // is not.
+    const auto temporary = App->CreateNewObjectInternal(ProjectObjectType::Project, true, false);
+    const auto projects = App->GetProjects();
+    ASSERT_EQ(projects->GetCount(), 2);
+    EXPECT_EQ(com::Identity(projects->Get(0).get()), com::Identity(made.get()));
+    EXPECT_EQ(com::Identity(projects->Get(1).get()), com::Identity(loaded.get()));
+    com::Query<_IQuilBaseInternal>(temporary)->ReleaseTree();
+}
+
+TEST_F(QuilApplicationTest, TheFactoryMakesTheApplicationSettingsAndIdsFallBackToModelDefinitions)
+{
+    for (const std::int32_t type :
+         {ApplicationObjectType::ApplicationConfig, ApplicationObjectType::ApplicationServerConfig}) {
+        SCOPED_TRACE(type);
+        const auto config = App->CreateNewObjectInternal(type, false, true);
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->GetObjectType(), type);
+        EXPECT_TRUE(com::Query<IConfig>(config));
+        EXPECT_EQ(com::Identity(App->GetConfigByType(type).get()), com::Identity(config.get()));
+    }
+    EXPECT_THROW(App->CreateNewObjectInternal(1009, false, true), EQuilException);
+
+    // An id that no open model knows is looked up among the package manager's model definitions.
+    const com::Ptr<TModelDefsOnlyManager> manager(new TModelDefsOnlyManager);
+    // Any model object serves as a definition the list holds.
+    const auto definition = Create<modelroottest::TRTNote>(nullptr, QByteArray());
+    definition->NewId();
+    manager->Defs->Add(static_cast<IQuilBase*>(definition.get()));
+    PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+    EXPECT_EQ(com::Identity(App->FindObjectById(definition->GetId()).get()),
+              com::Identity(static_cast<IQuilBase*>(definition.get())));
+    EXPECT_FALSE(App->FindObjectById(com::CreateGuid()));
+    PackageManager = nullptr;
+    manager->Defs->Clear();
+}
+
+TEST_F(QuilApplicationTest, ModelFilesCarryTheProductVersionAsFourNumbers)
+{
+    const QString path = SavedModel(QStringLiteral("versioned.zxp"));
+    const QString text = ReadText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("ProductVersion=\"%1\"").arg(ZmrVersion())))
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("ProductVersion=\"\\d+\\.\\d+\\.\\d+\\.\\d+\""))
+                    .match(text)
+                    .hasMatch());
 }
 
 } // namespace

@@ -68,6 +68,16 @@ TEST(ShippedPackages, LoadWithTheRootScriptFolderAndNoMessages)
         << names.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(manager->GetModelDefs()->GetCount(), 44);
     EXPECT_EQ(manager->GetDatabaseTypes()->GetCount(), 17);
+    // The root package is a system package: read-only unless the expert mode is on.
+    const auto root = com::Query<IPackage>(packages->GetById(RootPackageId()));
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->GetSystem());
+    EXPECT_EQ(root->GetPackageKind(), 1);
+    EXPECT_TRUE(root->IsReadOnly());
+    const auto user = com::Query<IPackage>(packages->GetById(UserPackageId()));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->GetPackageKind(), 3);
+    EXPECT_FALSE(user->IsReadOnly());
     const auto folders = manager->GetScriptFolders();
     ASSERT_TRUE(folders);
     bool rootFolder = false;

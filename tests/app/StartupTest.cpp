@@ -61,71 +61,77 @@ QStringList StartLogLines(const QString& folder)
 }
 
 // The program's own lines in the order of its start; the installation entry writes its own lines
-// between "Before InstalationEntry Init" and "After InstalationEntry Init".
-const char* const kStartLines[] = {
-    "Start ZMR3",
-    "After Application Initialize",
-    "After Title assign",
-    "Before InstallationEntry Create",
-    "Before InstalationEntry Init",
-    "Before GetInstallationNumber",
-    "After InstalationEntry Init",
-    "After Initialize Unit MSScriptEngine",
-    "After Create Direcotires",
-    "After Create Base Template Manager",
-    "After Create Menu Manager",
-    "After Create Object Manager",
-    "After Create QuilAO Manager",
-    "After Create Naming Convention Manager",
-    "After Create QuilEngine Pool",
-    "After Create Script Engine Manager",
-    "After Create Script Exexutor Pool",
-    "After Create Script Thread Manager",
-    "After Create Internal Script Pool",
-    "After Create Form Manager",
-    "After Create Package Manager",
-    "After Initialize Unit PackageManagerS",
-    "After Initialize Unit PERStruc",
-    "After Initialize Unit Package MDStruct",
-    "After Initialize Quil3_ClassPrototypeManager",
-    "After Quil3 Component Register",
-    "After Initialize QuilAO_ComponentsEditors",
-    "After Initialize quil3 FormDesigner",
-    "After Create QuilApplication",
-    "After Initialize QuilApplication",
-    "After LoaAppConfigs",
-    "After Create VCSManager",
-    "After Initializing BRINN for Oracle",
-    "After Initializing Lexifer",
-    "After Check One Instance",
-    "After Load Packages",
-    "After RegisterExtendedMembers",
-    "After Initialize ModelDefConfigs",
-    "After LoadModelDefConfigs",
-    "After CheckForUpdate Call",
-    "After Init Custom Menu",
-    "After Load Recent Models",
-    "After Create ServerIniManager",
-    "After Load ServerIniManager",
-    "After Create ClientIniManager",
-    "After Load ClientIniManager",
-    "After Create Quil3VMan_GlobalServer",
-    "After Load Quil3VMan_GlobalServer",
-    "After CheckInstallIntegrity",
-    "After ZMR3 Initialize",
-    "After DataModuleMenus create",
-    "After DMForStore create",
-    "After DMAnalyzers create",
-    "After Main Form create",
-    "After Images create",
-    "After Splash release",
-    "ZMR3 is running.",
+// between "Before InstalationEntry Init" and "After InstalationEntry Init". A step whose service this
+// build has must log its plain line; the others say " - not built yet" after it.
+struct StartStep {
+    const char* Line;
+    bool Built;
+};
+const StartStep kStartLines[] = {
+    {"Start ZMR3", true},
+    {"After Application Initialize", true},
+    {"After Title assign", true},
+    {"Before InstallationEntry Create", true},
+    {"Before InstalationEntry Init", true},
+    {"Before GetInstallationNumber", true},
+    {"After InstalationEntry Init", true},
+    {"After Initialize Unit MSScriptEngine", true},
+    {"After Create Direcotires", true},
+    {"After Create Base Template Manager", true},
+    {"After Create Menu Manager", false},
+    {"After Create Object Manager", true},
+    {"After Create QuilAO Manager", true},
+    {"After Create Naming Convention Manager", false},
+    {"After Create QuilEngine Pool", true},
+    {"After Create Script Engine Manager", true},
+    {"After Create Script Exexutor Pool", true},
+    {"After Create Script Thread Manager", true},
+    {"After Create Internal Script Pool", true},
+    {"After Create Form Manager", false},
+    {"After Create Package Manager", true},
+    {"After Initialize Unit PackageManagerS", true},
+    {"After Initialize Unit PERStruc", false},
+    {"After Initialize Unit Package MDStruct", false},
+    {"After Initialize Quil3_ClassPrototypeManager", false},
+    {"After Quil3 Component Register", false},
+    {"After Initialize QuilAO_ComponentsEditors", false},
+    {"After Initialize quil3 FormDesigner", false},
+    {"After Create QuilApplication", true},
+    {"After Initialize QuilApplication", true},
+    {"After LoaAppConfigs", true},
+    {"After Create VCSManager", false},
+    {"After Initializing BRINN for Oracle", false},
+    {"After Initializing Lexifer", false},
+    {"After Check One Instance", true},
+    {"After Load Packages", true},
+    {"After RegisterExtendedMembers", true},
+    {"After Initialize ModelDefConfigs", true},
+    {"After LoadModelDefConfigs", true},
+    {"After CheckForUpdate Call", true},
+    {"After Init Custom Menu", true},
+    {"After Load Recent Models", true},
+    {"After Create ServerIniManager", false},
+    {"After Load ServerIniManager", false},
+    {"After Create ClientIniManager", false},
+    {"After Load ClientIniManager", false},
+    {"After Create Quil3VMan_GlobalServer", false},
+    {"After Load Quil3VMan_GlobalServer", false},
+    {"After CheckInstallIntegrity", true},
+    {"After ZMR3 Initialize", true},
+    {"After DataModuleMenus create", false},
+    {"After DMForStore create", false},
+    {"After DMAnalyzers create", false},
+    {"After Main Form create", false},
+    {"After Images create", false},
+    {"After Splash release", false},
+    {"ZMR3 is running.", false},
 };
 
-// A step line, possibly saying that its service is not built yet.
-bool IsStepLine(const QString& line, const QString& step)
+// The step's line, or its line saying that its service is not built yet when it is not.
+bool IsStepLine(const QString& line, const StartStep& step)
 {
-    return line == step || line.startsWith(step + QStringLiteral(" - not built yet"));
+    const QString text = QString::fromLatin1(step.Line);
+    return line == text || (!step.Built && line.startsWith(text + QStringLiteral(" - not built yet")));
 }
 
 // Every step line appears, in order, in the lines from `from` on; answers the index after the last.
@@ -135,11 +141,10 @@ qsizetype ExpectStartSequence(const QStringList& lines, qsizetype from)
     if (from >= lines.size()) return from;
     EXPECT_EQ(lines[from], QString(58, QLatin1Char('=')));
     qsizetype at = from + 1;
-    for (const char* step : kStartLines) {
-        const QString text = QString::fromLatin1(step);
-        while (at < lines.size() && !IsStepLine(lines[at], text))
+    for (const StartStep& step : kStartLines) {
+        while (at < lines.size() && !IsStepLine(lines[at], step))
             ++at;
-        EXPECT_LT(at, lines.size()) << "missing or out of order: " << step;
+        EXPECT_LT(at, lines.size()) << "missing, out of order or not built: " << step.Line;
         if (at >= lines.size()) return at;
         ++at;
     }
@@ -169,7 +174,7 @@ TEST(ZmrProgram, StartsWithStartLogCreatesFoldersAndEndsCleanly)
 
     QStringList lines = StartLogLines(folder);
     EXPECT_EQ(ExpectStartSequence(lines, 0), lines.size());
-    EXPECT_TRUE(IsStepLine(lines.value(lines.size() - 1), QStringLiteral("ZMR3 is running.")));
+    EXPECT_TRUE(lines.value(lines.size() - 1).startsWith(QStringLiteral("ZMR3 is running.")));
     // The application object and the package manager run their steps for real.
     for (const char* step :
          {"After Create Package Manager", "After Create QuilApplication", "After Initialize QuilApplication",

@@ -1,10 +1,12 @@
 #include "app/Version.h"
 
-#include <QStringList>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-TEST(Version, IsDottedTriple)
+TEST(Version, IsFourDottedNumbers)
 {
-    EXPECT_EQ(ZmrVersion().split(QLatin1Char('.')).size(), 3);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ZmrVersion()).hasMatch())
+        << ZmrVersion().toStdString();
 }

@@ -563,6 +563,166 @@ TEST_F(HistoryTest, UndoOfAStepWithALockedObjectIsRefused)
     EXPECT_EQ(History->GetCurrentIndex(), 0);
 }
 
+TEST_F(HistoryTest, CancellingAStepEnablesUndoOnlyForAStepThatStaysUndoable)
+{
+    // A cancelled step that recorded something leaves the step before it current.
+    Step("first", [&] { Modify(A1, "kept"); });
+    History->BeginStep(com::CreateGuid(), "dropped");
+    Modify(A2, "x");
+    History->CancelStep();
+    EXPECT_EQ(History->GetSnapshotCount(), 1);
+    EXPECT_TRUE(FEnv.Commands->UndoEnabled);
+    EXPECT_EQ(FEnv.Commands->UndoCaption, QStringLiteral("Undo first"));
+
+    // With nothing before it, Undo goes off.
+    History->Undo();
+    History->Clear();
+    History->BeginStep(com::CreateGuid(), "alone");
+    Modify(A2, "y");
+    History->CancelStep();
+    EXPECT_EQ(History->GetSnapshotCount(), 0);
+    EXPECT_FALSE(FEnv.Commands->UndoEnabled);
+    EXPECT_EQ(FEnv.Commands->UndoCaption, QStringLiteral("Undo"));
+
+    // A step that recorded nothing: Undo follows the current snapshot, which an empty step that
+    // was ended before has dropped.
+    Step("kept", [&] { Modify(A1, "z"); });
+    History->BeginStep(com::CreateGuid(), "nothing");
+    History->CancelStep();
+    EXPECT_TRUE(FEnv.Commands->UndoEnabled);
+    EXPECT_EQ(FEnv.Commands->UndoCaption, QStringLiteral("Undo kept"));
+    EXPECT_FALSE(FEnv.Commands->RedoEnabled);
+}
+
+// ---- steps made in diagram designers ------------------------------------------------------------
+
+// The designers of the main window as the history sees them: each designer id shows one workspace of
+// the test root; bringing a designer forward makes it the active one.
+struct TDesigners {
+    GUID Active;
+    std::vector<std::pair<GUID, GUID>> Shown; // designer, workspace
+    QStringList Shows;
+};
+TDesigners* Designers = nullptr;
+
+class HistoryDesignerTest : public HistoryTest {
+public:
+    void SetUp() override
+    {
+        HistoryTest::SetUp();
+        Designers = &FDesigners;
+        auto& services = HistoryServices();
+        services.ActiveDesignerId = [] { return Designers->Active; };
+        services.WorkspaceOfDesigner = [](const GUID& designer, const GUID&) -> std::optional<GUID> {
+            for (const auto& [id, workspace] : Designers->Shown)
+                if (id == designer) return workspace;
+            return std::nullopt;
+        };
+        services.DesignerShowsWorkspace = [](const GUID& designer, const GUID& workspace) {
+            for (const auto& [id, shown] : Designers->Shown)
+                if (id == designer && shown == workspace) return true;
+            return false;
+        };
+        services.ShowStepView = [](const GUID& designer, const GUID& workspace, IQuilRootBase*) {
+            Designers->Shows << com::GuidToString(designer) + QLatin1Char('/') + com::GuidToString(workspace);
+            Designers->Active = designer;
+        };
+        FDesigners.Shown = {{First, FirstSpace}, {Second, SecondSpace}, {Other, SecondSpace}};
+    }
+    void TearDown() override
+    {
+        HistoryTest::TearDown();
+        Designers = nullptr;
+    }
+
+    TDesigners FDesigners;
+    const GUID First = com::CreateGuid();
+    const GUID Second = com::CreateGuid();
+    const GUID Other = com::CreateGuid();
+    const GUID FirstSpace = com::CreateGuid();
+    const GUID SecondSpace = com::CreateGuid();
+};
+
+TEST_F(HistoryDesignerTest, AStepRemembersTheDesignerAndWorkspaceItWasMadeIn)
+{
+    FDesigners.Active = First;
+    Step("in first", [&] { Modify(A1, "1"); });
+    FDesigners.Active = GUID();
+    Step("outside", [&] { Modify(A1, "2"); });
+    const auto snapshots = History->GetSnapshots();
+    const auto first = com::Query<IHistorySnapShot>(snapshots->Get(0));
+    const auto outside = com::Query<IHistorySnapShot>(snapshots->Get(1));
+    EXPECT_EQ(first->GetDesignerId(), First);
+    EXPECT_EQ(first->GetWorkspaceId(), FirstSpace);
+    EXPECT_EQ(outside->GetDesignerId(), GUID());
+    EXPECT_EQ(outside->GetWorkspaceId(), GUID());
+}
+
+TEST_F(HistoryDesignerTest, UndoOfAStepOfAnotherDesignerFirstBringsItForward)
+{
+    FDesigners.Active = First;
+    Step("in first", [&] { Modify(A1, "1"); });
+    FDesigners.Active = Second;
+    History->Undo();
+    EXPECT_EQ(Node(A1)->Value, QStringLiteral("1")) << "the first Undo only shows the step's view";
+    EXPECT_EQ(FDesigners.Shows,
+              QStringList{com::GuidToString(First) + QLatin1Char('/') + com::GuidToString(FirstSpace)});
+    EXPECT_EQ(History->GetCurrentIndex(), 0);
+    History->Undo();
+    EXPECT_EQ(Node(A1)->Value, QStringLiteral("a1"));
+    EXPECT_EQ(FDesigners.Shows.size(), 1);
+
+    // Redo the same way: from another designer the step's view comes first.
+    FDesigners.Active = Second;
+    History->Redo();
+    EXPECT_EQ(Node(A1)->Value, QStringLiteral("a1"));
+    EXPECT_EQ(History->GetCurrentIndex(), -1) << "the position stays";
+    EXPECT_EQ(FDesigners.Shows.size(), 2);
+    History->Redo();
+    EXPECT_EQ(Node(A1)->Value, QStringLiteral("1"));
+}
+
+TEST_F(HistoryDesignerTest, AViewIsReadyWithoutDesignerOrWhenTheActiveOneShowsTheStepsWorkspace)
+{
+    struct Case {
+        const char* Label;
+        GUID Active;
+        bool Ready;
+    };
+    FDesigners.Active = Second;
+    Step("in second", [&] { Modify(A1, "1"); });
+    const Case cases[] = {
+        {"no active designer", GUID(), true},
+        {"the step's designer", Second, true},
+        {"another designer showing the step's workspace", Other, true},
+        {"a designer of another workspace", First, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        FDesigners.Shows.clear();
+        FDesigners.Active = c.Active;
+        History->Undo();
+        EXPECT_EQ(Node(A1)->Value, QString::fromLatin1(c.Ready ? "a1" : "1"));
+        EXPECT_EQ(FDesigners.Shows.isEmpty(), c.Ready);
+        if (c.Ready) History->Redo();
+        EXPECT_EQ(Node(A1)->Value, QStringLiteral("1"));
+    }
+}
+
+TEST_F(HistoryDesignerTest, RedoOfAStepWithALockedObjectIsRefused)
+{
+    Step("one", [&] { Modify(A1, "1"); });
+    History->Undo();
+    ASSERT_EQ(Node(A1)->Value, QStringLiteral("a1"));
+    FEnv.Locks->LockObject(A1->GetId(), com::CreateGuid(), com::NullGuid, 2);
+    EXPECT_FALSE(History->CanRedo());
+    History->Redo();
+    EXPECT_EQ(Node(A1)->Value, QStringLiteral("a1"));
+    EXPECT_EQ(History->GetCurrentIndex(), -1);
+    EXPECT_FALSE(FEnv.Commands->UndoEnabled);
+    EXPECT_FALSE(FEnv.Commands->RedoEnabled);
+}
+
 // ---- events of the message sender ---------------------------------------------------------------
 
 TEST_F(HistoryTest, TransactionsOfOtherSendersBecomeStepsButTheManagersOwnDoNot)

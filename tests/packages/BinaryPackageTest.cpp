@@ -91,7 +91,7 @@ public:
     QByteArray Data;
 };
 
-QString IdText(int n)
+QString BinaryPackageIdText(int n)
 {
     return SeriesId('B', n);
 }
@@ -123,17 +123,17 @@ protected:
         package->SetAutoIncrementVersion(true);
         package->SetBasic(true);
         const auto top = NewItem(package.get(), kFolderType, QStringLiteral("Top"));
-        top->SetId(G(IdText(1)));
+        top->SetId(G(BinaryPackageIdText(1)));
         const auto inner = NewItem(package.get(), kFolderType, QStringLiteral("Inner"));
-        inner->SetId(G(IdText(2)));
+        inner->SetId(G(BinaryPackageIdText(2)));
         TreeItemOf(inner.get())->SetParent(top.get());
         const auto main = NewItem(package.get(), kScriptType, QStringLiteral("Main"));
-        main->SetId(G(IdText(3)));
+        main->SetId(G(BinaryPackageIdText(3)));
         TreeItemOf(main.get())->SetParent(inner.get());
         SetText(main.get(), "Source", QStringLiteral("function main() {}"));
         SetText(main.get(), "Category", QStringLiteral("Generation"));
         const auto other = NewItem(package.get(), kScriptType, QStringLiteral("Other"));
-        other->SetId(G(IdText(4)));
+        other->SetId(G(BinaryPackageIdText(4)));
         SetText(other.get(), "Source", QStringLiteral("function other() {}"));
         EXPECT_EQ(package->Save(), PackageSaveResult::Saved);
         return package;
@@ -175,9 +175,9 @@ TEST_F(BinaryPackages, WrittenPackageReadsBackStageByStageAndItemsOnDemand)
     EXPECT_EQ(loaded->GetDescription(), QStringLiteral("Tools \u00e9"));
     EXPECT_EQ(loaded->GetVersion(), QStringLiteral("1.5"));
 
-    const auto top = com::Query<IQuilBase>(loaded->GetScriptFolders()->GetById(G(IdText(1))));
-    const auto inner = com::Query<IQuilBase>(loaded->GetScriptFolders()->GetById(G(IdText(2))));
-    const auto main = com::Query<IQuilBase>(loaded->GetScripts()->GetById(G(IdText(3))));
+    const auto top = com::Query<IQuilBase>(loaded->GetScriptFolders()->GetById(G(BinaryPackageIdText(1))));
+    const auto inner = com::Query<IQuilBase>(loaded->GetScriptFolders()->GetById(G(BinaryPackageIdText(2))));
+    const auto main = com::Query<IQuilBase>(loaded->GetScripts()->GetById(G(BinaryPackageIdText(3))));
     ASSERT_TRUE(top && inner && main);
     EXPECT_EQ(Names(TreeItemOf(top.get())->GetChildren().get()), QStringList({"Inner"}));
     EXPECT_EQ(Names(TreeItemOf(inner.get())->GetChildren().get()), QStringList({"Main"}));
@@ -186,7 +186,7 @@ TEST_F(BinaryPackages, WrittenPackageReadsBackStageByStageAndItemsOnDemand)
     EXPECT_TRUE(Text(main.get(), "Source").isEmpty());
     com::Query<IPackageLoadableItem>(main)->Load();
     EXPECT_EQ(Text(main.get(), "Source"), QStringLiteral("function main() {}"));
-    const auto other = com::Query<IQuilBase>(loaded->GetScripts()->GetById(G(IdText(4))));
+    const auto other = com::Query<IQuilBase>(loaded->GetScripts()->GetById(G(BinaryPackageIdText(4))));
     com::Query<IPackageLoadableItem>(other)->Load();
     EXPECT_EQ(Text(other.get(), "Source"), QStringLiteral("function other() {}"));
 
@@ -201,7 +201,7 @@ TEST_F(BinaryPackages, WrittenPackageReadsBackStageByStageAndItemsOnDemand)
     const auto formatter = Create<TFormatterBinaryPackage>();
     ASSERT_TRUE(formatter->LoadFile(PathOf(QStringLiteral("Round.zbg"))));
     formatter->LoadContents();
-    const auto* entry = formatter->ObjectTable().Find(kScriptType, G(IdText(3)));
+    const auto* entry = formatter->ObjectTable().Find(kScriptType, G(BinaryPackageIdText(3)));
     ASSERT_TRUE(entry);
     EXPECT_EQ(static_cast<std::uint8_t>(formatter->GetBuffer()[entry->Position]), cbfObject);
 }
@@ -237,7 +237,7 @@ TEST_F(BinaryPackages, ContentsAreIndexedOnceAndLoadsKeepThePosition)
     EXPECT_EQ(formatter->GetPosition(), 0);
 
     // A known one is read from its record, and the position comes back.
-    stranger->SetId(G(IdText(4)));
+    stranger->SetId(G(BinaryPackageIdText(4)));
     EXPECT_TRUE(formatter->LoadObject(strangerData.get()));
     EXPECT_EQ(stranger->GetName(), QStringLiteral("Other"));
     EXPECT_EQ(formatter->GetPosition(), 0);
@@ -284,7 +284,7 @@ TEST_F(BinaryPackages, TheLastDefinitionObjectIsRemembered)
 {
     const QByteArray objects = Bytes()
                                    .Object(2022, "DatabaseDef")
-                                   .Id(IdText(1))
+                                   .Id(BinaryPackageIdText(1))
                                    .Byte(cbfStop)
                                    .Object(211, "DatabaseType")
                                    .Byte(cbfSectionBegin)
@@ -292,7 +292,7 @@ TEST_F(BinaryPackages, TheLastDefinitionObjectIsRemembered)
                                    .Byte(cbfSectionEnd)
                                    .Byte(cbfStop)
                                    .Object(4001, "LogicalModelDef")
-                                   .Id(IdText(2))
+                                   .Id(BinaryPackageIdText(2))
                                    .Byte(cbfStop)
                                    .Data;
     const QByteArray head = Bytes().Object(106, "Package").Id(kRootId).Data;
@@ -301,7 +301,7 @@ TEST_F(BinaryPackages, TheLastDefinitionObjectIsRemembered)
     const QByteArray bytes = file.List("Objects", objects).Byte(cbfStop).Data;
     const qsizetype objectsAt = head.size() + 1 + 4 + 7 + 4 + 1;
     const qsizetype typeAt =
-        objectsAt + Bytes().Object(2022, "DatabaseDef").Id(IdText(1)).Byte(cbfStop).Data.size();
+        objectsAt + Bytes().Object(2022, "DatabaseDef").Id(BinaryPackageIdText(1)).Byte(cbfStop).Data.size();
     const qsizetype logicalAt = objects.indexOf(Bytes().Object(4001, "LogicalModelDef").Data) + objectsAt;
 
     const auto formatter = Create<TFormatterBinaryPackage>();
@@ -414,7 +414,8 @@ TEST_F(BinaryPackages, ThePackageManagerReadsBinaryPackagesFromItsFolders)
     ASSERT_TRUE(root);
     root->LoadFully();
     EXPECT_EQ(root->GetDescription(), QStringLiteral("Tools \u00e9"));
-    const auto main = com::Query<IPackageLoadableItem>(root->GetScripts()->GetById(G(IdText(3))));
+    const auto main =
+        com::Query<IPackageLoadableItem>(root->GetScripts()->GetById(G(BinaryPackageIdText(3))));
     ASSERT_TRUE(main);
     main->Load();
     EXPECT_EQ(Text(main.get(), "Source"), QStringLiteral("function main() {}"));
@@ -423,6 +424,68 @@ TEST_F(BinaryPackages, ThePackageManagerReadsBinaryPackagesFromItsFolders)
     testsupport::WriteFile(manager->SystemFolder + QStringLiteral("/Copy.zbg"),
                            testsupport::ReadFile(manager->SystemFolder + QStringLiteral("/Root.zbg")));
     EXPECT_THROW(manager->LoadFolder(manager->SystemFolder, QStringLiteral("*")), EQuilException);
+
+    PackageManager = nullptr;
+    manager->Remove(static_cast<IQuilBase*>(manager.get()));
+    manager->ReleaseTree();
+    rtl::SetUiPort(std::move(oldUi));
+}
+
+TEST_F(BinaryPackages, SavingAsBinaryReplacesTheXmlFileAndConvertingBackGivesTheSameText)
+{
+    auto oldUi = rtl::SetUiPort(std::make_unique<SilentUi>());
+    const QString folder = testsupport::TempPath(QStringLiteral("convert"));
+    QDir().mkpath(folder);
+    const QString xmlPath = folder + QStringLiteral("/Convert.zxg");
+    {
+        const auto manager = NewManager();
+        const auto package = AddPackageFile(manager.get(), QStringLiteral("Convert"), kRootId, folder,
+                                            QStringLiteral("Convert.zxg"));
+        package->SetLoadState(11);
+        package->SetDescription(QStringLiteral("Tools \u00e9"));
+        const auto top = NewItem(package.get(), kFolderType, QStringLiteral("Top"));
+        top->SetId(G(BinaryPackageIdText(1)));
+        const auto main = NewItem(package.get(), kScriptType, QStringLiteral("Main"));
+        main->SetId(G(BinaryPackageIdText(3)));
+        TreeItemOf(main.get())->SetParent(top.get());
+        SetText(main.get(), "Source", QStringLiteral("function main() {}"));
+        ASSERT_EQ(package->Save(), PackageSaveResult::Saved);
+    }
+    const QByteArray xml = testsupport::ReadFile(xmlPath);
+    ASSERT_FALSE(xml.isEmpty());
+    const auto entries = [&folder] {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+
+    // The package read from its XML file is written as a binary file, which replaces the XML file.
+    {
+        const auto converted = AddPackageFile(NewManager().get(), QStringLiteral("Convert"), kRootId, folder,
+                                              QStringLiteral("Convert.zxg"));
+        ASSERT_EQ(converted->SaveAsBinary(), PackageSaveResult::Saved);
+        EXPECT_EQ(converted->GetFileName(), QStringLiteral("Convert.zbg"));
+        EXPECT_FALSE(converted->IsModified());
+    }
+    EXPECT_EQ(entries(), QStringList({"Convert.zbg", "Convert.~zxg"}));
+    EXPECT_EQ(testsupport::ReadFile(folder + QStringLiteral("/Convert.~zxg")), xml)
+        << "the XML file is kept as backup";
+
+    // The folder gives one package, from the binary file, with everything in it.
+    const auto manager = Create<TFolderManager>(nullptr, QByteArray());
+    PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
+    manager->LoadFolder(folder, QStringLiteral("*"));
+    ASSERT_EQ(manager->GetPackages()->GetCount(), 1);
+    const auto loaded = com::Query<IPackage>(manager->GetPackages()->Get(0));
+    auto* file = dynamic_cast<TPackageFile*>(loaded->AsObject());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->GetFileName(), QStringLiteral("Convert.zbg"));
+    loaded->LoadFully();
+    EXPECT_EQ(loaded->GetDescription(), QStringLiteral("Tools \u00e9"));
+
+    // Back to XML: the same text as before, and the binary file goes.
+    ASSERT_EQ(file->SaveAsXml(), PackageSaveResult::Saved);
+    EXPECT_EQ(file->GetFileName(), QStringLiteral("Convert.zxg"));
+    EXPECT_EQ(entries(), QStringList({"Convert.zxg", "Convert.~zbg", "Convert.~zxg"}));
+    EXPECT_EQ(QString::fromUtf8(testsupport::ReadFile(xmlPath)), QString::fromUtf8(xml));
 
     PackageManager = nullptr;
     manager->Remove(static_cast<IQuilBase*>(manager.get()));

@@ -184,15 +184,15 @@ TEST_F(DefinitionItemsTest, EachDefinitionOfAPackageIsReadFromItsOwnElement)
 {
     // The second definition has no connection type: reading the package's contents must not give it
     // the first one's.
-    QString second = DefinitionXml(IdText(2), "Platform 11", "Platform Eleven", kPlatformId);
+    QString second = DefinitionXml(DefinitionItemsIdText(2), "Platform 11", "Platform Eleven", kPlatformId);
     second.replace(QRegularExpression(QStringLiteral("<ConnectionType>.*</ConnectionType>")), QString());
     second.replace(QStringLiteral("<Abbrev>P10</Abbrev>"), QStringLiteral("<Abbrev>P11</Abbrev>"));
     System("Root.zxg", PackageXml("Root", kRootId, {}));
-    System("Platforms.zxg",
-           PackageXml("Platforms", IdText(60),
-                      "<Objects>" + DatabaseTypeXml(kPlatformId, "Platform") +
-                          DefinitionXml(IdText(1), "Platform 10", "Platform Ten", kPlatformId) + second +
-                          "</Objects>"));
+    System("Platforms.zxg", PackageXml("Platforms", DefinitionItemsIdText(60),
+                                       "<Objects>" + DatabaseTypeXml(kPlatformId, "Platform") +
+                                           DefinitionXml(DefinitionItemsIdText(1), "Platform 10",
+                                                         "Platform Ten", kPlatformId) +
+                                           second + "</Objects>"));
     manager->LoadPackages();
     const auto ten = Def("Platform 10");
     const auto eleven = Def("Platform 11");

@@ -603,10 +603,6 @@ TEST_F(PackageFiles, DamagedBinaryPackageFileIsAFormatErrorAndIsNotOverwritten)
     ASSERT_EQ(LogCount(), before + 1);
     EXPECT_EQ(GlobalLog->GetShortText(before), QStringLiteral("Package 'Binary' can't be saved"));
     EXPECT_EQ(testsupport::ReadFile(path), QByteArray("\x01\x02binary", 8));
-
-    // Saving an XML package as binary would leave two files with one package id.
-    const auto xml = NewCompletePackage(manager.get(), QStringLiteral("Xml"), kBaseId);
-    EXPECT_THROW(xml->SaveAsBinary(), EQuilException);
     EXPECT_EQ(FolderEntries(), QStringList({"Binary.zbg"}));
 }
 

@@ -239,6 +239,14 @@ void TTestPackage::ReadItems()
 
 // ---- items ---------------------------------------------------------------------------------------
 
+void TTestScript::Load()
+{
+    if (IsLoaded()) return;
+    const auto package = com::Query<IPackage>(FOwner);
+    if (package && FLoadState == 2) package->LoadItem(Self());
+    TTestTreeItem::Load();
+}
+
 bool TTestScript::IsStoredProperty(IQuilAOProperty* property)
 {
     if (!OwnerReadsInPasses()) return TTestTreeItem::IsStoredProperty(property);

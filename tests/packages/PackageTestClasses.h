@@ -265,6 +265,8 @@ public:
     QString GetObjectTypeName() override { return QStringLiteral("Script"); }
     QString GetDefaultObjectName() override { return QStringLiteral("Script"); }
     bool IsStoredProperty(IQuilAOProperty* property) override;
+    // As a script does: an item read in its first pass only takes its second pass and then the rest.
+    void Load() override;
 };
 
 // A package of a test manager to file new items in; New<T> makes one of class T by name.

@@ -3,6 +3,8 @@
 
 #include "PackageTestClasses.h"
 
+#include "packages/items/ModelDef.h"
+
 #include "core/QuilLog.h"
 #include "packages/PackageFile.h"
 #include "packages/PackageManagerXML.h"
@@ -239,6 +241,42 @@ TEST_F(ScriptItemFiles, LoadOfAScriptTheFileNoLongerHoldsLeavesItUnloaded)
     EXPECT_FALSE(script->IsLoaded());
     EXPECT_TRUE(script->HasNullDetails());
     EXPECT_EQ(script->GetDescription(), QStringLiteral("Package has not been loaded"));
+}
+
+TEST_F(ScriptItemFiles, AModelDefinitionNobodyProvidesIsKeptByAPlaceholder)
+{
+    const QString script =
+        QStringLiteral(R"(<Script ObjectType="105" QuilAOName="Script"><Id>%1</Id><Name>Visible</Name>)"
+                       R"(<Models><Id>%2</Id></Models><Source>function f(){}</Source></Script>)");
+    testsupport::WriteFile(manager->SystemFolder + "/Root.zxg",
+                           PackageXml("Root", kRootId,
+                                      "<Scripts>" + script.arg(ScriptItemsIdText(14), ScriptItemsIdText(90)) +
+                                          script.arg(ScriptItemsIdText(15), ScriptItemsIdText(90)) +
+                                          "</Scripts>"));
+    testsupport::WriteFile(manager->UserFolder + "/My Package.zxg",
+                           PackageXml("My Package", kUserId, QString()));
+    manager->LoadPackages();
+
+    auto* first = Item<TScript>(manager->GetScripts().get(), 14);
+    auto* second = Item<TScript>(manager->GetScripts().get(), 15);
+    ASSERT_TRUE(first && second);
+    const auto models = first->GetModelDefs();
+    ASSERT_EQ(models->GetCount(), 1);
+    const auto placeholder = com::Query<IPackageModelDef>(models->Get(0));
+    ASSERT_TRUE(placeholder);
+    EXPECT_TRUE(placeholder->IsPlaceholder());
+    EXPECT_EQ(placeholder->GetName(),
+              QStringLiteral("Unknown Model Definition [") + ScriptItemsIdText(90) + "]");
+    // The script resolved first makes it and owns it.
+    const auto owner = com::Query<IQuilBase>(placeholder)->GetOwner();
+    EXPECT_TRUE(owner.get() == static_cast<IQuilBase*>(first) ||
+                owner.get() == static_cast<IQuilBase*>(second));
+    // The manager lists it among its model definitions, so the second script finds the same one.
+    EXPECT_EQ(com::Identity(manager->GetModelDefs()->GetById(placeholder->GetId()).get()),
+              com::Identity(placeholder.get()));
+    ASSERT_EQ(second->GetModelDefs()->GetCount(), 1);
+    EXPECT_EQ(com::Identity(second->GetModelDefs()->Get(0).get()), com::Identity(placeholder.get()));
+    EXPECT_TRUE(LogSince().isEmpty()) << LogSince().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ScriptItemFiles, NewItemsOfTheUserPackageAreWrittenAndReadBack)

@@ -224,6 +224,33 @@ TEST_F(ClassDefStructTest, FillExpandsOwnedObjectClassesDownToTheLeaves)
     EXPECT_EQ(Services->Created, Services->Disposed);
 }
 
+TEST_F(ClassDefStructTest, AClassThatOwnsItsOwnClassIsExpandedOnceOnEachPath)
+{
+    // A folder holds folders and tables; a table holds folders again.
+    const auto folder = Fake(QStringLiteral("Folder"), 6);
+    folder->AddProperty(QStringLiteral("Name"));
+    folder->AddProperty(QStringLiteral("Folders"), QuilAOType::Dispatch, {kOwns}, {"TFolderFactory"});
+    folder->AddProperty(QStringLiteral("Tables"), QuilAOType::Dispatch, {kOwns}, {"TTableFactory"});
+    Table->AddProperty(QStringLiteral("Folders"), QuilAOType::Dispatch, {kOwns}, {"TFolderFactory"});
+    Services->Registered[QStringLiteral("TFolderFactory")] = 6;
+    Services->Classes[6] = folder;
+
+    const auto root = Build(folder.get());
+    ASSERT_TRUE(root);
+    const rPropertyStruct* nested = Entry(root.get(), "Folders");
+    ASSERT_TRUE(nested->Struct);
+    EXPECT_EQ(Names(nested->Struct.get()), QStringList({"Name", "Folders", "Tables"}));
+    EXPECT_EQ(Entry(nested->Struct.get(), "Folders")->Struct, nullptr) << "not expanded again below itself";
+    // Below a table the folder class is listed with its properties, not expanded again.
+    const rPropertyStruct* tables = Entry(root.get(), "Tables");
+    ASSERT_TRUE(tables->Struct);
+    const rPropertyStruct* tableFolders = Entry(tables->Struct.get(), "Folders");
+    ASSERT_TRUE(tableFolders->Struct);
+    EXPECT_EQ(Entry(tableFolders->Struct.get(), "Tables")->Struct, nullptr);
+    EXPECT_TRUE(Entry(tables->Struct.get(), "Columns")->Struct) << "the other classes still are";
+    EXPECT_EQ(Services->Created, Services->Disposed);
+}
+
 TEST_F(ClassDefStructTest, PropertiesThatAreNotExpanded)
 {
     const auto probe = Fake(QStringLiteral("Probe"), 9);

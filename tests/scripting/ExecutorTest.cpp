@@ -4,8 +4,11 @@
 
 #include "ScriptEngineFixture.h"
 
+#include "core/QuilBaseCore.h"
 #include "platform/rtl/MainThread.h"
 #include "scripting/QuilAO.h"
+#include "scripting/QuilAOFactory.h"
+#include "scripting/QuilAOScripting.h"
 #include "scripting/QuilEnginesPool.h"
 #include "scripting/ScriptExecutor.h"
 #include "tests/support/TestEnvironment.h"
@@ -226,10 +229,118 @@ TEST_F(ExecutorTest, ASourceExecutorRunsTheTextItIsGivenAndActiveXObjectNamesThe
 TEST_F(ExecutorTest, ManagerMakesTheKindsItKnows)
 {
     IScriptEngineManager* manager = GlobalScriptEngineManager();
-    EXPECT_EQ(manager->CreateExecutor(nullptr, 0)->GetKind(), 0);
-    EXPECT_EQ(manager->CreateExecutor(nullptr, 1)->GetKind(), 1);
-    for (int kind : {2, 3, 4, 9})
+    for (int kind : {0, 1, 2, 3}) {
+        com::Ptr<IScriptExecutor> executor = manager->CreateExecutor(nullptr, kind);
+        ASSERT_TRUE(executor) << kind;
+        EXPECT_EQ(executor->GetKind(), kind);
+    }
+    EXPECT_TRUE(com::Query<IScriptExecutorFormEvents>(manager->CreateExecutor(nullptr, 2)));
+    EXPECT_TRUE(com::Query<IScriptExecutorQuilBasic>(manager->CreateExecutor(nullptr, 3)));
+    for (int kind : {4, 9, -1})
         EXPECT_FALSE(manager->CreateExecutor(nullptr, kind)) << kind;
+}
+
+namespace {
+
+// A scripting class whose objects the event scripts see as "This".
+class TEventObjectFactory : public TQuilAOScriptingFactory {
+    ZMR_QUILAO_FACTORY(TEventObjectFactory, TQuilAOScriptingFactory, "EventCustomer")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TEventObject : public TQuilAOScripting, public IQuilBaseCore {
+public:
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TEventObjectFactory::StaticClass();
+    }
+    GUID GetId() override { return GUID(); }
+    void SetId(const GUID&) override {}
+    std::int32_t GetOrdinal() override { return 0; }
+    void SetOrdinal(std::int32_t) override {}
+    QString GetName() override { return Name; }
+    void SetName(const QString& name) override { Name = name; }
+
+    QString Name = QStringLiteral("EventCustomer");
+    QStringList Events;
+
+protected:
+    void* GetInterface(const IID& iid) override
+    {
+        if (void* p = com::FindInterface<IQuilBaseCore>(this, iid)) return p;
+        return TQuilAOScripting::GetInterface(iid);
+    }
+};
+
+void TEventObjectFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
+{
+    Inherited::RegisterMembers(target, true);
+    TQuilAOMemberRegistrar r(target, inherited, StaticClass().ClassName());
+    r.Property("Name", "{5B0E1C7D-2A93-4F6E-8D14-7C3A9E5B2F60}", QuilAOType::WideString,
+               [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+                   value = QuilAOWideStringValue(dynamic_cast<TEventObject*>(object)->Name);
+               });
+    r.Procedure("Register", "{5B0E1C7D-2A93-4F6E-8D14-7C3A9E5B2F61}",
+                [](TQuilAOFactory*, rScriptingParams& call) {
+                    dynamic_cast<TEventObject*>(call.Object)->Events << QuilAOVariantText(call.Params[0]);
+                })
+        .Param("Event", QuilAOType::WideString);
+}
+
+} // namespace
+
+TEST_F(ExecutorTest, EventExecutorsRunTheFunctionInEachEventScriptThatDefinesIt)
+{
+    // Two event scripts of the class define the function, a third does not, a fourth has another
+    // name (names are compared exactly).
+    Scripts->Add(QStringLiteral("EventCustomer"),
+                 QStringLiteral("function RegisterEvents() { This.Register('first ' + This.Name); }"));
+    Scripts->Add(QStringLiteral("EventCustomer"),
+                 QStringLiteral("function Other() { This.Register('no'); }"));
+    Scripts->Add(QStringLiteral("EventCustomer"),
+                 QStringLiteral("function RegisterEvents() { This.Register('second'); return 5; }"));
+    Scripts->Add(QStringLiteral("eventcustomer"),
+                 QStringLiteral("function RegisterEvents() { This.Register('wrong case'); }"));
+    com::Ptr<TEventObject> object = Create<TEventObject>();
+    object->Name = QStringLiteral("EventCustomer");
+
+    for (int kind : {3, 2}) {
+        SCOPED_TRACE(kind);
+        object->Events.clear();
+        com::Ptr<IScriptExecutor> executor =
+            GlobalScriptEngineManager()->CreateExecutor(static_cast<IDispatch*>(object.get()), kind);
+        // A form's executor collects the scripts for the context it is given.
+        if (kind == 2) executor->SetContext(nullptr);
+        auto* abstract = dynamic_cast<TScriptExecutorAbstract*>(executor.get());
+        ASSERT_EQ(abstract->Defs().size(), 3u);
+        executor->SetFunction(QStringLiteral("RegisterEvents"));
+        ASSERT_TRUE(executor->Activate());
+        VARIANT result = VARIANT::I4(7);
+        if (kind == 2)
+            com::Query<IScriptExecutorFormEvents>(executor)->RunEvent(QStringLiteral("RegisterEvents"));
+        else
+            executor->Execute(result);
+        EXPECT_EQ(result.vt, VT_I4) << "the caller's result stays untouched";
+        EXPECT_EQ(object->Events,
+                  (QStringList{QStringLiteral("first EventCustomer"), QStringLiteral("second")}));
+        executor->Deactivate(true);
+    }
+    EXPECT_EQ(GlobalEnginesPool()->EngineCount(), 0);
+}
+
+TEST_F(ExecutorTest, AnEventExecutorWithoutEventScriptsRunsNothing)
+{
+    com::Ptr<TEventObject> object = Create<TEventObject>();
+    com::Ptr<IScriptExecutor> executor =
+        GlobalScriptEngineManager()->CreateExecutor(static_cast<IDispatch*>(object.get()), 3);
+    executor->SetFunction(QStringLiteral("RegisterEvents"));
+    EXPECT_TRUE(executor->Activate());
+    VARIANT result;
+    executor->Execute(result);
+    EXPECT_TRUE(object->Events.isEmpty());
+    EXPECT_TRUE(LogTexts().isEmpty()) << "a missing function is no error of an event executor";
+    executor->Deactivate(true);
 }
 
 TEST_F(ExecutorTest, AnIdleEngineIsReusedWithoutLoadingTheScriptAgainWhenThePoolKeepsIt)

@@ -767,15 +767,15 @@ TEST_F(QuilAOScriptingTest, NativeArgumentsAreCheckedAgainstTheParameters)
                              "Expected parameter type: Integer\r\nObtained parameter type: WideString"));
 }
 
-TEST_F(QuilAOScriptingTest, WithoutItsClassDefinitionAnObjectShowsTheErrorAndRunsNothing)
+TEST_F(QuilAOScriptingTest, WithoutTheManagerAnObjectShowsTheErrorAndRunsNothing)
 {
     auto object = Create<TScriptObject>();
     const DISPID touch = IdOf(*object, QStringLiteral("Touch"));
 
-    // Another manager, which has never seen the object's key.
+    // The object holds the class definition it was made with; without the manager nothing answers
+    // for it.
     TQuilAOManager* own = GlobalQuilAOManager;
-    TQuilAOManager other;
-    GlobalQuilAOManager = &other;
+    GlobalQuilAOManager = nullptr;
     DISPID id = 0;
     const QString name = QStringLiteral("Touch");
     const HRESULT looked = object->GetIDsOfNames(IID(), &name, 1, 0, &id);
@@ -791,7 +791,7 @@ TEST_F(QuilAOScriptingTest, WithoutItsClassDefinitionAnObjectShowsTheErrorAndRun
     EXPECT_EQ(object->Counter, 0);
     const std::vector<rtl::MessageRequest> asked = Port->Asked();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, QStringLiteral("QuilAO class definition has not been found!"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("The QuilAO manager does not exist"));
     EXPECT_EQ(asked[0].type, rtl::MsgDlgType::Error);
     EXPECT_EQ(asked[0].buttons, rtl::mbOK);
 }

@@ -38,6 +38,15 @@ com::Ptr<IPackageScript> HookPackageScript(const QString& name, IUnknown*, const
     return g_scripts ? g_scripts->FindByName(name) : nullptr;
 }
 
+std::vector<com::Ptr<IPackageScript>> HookEventScripts(const QString& name, IUnknown*)
+{
+    std::vector<com::Ptr<IPackageScript>> found;
+    if (!g_scripts) return found;
+    for (auto& script : g_scripts->FindAllByName(name))
+        if (script->GetName() == name) found.push_back(std::move(script));
+    return found;
+}
+
 enum : DISPID { IdWrite = 1, IdName, IdSum, IdAskGui };
 
 } // namespace
@@ -59,6 +68,7 @@ TTestScripts::TTestScripts()
     services.FindPackageScript = &HookPackageScript;
     services.FindPackageScripts = &HookPackageScripts;
     services.FindPackageScriptsLike = &HookPackageScriptsLike;
+    services.FindEventScripts = &HookEventScripts;
 }
 
 TTestScripts::~TTestScripts()

@@ -10,6 +10,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
 
+#include "core/QuilException.h"
 #include "core/QuilLog.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Object.h"
@@ -192,7 +193,13 @@ public:
     bool GetFramesDrawing() override { return FramesDrawing; }
     void SetFramesDrawing(bool on) override { FramesDrawing = on; }
     com::Ptr<ISelectedOTPs> GetSelectedOTPs() override { return Selection; }
+    std::int32_t GetObjectType() override { return ObjectType; }
+    std::int32_t GetConfigObjectType() override { return ConfigType; }
+    QString GetOutputFormat() override { return OutputFormat; }
 
+    std::int32_t ObjectType = ReportObjectType::HTML;
+    std::int32_t ConfigType = ReportConfigType::HTML;
+    QString OutputFormat;
     QString Title;
     std::int32_t Depth = 0;
     com::Ptr<IQuilBase> WorkSpace;
@@ -562,3 +569,64 @@ TEST_F(ReportConfigTest, ConfigurationsSurviveXmlAndBinaryFiles)
 }
 
 } // namespace
+
+TEST_F(ReportConfigTest, TheModelSavesFindsAndLoadsAConfigurationPerReportKind)
+{
+    Report->Title = QStringLiteral("Sales overview");
+    Report->Depth = 3;
+    Report->Layout = Layouts[1];
+    Model->SaveReportConfig(AsReport());
+    Report->Title = QStringLiteral("Changed");
+    Model->SaveReportConfig(AsReport());
+    ASSERT_EQ(Model->GetReportConfigs()->GetCount(), 1) << "the second save updates the first configuration";
+    const auto found = Model->FindReportConfig(QStringLiteral("TestReport"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(com::Query<IQuilBase>(found)->GetObjectType(), ReportConfigType::HTML);
+    EXPECT_TRUE(found->GetConfig().contains(QStringLiteral("Title=Changed")));
+    EXPECT_FALSE(Model->FindReportConfig(QStringLiteral("testreport"))) << "names are compared exactly";
+
+    // RTF reports: the output format chooses between the RTF and the PDF configuration.
+    Report->ObjectType = ReportObjectType::RTF;
+    for (const auto& [format, type] :
+         {std::pair{"RTF", ReportConfigType::RTF}, {"PDF", ReportConfigType::PDF}}) {
+        Report->OutputFormat = QString::fromLatin1(format);
+        Report->ConfigType = type;
+        Model->SaveReportConfig(AsReport());
+        const auto last =
+            com::Query<IQuilBase>(Model->GetReportConfigs()->Get(Model->GetReportConfigs()->GetCount() - 1));
+        EXPECT_EQ(last->GetObjectType(), type) << format;
+    }
+    EXPECT_EQ(Model->GetReportConfigs()->GetCount(), 3);
+
+    Report->ObjectType = 1099;
+    Report->ConfigType = 1099;
+    try {
+        Model->SaveReportConfig(AsReport());
+        ADD_FAILURE() << "a report of another type was accepted";
+    } catch (const EQuilInternalException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Bad ObjectType 1099"));
+    }
+    EXPECT_EQ(Model->GetReportConfigs()->GetCount(), 3);
+
+    // Back from a model file: the HTML report gets its settings again; layout only sets the layout.
+    const QString file = testsupport::TempPath(QStringLiteral("report-configs.zxl"));
+    ASSERT_TRUE(SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(Model.get()), file));
+    const auto loaded = LoadModelXmlFile(nullptr, file);
+    Kept.push_back(loaded);
+    auto* model = dynamic_cast<TModel*>(loaded.get());
+    ASSERT_TRUE(model);
+    Report->ObjectType = ReportObjectType::HTML;
+    Report->ConfigType = ReportConfigType::HTML;
+    Report->Title.clear();
+    Report->Depth = 0;
+    Report->Layout = nullptr;
+    model->LoadReportConfig(QStringLiteral("TestReport"), AsReport(), true);
+    EXPECT_EQ(Report->Layout, Layouts[1]);
+    EXPECT_TRUE(Report->Title.isEmpty()) << "layout only applies no settings";
+    model->LoadReportConfig(QStringLiteral("TestReport"), AsReport(), false);
+    EXPECT_EQ(Report->Title, QStringLiteral("Changed"));
+    EXPECT_EQ(Report->Depth, 3);
+    Report->Title = QStringLiteral("kept");
+    model->LoadReportConfig(QStringLiteral("OtherReport"), AsReport(), false);
+    EXPECT_EQ(Report->Title, QStringLiteral("kept")) << "an unknown report class changes nothing";
+}

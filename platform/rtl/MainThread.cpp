@@ -33,10 +33,12 @@ struct SyncQueue {
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
+// Never destroyed: a worker still waiting for the main thread when the program ends would block
+// the exit for ever, as a condition variable's destruction waits for the threads waiting on it.
 SyncQueue& TheQueue()
 {
-    static SyncQueue q;
-    return q;
+    static SyncQueue* const q = new SyncQueue;
+    return *q;
 }
 
 // The application object that calls may be posted to. Its destructor runs ApplicationGoing (a

@@ -6,6 +6,7 @@
 
 #include "core/QuilException.h"
 #include "physical/PERMigrationSettings.h"
+#include "scripting/QuilAOFactory.h"
 
 #include <functional>
 
@@ -300,7 +301,16 @@ TEST_F(MigrationTest, IdentifyingCyclesAreRefused)
     EXPECT_THROW(back->MigrateKey(nullptr, true), EQuilInternalException);
     EXPECT_FALSE(back->GetIdentifying());
 
-    // Storing the flag alone is refused as well.
+    // Storing the flag alone is refused as well, also when a script sets it by name.
     EXPECT_THROW(back->SetIdentifying(true), EQuilInternalException);
+    EXPECT_FALSE(back->GetIdentifying());
+    try {
+        com::Query<IQuilAO>(back)->SetPropertyValueByName(QStringLiteral("Identifying"),
+                                                          QuilAOBooleanValue(true));
+        ADD_FAILURE() << "Identifying was assigned";
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const rtl::Exception*>(&e);
+        EXPECT_TRUE(error && error->Message().contains(QStringLiteral("recursion")));
+    }
     EXPECT_FALSE(back->GetIdentifying());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 TEST(CodePage, RoundTripsWindows1252AndReplacesTheRest)
@@ -46,6 +47,20 @@ TEST(MainThread, WorkerCallsRunOnMainThreadAndRethrow)
     worker.join();
     EXPECT_TRUE(ranOnMain);
     EXPECT_TRUE(caught);
+}
+
+// A worker that still waits for the main thread must not keep the program from ending.
+TEST(MainThread, ProgramEndsWhileAWorkerWaitsForTheMainThread)
+{
+    EXPECT_EXIT(
+        {
+            rtl::SetMainThread();
+            // The call the worker waits for ends the program.
+            std::thread([] { rtl::Synchronize([] { std::exit(0); }); }).detach();
+            for (;;)
+                rtl::CheckSynchronize(1000);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UiPort, ScriptedAnswersThenDefaults)

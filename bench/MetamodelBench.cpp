@@ -34,7 +34,11 @@
 
 namespace {
 
-constexpr int kClasses = 500;
+// ZMR_BENCH_CLASSES overrides the class count, to see how the costs grow.
+const int kClasses = [] {
+    const int n = qEnvironmentVariableIntValue("ZMR_BENCH_CLASSES");
+    return n > 1 ? n : 500;
+}();
 constexpr int kProperties = 20;
 constexpr int kFunctions = 10;
 const char* const kPackageId = "{3E5F9A10-7B2C-4D8E-9F01-A2B3C4D5E6F7}";
@@ -65,22 +69,24 @@ QString BenchPackageXml()
     for (int c = 0; c < kClasses; ++c) {
         QString members;
         for (int p = 0; p < kProperties; ++p)
-            members += QStringLiteral(R"(<ExternalProperty ObjectType="401" QuilAOName="ExternalProperty"><Id>%1</Id>)"
-                                      R"(<Name>Property%2</Name><Attributes><Item>1</Item><Item>3</Item></Attributes>)"
-                                      R"(<DataType>%3</DataType></ExternalProperty>)")
+            members += QStringLiteral(
+                           R"(<ExternalProperty ObjectType="401" QuilAOName="ExternalProperty"><Id>%1</Id>)"
+                           R"(<Name>Property%2</Name><Attributes><Item>1</Item><Item>3</Item></Attributes>)"
+                           R"(<DataType>%3</DataType></ExternalProperty>)")
                            .arg(BenchId())
                            .arg(p)
                            .arg(p % 2 ? QStringLiteral("Integer") : QStringLiteral("WideString"));
         for (int f = 0; f < kFunctions; ++f)
             members +=
-                QStringLiteral(R"(<ExternalFunction ObjectType="403" QuilAOName="ExternalFunction"><Id>%1</Id>)"
-                               R"(<Name>Function%2</Name><Parameters>)"
-                               R"(<ParamDef ObjectType="410" QuilAOName="ParamDef"><Name>A</Name><Id>%3</Id><DataType>String</DataType></ParamDef>)"
-                               R"(<ParamDef ObjectType="410" QuilAOName="ParamDef"><Name>B</Name><Id>%4</Id><DataType>Integer</DataType></ParamDef>)"
-                               R"(</Parameters><Method><ExternalSource ObjectType="407" QuilAOName="ExternalSource">)"
-                               R"(<Language>JScript</Language><Method>Class%5.Function%2</Method></ExternalSource></Method>)"
-                               R"(<Result><ParamDef ObjectType="411" QuilAOName="ParamDef"><Name>Result</Name><Id>%6</Id>)"
-                               R"(<DataType>Boolean</DataType></ParamDef></Result></ExternalFunction>)")
+                QStringLiteral(
+                    R"(<ExternalFunction ObjectType="403" QuilAOName="ExternalFunction"><Id>%1</Id>)"
+                    R"(<Name>Function%2</Name><Parameters>)"
+                    R"(<ParamDef ObjectType="410" QuilAOName="ParamDef"><Name>A</Name><Id>%3</Id><DataType>String</DataType></ParamDef>)"
+                    R"(<ParamDef ObjectType="410" QuilAOName="ParamDef"><Name>B</Name><Id>%4</Id><DataType>Integer</DataType></ParamDef>)"
+                    R"(</Parameters><Method><ExternalSource ObjectType="407" QuilAOName="ExternalSource">)"
+                    R"(<Language>JScript</Language><Method>Class%5.Function%2</Method></ExternalSource></Method>)"
+                    R"(<Result><ParamDef ObjectType="411" QuilAOName="ParamDef"><Name>Result</Name><Id>%6</Id>)"
+                    R"(<DataType>Boolean</DataType></ParamDef></Result></ExternalFunction>)")
                     .arg(BenchId())
                     .arg(f)
                     .arg(BenchId(), BenchId())
@@ -101,9 +107,10 @@ QString BenchPackageXml()
     }
     QString links;
     const auto end = [](const char* element, int c, bool many) {
-        return QStringLiteral(R"(<%1><Association ObjectType="108" QuilAOName="Association"><Name>Link%2</Name>)"
-                              R"(<QuilAOClassName>Class%2</QuilAOClassName><QuilAOObjectType>%3</QuilAOObjectType>)"
-                              R"(<Many>%4</Many><Owned>0</Owned><RoleName>Link%2</RoleName></Association></%1>)")
+        return QStringLiteral(
+                   R"(<%1><Association ObjectType="108" QuilAOName="Association"><Name>Link%2</Name>)"
+                   R"(<QuilAOClassName>Class%2</QuilAOClassName><QuilAOObjectType>%3</QuilAOObjectType>)"
+                   R"(<Many>%4</Many><Owned>0</Owned><RoleName>Link%2</RoleName></Association></%1>)")
             .arg(QLatin1String(element))
             .arg(c)
             .arg(60000 + c)
@@ -115,11 +122,12 @@ QString BenchPackageXml()
                      .arg(BenchId())
                      .arg(c)
                      .arg(end("Association1", c, false), end("Association2", (c + 1) % kClasses, true));
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                          R"(<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>%1</Id>)"
-                          R"(<Name>Bench Package</Name><Dependencies><Id>{D298A54F-70EB-4E00-A119-7E8EA5914219}</Id>)"
-                          R"(</Dependencies><ExtQuilAOClassDefs>%2</ExtQuilAOClassDefs><TemplateLinks>%3)"
-                          R"(</TemplateLinks></Package>)")
+    return QStringLiteral(
+               R"(<?xml version="1.0" encoding="UTF-8"?>)"
+               R"(<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>%1</Id>)"
+               R"(<Name>Bench Package</Name><Dependencies><Id>{D298A54F-70EB-4E00-A119-7E8EA5914219}</Id>)"
+               R"(</Dependencies><ExtQuilAOClassDefs>%2</ExtQuilAOClassDefs><TemplateLinks>%3)"
+               R"(</TemplateLinks></Package>)")
         .arg(QLatin1String(kPackageId), classes, links);
 }
 
@@ -177,7 +185,8 @@ void BM_ResynchronizeMetaModel(benchmark::State& state)
 
 void BM_SaveMetamodel(benchmark::State& state)
 {
-    const auto serializable = com::Query<IQuilBaseSerializable>(static_cast<IQuilBase*>(g_synchronised.get()));
+    const auto serializable =
+        com::Query<IQuilBaseSerializable>(static_cast<IQuilBase*>(g_synchronised.get()));
     const QString fileName = g_fileName + QStringLiteral(".save");
     for (auto _ : state)
         benchmark::DoNotOptimize(SaveModelXmlFile(serializable.get(), fileName));
@@ -226,16 +235,18 @@ int main(int argc, char** argv)
     QDir().mkpath(g_manager->SystemFolder);
     QDir().mkpath(g_manager->UserFolder);
     for (const QString name : {QStringLiteral("Root.zxg"), QStringLiteral("Metamodel.zxg")})
-        QFile::copy(shipped + QStringLiteral("/System/") + name, g_manager->SystemFolder + QLatin1Char('/') + name);
-    QFile::copy(shipped + QStringLiteral("/User/My Package.zxg"), g_manager->UserFolder + QStringLiteral("/My Package.zxg"));
+        QFile::copy(shipped + QStringLiteral("/System/") + name,
+                    g_manager->SystemFolder + QLatin1Char('/') + name);
+    QFile::copy(shipped + QStringLiteral("/User/My Package.zxg"),
+                g_manager->UserFolder + QStringLiteral("/My Package.zxg"));
     QFile package(g_manager->UserFolder + QStringLiteral("/Bench Package.zxg"));
     if (!package.open(QIODevice::WriteOnly)) return 1;
     package.write(BenchPackageXml().toUtf8());
     package.close();
     RegisterMetamodelPrototypes(static_cast<IPackageManager*>(g_manager.get()));
     g_manager->LoadPackages();
-    g_definition = com::Query<IModelDef>(
-        g_manager->GetModelDefs()->GetById(QUuid::fromString(QLatin1String("{285D444F-7529-401C-A494-3A18EE9224ED}"))));
+    g_definition = com::Query<IModelDef>(g_manager->GetModelDefs()->GetById(
+        QUuid::fromString(QLatin1String("{285D444F-7529-401C-A494-3A18EE9224ED}"))));
     if (!g_definition) return 1;
     auto& services = ModelFileServices();
     services.FindModelDef = [](const GUID& id) -> com::Ptr<IModelDef> {

@@ -174,10 +174,26 @@ com::Ptr<IDispatch> TBase::GetParentDispatch()
 
 // --- identity ---
 
+void TBase::SetId(const GUID& id)
+{
+    if (id == FBaseId) return;
+    const GUID oldId = FBaseId;
+    FBaseId = id;
+    NotifyIdChanged(oldId);
+}
+
 GUID TBase::NewId()
 {
+    const GUID oldId = FBaseId;
     FBaseId = com::CreateGuid();
+    NotifyIdChanged(oldId);
     return FBaseId;
+}
+
+void TBase::NotifyIdChanged(const GUID& oldId)
+{
+    if (!FOwner) return;
+    if (const auto index = com::Query<IObjectIdIndex>(GetRoot())) index->ObjectIdChanged(Self(), oldId);
 }
 
 std::int64_t TBase::GetTreeInstanceSize()

@@ -372,7 +372,7 @@ public:
 
     // --- identity ---
     GUID GetId() override { return FBaseId; }
-    void SetId(const GUID& id) override { FBaseId = id; }
+    void SetId(const GUID& id) override;
     GUID NewId() override;
     std::int32_t GetSerial() override { return FSerial; }
     std::int32_t GetRandomTag() override { return FRandomTag; }
@@ -675,6 +675,8 @@ protected:
     IQuilBase* Self() { return static_cast<IQuilBase*>(this); }
     // Index of the first property of the class definition with that name (case-insensitive), -1.
     int PropertyIndexOf(const QString& name);
+    // Tells the root's id index that this object no longer has the old id.
+    void NotifyIdChanged(const GUID& oldId);
 
     GUID FBaseId;
     std::uint8_t FDeleteState = 0;

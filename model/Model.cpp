@@ -178,9 +178,10 @@ TModel::~TModel()
 
 void* TModel::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IModelBase, IModel, IModelDefProvider, IModelCategories, IModelProject,
-                                     IModelNamingConvention, IToDoItemsHolder, IProjectFileState,
-                                     IObjectRegistry, IModelWorkSpaceSupport, IModelEditObjects>(this, iid))
+    if (void* p =
+            com::FindInterface<IModelBase, IModel, IModelDefProvider, IModelCategories, IModelProject,
+                               IModelNamingConvention, IToDoItemsHolder, IProjectFileState, IObjectRegistry,
+                               IObjectIdIndex, IModelWorkSpaceSupport, IModelEditObjects>(this, iid))
         return p;
     if (FSuffixIndex)
         if (void* p = com::FindInterface<INameTextListener>(this, iid)) return p;
@@ -669,6 +670,11 @@ void TModel::UnregisterObject(IQuilBase* object)
     const auto internal = com::Query<_IQuilBaseInternal>(object);
     if (internal && internal->IsTempObj()) return;
     if (FAllObjects->Remove(object) >= 0 && FSuffixIndex) FSuffixIndex->Removed(object);
+}
+
+void TModel::ObjectIdChanged(IQuilBase* object, const GUID& oldId)
+{
+    if (FAllObjects) FAllObjects->Rekey(object, oldId);
 }
 
 com::Ptr<IQuilList> TModel::GetAllObjects()

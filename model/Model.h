@@ -117,6 +117,7 @@ class TModel : public TRootBase,
                public virtual IToDoItemsHolder,
                public virtual IProjectFileState,
                public virtual IObjectRegistry,
+               public virtual IObjectIdIndex,
                public virtual IModelWorkSpaceSupport,
                public virtual IModelEditObjects,
                public virtual INameTextListener {
@@ -231,6 +232,7 @@ public:
     // --- the index of all objects ---
     void RegisterObject(IQuilBase* object) override;
     void UnregisterObject(IQuilBase* object) override;
+    void ObjectIdChanged(IQuilBase* object, const GUID& oldId) override;
     void UnindexObject(IQuilBase* object) override { UnregisterObject(object); }
     com::Ptr<IQuilList> GetAllObjects() override;
     // The index, then the model definition's objects, then the tree.

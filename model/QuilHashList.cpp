@@ -99,6 +99,18 @@ int TQuilHashList::AddWithKey(IUnknown* item, const GUID& key)
     return index;
 }
 
+void TQuilHashList::Rekey(IUnknown* item, const GUID& oldKey)
+{
+    if (!item) return;
+    IUnknown* const identity = com::Identity(item);
+    for (const auto& entry : FIdIndex.AllOf(oldKey)) {
+        if (com::Identity(entry.get()) != identity) continue;
+        FIdIndex.RemoveItem(oldKey, item);
+        FIdIndex.Add(IdOf(item), item);
+        return;
+    }
+}
+
 void* TQuilHashList::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<IQuilHashList>(this, iid)) return p;

@@ -65,6 +65,8 @@ public:
 
     com::Ptr<IQuilList> GetAllById(const GUID& id) override;
     int AddWithKey(IUnknown* item, const GUID& key) override;
+    // Moves the item's entry under the old key to the item's present id; nothing when it has none.
+    void Rekey(IUnknown* item, const GUID& oldKey);
 
 protected:
     void* GetInterface(const IID& iid) override;

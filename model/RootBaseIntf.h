@@ -11,6 +11,13 @@
 
 #include <cstdint>
 
+// A root that indexes its objects by id: told when an object of its tree takes another id, so that
+// the index keeps finding it.
+struct IObjectIdIndex : virtual IUnknown {
+    ZMR_INTERFACE("{8B1F4C27-3D6E-4A90-B5C2-7E09D1A3F468}")
+    virtual void ObjectIdChanged(IQuilBase* object, const GUID& oldId) = 0;
+};
+
 struct IQuilRootBase : virtual IQuilBase {
     ZMR_INTERFACE("{166DCEC4-B339-4C3B-8173-1EFB2CECB20F}")
     // Set when a reference was not found while consolidating after loading.

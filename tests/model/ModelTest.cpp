@@ -265,6 +265,16 @@ TEST_F(ModelRootTest, IndexOfAllObjects)
     const auto image = NewChild(model.get(), ModelObjectType::Image, QStringLiteral("I"));
     EXPECT_EQ(model->FindObjectById(image->GetId())->GetName(), "I");
 
+    // An indexed object that takes another id is found under it through the index, not under the old one.
+    const GUID oldId = note->GetId();
+    note->SetId(com::CreateGuid());
+    EXPECT_TRUE(com::SameObject(model->GetAllObjects()->GetById(note->GetId()).get(), note.get()));
+    EXPECT_LT(model->GetAllObjects()->IndexOfId(oldId), 0);
+    const GUID beforeNew = note->GetId();
+    note->NewId();
+    EXPECT_TRUE(model->GetAllObjects()->GetById(note->GetId()));
+    EXPECT_FALSE(model->GetAllObjects()->GetById(beforeNew));
+
     // Removal takes an object out of the index.
     note->Delete();
     EXPECT_LT(model->GetAllObjects()->IndexOfId(note->GetId()), 0);

@@ -89,6 +89,31 @@ TEST(QuilHashList, AddWithKeyIndexesUnderTheKey)
     EXPECT_FALSE(list->GetById(a->id));
 }
 
+TEST(QuilHashList, RekeyMovesOnlyTheEntryOfThatItem)
+{
+    const auto list = Create<TQuilHashList>();
+    const auto a = NewItem("A");
+    const auto twin = NewItem("Twin");
+    const auto stranger = NewItem("Stranger");
+    twin->id = a->id;
+    list->Add(a.get());
+    list->Add(twin.get());
+    const GUID old = a->id;
+
+    a->id = com::CreateGuid();
+    list->Rekey(a.get(), old);
+    EXPECT_TRUE(SameIdentity(list->GetById(a->id).get(), a.get()));
+    EXPECT_TRUE(SameIdentity(list->GetById(old).get(), twin.get())) << "the twin keeps its entry";
+    EXPECT_EQ(list->IndexOfId(a->id), 0);
+
+    // An item without an entry under the old key, and a second call, change nothing.
+    list->Rekey(stranger.get(), old);
+    list->Rekey(a.get(), old);
+    EXPECT_FALSE(list->GetById(stranger->id));
+    EXPECT_EQ(list->GetAllById(a->id)->GetCount(), 1);
+    EXPECT_EQ(list->GetAllById(old)->GetCount(), 1);
+}
+
 TEST(QuilDoubleHashList, IndexesShapesByTheModelObjectTheyShow)
 {
     const GUID entity = com::CreateGuid();

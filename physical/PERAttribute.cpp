@@ -5,10 +5,13 @@
 #include "model/HistoryManagerIntf.h"
 #include "model/Model.h"
 #include "model/RootBase.h"
+#include "physical/PERCheckConstraint.h"
+#include "physical/PERDictionaryIntf.h"
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERMigrationSettings.h"
 #include "physical/PERNaming.h"
+#include "physical/PERStructure.h"
 
 using namespace permembers;
 
@@ -280,12 +283,112 @@ void TPERAttribute::ClearUnusedDataTypeParams()
     if (!params->HasParam2()) FDataTypeParam2.clear();
 }
 
+// Without a type source there is no text: an error marker would reach generated SQL as a type.
+// The validity pass reports such a column.
 QString TPERAttribute::GetDataTypeText(std::int32_t flags)
 {
-    const auto type = com::Query<IPERDataTypeCommonParams>(GetDataTypeObject());
-    if (!type) return QStringLiteral("error");
-    if (IsFK()) flags |= 2;
-    return type->GetDataTypeAsText(this, flags);
+    if (IsFK()) flags |= PERDataTypeTextFlag::ForeignKey;
+    if (const auto type = com::Query<IPERDataTypeCommonParams>(GetDataType()))
+        return type->GetDataTypeAsText(this, flags);
+    if (const auto type = GetUserDataType()) return type->GetDataTypeAsText(this, flags);
+    if (const auto dict = com::Query<IPERDictType>(GetDictType())) return dict->GetDataTypeText(flags);
+    if (const auto domain = com::Query<IPERDomain>(GetDomain())) return domain->GetDataTypeText(flags);
+    return QString();
+}
+
+QString TPERAttribute::GetDataTypeAsTextFor(IUnknown* generator)
+{
+    if (const auto type = com::Query<IPERDataTypeCommonParams>(GetDataType()))
+        return type->GetDataTypeAsText(this, 0);
+    if (const auto dict = com::Query<IPERBase>(GetDictType())) return dict->GetQuotedFullNameFor(generator);
+    if (const auto type = com::Query<IPERBase>(GetUserDataType()))
+        return type->GetQuotedFullNameFor(generator);
+    if (const auto domain = com::Query<IPERDomain>(GetDomain()))
+        return domain->GetDataTypeAsText(generator, IsFK());
+    return QString();
+}
+
+com::Ptr<IQuilList> TPERAttribute::GetCheckConstraintsResolved()
+{
+    const auto list = NewPERList(QStringLiteral("CheckConstraints"));
+    for (int i = 0; i < FCheckConstraints->GetCount(); ++i)
+        list->Add(FCheckConstraints->Get(i).get());
+    for (const auto& proxy :
+         PERDomainCheckConstraintProxies(Self(), com::Query<IPERDomain>(GetDomain()).get()))
+        list->Add(proxy.get());
+    return list;
+}
+
+com::Ptr<IQuilBase> TPERAttribute::CreateNewObjectByFactory(std::int32_t objectType,
+                                                            const QByteArray& factoryName, bool temp,
+                                                            bool init)
+{
+    if (objectType == PERObjectType::CheckConstraintAttribute)
+        if (const TBaseClass* cls = PERClassOf(objectType))
+            return CreateObjectOfClass(*cls, temp, init, factoryName);
+    return TPERBase::CreateNewObjectByFactory(objectType, factoryName, temp, init);
+}
+
+void TPERAttribute::AddChildToList(IQuilBase* object)
+{
+    if (object && object->GetObjectType() == PERObjectType::CheckConstraintAttribute) {
+        FCheckConstraints->Add(object);
+        RegisterInRoot(object);
+        return;
+    }
+    TPERBase::AddChildToList(object);
+}
+
+void TPERAttribute::RestoreBackLinks()
+{
+    TPERBase::RestoreBackLinks();
+    using namespace PERAttributeSlot;
+    for (const int slot : {DictType, Domain, UserDataType, Default})
+        if (const auto object = PERSlotAs<IQuilBase>(FNotOwnedObjects.get(), slot))
+            object->LinkObject(Self(), {}, 0);
+}
+
+bool TPERAttribute::ChangeDataType(IQuilBase* object)
+{
+    if (!object || IsFK()) return false;
+    using namespace PERAttributeSlot;
+    int kept = -1;
+    switch (object->GetObjectType()) {
+    case PERObjectType::Domain:
+        kept = Domain;
+        break;
+    case PERObjectType::DictType:
+        kept = DictType;
+        break;
+    case PERObjectType::UserDataType:
+        kept = UserDataType;
+        break;
+    case PERObjectType::DataType:
+        kept = DataType;
+        break;
+    default:
+        return false;
+    }
+    // A source of higher precedence left in place would hide the new one for good.
+    for (const int slot : {DataType, UserDataType, DictType, Domain}) {
+        if (slot == kept) continue;
+        if (slot == DataType)
+            StoreDataType(nullptr);
+        else
+            DropSlot(slot);
+    }
+    if (!SameObject(PERSlotOf(FNotOwnedObjects.get(), kept).get(), object)) DropSlot(kept);
+    PutPERSlot(FNotOwnedObjects.get(), kept, object);
+    if (kept != DataType) object->LinkObject(Self(), {}, 0);
+    if (GetDomain() || GetDictType()) {
+        FDataTypeParam1.clear();
+        FDataTypeParam2.clear();
+    } else {
+        ClearUnusedDataTypeParams();
+        ApplyDefaultDataTypeParams();
+    }
+    PropagateToChildren(nullptr, PERMigrationSettings().PropagationFKMode, false);
+    return true;
 }
 
 QString TPERAttribute::GetDefaultValueAsText()
@@ -750,6 +853,43 @@ void TPERAttribute::UnlinkObject(IQuilBase* object)
     if (object->GetObjectType() == PERObjectType::InstanceUserGroupRelation)
         RemoveAll(FPermissions.get(), object);
     if (object->GetObjectType() == PERObjectType::ViewAttribute) RemoveAll(FViewAttributes.get(), object);
+    using namespace PERAttributeSlot;
+    // A domain that goes away leaves its type behind; the attribute keeps what it has.
+    if (object->GetObjectType() == PERObjectType::Domain) {
+        if (const auto current = GetDomain(); current && !SameObject(current.get(), object)) return;
+        const auto domain = com::Query<IPERDomain>(object);
+        if (!domain) return;
+        if (const auto dict = com::Query<IQuilBase>(domain->GetDictType()); dict && !GetDictType()) {
+            SetDictType(dict.get());
+            dict->LinkObject(Self(), {}, 0);
+        }
+        if (const auto user = domain->GetUserDataType(); user && !GetUserDataType()) {
+            SetUserDataType(user.get());
+            user->LinkObject(Self(), {}, 0);
+        }
+        if (const auto type = domain->GetDataType(); type && !GetDataType()) {
+            StoreDataType(type.get());
+            FDataTypeParam1 = type->HasParam1() ? domain->GetDataTypeParam1() : QString();
+            FDataTypeParam2 = type->HasParam2() ? domain->GetDataTypeParam2() : QString();
+        }
+        NotifyRootKind(ObjectMessageKind::Changed);
+        return;
+    }
+    // A dictionary type that goes away hands over what it rested on.
+    if (object->GetObjectType() == PERObjectType::DictType) {
+        const auto dict = com::Query<IPERDictType>(object);
+        if (!dict || GetDataTypeObject()) return;
+        if (const auto type = dict->GetDataType()) {
+            StoreDataType(type.get());
+            FDataTypeParam1 = dict->GetDataTypeParam1();
+            FDataTypeParam2 = dict->GetDataTypeParam2();
+        } else if (const auto user = dict->GetUserDataType()) {
+            SetUserDataType(user.get());
+            com::Query<IQuilBase>(user)->LinkObject(Self(), {}, 0);
+        }
+        NotifyRootKind(ObjectMessageKind::Changed);
+        return;
+    }
     // A user data type that goes away leaves the model's default type behind.
     if (object->GetObjectType() == PERObjectType::UserDataType && !GetDataTypeObject()) {
         if (const auto model = PERModelOf(this)) {
@@ -805,6 +945,12 @@ bool TPERAttribute::CheckValidity()
         ClearUnusedDataTypeParams();
         ApplyDefaultDataTypeParams();
     }
+    if (GetDataTypeText(0).isEmpty()) {
+        const auto owner = GetOwner();
+        LogPERInformation(
+            QStringLiteral("The data type of \"%1.%2\" has no text: its type source names no type.")
+                .arg(owner ? owner->GetName() : QString(), GetName()));
+    }
     if (const auto parent = GetParentAttribute(0); parent && parent->GetName() != GetName())
         FOriginalName = parent->GetName();
     if (IsMigratedThroughIdentifying() && !NullAllowedInPK()) FNotNull = true;
@@ -843,17 +989,14 @@ void AttrChildAttributes(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant&
 
 void AttrDataTypeAsText(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
-    const auto attribute = FaceOf<IPERAttribute>(call.Object);
-    const auto type = com::Query<IPERDataTypeCommonParams>(attribute->GetDataTypeObject());
-    result = QuilAOWideStringValue(
-        type ? type->GetDataTypeAsText(com::Query<IPERDataTypeProvider>(attribute).get(),
-                                       attribute->IsFK() ? 2 : 0)
-             : QString());
+    const auto generator = ArgAs<IUnknown>(call.Params[0]);
+    result =
+        QuilAOWideStringValue(CheckedCast<TPERAttribute>(call.Object).GetDataTypeAsTextFor(generator.get()));
 }
 
 void AttrCheckConstraintsResolved(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
-    result = DispatchOf(FaceOf<IPERAttribute>(call.Object)->GetCheckConstraints());
+    result = DispatchOf(CheckedCast<TPERAttribute>(call.Object).GetCheckConstraintsResolved());
 }
 
 void AttrSameParentChildDataType(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
@@ -883,44 +1026,10 @@ void AttrIsFK(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
     result = QuilAOBooleanValue(FaceOf<IPERAttribute>(call.Object)->IsFK());
 }
 
-// A migrated attribute keeps its type; any other takes the object as its data type.
-bool ChangeAttributeDataType(TPERAttribute& attribute, IQuilBase* object)
-{
-    if (!object || attribute.IsFK()) return false;
-    switch (object->GetObjectType()) {
-    case PERObjectType::Domain:
-        attribute.SetDataType(nullptr);
-        attribute.SetDomain(object);
-        break;
-    case PERObjectType::DictType:
-        attribute.SetDataType(nullptr);
-        attribute.SetDictType(object);
-        break;
-    case PERObjectType::UserDataType:
-        attribute.SetDataType(nullptr);
-        attribute.SetUserDataType(com::Query<IPERUserDataType>(object).get());
-        break;
-    case PERObjectType::DataType:
-        attribute.SetDataType(com::Query<IPERDataType>(object).get());
-        break;
-    default:
-        return false;
-    }
-    if (attribute.GetDomain() || attribute.GetDictType()) {
-        attribute.SetDataTypeParam1(QString());
-        attribute.SetDataTypeParam2(QString());
-    } else {
-        attribute.ClearUnusedDataTypeParams();
-        attribute.ApplyDefaultDataTypeParams();
-    }
-    attribute.PropagateToChildren(nullptr, PERMigrationSettings().PropagationFKMode, false);
-    return true;
-}
-
 void AttrChangeDataType(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
     auto& attribute = CheckedCast<TPERAttribute>(call.Object);
-    result = QuilAOBooleanValue(ChangeAttributeDataType(attribute, ArgAs<IQuilBase>(call.Params[0]).get()));
+    result = QuilAOBooleanValue(attribute.ChangeDataType(ArgAs<IQuilBase>(call.Params[0]).get()));
 }
 
 void AttrChangeDataTypeByName(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
@@ -935,7 +1044,7 @@ void AttrChangeDataTypeByName(TQuilAOFactory*, rScriptingParams& call, QuilAOVar
             found = com::Query<IQuilBase>(list->FindByName(name));
         }
     }
-    result = QuilAOBooleanValue(found && ChangeAttributeDataType(attribute, found.get()));
+    result = QuilAOBooleanValue(found && attribute.ChangeDataType(found.get()));
 }
 
 void AttrSynchronizeOldName(TQuilAOFactory*, rScriptingParams& call)

@@ -56,6 +56,19 @@ public:
     void CopyAllProperties(IQuilBase* source) override;
     void ConsolidateReferences() override;
     bool CheckValidity() override;
+    // Its own check constraints (object type 2030); nothing else is made here.
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+    void AddChildToList(IQuilBase* object) override;
+    // The type objects and the default it refers to list it again.
+    void RestoreBackLinks() override;
+    // The attribute's own check constraints, then the proxies of its domain's.
+    com::Ptr<IQuilList> GetCheckConstraintsResolved();
+    // The type text generated SQL uses: empty without a type source.
+    QString GetDataTypeAsTextFor(IUnknown* generator);
+    // The new source replaces the others, which forget the attribute; the new one lists it. False
+    // for a foreign-key attribute, nil or an object that is no type source.
+    bool ChangeDataType(IQuilBase* object);
 
     // --- macros: ParentAttributeName, ParentAttributeCaption, TableName, TableFullName ---
     int GetMacroCount() override { return TPERBase::GetMacroCount() + 4; }

@@ -10,6 +10,7 @@
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "physical/PERStructure.h"
 
 using namespace permembers;
 
@@ -97,6 +98,10 @@ com::Ptr<IQuilBase> TPEREntity::CreateNewObjectByFactory(std::int32_t objectType
         return CreateObjectOfClass(BaseClassOf<TPERKeyConstraint>(), temp, init, factoryName);
     case PERObjectType::Index:
         return CreateObjectOfClass(BaseClassOf<TPERIndex>(), temp, init, factoryName);
+    case PERObjectType::CheckConstraintEntity:
+        if (const TBaseClass* cls = PERClassOf(objectType))
+            return CreateObjectOfClass(*cls, temp, init, factoryName);
+        break;
     default:
         break;
     }

@@ -7,8 +7,11 @@
 #include "packages/items/ModelDef.h"
 #include "physical/CodeGenerator.h"
 #include "physical/PERAttribute.h"
+#include "physical/PERCheckConstraint.h"
 #include "physical/PERDataType.h"
 #include "physical/PERDatabaseDef.h"
+#include "physical/PERDictType.h"
+#include "physical/PERDomain.h"
 #include "physical/PEREntity.h"
 #include "physical/PERForeignKey.h"
 #include "physical/PERIndex.h"
@@ -62,6 +65,13 @@ void RegisterOwnClasses()
     RegisterPERClass(IndexItem, &BaseClassOf<TPERIndexItem>());
     RegisterPERClass(Relation, &BaseClassOf<TPERRelation>());
     RegisterPERClass(ForeignKey, &BaseClassOf<TPERForeignKey>());
+    RegisterPERClass(Domain, &BaseClassOf<TPERDomain>());
+    RegisterPERClass(DictType, &BaseClassOf<TPERDictType>());
+    RegisterPERClass(Default, &BaseClassOf<TPERDefault>());
+    RegisterPERClass(Rule, &BaseClassOf<TPERRule>());
+    RegisterPERClass(CheckConstraintEntity, &BaseClassOf<TPERCheckConstraintEntity>());
+    RegisterPERClass(CheckConstraintAttribute, &BaseClassOf<TPERCheckConstraintAttribute>());
+    RegisterPERClass(CheckConstraintDomain, &BaseClassOf<TPERCheckConstraintDomain>());
 }
 
 } // namespace

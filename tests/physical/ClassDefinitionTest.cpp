@@ -202,3 +202,31 @@ TEST_F(PhysicalTest, TableClassDefinitionsMatchTheirMemberTables)
     ExpectClassDefinition(com::Query<IQuilBase>(relation->GetForeignKeys()->Get(0)).get(),
                           QStringLiteral("ForeignKey.txt"), DumpMode::OwnOnly);
 }
+
+TEST_F(PhysicalTest, DictionaryClassDefinitionsMatchTheirMemberTables)
+{
+    const auto model = NewModel();
+    const auto table = NewTable(model.get(), QStringLiteral("T"), {QStringLiteral("A")});
+    const auto domain = model->CreateNewObject(PERObjectType::Domain, QStringLiteral("D"));
+    const struct {
+        com::Ptr<IQuilBase> Object;
+        const char* Golden;
+    } cases[] = {
+        {domain, "Domain.txt"},
+        {model->CreateNewObject(PERObjectType::DictType, QStringLiteral("DT")), "DictType.txt"},
+        {model->CreateNewObject(PERObjectType::Default, QStringLiteral("DF")), "Default.txt"},
+        {model->CreateNewObject(PERObjectType::Rule, QStringLiteral("R")), "Rule.txt"},
+        {table->CreateNewObject(PERObjectType::CheckConstraintEntity, QStringLiteral("CE")),
+         "CheckConstraintEntity.txt"},
+        {com::Query<IQuilBase>(Column(table.get(), QStringLiteral("A")))
+             ->CreateNewObject(PERObjectType::CheckConstraintAttribute, QStringLiteral("CA")),
+         "CheckConstraintAttribute.txt"},
+        {domain->CreateNewObject(PERObjectType::CheckConstraintDomain, QStringLiteral("CD")),
+         "CheckConstraintDomain.txt"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.Object) << c.Golden;
+        // From the first member of the physical base, so that each replacement shows in its place.
+        ExpectClassDefinition(c.Object.get(), QLatin1String(c.Golden), DumpMode::FromFirst);
+    }
+}

@@ -147,6 +147,15 @@ public:
     void BeforeLoad() override;
     void ConsolidateReferences() override;
 
+    // --- repairs after loading (PERModelServices.cpp) ---
+    // Relationships that lost their parent or child entity go, each with a log entry.
+    void DeleteBrokenNoteLines() override;
+    // The primary keys without items that are not hidden yet. With interactive set the user is
+    // asked through the UI port and only Yes hides them; a silent or scripted run asks nothing and
+    // changes nothing. Answers how many keys were hidden.
+    std::int32_t RepairEmptyPrimaryKeys(bool interactive);
+    std::int32_t CountEmptyPrimaryKeys();
+
 protected:
     void* GetInterface(const IID& iid) override;
 
@@ -181,6 +190,10 @@ private:
     com::Ptr<IQuilList> FFunctions;
     com::Ptr<IQuilList> FSynonyms;
 };
+
+// Fills the model file services that physical models answer (the empty-primary-key question of old
+// files, the placeholder texts of checks and rules).
+void RegisterPERModelFileServices();
 
 // The application's construction of a physical model on a definition (its model class of 2001).
 com::Ptr<IQuilBase> NewPERModel(IQuilBase* owner, const QByteArray& className, IModelDef* modelDef);

@@ -17,6 +17,7 @@
 #include "physical/PERIndex.h"
 #include "physical/PERIntf.h"
 #include "physical/PERKeyConstraint.h"
+#include "physical/PERModel.h"
 #include "physical/PERRelation.h"
 #include "physical/PERRenamerLog.h"
 #include "physical/PERSchema.h"
@@ -116,6 +117,7 @@ void RegisterPhysicalStructures()
 {
     if (Classes().empty()) RegisterOwnClasses();
     if (!ModelFileServices().DatabaseType) ModelFileServices().DatabaseType = &DatabaseTypeOfDefinition;
+    RegisterPERModelFileServices();
     const auto prototypes =
         PackageManager ? com::Query<IProtoTypeListS>(PackageManager->GetPrototypes()) : nullptr;
     if (prototypes && !prototypes->FindClass(PERObjectType::DatabaseDef))

@@ -49,6 +49,13 @@
 
 namespace {
 
+// A model's objects take the classes its definition's package gives them (the generator's scripts
+// among them): the package is read in full before a model of the definition is made or loaded.
+void LoadModelDefPackages(IModelDef* modelDef)
+{
+    if (const auto definition = com::Query<IPackageModelDef>(modelDef)) definition->LoadPackages();
+}
+
 TQuilApplication* g_application = nullptr;
 
 constexpr int kApplicationLogCategory = 1000;
@@ -396,6 +403,7 @@ com::Ptr<IQuilBase> TQuilApplication::CreateModel(std::int32_t objectType, IMode
     if (record == FModelClasses.end() || !record->Class)
         throw EQuilException(
             QStringLiteral("No model class is registered for object type %1.").arg(objectType));
+    LoadModelDefPackages(modelDef);
     const auto model = record->Class(static_cast<IQuilBase*>(this), className, modelDef);
     if (!model)
         throw EQuilException(QStringLiteral("The model of object type %1 was not created.").arg(objectType));
@@ -845,6 +853,7 @@ TQuilApplication* CreateQuilApplication()
     ModelFileServices().CreateModel = &CreateModelForFile;
     ModelFileServices().ProductVersion = &ProductVersion;
     ModelFileServices().FindModelDef = &FindPackageModelDef;
+    ModelFileServices().CompleteModelDefPackage = &LoadModelDefPackages;
     WorkSpaceServices().GetGridSettings = &GridSettings;
     WorkSpaceShapeServices().GetPastePosition = &PastePosition;
     WorkSpaceObjectServices().ScreenPixelsPerInch = &ScreenPixelsPerInch;
@@ -858,6 +867,7 @@ void FreeQuilApplication()
     ModelFileServices().CreateModel = nullptr;
     ModelFileServices().ProductVersion = nullptr;
     ModelFileServices().FindModelDef = nullptr;
+    ModelFileServices().CompleteModelDefPackage = nullptr;
     WorkSpaceServices().GetGridSettings = nullptr;
     WorkSpaceShapeServices().GetPastePosition = nullptr;
     WorkSpaceObjectServices().ScreenPixelsPerInch = nullptr;

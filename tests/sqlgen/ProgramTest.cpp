@@ -194,7 +194,7 @@ TEST(SqlGenProgram, GeneratesAScriptThatSqliteRuns)
     const QString other = folder + QStringLiteral("/other.zxp");
     run = RunProgram(
         Command("SqliteDDL", "Build",
-                QStringLiteral("Path=%1,DefinitionId={1695DC86-D845-4408-B807-217C698FFE80}").arg(other)),
+                QStringLiteral("Path=%1,DefinitionId={7AB52986-9B17-41EB-B041-127364414797}").arg(other)),
         folder);
     ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     run = RunProgram(Command("DDLGeneration", "GenerateToFile",
@@ -202,7 +202,7 @@ TEST(SqlGenProgram, GeneratesAScriptThatSqliteRuns)
                      folder);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Errors.contains(
-        QStringLiteral("DDL scripts cannot be generated for the platform \"PostgreSQL 8.1\"")))
+        QStringLiteral("DDL scripts cannot be generated for the platform \"Teradata 13\"")))
         << run.Errors.toStdString();
     EXPECT_EQ(testsupport::ReadFile(script), text);
     run = RunProgram(

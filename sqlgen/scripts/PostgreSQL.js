@@ -1,0 +1,112 @@
+// ---- PostgreSQL: schemas, sequences, tables with COMMENT ON, keys, indexes and foreign keys added
+// by ALTER TABLE ----
+
+function FormsPG81() {
+  return "";
+}
+
+// From 8.2 on, DROP takes IF EXISTS.
+function FormsPG82() {
+  return "DropIfExists";
+}
+
+// A backslash makes the literal an escape string, so the text comes back whole whatever
+// standard_conforming_strings says.
+function Literal(text) {
+  text = Text(text);
+  if (text.indexOf("\\") < 0) return "'" + text.replace(/'/g, "''") + "'";
+  return "E'" + text.replace(/\\/g, "\\\\").replace(/'/g, "''") + "'";
+}
+
+function OrderedTypes() {
+  return [2024, 51000, 2002];
+}
+
+function ScriptStart() {
+  return "";
+}
+
+function ScriptEnd() {
+  return "";
+}
+
+function DropStatement(kind, name, cascade) {
+  return Terminated("DROP " + kind + (HasForm("DropIfExists") ? " IF EXISTS " : " ") + name +
+                    (cascade ? " CASCADE" : ""));
+}
+
+function CommentOn(kind, name, text) {
+  return Text(text) ? Terminated("COMMENT ON " + kind + " " + name + " IS " + Literal(text)) : "";
+}
+
+function CodeSchema(GeneratedObj, Flag) {
+  var name = Q(GeneratedObj.Name);
+  if (Flag & 1)
+    return Drops("PERModel", "Schemas") ? Lines([Flag & 2 ? Heading("Drop schemas") : "", DropStatement("SCHEMA", name, true)]) : "";
+  if (!Creates("PERModel", "Schemas")) return "";
+  return Lines([Flag & 2 ? Heading("Schemas") : "", Text(GeneratedObj.BeforeScript),
+                Terminated("CREATE SCHEMA " + name), CommentOn("SCHEMA", name, GeneratedObj.Comments),
+                Text(GeneratedObj.AfterScript)]);
+}
+
+function CodeSequence(object, mode) {
+  var name = QName(object);
+  if (mode & 1) return Lines([mode & 2 ? Heading("Drop sequences") : "", DropStatement("SEQUENCE", name, true)]);
+  return Lines([mode & 2 ? Heading("Sequences") : "", Terminated("CREATE SEQUENCE " + name),
+                CommentOn("SEQUENCE", name, object.Comments)]);
+}
+
+function ColumnDefinition(column, table) {
+  var text = Q(column.Name) + " " + DataTypeOf(column);
+  text += DefaultClause(column);
+  if (column.NotNull) text += " NOT NULL";
+  return text + CheckClause(column);
+}
+
+function CodeEntity(GeneratedObj, Flag) {
+  var table = GeneratedObj, name = QName(table), parts = [], lines = [];
+  if (Flag & 1) {
+    if (!Drops("PERModel", "Entities")) return "";
+    return Lines([Flag & 2 ? Heading("Drop tables") : "", DropStatement("TABLE", name, true)]);
+  }
+  if (!Creates("PERModel", "Entities")) return "";
+  if (Flag & 2) lines.push(Heading("Tables"));
+  lines.push(Text(table.BeforeScript));
+  parts = ColumnLines(table);
+  var keysWanted = Creates("PEREntity", "Keys");
+  var pk = PrimaryKeyOf(table);
+  if (pk && keysWanted) parts.push("  CONSTRAINT " + Q(pk.Name) + " PRIMARY KEY (" + KeyColumns(pk).join(", ") + ")");
+  if (keysWanted)
+    AlternateKeys(table).forEach(function (key) {
+      parts.push("  CONSTRAINT " + Q(key.Name) + " UNIQUE (" + KeyColumns(key).join(", ") + ")");
+    });
+  lines.push(Terminated("CREATE TABLE " + name + " (" + NL + parts.join("," + NL) + NL + ")"));
+  lines.push(CommentOn("TABLE", name, table.Comments));
+  Each(table.Attributes, function (column) {
+    lines.push(CommentOn("COLUMN", name + "." + Q(column.Name), column.Comments));
+  });
+  if (keysWanted) {
+    Each(table.Keys, function (key) {
+      if (key.KeyItems.Count > 0) lines.push(CommentOn("CONSTRAINT " + Q(key.Name) + " ON", name, key.Comments));
+    });
+  }
+  if (Creates("PEREntity", "Indexes"))
+    Each(table.Indexes, function (index) {
+      var columns = IndexColumns(index);
+      if (!columns.length) return;
+      var indexName = table.Schema && Instance.UseQualifiedNames ? Q(table.Schema.Name) + "." + Q(index.Name) : Q(index.Name);
+      lines.push(Terminated("CREATE " + (index.Unique ? "UNIQUE " : "") + "INDEX " + Q(index.Name) + " ON " +
+                            name + " (" + columns.join(", ") + ")"));
+      lines.push(CommentOn("INDEX", indexName, index.Comments));
+    });
+  lines.push(Text(table.AfterScript));
+  return Lines(lines);
+}
+
+function CodeRelation(relation, mode) {
+  var clause = ForeignKeyClause(relation);
+  if (!clause) return "";
+  var child = QName(relation.ChildEntity);
+  return Lines([mode & 2 ? Heading("Foreign keys") : "", Terminated("ALTER TABLE " + child + " ADD " + clause),
+                CommentOn("CONSTRAINT " + Q(relation.Name) + " ON", child, relation.Comments)]);
+}

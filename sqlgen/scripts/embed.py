@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes the DDL generator scripts into the system packages of their platforms.
+
+Each package gets one script (Common.js followed by the platform's file), one external class
+"PERCodeGenerator" + definition abbreviation per version (each deriving from the older one and
+naming only the members whose forms it adds) and the generator defaults of the oldest version.
+Run it after changing a .js file here; the sqlgen_scripts tests check that the packages hold
+exactly these texts.
+"""
+import os
+import re
+import uuid
+from xml.sax.saxutils import escape
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+NAMESPACE = uuid.UUID("6b1d3c55-2f0e-4a77-9a0e-5d3c2b1a0f28")
+
+CODE = [("GeneratedObj", "Dispatch"), ("Flag", "Integer")]
+BASE_MEMBERS = [
+    ("procedure", "GenerateToFileExt", [("AFileName", "WideString")], None),
+    ("function", "Generate", [], "Boolean"),
+    ("procedure", "InitDefaultGlobalOrder", [], None),
+    ("procedure", "LoadSelectedClasses", [], None),
+    ("function", "InitSelectedOTPDefinitions", [("SelectedOTPDefinitionOwner", "Dispatch")], "Boolean"),
+    ("function", "CodeEntity", CODE, "WideString"),
+    ("function", "CodeSchema", CODE, "WideString"),
+]
+
+# Per family: package file, script name, versions oldest first, each with the members it adds:
+# (member name, script function). The oldest version gets the base members too.
+FAMILIES = [
+    ("SQLite.zxg", "SQLiteDDL", [("SL37", [("SqlForms", "FormsSL37")])]),
+    ("PostgreSQL.zxg", "PostgreSQLDDL", [
+        ("PG81", [("SqlForms", "FormsPG81")]),
+        ("PG82", [("SqlForms", "FormsPG82")]),
+        ("PG83", []),
+        ("PG84", []),
+        ("PG90", []),
+        ("PG91", []),
+        ("PG92", []),
+    ]),
+    ("MySQL.zxg", "MySQLDDL", [
+        ("MY50", [("SqlForms", "FormsMY50")]),
+        ("MY51", []),
+        ("MY55", [("SqlForms", "FormsMY55")]),
+    ]),
+]
+
+
+def guid(*parts):
+    return "{" + str(uuid.uuid5(NAMESPACE, "/".join(parts))).upper() + "}"
+
+
+def script_text(family_script):
+    platform = family_script[: -len("DDL")]
+    with open(os.path.join(HERE, "Common.js"), encoding="utf-8") as f:
+        common = f.read()
+    with open(os.path.join(HERE, platform + ".js"), encoding="utf-8") as f:
+        own = f.read()
+    return common + "\n" + own
+
+
+def param(kind, owner, name, data_type):
+    return ('<ParamDef ObjectType="%d" QuilAOName="ParamDef"><Id>%s</Id><Name>%s</Name>'
+            '<DataType>%s</DataType></ParamDef>') % (kind, guid(owner, name), name, data_type)
+
+
+def member(class_name, kind, name, params, result, method):
+    owner = class_name + "." + name
+    source = ('<ExternalSource ObjectType="407" QuilAOName="ExternalSource"><Language>JScript</Language>'
+              '<Method>%s</Method></ExternalSource>') % method
+    params_xml = "".join(param(410, owner, p, t) for p, t in params)
+    if kind == "procedure":
+        return ('<ExternalProcedure ObjectType="402" QuilAOName="ExternalProcedure"><Id>%s</Id><Name>%s</Name>'
+                '<Parameters>%s</Parameters><Method>%s</Method></ExternalProcedure>') % (
+                    guid(owner), name, params_xml, source)
+    return ('<ExternalFunction ObjectType="403" QuilAOName="ExternalFunction"><Id>%s</Id><Name>%s</Name>'
+            '<Parameters>%s</Parameters><Method>%s</Method><Result>%s</Result></ExternalFunction>') % (
+                guid(owner), name, params_xml, source, param(411, owner, "Result", result))
+
+
+def classes(script, versions):
+    result = []
+    parent = "PERCodeGenerator"
+    for index, (abbrev, own) in enumerate(versions):
+        name = "PERCodeGenerator" + abbrev
+        members = []
+        if index == 0:
+            for kind, member_name, params, result_type in BASE_MEMBERS:
+                members.append(member(name, kind, member_name, params, result_type,
+                                      script + "." + member_name))
+        for member_name, function in own:
+            members.append(member(name, "function", member_name, [], "WideString", script + "." + function))
+        result.append(
+            '<ExternalClass ObjectType="103" QuilAOName="ExternalClass"><Id>%s</Id><Name>%s</Name>'
+            '<ParentFactoryName>%s</ParentFactoryName><ParentClassType>2027</ParentClassType>'
+            '<Members>%s</Members></ExternalClass>' % (guid(name), name, parent, "".join(members)))
+        parent = name
+    return "".join(result)
+
+
+def defaults(versions):
+    name = "PERCodeGenerator" + versions[0][0]
+    values = [("Terminator", "WideString", ";"), ("UseQuotations", "Boolean", "1")]
+    inner = "".join(
+        '<DefaultValue ObjectType="113" QuilAOName="DefaultValue"><Id>%s</Id><Name>%s</Name>'
+        '<DefaultValue Variant="%s">%s</DefaultValue></DefaultValue>' % (guid(name, "default", p), p, t, escape(v))
+        for p, t, v in values)
+    return ('<ClassDefaultValues ObjectType="112" QuilAOName="ClassDefaultValues"><Id>%s</Id><Name>%s</Name>'
+            '<DefaultValues>%s</DefaultValues></ClassDefaultValues>') % (guid(name, "defaults"), name, inner)
+
+
+# What an earlier run wrote: the packages hold no scripts, generator classes or defaults of their own.
+def strip(text):
+    text = re.sub(r"<Scripts>.*?</Scripts>", "", text, flags=re.S)
+    text = re.sub(r'<ExternalClass ObjectType="103" QuilAOName="ExternalClass"><Id>[^<]*</Id>'
+                  r"<Name>PERCodeGenerator[^<]*</Name>.*?</ExternalClass>", "", text, flags=re.S)
+    return re.sub(r"<DefaultValuesContainers>.*?</DefaultValuesContainers>", "", text, flags=re.S)
+
+
+def embed(package, script, versions):
+    path = os.path.join(ROOT, "resources", "Packages", "System", package)
+    with open(path, encoding="utf-8") as f:
+        text = strip(f.read())
+    source = escape(script_text(script))
+    script_xml = ('<Scripts><Script ObjectType="105" QuilAOName="Script"><Id>%s</Id><Name>%s</Name>'
+                  '<Language>---</Language><ScriptTypeId>0</ScriptTypeId><Source>%s</Source></Script></Scripts>'
+                  ) % (guid(script), script, source)
+    text = text.replace("<Objects>", script_xml + "<Objects>", 1)
+    text = text.replace("<ExtQuilAOClassDefs>", "<ExtQuilAOClassDefs>" + classes(script, versions), 1)
+    containers = "<DefaultValuesContainers>%s</DefaultValuesContainers>" % defaults(versions)
+    text = text.replace("<VisibilityParent/></Package>", containers + "<VisibilityParent/></Package>", 1)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    for package, script, versions in FAMILIES:
+        embed(package, script, versions)
+
+
+if __name__ == "__main__":
+    main()

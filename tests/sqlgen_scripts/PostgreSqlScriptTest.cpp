@@ -1,0 +1,114 @@
+// The PostgreSQL script of the shipped package on a server the test starts: the rich model of every
+// version generated headless runs twice, and the catalog read back gives the model's schema,
+// tables, columns, keys, checks, foreign keys with their actions, indexes and comments.
+
+#include "tests/sqlgen_scripts/ScriptProgram.h"
+#include "tests/support/DatabaseServers.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
+{
+    scripttest::ScriptProgram program;
+    const QString failed = program.SetUp();
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    testsupport::PostgreSqlServer server;
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    const QStringList versions = {"PG82", "PG81", "PG83", "PG84", "PG90", "PG91", "PG92"};
+    QHash<QString, QString> scripts;
+    for (const QString& version : versions) {
+        QString error;
+        scripts[version] =
+            program.Script(QStringLiteral("Rich"), version, QStringLiteral("PostgreSQL"), error);
+        ASSERT_FALSE(scripts[version].isEmpty()) << version.toStdString() << error.toStdString();
+        const QString use = QStringLiteral("\\c %1\n").arg(version.toLower());
+        ASSERT_TRUE(server.Execute(QStringLiteral("CREATE DATABASE %1;").arg(version.toLower())).Ok);
+        // 8.1 knows no DROP ... IF EXISTS: its drop pass needs the objects, which 8.2's script makes.
+        if (version == QLatin1String("PG81")) {
+            const auto result = server.Execute(use + scripts[QStringLiteral("PG82")]);
+            ASSERT_TRUE(result.Ok) << result.Output.toStdString();
+        }
+        for (int run = 0; run < 2; ++run) {
+            const auto result = server.Execute(use + scripts[version]);
+            ASSERT_TRUE(result.Ok) << version.toStdString() << " run " << run << "\n"
+                                   << result.Output.toStdString() << scripts[version].toStdString();
+        }
+    }
+    EXPECT_FALSE(scripts[QStringLiteral("PG81")].contains(QStringLiteral("IF EXISTS")));
+    EXPECT_TRUE(scripts[QStringLiteral("PG92")].contains(
+        QStringLiteral("DROP TABLE IF EXISTS \"Customer\" CASCADE;")));
+
+    struct Case {
+        const char* What;
+        const char* Query;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"tables in their schemas, without the one not generated",
+         "SELECT table_schema, table_name FROM information_schema.tables WHERE table_schema IN ('public', "
+         "'Sales') "
+         "ORDER BY 1, 2;",
+         "Sales\tOrders\npublic\tCustomer\npublic\tOrderNote"},
+        {"columns with type, nullability and default",
+         "SELECT table_name, column_name, data_type, is_nullable, coalesce(column_default, '-') FROM "
+         "information_schema.columns WHERE table_schema IN ('public', 'Sales') ORDER BY table_name, "
+         "ordinal_position;",
+         "Customer\tId\tinteger\tNO\t-\n"
+         "Customer\tName\tcharacter varying\tNO\t'Nobody'::character varying\n"
+         "Customer\tEmail\tcharacter varying\tYES\t-\n"
+         "Customer\tScore\tinteger\tYES\t0\n"
+         "OrderNote\tNoteId\tinteger\tNO\t-\n"
+         "OrderNote\tBody\tcharacter varying\tYES\t-\n"
+         "OrderNote\tNo\tinteger\tYES\t-\n"
+         "Orders\tNo\tinteger\tNO\t-\n"
+         "Orders\tPlaced\tdate\tYES\t-\n"
+         "Orders\tTotal\tnumeric\tYES\t-\n"
+         "Orders\tId\tinteger\tYES\t-"},
+        {"keys, the check and the foreign keys with their actions; the one not selected but with a generated "
+         "child is there, the one whose child is not generated is not",
+         "SELECT conrelid::regclass, conname, contype, pg_get_constraintdef(c.oid) FROM pg_constraint c JOIN "
+         "pg_namespace n ON n.oid = c.connamespace WHERE nspname IN ('public', 'Sales') ORDER BY 1, 2;",
+         "\"Customer\"\tAK_Customer_Email\tu\tUNIQUE (\"Email\")\n"
+         "\"Customer\"\tCustomer_Score_check\tc\tCHECK ((\"Score\" >= 0))\n"
+         "\"Customer\"\tPK_Customer\tp\tPRIMARY KEY (\"Id\")\n"
+         "\"Sales\".\"Orders\"\tFK_Orders_Customer\tf\tFOREIGN KEY (\"Id\") REFERENCES \"Customer\"(\"Id\") "
+         "ON "
+         "UPDATE RESTRICT ON DELETE CASCADE\n"
+         "\"Sales\".\"Orders\"\tPK_Orders\tp\tPRIMARY KEY (\"No\")\n"
+         "\"OrderNote\"\tFK_OrderNote_Orders\tf\tFOREIGN KEY (\"No\") REFERENCES "
+         "\"Sales\".\"Orders\"(\"No\") ON "
+         "DELETE SET NULL\n"
+         "\"OrderNote\"\tPK_OrderNote\tp\tPRIMARY KEY (\"NoteId\")"},
+        {"indexes with their columns and directions",
+         "SELECT indexname, indexdef FROM pg_indexes WHERE schemaname IN ('public', 'Sales') AND indexname "
+         "LIKE "
+         "'%X_Customer%' ORDER BY 1;",
+         "IX_Customer_Name\tCREATE INDEX \"IX_Customer_Name\" ON public.\"Customer\" USING btree (\"Name\")\n"
+         "UX_Customer_Score\tCREATE UNIQUE INDEX \"UX_Customer_Score\" ON public.\"Customer\" USING btree "
+         "(\"Score\" DESC, \"Name\")"},
+        {"comments with apostrophes, whole",
+         "SELECT obj_description('\"Customer\"'::regclass, 'pg_class'), "
+         "col_description('\"Customer\"'::regclass, "
+         "2), obj_description('\"Sales\"'::regnamespace, 'pg_namespace');",
+         "Who buys; it's 'quoted'\tThe customer's name\tWhere the sales are"},
+        {"the relationship's comment",
+         "SELECT conname, obj_description(oid, 'pg_constraint') FROM pg_constraint WHERE "
+         "obj_description(oid, "
+         "'pg_constraint') IS NOT NULL;",
+         "FK_Orders_Customer\tOrders of a customer"},
+    };
+    for (const QString& version : {QStringLiteral("PG81"), QStringLiteral("PG92")})
+        for (const Case& c : cases) {
+            const auto result = server.Execute(QStringLiteral("\\c %1\n").arg(version.toLower()) +
+                                               QString::fromUtf8(c.Query));
+            EXPECT_TRUE(result.Ok) << c.What << result.Output.toStdString();
+            EXPECT_EQ(result.Output.toStdString(), c.Expected) << version.toStdString() << ": " << c.What;
+        }
+}
+
+} // namespace

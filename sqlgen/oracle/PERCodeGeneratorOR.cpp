@@ -316,17 +316,26 @@ QString TPERCodeGeneratorOR::ExtendedValuesComboItems()
 
 // ---- names ---------------------------------------------------------------------------------------
 
+QString TPERCodeGeneratorOR::Quote(const QString& name)
+{
+    if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+        throw EQuilException(
+            QStringLiteral("The name \"%1\" holds a line break and cannot be written into the script.")
+                .arg(CommentText(name)));
+    return QuoteName(name);
+}
+
 QString TPERCodeGeneratorOR::QuotedName(IQuilBase* object)
 {
-    return object ? QuoteName(object->GetName()) : QString();
+    return object ? Quote(object->GetName()) : QString();
 }
 
 QString TPERCodeGeneratorOR::QualifiedName(IQuilBase* object)
 {
     if (!object) return QString();
     const auto qualifier = UseQualifiedNames ? NameQualifierOf(object) : nullptr;
-    const QString quoted = QuoteName(object->GetName());
-    return qualifier ? QuoteName(qualifier->GetName()) + QLatin1Char('.') + quoted : quoted;
+    const QString quoted = Quote(object->GetName());
+    return qualifier ? Quote(qualifier->GetName()) + QLatin1Char('.') + quoted : quoted;
 }
 
 QString TPERCodeGeneratorOR::Resolve(IQuilBase* object, const QString& text)
@@ -341,17 +350,17 @@ QString TPERCodeGeneratorOR::Resolve(IQuilBase* object, const QString& text)
 QString TPERCodeGeneratorOR::AddQuotes(const QString& name)
 {
     const int dot = name.indexOf(QLatin1Char('.'));
-    if (dot < 0) return QuoteName(name);
+    if (dot < 0) return Quote(name);
     QString result;
-    if (UseQualifiedNames) result = QuoteName(name.left(dot)) + QLatin1Char('.');
-    return result + QuoteName(name.mid(dot + 1));
+    if (UseQualifiedNames) result = Quote(name.left(dot)) + QLatin1Char('.');
+    return result + Quote(name.mid(dot + 1));
 }
 
 QString TPERCodeGeneratorOR::GetDbOwner(IQuilBase* object)
 {
     if (!UseQualifiedNames) return QString();
     const auto owner = Object(object, "DbOwner");
-    return owner ? QuoteName(owner->GetName()) + QLatin1Char('.') : QString();
+    return owner ? Quote(owner->GetName()) + QLatin1Char('.') : QString();
 }
 
 QString TPERCodeGeneratorOR::GetFullName(IQuilBase* object)
@@ -745,7 +754,7 @@ QString TPERCodeGeneratorOR::CreateTable(IQuilBase* table, const QString& otherN
     QString text = QStringLiteral("CREATE ");
     if (Flag(table, "GlobalTemp")) text += QStringLiteral("GLOBAL TEMPORARY ");
     text += QStringLiteral("TABLE ");
-    text += otherName.isEmpty() ? QualifiedName(table) : GetDbOwner(table) + QuoteName(otherName);
+    text += otherName.isEmpty() ? QualifiedName(table) : GetDbOwner(table) + Quote(otherName);
     text += QStringLiteral(" (");
     const bool check = otherName.isEmpty();
     const auto attributes = entity ? entity->GetAttributes() : nullptr;
@@ -823,7 +832,7 @@ QString TPERCodeGeneratorOR::TypeText(IQuilBase* attribute, IQuilBase* source, b
     if (const auto type = Object(source, "UserDataType")) {
         if (Text(type.get(), "TType") == QLatin1String("ST")) {
             userType = true;
-            return QuoteName(type->GetName());
+            return Quote(type->GetName());
         }
     }
     if (skipEmptyType) {
@@ -853,7 +862,7 @@ QString TPERCodeGeneratorOR::NotNullClause(IQuilBase* attribute, bool generateCh
     // A table written under another name keeps its columns NOT NULL, without the constraint names
     // that the table of its own name holds.
     if (generateCheck && GenerateConstraintNames && !name.isEmpty())
-        text += QStringLiteral(" CONSTRAINT ") + QuoteName(name);
+        text += QStringLiteral(" CONSTRAINT ") + Quote(name);
     text += QStringLiteral(" NOT NULL");
     if (Flag(attribute, "NotNullDeferrable")) text += QStringLiteral(" DEFERRABLE");
     if (Flag(attribute, "NotNullDeferred")) text += QStringLiteral(" INITIALLY DEFERRED");
@@ -1108,7 +1117,7 @@ QString TPERCodeGeneratorOR::FkIndexName(IQuilBase* relation)
 {
     const QString name = Resolve(relation, Text(relation, "FkIndexName"));
     if (!name.isEmpty()) return AddQuotes(name);
-    return GetDbOwner(ChildOf(relation).get()) + QuoteName(QStringLiteral("IX_") + relation->GetName());
+    return GetDbOwner(ChildOf(relation).get()) + Quote(QStringLiteral("IX_") + relation->GetName());
 }
 
 QString TPERCodeGeneratorOR::GetForeignKeyClause(IQuilBase* relation)
@@ -1254,7 +1263,7 @@ QString TPERCodeGeneratorOR::UniqueTriggerName(const QString& prefix, IQuilBase*
         name = name.left(qMax(0, qMin(name.size(), 30 - static_cast<int>(suffix.size())))) + suffix;
     }
     FTriggerNames.insert(name.toUpper());
-    return GetDbOwner(entity) + QuoteName(name);
+    return GetDbOwner(entity) + Quote(name);
 }
 
 QString TPERCodeGeneratorOR::CreateAttrTrigSequences()

@@ -83,7 +83,9 @@ public:
     // table and the relationship section ask this one question, so the key is written once.
     bool IsForeignKeyInline(IQuilBase* relation);
 
-    // Names as the generator writes them.
+    // Names as the generator writes them. A name with a line break is refused: a line that holds
+    // the terminator alone ends a statement wherever it stands, even inside quotation marks.
+    QString Quote(const QString& name);
     QString QuotedName(IQuilBase* object);
     QString QualifiedName(IQuilBase* object);
     QString Resolve(IQuilBase* object, const QString& text);

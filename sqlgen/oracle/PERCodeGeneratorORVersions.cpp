@@ -36,7 +36,7 @@ QString EditionClause(TPERCodeGeneratorOR& generator, IQuilBase* object, const c
 {
     if (Flag(object, currentFlag)) return current;
     const auto edition = Object(object, editionProperty);
-    return edition ? named + generator.QuoteName(edition->GetName()) : QString();
+    return edition ? named + generator.Quote(edition->GetName()) : QString();
 }
 
 } // namespace
@@ -96,7 +96,7 @@ QString TPERCodeGeneratorOR11::VirtualColumn(IQuilBase* attribute, IQuilBase* so
     bool userType = false;
     QString text;
     if (const auto type = Object(source, "UserDataType")) {
-        if (Text(type.get(), "TType") == QLatin1String("ST")) text = QuoteName(type->GetName());
+        if (Text(type.get(), "TType") == QLatin1String("ST")) text = Quote(type->GetName());
     } else {
         const auto dataType = Object(source, "DataType");
         if (!(dataType && dataType->GetName() == QLatin1String("Empty")))
@@ -240,7 +240,7 @@ QString TPERCodeGeneratorOR11R2::CreateEdition(IQuilBase* edition)
 {
     QString text = QStringLiteral("CREATE EDITION ") + QuotedName(edition);
     const QString parent = Text(edition, "ParentEdition");
-    if (!parent.isEmpty()) text += QStringLiteral(" AS CHILD OF ") + QuoteName(parent);
+    if (!parent.isEmpty()) text += QStringLiteral(" AS CHILD OF ") + Quote(parent);
     return text + GetTerminatorOnNewLine();
 }
 
@@ -252,7 +252,7 @@ QString TPERCodeGeneratorOR11R2::GetEditionSessionSwitch(IQuilBase* object, int 
         edition->GetName() == defaultEdition)
         return QString();
     const QString statement = QStringLiteral("ALTER SESSION SET EDITION = ") +
-                              QuoteName(phase == 1 ? edition->GetName() : defaultEdition) +
+                              Quote(phase == 1 ? edition->GetName() : defaultEdition) +
                               GetTerminatorOnNewLine();
     if (phase == 1 && placement == 0) return statement + kLineBreak;
     return kLineBreak + statement;

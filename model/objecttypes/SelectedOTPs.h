@@ -46,7 +46,14 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TSelectedOTPsClassContainer : public TModelBase, public virtual ISelectedOTPsClassContainer {
+// The container's count of entries is not its count of script properties: the interface's
+// GetPropertyCount is answered here, apart from the scripting object's own.
+struct TSelectedOTPsClassContainerEntries : public virtual ISelectedOTPsClassContainer {
+    int GetPropertyCount() final { return GetEntryCount(); }
+    virtual int GetEntryCount() = 0;
+};
+
+class TSelectedOTPsClassContainer : public TModelBase, public virtual TSelectedOTPsClassContainerEntries {
 public:
     TSelectedOTPsClassContainer(IQuilBase* owner, const QByteArray& scriptClassName);
     const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
@@ -64,7 +71,7 @@ public:
     void AddChildToList(IQuilBase* object) override;
 
     QString GetName() override { return TModelBase::GetName(); }
-    int GetPropertyCount() override { return FProperties->GetCount(); }
+    int GetEntryCount() override { return FProperties->GetCount(); }
     com::Ptr<ISelectedOTPsProperty> GetProperty(int index) override;
     com::Ptr<IQuilList> GetProperties() { return FProperties; }
     // The entry of the name, made when missing.

@@ -1,0 +1,180 @@
+#pragma once
+// The native DDL generator of Oracle models: tables with their columns, keys, indexes and comments,
+// relationships with their foreign-key indexes, sequences with the triggers that fill columns from
+// them, and the version generators of Oracle 9 to 12 on top of it. Every step is a script member of
+// the generator's class and is always called by name, so a package member of the same name
+// replaces the native body everywhere.
+
+#include "physical/CodeGenerator.h"
+#include "sqlgen/base/PERCodeGeneratorExt.h"
+
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+
+struct IPEREntity;
+struct IPERAttribute;
+struct IPERRelation;
+
+// The order settings of the Oracle generators: the base positions and those of view triggers.
+class TOrderSettingsOR : public TOrderSettings {
+public:
+    using TOrderSettings::TOrderSettings;
+    std::int64_t GetInstanceSize() override { return sizeof(TOrderSettingsOR); }
+    void InitDefaultItems() override;
+};
+
+struct IPERCodeGeneratorOR : virtual IUnknown {
+    ZMR_INTERFACE("{9E6CD784-11C0-4AD5-A2DA-9C124DE11D58}")
+    virtual QString AddQuotes(const QString& name) = 0;
+    virtual QString GetDbOwner(IQuilBase* object) = 0;
+    virtual QString GetFullName(IQuilBase* object) = 0;
+    // Calls the step of that name through the scripting object model (package member first).
+    virtual QString Step(const char* name, const TQuilAOVariantList& params) = 0;
+};
+
+// Script class "PERCodeGeneratorOR" (caption "PER Code Generator OR").
+class TPERCodeGeneratorORFactory : public TPERCodeGeneratorExtFactory {
+    ZMR_QUILAO_FACTORY(TPERCodeGeneratorORFactory, TPERCodeGeneratorExtFactory, "PERCodeGeneratorOR")
+public:
+    void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
+};
+
+class TPERCodeGeneratorOR : public TPERCodeGeneratorExt, public virtual IPERCodeGeneratorOR {
+public:
+    using TPERCodeGeneratorExt::TPERCodeGeneratorExt;
+
+    const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
+    {
+        return &TPERCodeGeneratorORFactory::StaticClass();
+    }
+    std::int64_t GetInstanceSize() override { return sizeof(TPERCodeGeneratorOR); }
+    void ApplyDefaultValues() override;
+    // "PERCodeGenerator" and the model definition's abbreviation, whichever version class runs.
+    QString GetDefaultClassName() override;
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override;
+    void InitDefaultGlobalOrder() override;
+    void LoadSelectedClasses() override;
+    QString ExtendedValuesComboItems() override;
+    bool GenerateBody() override;
+    void WriteHeader() override;
+    void WriteRoles() override;
+    QString CodeObject(IQuilBase* object, std::int32_t mode) override;
+
+    QString AddQuotes(const QString& name) override;
+    QString GetDbOwner(IQuilBase* object) override;
+    QString GetFullName(IQuilBase* object) override;
+    QString Step(const char* name, const TQuilAOVariantList& params) override;
+
+    // The native body of the step of that name; an empty text for steps of kinds the model lacks.
+    virtual QString NativeStep(const QString& name, const TQuilAOVariantList& params);
+
+    // Selection tests on the current selection.
+    bool IsCreateSelected(const QString& className, const QString& propertyName);
+    bool IsDropSelected(const QString& className, const QString& propertyName);
+    bool IsCreateOrReplaceSelected(const QString& className, const QString& propertyName);
+    bool IsOrReplaceSelected(const QString& className, const QString& propertyName);
+    bool HasSelectedEntry(const QString& className, const QString& propertyName);
+    virtual bool IsIndexOrganized(IQuilBase* entity);
+    bool IsReferencePartitioned(IQuilBase* entity);
+    // Whether the foreign key of the relationship goes inside its child's CREATE TABLE; both the
+    // table and the relationship section ask this one question, so the key is written once.
+    bool IsForeignKeyInline(IQuilBase* relation);
+
+    // Names as the generator writes them. A name with a line break is refused: a line that holds
+    // the terminator alone ends a statement wherever it stands, even inside quotation marks.
+    QString Quote(const QString& name);
+    QString QuotedName(IQuilBase* object);
+    QString QualifiedName(IQuilBase* object);
+    QString Resolve(IQuilBase* object, const QString& text);
+
+    // The native bodies that the versions replace.
+    virtual QString CreateTable(IQuilBase* table, const QString& otherName);
+    virtual QString CreateAttribute(IQuilBase* attribute, bool generateCheck, std::int32_t createFlag);
+    virtual QString CreateIndex(IQuilBase* index);
+    virtual QString CreateSequence(IQuilBase* sequence);
+    virtual QString CreateAttrTrigSequences();
+    virtual QString DropTableStatement(IQuilBase* entity, std::int32_t flag);
+    virtual QString CodeRelation(IQuilBase* relation, std::int32_t flag);
+    virtual QString GetTableInnerClauses(IQuilBase* table) { return QString(); }
+    virtual QString GetReferencePartitionForeignKeys(IQuilBase* table) { return QString(); }
+    // The assignment line of a sequence trigger's body.
+    virtual QString SequenceAssignment(IQuilBase* sequence, IQuilBase* attribute);
+    // The create flag of columns of a table written under another name (Oracle 11 on: 1).
+    virtual std::int32_t CreateFlagForOtherName() { return 0; }
+    // Lines the versions add to CREATE INDEX (before its properties) and CREATE SEQUENCE.
+    virtual QString IndexPartialClause(IQuilBase* index) { return QString(); }
+    virtual QString SequenceVersionClauses(IQuilBase* sequence) { return QString(); }
+    // Reference-partitioned tables hold their foreign key from Oracle 11 on.
+    virtual bool HasReferencePartitioning() { return false; }
+    QString FkIndexName(IQuilBase* relation);
+    // A trigger name of at most 30 characters that no other trigger of the run has.
+    QString UniqueTriggerName(const QString& prefix, IQuilBase* entity, IQuilBase* sequence, int position);
+
+    QString GetForeignKeyClause(IQuilBase* relation);
+    QString CreateFkIndex(IQuilBase* relation);
+    QString CreateRelation(IQuilBase* relation);
+    QString DropRelations();
+    QString CreateKeys();
+    QString DropKeys();
+    QString CreateKeyCore(IQuilBase* key);
+    QString CreateIndexes();
+    QString DropIndexes();
+    QString CommentsToTable(IQuilBase* entity);
+    QString CommentsToColumn(IQuilBase* attribute);
+    QString NotNullClause(IQuilBase* attribute, bool generateCheck);
+    // The part of a column after its type: DEFAULT and, from Oracle 10, ENCRYPT.
+    virtual QString DefaultAndEncrypt(IQuilBase* attribute, IQuilBase* source);
+    QString TypeText(IQuilBase* attribute, IQuilBase* source, bool& userType, bool skipEmptyType);
+
+    QString CodeEntity(IQuilBase* entity, std::int32_t flag);
+    QString CodeSequence(IQuilBase* sequence, std::int32_t flag);
+    QString SectionHeader(bool drop, const QString& words, const QString& progress, bool trailingBlank);
+    void Progress(const QString& text);
+    // A warning in the program's log, and a comment line in its place in the script.
+    QString Unsupported(IQuilBase* object);
+
+    // The model and its lists.
+    IQuilBase* Model();
+    QString ModelClass();
+    QString FirstClassOf(const char* listName);
+    com::Ptr<IQuilList> ModelList(const char* name);
+    bool RelationPasses(IQuilBase* relation);
+
+    bool GrantUserGroupsToUG = true;
+    bool GenerateConstraintNames = true;
+    bool GenerateCheckConstraintDomainNames = false;
+    bool GeneratePermissionsOnlyToSelectedObjectTypes = true;
+    bool CreateIndexesToFKs = false;
+    bool CreateTriggersUpdateColSeq = true;
+    bool DropTablesCascadeConstraints = false;
+
+protected:
+    void* GetInterface(const IID& iid) override;
+
+private:
+    // Trigger names written in the current run, upper case.
+    QSet<QString> FTriggerNames;
+};
+
+// Text helpers of the Oracle generators.
+namespace oracle {
+// The stored property of the object; empty when its class has none.
+QString Text(IQuilBase* object, const char* name);
+bool Flag(IQuilBase* object, const char* name);
+com::Ptr<IQuilBase> Object(IQuilBase* object, const char* name);
+// A string literal's contents: every "'" doubled.
+QString Literal(const QString& text);
+// Text for a comment line: line breaks become blanks, so nothing leaves the comment.
+QString CommentText(const QString& text);
+// Text inside a /* */ comment: "*/" cannot close it early.
+QString BlockCommentText(const QString& text);
+// A short property that must be a whole number (optionally signed); raises an error naming the
+// object and property otherwise.
+QString CheckedNumber(IQuilBase* object, const char* property, const QString& value);
+} // namespace oracle
+
+// The five definition ids get their generator classes.
+void RegisterOracleCodeGenerators();

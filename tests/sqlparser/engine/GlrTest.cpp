@@ -134,9 +134,6 @@ TEST(GlrParse, ActionsDecideBetweenAlternatives)
     ActionLogScope scope;
     for (const auto& c : Cases)
         for (bool autocomplete : {false, true}) {
-            // Open fault: with autocompletion a -96 decided at the end of the text keeps the first
-            // reading instead.
-            if (autocomplete && std::string(c.text) == "DROP INDEX t.i") continue;
             SCOPED_TRACE(std::string(c.text) + (autocomplete ? " (autocompletion)" : ""));
             toy::ToyGrammar::ActionLog().Clear();
             Script s = ParseFirst(c.text, autocomplete);

@@ -291,7 +291,8 @@ int GrammarParser::ApplyRule(int rule)
     st.result = n ? st.Value(n - 1) : FEmptyValue;
     const SemanticValue byDefault = st.result;
     const int code = Reduce(rule, &st);
-    if (n > 1 && !ActionsTakeEffect(&st) && st.result.node == byDefault.node && st.result.text == byDefault.text)
+    if (n > 1 && !ActionsTakeEffect(&st) && st.result.node == byDefault.node &&
+        st.result.text == byDefault.text)
         st.result = TrialSpan(st, n);
     switch (code) {
     case ActionDone:

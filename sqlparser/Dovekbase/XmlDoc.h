@@ -135,6 +135,11 @@ public:
     void WriteDeclaration();
     bool WriteIntegerAttribute(const char* name, long long value) { return WriteAttributeInt(name, value); }
     const String& GetText() const { return Text(); }
+    // Room for the text about to be written (nothing for a writer into a file).
+    void Reserve(unsigned bytes)
+    {
+        if (!ToFile()) FText.Reserve(bytes);
+    }
 
 private:
     String FEncoding;

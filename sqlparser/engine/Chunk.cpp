@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 namespace dovek5 {
@@ -843,10 +844,24 @@ void Chunk::DeleteSpans()
 
 // --- fragment lists ------------------------------------------------------------------------------
 
-void Chunk::AdjustFragmentResults()
+void Chunk::GetFragmentRange(int& start, int& end) const
 {
+    start = 0;
+    end = INT_MAX;
+    if (!FList || !FList->IsFragment()) return;
     const int bodyStart = FList->FragmentBodyStart();
     const int bodyEnd = FList->FragmentBodyEnd();
+    if (FList->OffsetOfByte(FStartOffset) >= bodyStart &&
+        FList->OffsetOfByte(FStartOffset + FStatementLength) <= bodyEnd)
+        return;
+    start = bodyStart;
+    end = bodyEnd;
+}
+
+void Chunk::AdjustFragmentResults()
+{
+    int bodyStart = 0, bodyEnd = 0;
+    GetFragmentRange(bodyStart, bodyEnd);
     const auto inBody = [&](const Token* t) { return t->charOffset >= bodyStart && t->charOffset < bodyEnd; };
     const Token* anchor = nullptr;
     for (const Token* t = FFirstToken; t && !anchor; t = t->next)

@@ -239,6 +239,11 @@ public:
     // What the split step records (Language::ParseChunk).
     void RecordSplit(const Language& splitter, int rawStart, int rawStartLine);
 
+    // The part of the chunk's text that belongs to the fragment in a fragment list, as list positions
+    // [start, end): from the end of the wrapper's prefix to the end of the body. The whole text (0 to
+    // INT_MAX) outside fragment lists and when the chunk's statement text lies inside the body.
+    void GetFragmentRange(int& start, int& end) const;
+
 private:
     friend class ChunkList;
     friend class Language;

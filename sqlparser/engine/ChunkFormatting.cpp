@@ -8,6 +8,7 @@
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
 #include "sqlparser/engine/NodeValue.h"
+#include "sqlparser/engine/OutputSupport.h"
 #include "sqlparser/engine/SyntaxNode.h"
 
 #include <atomic>
@@ -48,13 +49,19 @@ ChunkFormatter* FmtBegin(Chunk& chunk, ChunkFormatter* formatter)
     return f;
 }
 
-void FmtFinish(Chunk& chunk, ChunkFormatter& f)
+// Compares the output, merges the messages again and hands the text out in the caller's width.
+const String& FmtFinish(Chunk& chunk, ChunkFormatter& f, int width)
 {
     const int parseState = chunk.IsParsed() ? 1 : 0;
     chunk.SetParseState(1);
     f.CompareOutput(chunk);
     chunk.SetParseState(parseState);
+    ChunkFormatState& state = chunk.FormatState();
+    bool error = false;
+    const String& result = InCallerWidth(state.text, width, state.converted, error);
+    if (error) chunk.ReportUtfError();
     chunk.RebuildMergedMessages();
+    return result;
 }
 
 // A token's place in the formatted text, when the formatter output it.
@@ -273,7 +280,7 @@ String ConvertSpacesToTabs(const String& input, int width, bool utf8)
 
 namespace ChunkFormatting {
 
-const String& FormatText(Chunk& chunk, ChunkFormatter* formatter)
+const String& FormatText(Chunk& chunk, ChunkFormatter* formatter, int width)
 {
     ChunkFormatState& state = chunk.FormatState();
     ChunkFormatter* f = formatter ? formatter : GetDefaultFormatter();
@@ -281,8 +288,11 @@ const String& FormatText(Chunk& chunk, ChunkFormatter* formatter)
         state.text.Clear();
         return state.text;
     }
+    if (ChunkList* list = chunk.List()) list->CopySplitStateForFormatting();
     {
+        PhaseTimer wait(PerfStats::FormattingSerializationWait, 0);
         CriticalSectionGuard guard(FormatterLock());
+        wait.Stop();
         if (state.formattedBefore && chunk.ExistingHeap()) chunk.ClearParseResults();
         state.formattedBefore = true;
         FmtBegin(chunk, f);
@@ -308,11 +318,10 @@ const String& FormatText(Chunk& chunk, ChunkFormatter* formatter)
             }
         }
     }
-    FmtFinish(chunk, *f);
-    return state.text;
+    return FmtFinish(chunk, *f, width);
 }
 
-const String& Wrap(Chunk& chunk, ChunkFormatter* formatter)
+const String& Wrap(Chunk& chunk, ChunkFormatter* formatter, int width)
 {
     ChunkFormatState& state = chunk.FormatState();
     ChunkFormatter* f = FmtBegin(chunk, formatter);
@@ -326,8 +335,7 @@ const String& Wrap(Chunk& chunk, ChunkFormatter* formatter)
     } else if (f->BreakLines(chunk, state.text)) {
         f->status += ", wrapped";
     }
-    FmtFinish(chunk, *f);
-    return state.text;
+    return FmtFinish(chunk, *f, width);
 }
 
 int InputToFormattedOffset(Chunk& chunk, int offset)

@@ -58,6 +58,7 @@ struct ChunkFormatState {
     ChunkFormatter* formatter = nullptr;
     bool formattedBefore = false;
     String text;
+    String converted;
     int inputOffset = 0x7fffffff;
     const void* inputToken = nullptr;
     int outputOffset = 0x7fffffff;
@@ -69,10 +70,10 @@ struct ChunkFormatState {
 namespace ChunkFormatting {
 
 // Formats the chunk (re-parsing it when it was formatted before) and returns the formatted text;
-// empty without a formatter.
-const String& FormatText(Chunk& chunk, ChunkFormatter* formatter);
+// empty without a formatter. Widths 16 and 32 convert the text (a failed conversion adds message 116).
+const String& FormatText(Chunk& chunk, ChunkFormatter* formatter, int width = 8);
 // Wraps long lines only.
-const String& Wrap(Chunk& chunk, ChunkFormatter* formatter);
+const String& Wrap(Chunk& chunk, ChunkFormatter* formatter, int width = 8);
 // Offsets between the input (the chunk's statement text) and the formatted text; -1 when none.
 int InputToFormattedOffset(Chunk& chunk, int offset);
 int FormattedToInputOffset(Chunk& chunk, int offset);

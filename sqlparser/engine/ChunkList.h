@@ -77,6 +77,13 @@ public:
     {
         if (i >= 0 && i < 5) FSplitState[i] = value;
     }
+    // The copy of the split state that formatting takes before each format run.
+    int FormatSplitState(int i) const { return i >= 0 && i < 5 ? FFormatSplitState[i] : 0; }
+    void CopySplitStateForFormatting()
+    {
+        for (int i = 0; i < 5; ++i)
+            FFormatSplitState[i] = FSplitState[i];
+    }
 
     // Fragment lists (code-fragment wrappers): where the list's text lies in its source script.
     int SourceByteOffset() const { return FSourceByteOffset; }
@@ -136,6 +143,7 @@ private:
     std::vector<FragmentLineOrigin> FPrefixLines;
     std::atomic<bool> FCanceled{false};
     int FSplitState[5] = {1, 0, 0, 0, 0};
+    int FFormatSplitState[5] = {1, 0, 0, 0, 0};
 };
 
 } // namespace dovek5

@@ -10,9 +10,15 @@
 #include "sqlparser/engine/Environment.h"
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
+#include "sqlparser/engine/OutputSupport.h"
 #include "sqlparser/engine/ParseInfoValidation.h"
 #include "sqlparser/engine/SyntaxNode.h"
 
+#include "sqlparser/Dovekbase/ApiDescription.h"
+#include "sqlparser/Dovekbase/DiagSettings.h"
+#include "sqlparser/Dovekbase/FilePath.h"
+
+#include <algorithm>
 #include <atomic>
 
 namespace dovek5 {
@@ -164,7 +170,10 @@ PiWriter* ChunkParseInfo::Build(int version, unsigned flags)
         SyntaxNode* root = FChunk.Root();
         Token* token = FChunk.FirstToken();
         if (root) {
-            builder.Build(writer, root);
+            {
+                PhaseTimer timer(PerfStats::ParseInfoTree, unsigned(std::max(0, FChunk.GetSize())));
+                builder.Build(writer, root);
+            }
             if (list && list->IsCanceled()) return FCurrent;
             token = root->lastToken ? root->lastToken->next : nullptr;
             while (token && IsCommentKind(token->Kind()))
@@ -215,14 +224,40 @@ int ChunkParseInfo::AddMessagesElement(PiWriter& writer, int from, int to)
 
 // --- XML ---------------------------------------------------------------------------------------
 
+unsigned ChunkParseInfo::XmlReserve(unsigned flags, unsigned statementLength, bool indented, bool expanded)
+{
+    unsigned long long c = 3;
+    if (!(flags & piflags::WithoutTokenLocation)) c += 1;
+    if (flags & piflags::DataTokens) c += 2;
+    if (flags & piflags::LanguageTokens) c += 2;
+    if (flags & piflags::WithUndelimitedValues) c += 1;
+    if (expanded && !(flags & piflags::WithoutNodes)) c += (flags & piflags::NodeLocation) ? 10 : 8;
+    unsigned long long bytes = c * statementLength;
+    if (indented) bytes *= 2;
+    return unsigned(std::min<unsigned long long>(bytes, 20100100));
+}
+
+unsigned ChunkParseInfo::XmlReserveOf(unsigned flags) const
+{
+    const bool expanded = Environment::IsBatchLanguage(FChunk.GetLanguageId()) ||
+                          GetParseInfoBuilder().IsDeepKind(FChunk.Type(), FChunk);
+    return XmlReserve(flags, unsigned(std::max(0, FChunk.StatementLength())), !GetXmlIndentOff(), expanded);
+}
+
+void ChunkParseInfo::StartXml(XmlTextWriter& xml) const
+{
+    const ChunkList* list = FChunk.List();
+    const String encoding = list ? list->EightBitEncodingName() : String();
+    xml.SetEncoding(encoding.Text(), list && list->IsUtf8());
+    if (!encoding.IsEmpty()) xml.WriteDeclaration();
+}
+
 PiWriter* ChunkParseInfo::TreeForXml(unsigned flags, XmlTextWriter& xml)
 {
     const ChunkList* list = FChunk.List();
     PiWriter* writer = Get(FChunk.GetParseInfoVersion(), flags);
     if (!writer || (list && list->IsCanceled())) return nullptr;
-    const String encoding = list ? list->EightBitEncodingName() : String();
-    xml.SetEncoding(encoding.Text(), list && list->IsUtf8());
-    if (!encoding.IsEmpty()) xml.WriteDeclaration();
+    StartXml(xml);
     return writer;
 }
 
@@ -231,9 +266,25 @@ String ChunkParseInfo::XmlText(unsigned flags)
     XmlTextWriter xml;
     PiWriter* writer = TreeForXml(flags, xml);
     if (!writer) return String();
-    writer->WriteXml(xml);
-    xml.CloseAll();
+    xml.Reserve(XmlReserveOf(flags));
+    {
+        PhaseTimer timer(PerfStats::ParseInfoXml, unsigned(std::max(0, FChunk.GetSize())));
+        writer->WriteXml(xml);
+        xml.CloseAll();
+    }
     return xml.GetText();
+}
+
+const String& ChunkParseInfo::GetXml(unsigned flags, int width)
+{
+    FXml = XmlText(flags);
+    if (DiagSettings::Instance().Get("DumpParseInfoXml")) {
+        FilePath file(DumpFolder().Text());
+        file.Append(
+            FilePath(String::Format("ParseInfo-%d-%d.xml", FChunk.GetLine(), FChunk.GetColumn()).Text()));
+        file.WriteBinary(FXml);
+    }
+    return InCallerWidth(FXml, width, FXmlConverted);
 }
 
 bool ChunkParseInfo::WriteXmlIntoHandle(unsigned flags, int fd)
@@ -241,6 +292,7 @@ bool ChunkParseInfo::WriteXmlIntoHandle(unsigned flags, int fd)
     XmlTextWriter xml(fd);
     PiWriter* writer = TreeForXml(flags, xml);
     if (!writer) return false;
+    PhaseTimer timer(PerfStats::ParseInfoXml, unsigned(std::max(0, FChunk.GetSize())));
     writer->WriteXml(xml);
     const bool written = xml.CloseAll() && xml.Succeeded();
     FBytesWritten = xml.BytesWritten();
@@ -255,25 +307,82 @@ bool ChunkParseInfo::Generate(unsigned flags)
 
 // --- pieces ------------------------------------------------------------------------------------
 
+PiWriter* ChunkParseInfo::PieceTree(int n) const
+{
+    if (FPieceSets.empty()) return nullptr;
+    const auto& trees = FPieceSets.back().trees;
+    return n >= 0 && n < int(trees.size()) ? trees[n].get() : nullptr;
+}
+
+int ChunkParseInfo::PieceTreeCount() const
+{
+    return FPieceSets.empty() ? 0 : int(FPieceSets.back().trees.size());
+}
+
+PiWriter* ChunkParseInfo::PieceTreeOf(const Piece* piece, unsigned flags)
+{
+    if (!piece || !Get(FChunk.GetParseInfoVersion(), flags)) return nullptr;
+    BuildPieceTrees();
+    const PieceSet* set = nullptr;
+    for (const PieceSet& s : FPieceSets)
+        if (s.source == FCurrent) set = &s;
+    if (!set) return nullptr;
+    int n = 0;
+    for (Piece* p = FChunk.GetFirstPiece(); p && p != piece; p = p->next)
+        ++n;
+    return n < int(set->trees.size()) ? set->trees[n].get() : nullptr;
+}
+
+String ChunkParseInfo::PieceXmlText(const Piece* piece, unsigned flags)
+{
+    PiWriter* tree = PieceTreeOf(piece, flags);
+    const ChunkList* list = FChunk.List();
+    if (!tree || (list && list->IsCanceled())) return String();
+    XmlTextWriter xml;
+    StartXml(xml);
+    PhaseTimer timer(PerfStats::ParseInfoXml, unsigned(std::max(0, piece->GetSize())));
+    tree->WriteXml(xml);
+    xml.CloseAll();
+    return xml.GetText();
+}
+
+bool ChunkParseInfo::WritePieceXmlIntoHandle(const Piece* piece, unsigned flags, int fd)
+{
+    PiWriter* tree = PieceTreeOf(piece, flags);
+    const ChunkList* list = FChunk.List();
+    if (!tree || (list && list->IsCanceled())) return false;
+    XmlTextWriter xml(fd);
+    StartXml(xml);
+    PhaseTimer timer(PerfStats::ParseInfoXml, unsigned(std::max(0, piece->GetSize())));
+    tree->WriteXml(xml);
+    return xml.CloseAll() && xml.Succeeded();
+}
+
 void ChunkParseInfo::BuildPieceTrees()
 {
     Piece* pieces = FChunk.GetFirstPiece();
     PiWriter* current = FCurrent;
     if (!current || !current->Root()) return;
+    // The split moves the elements out of the chunk's tree: it is done once per tree.
+    for (const PieceSet& s : FPieceSets)
+        if (s.source == current) return;
+    FPieceSets.push_back({current, {}});
+    auto& trees = FPieceSets.back().trees;
+    const unsigned flags = current->Flags();
     PiElement* chunkElement = nullptr;
     bool error = false;
     for (PiElement* e = current->Root()->firstChild; e; e = e->nextSibling) {
         if (e->GetId() == pi::PIE_CHUNK && !chunkElement) chunkElement = e;
         if (e->GetId() == pi::PIE_ERROR) error = true;
     }
-    const int version = FChunk.GetParseInfoVersion();
+    const int version = current->Version();
     for (Piece* piece = pieces; piece; piece = piece->next) {
-        auto tree = std::make_unique<PiWriter>(&FChunk, version, FLastFlags);
+        auto tree = std::make_unique<PiWriter>(&FChunk, version, flags);
         tree->SetTokenEmitter(&GetParseInfoBuilder());
         OpenRoot(*tree);
         if (error || !chunkElement) {
             tree->AddLeafElement(pi::PIE_ERROR, InvalidParseInfoVersionText);
-            FPieceTrees.push_back(std::move(tree));
+            trees.push_back(std::move(tree));
             continue;
         }
         const int start = piece->GetOffset();
@@ -307,11 +416,11 @@ void ChunkParseInfo::BuildPieceTrees()
             }
             e = following;
         }
-        if (!(FLastFlags & piflags::WithoutMessages)) AddMessagesElement(*tree, start, end);
+        if (!(flags & piflags::WithoutMessages)) AddMessagesElement(*tree, start, end);
         if (pieceElement->firstChild) pieceElement->SetSequence(pieceElement->firstChild->GetSequence() - 1);
         tree->CloseElement();
         tree->CloseElement();
-        FPieceTrees.push_back(std::move(tree));
+        trees.push_back(std::move(tree));
     }
 }
 
@@ -410,7 +519,7 @@ void CheckParseInfoLocations(PiElement* element, String& report, PiElement*& fir
         if (c.got != c.expected) PiReportValue(report, c.got, c.expected, c.message, element);
 }
 
-String ChunkParseInfo::ElementLocationTest(int version, unsigned flags)
+String ChunkParseInfo::ElementLocationTest(int version, unsigned flags, int width)
 {
     if (!(flags & piflags::NodeLocation) || version < 32 || !FChunk.CanBeParsed()) return String();
     PiWriter* writer = Get(version, flags);
@@ -418,7 +527,8 @@ String ChunkParseInfo::ElementLocationTest(int version, unsigned flags)
     String report;
     PiElement *first = nullptr, *last = nullptr;
     CheckParseInfoLocations(writer->Root()->firstChild, report, first, last);
-    return report;
+    String converted;
+    return InCallerWidth(report, width, converted);
 }
 
 // --- status and the token-node check ----------------------------------------------------------

@@ -36,6 +36,14 @@ constexpr unsigned NodeLocation = 0x20000000;
 class ParseInfoBuilder : public PiTokenEmitter {
 public:
     virtual void Build(PiWriter& writer, SyntaxNode* root) = 0;
+    // Whether the builder expands a statement of the kind in depth in the chunk's language; only the
+    // size estimate of the XML text reads it.
+    virtual bool IsDeepKind(int statementKind, const Chunk& chunk) const
+    {
+        (void)statementKind;
+        (void)chunk;
+        return true;
+    }
 };
 
 // The process-wide builder (null restores the plain one); returns the previous one.
@@ -64,21 +72,30 @@ public:
 
     // The XML text of the chunk's version and the flags; "" when the list is canceled.
     String XmlText(unsigned flags);
+    // The same text kept in the chunk and handed out in the caller's width (16 and 32 convert). With
+    // the diagnostic switch DumpParseInfoXml it is also written into the dump folder.
+    const String& GetXml(unsigned flags, int width);
+    // The bytes the XML text of a statement text is reserved at before it is written, so that large
+    // chunks do not grow it again: indented text takes twice as much, and never above 20,100,100.
+    static unsigned XmlReserve(unsigned flags, unsigned statementLength, bool indented, bool expanded);
     // The same XML into an open file; true when all of it was written.
     bool WriteXmlIntoHandle(unsigned flags, int fd);
     unsigned long long BytesWritten() const { return FBytesWritten; }
     // Builds or finds the tree; true when it has a root.
     bool Generate(unsigned flags);
-    // One tree per piece, moved out of the current tree.
+    // One tree per piece, moved out of the current tree; once per tree (a second call finds them).
     void BuildPieceTrees();
-    PiWriter* PieceTree(int n) const
-    {
-        return n >= 0 && n < int(FPieceTrees.size()) ? FPieceTrees[n].get() : nullptr;
-    }
-    int PieceTreeCount() const { return int(FPieceTrees.size()); }
+    // The trees of the last split.
+    PiWriter* PieceTree(int n) const;
+    int PieceTreeCount() const;
+    // The tree of a piece for the chunk's version and the flags, split when missing.
+    PiWriter* PieceTreeOf(const Piece* piece, unsigned flags);
+    // The piece's tree as XML text, or into an open file (true when all of it was written).
+    String PieceXmlText(const Piece* piece, unsigned flags);
+    bool WritePieceXmlIntoHandle(const Piece* piece, unsigned flags, int fd);
     // Failures of the element positions below the root of the tree for the flags; "" when the check
-    // does not apply (it needs NODE_LOCATION and version 32 or more).
-    String ElementLocationTest(int version, unsigned flags);
+    // does not apply (it needs NODE_LOCATION and version 32 or more). Widths 16 and 32 convert.
+    String ElementLocationTest(int version, unsigned flags, int width = 8);
 
     // 1 when the current tree holds a statement with content, 2 when it holds tokens only, 3 without
     // a tree.
@@ -92,6 +109,14 @@ private:
     void OpenRoot(PiWriter& writer);
     // The tree of the chunk's version for XML, with the writer's encoding set; null when canceled.
     PiWriter* TreeForXml(unsigned flags, XmlTextWriter& xml);
+    void StartXml(XmlTextWriter& xml) const;
+    unsigned XmlReserveOf(unsigned flags) const;
+
+    // The per-piece trees of one chunk tree.
+    struct PieceSet {
+        const PiWriter* source;
+        std::vector<std::unique_ptr<PiWriter>> trees;
+    };
 
     struct Entry {
         std::unique_ptr<PiWriter> writer;
@@ -100,8 +125,10 @@ private:
     };
     Chunk& FChunk;
     std::vector<Entry> FCache;
-    std::vector<std::unique_ptr<PiWriter>> FPieceTrees;
+    std::vector<PieceSet> FPieceSets;
     PiWriter* FCurrent = nullptr;
+    String FXml;
+    String FXmlConverted;
     unsigned FLastFlags = 0;
     unsigned long long FBytesWritten = 0;
 };

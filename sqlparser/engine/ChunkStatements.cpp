@@ -5,9 +5,11 @@
 #include "sqlparser/Dovekbase/XmlDoc.h"
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkList.h"
+#include "sqlparser/engine/ChunkParseInfo.h"
 #include "sqlparser/engine/ChunkTypes.h"
 #include "sqlparser/engine/Environment.h"
 #include "sqlparser/engine/NodeKinds.h"
+#include "sqlparser/engine/OutputSupport.h"
 #include "sqlparser/engine/SyntaxNode.h"
 
 #include <algorithm>
@@ -267,6 +269,33 @@ const String& Piece::GetXml(unsigned flags)
     writer.CloseAll();
     FXml = writer.GetText();
     return FXml;
+}
+
+const String& Piece::GetName(int width)
+{
+    return InCallerWidth(FName, width, FNameConverted);
+}
+
+const String& Piece::GetText(int width)
+{
+    FTextBuffer = TextString();
+    return InCallerWidth(FTextBuffer, width, FTextConverted);
+}
+
+const String& Piece::GetXml(unsigned flags, int width)
+{
+    return InCallerWidth(GetXml(flags), width, FXmlConverted);
+}
+
+const String& Piece::GetParseInfoXml(unsigned flags, int width)
+{
+    FParseInfoXml = FChunk ? FChunk->ParseInfo().PieceXmlText(this, flags) : String();
+    return InCallerWidth(FParseInfoXml, width, FParseInfoXmlConverted);
+}
+
+bool Piece::WriteParseInfoXml(unsigned flags, int fd)
+{
+    return FChunk && FChunk->ParseInfo().WritePieceXmlIntoHandle(this, flags, fd);
 }
 
 } // namespace dovek5

@@ -46,6 +46,16 @@ public:
     // The PIECE element; flag bit 1 leaves out its TEXT.
     const String& GetXml(unsigned flags);
 
+    // The results handed to callers in their text width: 16 and 32 convert, any other width gives the
+    // list's own text. Each is kept in the piece until the next call of its kind.
+    const String& GetName(int width);
+    const String& GetText(int width);
+    const String& GetXml(unsigned flags, int width);
+    // The piece's own parse info for the chunk's version and the flags (the chunk's tree is split into
+    // one tree per piece first), as XML text or into an open file (true when all of it was written).
+    const String& GetParseInfoXml(unsigned flags, int width);
+    bool WriteParseInfoXml(unsigned flags, int fd);
+
     Piece* prev = nullptr;
     Piece* next = nullptr;
 
@@ -68,7 +78,13 @@ private:
     Token* FStartToken = nullptr;
     Token* FEndToken = nullptr;
     String FName;
+    String FNameConverted;
+    String FTextBuffer;
+    String FTextConverted;
     String FXml;
+    String FXmlConverted;
+    String FParseInfoXml;
+    String FParseInfoXmlConverted;
 };
 
 } // namespace dovek5

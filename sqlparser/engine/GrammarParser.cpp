@@ -257,13 +257,43 @@ int GrammarParser::ApplyDefaultReductions()
     return 0;
 }
 
+SemanticValue GrammarParser::TrialSpan(ParseStack& st, int n)
+{
+    // In trial no action builds a node, so the value of a reduction is made here: the text of its
+    // symbols from the first one's start to the last one's end, and no node (the first symbol's node
+    // would stand for that symbol alone, and a decision reading it would see a part only).
+    SemanticValue span = st.Value(n - 1);
+    span.node = nullptr;
+    const char* start = nullptr;
+    const char* end = nullptr;
+    for (int i = n - 1; i >= 0; --i) {
+        const SemanticValue& v = st.Value(i);
+        if (!v.text || v.length <= 0) continue;
+        if (!start) {
+            start = v.text;
+            span.text = v.text;
+            span.line = v.line;
+            span.column = v.column;
+            span.offset = v.offset;
+            span.tokenObject = v.tokenObject;
+        }
+        if (v.text >= start && v.text + v.length > (end ? end : start)) end = v.text + v.length;
+    }
+    if (start && end) span.length = int(end - start);
+    return span;
+}
+
 int GrammarParser::ApplyRule(int rule)
 {
     StackHead* h = FCurrentHead;
     ParseStack& st = h->stack;
     const int n = FTables.ruleLength[rule];
     st.result = n ? st.Value(n - 1) : FEmptyValue;
+    const SemanticValue byDefault = st.result;
     const int code = Reduce(rule, &st);
+    if (n > 1 && !ActionsTakeEffect(&st) && st.result.node == byDefault.node &&
+        st.result.text == byDefault.text)
+        st.result = TrialSpan(st, n);
     switch (code) {
     case ActionDone:
         break;
@@ -547,6 +577,9 @@ void GrammarParser::BeginReplay()
     h->choiceRead = 0;
     FReplayMode = true;
     FReplayCursor = 0;
+    // The removal of heads that asked for this replay is settled by it: an accept in the same step
+    // (the explorer ends by replaying the survivor) is the replayed head's own.
+    FHeadsRemoved = false;
     ++FCounters.replays;
 }
 

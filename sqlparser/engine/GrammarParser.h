@@ -136,6 +136,8 @@ public:
     // --- for grammar actions ------------------------------------------------------------------
     void StampCurrentStack();
     void KeepOnlyStack(StackHead* head);
+    // The value of a reduction of n symbols that no action made (in trial).
+    static SemanticValue TrialSpan(ParseStack& st, int n);
     StackHead* CurrentHead() const { return FCurrentHead; }
     int LiveHeadCount() const { return FLiveCount; }
     StackHead* FirstLiveHead() const { return FLiveFirst; }

@@ -398,12 +398,7 @@ bool Language::ExplorerStep(int errorState, const PodVector<int>& errorStack)
 {
     if (!FAutocompletion) return true;
     auto giveUp = [this]() {
-        if (FHasSavedToken) {
-            FToken = FSavedToken;
-            FHasSavedToken = false;
-        }
-        if (FSavedTextLength >= 0) SetTextLength(FSavedTextLength);
-        FSavedTextLength = -1;
+        RestoreCutText();
         FReportErrors = true;
         FPendingInjection = -1;
         SkipAllTokens();
@@ -467,15 +462,25 @@ bool Language::ExplorerEnd()
         FExplorerEntered = false;
         return false;
     }
+    RestoreCutText();
+    FReportErrors = true;
+    SkipAllTokens();
+    return true;
+}
+
+void Language::RestoreCutText()
+{
     if (FHasSavedToken) {
         FToken = FSavedToken;
         FHasSavedToken = false;
     }
-    if (FSavedTextLength >= 0) SetTextLength(FSavedTextLength);
+    if (FSavedTextLength >= 0) {
+        SetTextLength(FSavedTextLength);
+        // The scanner goes back to where the cut stopped it, so that the tokens after the cut are
+        // read as they would have been without it.
+        RestorePosition(FCutPosition);
+    }
     FSavedTextLength = -1;
-    FReportErrors = true;
-    SkipAllTokens();
-    return true;
 }
 
 bool Language::ScanToEnd()
@@ -488,6 +493,7 @@ bool Language::ScanToEnd()
         FSavedToken = FToken;
         FHasSavedToken = true;
         FSavedTextLength = TextLength();
+        SavePosition(FCutPosition);
         if (const Token* last = FChunk ? FChunk->LastToken() : nullptr) {
             const int end = last->byteOffset - StartOffset() + last->textLength;
             if (end >= 0 && end < TextLength()) SetTextLength(end);

@@ -103,6 +103,8 @@ protected:
 private:
     SyntaxNode* MakeGroupNode(int kind, std::initializer_list<SemanticValue*> values);
     void InjectTokenKind(int token);
+    // Gives back the token and the text that the autocompletion's cut took away.
+    void RestoreCutText();
 
     ChunkList* FChunkList = nullptr;
     KeywordCursor FKeywords;
@@ -117,6 +119,8 @@ private:
     int FTrialWaits = 0; // explorer steps of a trial head waiting for its replay
     int FPendingInjection = -1;
     int FSavedTextLength = -1;
+    // Where the scanner stood when the autocompletion ended the text at the failing token.
+    LexerPosition FCutPosition;
     SemanticValue FSavedToken;
     bool FHasSavedToken = false;
     bool FExplorerEntered = false;

@@ -3,11 +3,15 @@
 // one option set, and offsets between input and formatted text.
 
 #include "sqlparser/engine/ChunkFormatting.h"
+#include "sqlparser/Dovekbase/DiagHooks.h"
+#include "sqlparser/Dovekbase/PerfStats.h"
 #include "sqlparser/Dovekbase/Token.h"
 #include "sqlparser/engine/Chunk.h"
 #include "sqlparser/engine/ChunkList.h"
+#include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
 #include "sqlparser/engine/SyntaxNode.h"
+#include "tests/sqlparser/SqlParserTestSupport.h"
 #include "tests/sqlparser/engine/EngineTestSupport.h"
 #include "tests/sqlparser/engine/HandBuiltTree.h"
 
@@ -250,4 +254,60 @@ TEST(ChunkFormatting, TreeRewriteForTheFormatter)
         // Once per parse.
         EXPECT_FALSE(ChunkFormatting::ExpandBindVariables(*chunk, &f) && c.rewritten);
     }
+}
+
+namespace {
+// The text as a caller of the width gets it: converted by iconv, ended by a zero character.
+std::string FormattedInWidth(const char* encoding, int width, const std::string& utf8)
+{
+    return sqlparsertest::Iconv("UTF-8", encoding, utf8) + std::string(size_t(width / 8), '\0');
+}
+} // namespace
+
+TEST(ChunkFormatting, ResultInTheCallersWidthAndTheSplitStateCopy)
+{
+    StandInFormatter f;
+    Script s = Split("select \xC3\xA9, \xE6\x97\xA5 from t");
+    Chunk* chunk = s.First();
+    s.list->SetSplitState(1, 7);
+    s.list->SetSplitState(4, 3);
+    EXPECT_EQ(s.list->FormatSplitState(1), 0) << "copied only by a format run";
+    const std::string utf8 = ChunkFormatting::FormatText(*chunk, &f).Text();
+    EXPECT_EQ(s.list->FormatSplitState(0), 1);
+    EXPECT_EQ(s.list->FormatSplitState(1), 7);
+    EXPECT_EQ(s.list->FormatSplitState(4), 3);
+    for (const auto& [width, encoding] : {std::pair<int, const char*>{16, "UTF-16LE"}, {32, "UTF-32LE"}}) {
+        SCOPED_TRACE(width);
+        const String& wide = ChunkFormatting::FormatText(*chunk, &f, width);
+        EXPECT_EQ(std::string(wide.Text(), wide.Length()), FormattedInWidth(encoding, width, utf8));
+        const std::string wrapped8 = ChunkFormatting::Wrap(*chunk, &f).Text();
+        const String& wrapped = ChunkFormatting::Wrap(*chunk, &f, width);
+        EXPECT_EQ(std::string(wrapped.Text(), wrapped.Length()), FormattedInWidth(encoding, width, wrapped8));
+    }
+    EXPECT_FALSE(chunk->HasErrorMessages());
+
+    // A formatted text that is not UTF-8 cannot be converted: message 116.
+    class BadBytes : public StandInFormatter {
+        int Format(Chunk&, String& output) override
+        {
+            output = String("SELECT \xFF");
+            return 200;
+        }
+    } bad;
+    ChunkFormatting::FormatText(*chunk, &bad, 16);
+    bool found = false;
+    for (Message* m = chunk->FirstMergedMessage(); m; m = m->next)
+        found = found || m->Number() == 116;
+    EXPECT_TRUE(found) << ::testing::PrintToString(Messages(*chunk));
+}
+
+TEST(ChunkFormatting, TheWaitForTheFormatterLockIsTimed)
+{
+    const bool was = diag::g_monitoring.exchange(true);
+    StandInFormatter f;
+    Script s = Split("SELECT a FROM t");
+    const int64_t before = PerfStats::Instance().TimerTicks(PerfStats::FormattingSerializationWait);
+    ChunkFormatting::FormatText(*s.First(), &f);
+    EXPECT_GT(PerfStats::Instance().TimerTicks(PerfStats::FormattingSerializationWait), before);
+    diag::g_monitoring.store(was);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -193,4 +194,31 @@ TEST(Fragment, DummyStatementsOfTheEnclosingBlocksPerLanguage)
         EXPECT_TRUE(w.prefixLines[0].known);
         EXPECT_EQ(w.prefixLines[0].line, 1);
     }
+}
+
+TEST(Fragment, RangeOfAChunkIsTheBodyWhenTheWrapperReachesIntoIt)
+{
+    const std::string script = "SELECT a,\n  b, c\nFROM t";
+    Script s = SelectBlock(script);
+    int start = -1, end = -1;
+    s.First()->GetFragmentRange(start, end);
+    EXPECT_EQ(std::vector<int>({start, end}), std::vector<int>({0, INT_MAX})) << "not a fragment list";
+
+    const int from = int(script.find("b, c"));
+    std::unique_ptr<ChunkList> fragment(s.list->GetFragment(from, 4));
+    ASSERT_NE(fragment, nullptr);
+    Chunk* chunk = fragment->GetFirstChunk();
+    ASSERT_NE(chunk, nullptr);
+    chunk->Parse(false);
+    chunk->GetFragmentRange(start, end);
+    EXPECT_EQ(std::vector<int>({start, end}),
+              std::vector<int>({fragment->FragmentBodyStart(), fragment->FragmentBodyEnd()}));
+    // The wrapper's opener lies before the range: it alone has lost its length and moved into it.
+    int empty = 0;
+    for (Token* t = chunk->FirstToken(); t; t = t->next)
+        if (!t->charLength) {
+            ++empty;
+            EXPECT_TRUE(t->charOffset >= start && t->charOffset < end) << t->charOffset;
+        }
+    EXPECT_EQ(empty, 1);
 }

@@ -2,6 +2,9 @@
 // reductions against byacc's own parser, splits decided by actions (-93, -96, -97, -98, stamps),
 // ambiguity, error-token recovery, the syntax-error message, and the limits of a split parse.
 
+#include "sqlparser/Dovekbase/Token.h"
+#include "sqlparser/engine/ChunkParseInfo.h"
+#include "sqlparser/engine/ChunkStatements.h"
 #include "sqlparser/engine/Language.h"
 #include "sqlparser/engine/Message.h"
 #include "sqlparser/engine/NodeKinds.h"
@@ -131,9 +134,6 @@ TEST(GlrParse, ActionsDecideBetweenAlternatives)
     ActionLogScope scope;
     for (const auto& c : Cases)
         for (bool autocomplete : {false, true}) {
-            // Open fault: with autocompletion a -96 decided at the end of the text keeps the first
-            // reading instead.
-            if (autocomplete && std::string(c.text) == "DROP INDEX t.i") continue;
             SCOPED_TRACE(std::string(c.text) + (autocomplete ? " (autocompletion)" : ""));
             toy::ToyGrammar::ActionLog().Clear();
             Script s = ParseFirst(c.text, autocomplete);
@@ -254,4 +254,43 @@ TEST(GlrParse, AutocompletionOfATrialHeadThatIsNeverReplayedEnds)
     Chunk* chunk = s.First();
     EXPECT_FALSE(chunk->ParseResult());
     EXPECT_TRUE(chunk->HasErrorMessages());
+}
+
+TEST(GlrParse, AFailedAutocompletedParseReadsTheTextAfterTheCut)
+{
+    // The autocompletion ends the text at the token where the parse failed and completes it there;
+    // afterwards the rest of the text is read as tokens all the same, as a parse without
+    // autocompletion reads it.
+    static const char* const Texts[] = {
+        "SELECT a FROM t WHERE = 5 ORDER BY a",
+        "SELECT a, FROM t x y z",
+        "SELECT a FROM t WHERE a = ORDER BY b\n-- done",
+        "DROP INDEX i ON t.u.v, w",
+    };
+    const auto tokenTexts = [](const Chunk& chunk) {
+        std::vector<std::string> texts;
+        for (const Token* t = chunk.FirstToken(); t; t = t->next)
+            if (t->textLength > 0) texts.emplace_back(t->text, size_t(t->textLength));
+        return texts;
+    };
+    for (const char* text : Texts) {
+        SCOPED_TRACE(text);
+        Script plain = ParseFirst(text, false);
+        Script completed = ParseFirst(text, true);
+        Chunk* chunk = completed.First();
+        EXPECT_FALSE(chunk->ParseResult());
+        EXPECT_TRUE(chunk->HasErrorMessages());
+        EXPECT_EQ(tokenTexts(*chunk), tokenTexts(*plain.First()));
+        const Token* last = chunk->LastToken();
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(size_t(last->charOffset + last->charLength), std::string(text).size());
+        // The statement's piece covers the whole text, and the parse info holds every token where
+        // it lies.
+        ASSERT_NE(chunk->GetFirstPiece(), nullptr);
+        EXPECT_EQ(std::string(chunk->GetFirstPiece()->TextString().Text()), text);
+        EXPECT_EQ(std::string(chunk->ParseInfo()
+                                  .ElementLocationTest(33, 0x25000000 | piflags::NodeLocation)
+                                  .Text()),
+                  "");
+    }
 }

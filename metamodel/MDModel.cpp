@@ -1,5 +1,7 @@
 #include "metamodel/MDModel.h"
 
+#include "metamodel/MDAppendModel.h"
+
 #include "core/QuilException.h"
 #include "core/QuilList.h"
 #include "core/QuilLog.h"
@@ -622,4 +624,9 @@ const TBaseClass* TMDPrototypePattern::GetClassForType(std::int32_t objectType)
     default:
         return TModelPrototypePattern::GetClassForType(objectType);
     }
+}
+
+void TMDModel::AppendModel(IQuilBase* source)
+{
+    TMDAppendModel(source, static_cast<IQuilBase*>(this)).Execute();
 }

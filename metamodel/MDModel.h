@@ -103,6 +103,15 @@ public:
     // Generalization name counters and the like, as loading left them.
     std::int32_t GetClassNameCounter() const { return FClassCounter; }
 
+    // --- copy and paste ---
+    com::Ptr<ICopyManager> CreateCopyManager() override;
+    com::Ptr<IExternalCopyManager> CreateExternalCopyManager() override;
+    com::Ptr<IExternalCopyWrapper> CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data) override;
+
+    // Takes in the contents of the source metamodel by names (TMDAppendModel); the source stays as
+    // it is.
+    void AppendModel(IQuilBase* source);
+
     // A new class, named and announced like one the user adds.
     com::Ptr<IMDClass> AddClass(const QString& name = QString());
     // A new association or generalization between the two classes; nil when the link is refused.

@@ -13,6 +13,7 @@
 #include "packages/items/TemplateLink.h"
 #include "packages/items/TemplateLinks.h"
 #include "platform/com/Guid.h"
+#include "platform/com/Variant.h"
 #include "platform/rtl/CodePage.h"
 #include "scripting/ExternalSource.h"
 #include "scripting/MemberList.h"
@@ -20,6 +21,7 @@
 #include "scripting/QuilAOParamDef.h"
 #include "scripting/QuilAOProperty.h"
 #include "scripting/QuilAOVariant.h"
+#include "scripting/TextConversion.h"
 
 #include <QHash>
 #include <QSet>
@@ -44,6 +46,33 @@ template <class I> com::Ptr<I> SyncItem(IQuilList* list, int index)
 QString Quoted(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The default value of a member as the metamodel shows it.
+QString MemberDefaultText(IQuilAOProperty* property)
+{
+    const VARIANT value = property->GetDefaultValue();
+    switch (value.vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+        return property->GetDefaultValueText();
+    case VT_BOOL:
+        return value.boolVal ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case VT_BSTR:
+        return value.bstrVal;
+    case VT_ANSI_STRING:
+        return rtl::FromAnsi(value.ansiVal);
+    case VT_R4:
+    case VT_R8:
+        return QString::number(com::VariantToDouble(value));
+    default:
+        return QString::number(com::VariantToInt32(value));
+    }
+}
+
+bool IsTrueText(const QString& text)
+{
+    return text == QLatin1String("1") || text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
 }
 
 // One class definition of the package with its members.
@@ -78,15 +107,36 @@ QString LanguageOf(IExternalSource* source)
     return code ? rtl::FromAnsi(code->GetLanguage()) : QString();
 }
 
-// The run of the metamodel direction.
-class TMDMetaModelSync {
+// What both directions share: the package found for the metamodel and its items, read once.
+class TMDSyncBase {
 public:
-    TMDMetaModelSync(IMDModel* model, TMDModel* typed) : FModel(model), FTyped(typed) {}
+    TMDSyncBase(IMDModel* model, TMDModel* typed) : FModel(model), FTyped(typed) {}
+
+protected:
+    void FindPackage();
+    void ReadPackage();
+    void Renumber();
+    com::Ptr<IMDClass> ClassByClassID(const GUID& id);
+    com::Ptr<IMDClass> ClassByName(const QString& name);
+    const TSyncClassDef* DefByName(const QString& name) const;
+    const TSyncClassDef* DefById(const GUID& id) const;
+    com::Ptr<IQuilBase> NewChild(IQuilBase* owner, std::int32_t objectType);
+    bool IsSynchronizedProperty(IMDProperty* property);
+
+    com::Ptr<IMDModel> FModel;
+    TMDModel* FTyped;
+    com::Ptr<IPackage> FPackage;
+    std::vector<TSyncClassDef> FDefs;
+    std::vector<std::pair<com::Ptr<IQuilBase>, com::Ptr<ITemplateLinks>>> FLinks;
+};
+
+// The run of the metamodel direction.
+class TMDMetaModelSync : public TMDSyncBase {
+public:
+    using TMDSyncBase::TMDSyncBase;
     void Run();
 
 private:
-    void FindPackage();
-    void ReadPackage();
     // Every conversion of the run, without changing anything; raises what the run would raise.
     void Check();
     void CheckMemberTypes(const TSyncClassDef& def);
@@ -95,29 +145,16 @@ private:
                           std::int32_t ot1, std::int32_t ot2);
     // The name and object type a class will have once its definition is applied.
     void FinalNameAndType(IMDClass* cls, QString& name, std::int32_t& objectType);
-    void Renumber();
     void SynchronizeClasses();
     void SynchronizeClass(const TSyncClassDef& def, IMDClass* cls);
     void SynchronizeMembers(const TSyncClassDef& def, IMDClass* cls);
-    bool IsSynchronizedProperty(IMDProperty* property);
     void LoadProperty(IMDProperty* property, IQuilAOMember* member);
     void LoadMethod(IMDMethod* method, IQuilAOMember* member);
     void LoadAssociation(IMDAssociation* association, ITemplateLinks* links, IQuilBase* item);
     void SynchronizeAssociations();
     void SynchronizeGeneralizations();
     com::Ptr<IMDDataType> DataTypeOfCode(std::int32_t code);
-    bool HasDataTypeOfCode(std::int32_t code);
-    com::Ptr<IMDClass> ClassByClassID(const GUID& id);
-    com::Ptr<IMDClass> ClassByName(const QString& name);
-    const TSyncClassDef* DefByName(const QString& name) const;
-    com::Ptr<IQuilBase> NewChild(IQuilBase* owner, std::int32_t objectType);
     void LinkAttributes(IQuilBase* owner, IQuilList* list, IQuilAOMember* member, std::int32_t linkKind);
-
-    com::Ptr<IMDModel> FModel;
-    TMDModel* FTyped;
-    com::Ptr<IPackage> FPackage;
-    std::vector<TSyncClassDef> FDefs;
-    std::vector<std::pair<com::Ptr<IQuilBase>, com::Ptr<ITemplateLinks>>> FLinks;
 };
 
 void TMDMetaModelSync::Run()
@@ -131,7 +168,7 @@ void TMDMetaModelSync::Run()
     SynchronizeGeneralizations();
 }
 
-void TMDMetaModelSync::FindPackage()
+void TMDSyncBase::FindPackage()
 {
     const auto getManager = MDServices().GetPackageManager;
     const auto manager = getManager ? getManager() : nullptr;
@@ -147,7 +184,7 @@ void TMDMetaModelSync::FindPackage()
                          kSyncCode, 3, 0);
 }
 
-void TMDMetaModelSync::ReadPackage()
+void TMDSyncBase::ReadPackage()
 {
     FPackage->LoadExtQuilAOClassDefs();
     FPackage->LoadBasicContents();
@@ -176,14 +213,6 @@ void TMDMetaModelSync::ReadPackage()
 }
 
 // ---- checks -----------------------------------------------------------------------------------------
-
-bool TMDMetaModelSync::HasDataTypeOfCode(std::int32_t code)
-{
-    QByteArray name;
-    QuilAODataTypeName(code, name);
-    const auto source = FModel->GetDataTypeSource();
-    return !name.isEmpty() && source && source->FindDataType(name);
-}
 
 com::Ptr<IMDDataType> TMDMetaModelSync::DataTypeOfCode(std::int32_t code)
 {
@@ -337,7 +366,7 @@ void TMDMetaModelSync::Check()
 
 // ---- the run ----------------------------------------------------------------------------------------
 
-void TMDMetaModelSync::Renumber()
+void TMDSyncBase::Renumber()
 {
     const auto classes = FModel->GetClasses();
     for (int i = 0; i < classes->GetCount(); ++i)
@@ -350,24 +379,31 @@ void TMDMetaModelSync::Renumber()
             if (end) end->SetObjectType(MDRenumberedObjectType(end->GetObjectType()));
 }
 
-com::Ptr<IMDClass> TMDMetaModelSync::ClassByClassID(const GUID& id)
+com::Ptr<IMDClass> TMDSyncBase::ClassByClassID(const GUID& id)
 {
     return FModel->FindClassByClassID(id);
 }
 
-com::Ptr<IMDClass> TMDMetaModelSync::ClassByName(const QString& name)
+com::Ptr<IMDClass> TMDSyncBase::ClassByName(const QString& name)
 {
     return com::Query<IMDClass>(FModel->GetClasses()->FindByName(name));
 }
 
-const TSyncClassDef* TMDMetaModelSync::DefByName(const QString& name) const
+const TSyncClassDef* TMDSyncBase::DefByName(const QString& name) const
 {
     for (const auto& def : FDefs)
         if (def.Item->GetName() == name) return &def;
     return nullptr;
 }
 
-com::Ptr<IQuilBase> TMDMetaModelSync::NewChild(IQuilBase* owner, std::int32_t objectType)
+const TSyncClassDef* TMDSyncBase::DefById(const GUID& id) const
+{
+    for (const auto& def : FDefs)
+        if (def.Item->GetId() == id) return &def;
+    return nullptr;
+}
+
+com::Ptr<IQuilBase> TMDSyncBase::NewChild(IQuilBase* owner, std::int32_t objectType)
 {
     return owner->CreateNewObjectInternal(objectType, false, true);
 }
@@ -410,7 +446,7 @@ void TMDMetaModelSync::SynchronizeClass(const TSyncClassDef& def, IMDClass* cls)
     SynchronizeMembers(def, cls);
 }
 
-bool TMDMetaModelSync::IsSynchronizedProperty(IMDProperty* property)
+bool TMDSyncBase::IsSynchronizedProperty(IMDProperty* property)
 {
     if (!property->GetExternal()) return false;
     const auto association = property->GetAssociation();
@@ -524,12 +560,10 @@ void TMDMetaModelSync::LoadProperty(IMDProperty* property, IQuilAOMember* member
     property->SetDynamic(true);
     property->SetExternal(true);
     if (member->GetKind() == QuilAOMemberKind::ExtProperty && definition) {
-        QString defaultText = definition->GetDefaultValueText();
+        QString defaultText = MemberDefaultText(definition.get());
         if (!defaultText.isEmpty()) {
             if (definition->GetDataType() == QuilAOType::Boolean)
-                defaultText = defaultText == QLatin1String("1") ||
-                                      defaultText.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-                                      defaultText == QLatin1String("-1")
+                defaultText = IsTrueText(defaultText) || defaultText == QLatin1String("-1")
                                   ? QStringLiteral("TRUE")
                                   : QStringLiteral("FALSE");
             property->SetDefaultValue(defaultText);
@@ -685,6 +719,399 @@ void TMDMetaModelSync::SynchronizeGeneralizations()
     }
 }
 
+// ---- the package direction ---------------------------------------------------------------------------
+
+// The code of a metamodel data type's name; raises the scripting lookup's error for a name without one.
+std::uint8_t CodeOfDataType(IMDDataType* type)
+{
+    return QuilAODataTypeFromName(type ? type->GetName() : QStringLiteral("n/a"));
+}
+
+// A source of the kind whose script and method names are split from "Script.Method" at the first
+// full stop. The text is a name to look up, never run.
+com::Ptr<IQuilAOExternalSource> NewSource(std::int32_t kind, IQuilAOMember* owner, const QString& text,
+                                          const QString& language)
+{
+    const auto source = com::Query<IQuilAOExternalSource>(
+        CreateExternalSourceChild(kind, com::Query<IQuilBaseCore>(owner).get()));
+    if (!source) return nullptr;
+    source->SetLanguage(rtl::ToAnsi(language));
+    const int dot = text.indexOf(QLatin1Char('.'));
+    source->SetScriptName(rtl::ToAnsi(dot < 0 ? text : text.left(dot)));
+    source->SetSource(dot < 0 ? QByteArray() : rtl::ToAnsi(text.mid(dot + 1)));
+    if (dot >= 0) source->SetScriptName(rtl::ToAnsi(text.left(dot)));
+    return source;
+}
+
+// The run of the package direction: the package's class definitions and template links are
+// rewritten from the metamodel.
+class TMDPackageSync : public TMDSyncBase {
+public:
+    using TMDSyncBase::TMDSyncBase;
+    void Run();
+
+private:
+    bool IsSynchronizedClass(IMDClass* cls);
+    // The properties and methods a class's definition is written from.
+    std::vector<com::Ptr<IMDProperty>> WrittenProperties(IMDClass* cls, const TSyncClassDef* def);
+    std::vector<com::Ptr<IMDMethod>> WrittenMethods(IMDClass* cls, const TSyncClassDef* def);
+    void Check();
+    void CheckProperty(IMDProperty* property);
+    void CheckMethod(IMDMethod* method);
+    void NotifyChanged(IQuilBase* item);
+    TSyncClassDef& AddClassDef(IMDClass* cls);
+    void SynchronizeClasses();
+    void SynchronizeClass(TSyncClassDef& def, IMDClass* cls);
+    void SynchronizeMembers(TSyncClassDef& def, IMDClass* cls);
+    com::Ptr<IQuilAOMember> NewMember(TSyncClassDef& def, std::int32_t kind);
+    void RemoveMember(TSyncClassDef& def, IQuilAOMember* member);
+    void WriteProperty(TSyncClassDef& def, IMDProperty* property, IQuilAOMember* member);
+    void WriteMethod(IMDMethod* method, IQuilAOMember* member);
+    void WriteAssociation(IMDAssociation* association, ITemplateLinks* links, IQuilBase* item);
+    void SynchronizeAssociations();
+};
+
+void TMDPackageSync::Run()
+{
+    FindPackage();
+    ReadPackage();
+    Check();
+    Renumber();
+    SynchronizeClasses();
+    SynchronizeAssociations();
+    // Every class definition of a synchronised class now names its class's parent, so the
+    // generalization pass finds nothing to change in this direction.
+}
+
+bool TMDPackageSync::IsSynchronizedClass(IMDClass* cls)
+{
+    if (!cls) return false;
+    if (cls->HasExternalMemberOfPackage(FModel->GetPackageID())) return true;
+    if (cls->GetAssociations()->GetCount() > 0) return true;
+    return cls->GetExternal() &&
+           (cls->HasParentGeneralization() || cls->GetChildGeneralizations()->GetCount() > 0);
+}
+
+std::vector<com::Ptr<IMDProperty>> TMDPackageSync::WrittenProperties(IMDClass* cls, const TSyncClassDef* def)
+{
+    std::vector<com::Ptr<IMDProperty>> written;
+    const auto properties = cls->GetAllProperties();
+    for (int i = properties->GetCount() - 1; i >= 0; --i) {
+        const auto property = SyncItem<IMDProperty>(properties.get(), i);
+        if (!property || !IsSynchronizedProperty(property.get())) continue;
+        if ((def && def->FindMember(property->GetPropertyID())) ||
+            property->GetQuilPackageID() == FModel->GetPackageID())
+            written.push_back(property);
+    }
+    return written;
+}
+
+std::vector<com::Ptr<IMDMethod>> TMDPackageSync::WrittenMethods(IMDClass* cls, const TSyncClassDef* def)
+{
+    std::vector<com::Ptr<IMDMethod>> written;
+    const auto methods = cls->GetMethods();
+    for (int i = methods->GetCount() - 1; i >= 0; --i) {
+        const auto method = SyncItem<IMDMethod>(methods.get(), i);
+        if (!method) continue;
+        if ((def && def->FindMember(method->GetMethodID())) ||
+            method->GetQuilPackageID() == FModel->GetPackageID())
+            written.push_back(method);
+    }
+    return written;
+}
+
+void TMDPackageSync::CheckProperty(IMDProperty* property)
+{
+    const auto type = property->GetDataType();
+    const std::uint8_t code = CodeOfDataType(type.get());
+    if (code == QuilAOType::Integer && !property->GetDefaultValue().isEmpty())
+        TextToInt(property->GetDefaultValue());
+}
+
+void TMDPackageSync::CheckMethod(IMDMethod* method)
+{
+    const auto params = method->GetParams();
+    for (int p = 0; p < params->GetCount(); ++p)
+        if (const auto param = SyncItem<IMDMethodParam>(params.get(), p))
+            CodeOfDataType(param->GetDataType().get());
+    if (method->HasResultDataType()) CodeOfDataType(method->GetResultDataType().get());
+}
+
+void TMDPackageSync::Check()
+{
+    const auto classes = FModel->GetClasses();
+    for (int i = 0; i < classes->GetCount(); ++i) {
+        const auto cls = SyncItem<IMDClass>(classes.get(), i);
+        if (!IsSynchronizedClass(cls.get())) continue;
+        const TSyncClassDef* def = DefById(cls->GetClassID());
+        for (const auto& property : WrittenProperties(cls.get(), def))
+            if (property->GetExternal()) CheckProperty(property.get());
+        for (const auto& method : WrittenMethods(cls.get(), def))
+            CheckMethod(method.get());
+    }
+}
+
+void TMDPackageSync::NotifyChanged(IQuilBase* item)
+{
+    const auto getManager = MDServices().GetPackageManager;
+    const auto manager = getManager ? getManager() : nullptr;
+    const auto sender = manager ? manager->GetMessageSender() : nullptr;
+    if (!sender || !item) return;
+    const auto owner = item->GetOwner();
+    sender->ObjectMessage(GUID(), item->GetId(), owner ? owner->GetId() : GUID(), GUID(),
+                          item->GetObjectType(), 9, 0);
+}
+
+TSyncClassDef& TMDPackageSync::AddClassDef(IMDClass* cls)
+{
+    TSyncClassDef entry;
+    entry.Item = FPackage->CreateNewObjectInternal(PackageObjectType::ExtQuilAOClassDef, false, true);
+    entry.Def = com::Query<IExtQuilAOClassDef>(entry.Item);
+    entry.Item->SetName(cls->GetName());
+    cls->SetClassID(entry.Item->GetId());
+    FDefs.push_back(entry);
+    return FDefs.back();
+}
+
+void TMDPackageSync::SynchronizeClasses()
+{
+    const auto classes = FModel->GetClasses();
+    for (int i = 0; i < classes->GetCount(); ++i) {
+        const auto cls = SyncItem<IMDClass>(classes.get(), i);
+        if (!IsSynchronizedClass(cls.get())) continue;
+        TSyncClassDef* def = const_cast<TSyncClassDef*>(DefById(cls->GetClassID()));
+        if (!def) def = &AddClassDef(cls.get());
+        SynchronizeClass(*def, cls.get());
+        NotifyChanged(def->Item.get());
+    }
+    for (int i = int(FDefs.size()) - 1; i >= 0; --i) {
+        const auto cls = ClassByClassID(FDefs[i].Item->GetId());
+        if (IsSynchronizedClass(cls.get())) continue;
+        FDefs[i].Item->Delete();
+        FDefs.erase(FDefs.begin() + i);
+    }
+}
+
+void TMDPackageSync::SynchronizeClass(TSyncClassDef& def, IMDClass* cls)
+{
+    def.Item->SetName(cls->GetName());
+    def.Def->SetQuilAOObjectType(cls->GetOT());
+    def.Def->SetClassCaption(cls->GetQuilAOClassCaption());
+    def.Def->SetDefaultName(cls->GetDefaultName());
+    def.Def->SetAbstract(cls->GetAbstract());
+    const auto parent = cls->HasParentGeneralization() ? cls->GetParentClass() : nullptr;
+    if (parent && parent->GetName() != cls->GetName()) {
+        def.Def->SetParentFactoryName(parent->GetName());
+        def.Def->SetParentClassType(parent->GetOT());
+    } else {
+        def.Def->SetParentFactoryName(QString());
+        def.Def->SetParentClassType(0);
+        if (parent)
+            GlobalLog->AddMessage(
+                QStringLiteral("Generalization can't be saved"),
+                QStringLiteral("Object ") + cls->GetName() +
+                    QStringLiteral(" cannot be parent and at the same time descendat in one "
+                                   "generalization."),
+                0, kSyncLogError, kSyncCode, false);
+    }
+    SynchronizeMembers(def, cls);
+}
+
+com::Ptr<IQuilAOMember> TMDPackageSync::NewMember(TSyncClassDef& def, std::int32_t kind)
+{
+    auto* classDef = dynamic_cast<TAbstractQuilAOClassDef*>(def.Def->GetExtClassDef().get());
+    const auto member = classDef ? com::Query<IQuilAOMember>(classDef->CreateChild(kind)) : nullptr;
+    if (!member) return nullptr;
+    if (const auto owner = com::Query<_IQuilAOExtMemberOwner>(member)) owner->SetPackage(FPackage.get());
+    def.Members.push_back(member);
+    return member;
+}
+
+void TMDPackageSync::RemoveMember(TSyncClassDef& def, IQuilAOMember* member)
+{
+    for (auto it = def.Members.begin(); it != def.Members.end(); ++it)
+        if (it->get() == member) {
+            def.Members.erase(it);
+            break;
+        }
+    member->Remove();
+    // The member's sources hold it: let them go with it.
+    if (const auto own = com::Query<_IQuilAOMember>(member)) own->ReleaseReferences();
+}
+
+void TMDPackageSync::SynchronizeMembers(TSyncClassDef& def, IMDClass* cls)
+{
+    QSet<GUID> handled;
+    for (const auto& property : WrittenProperties(cls, &def)) {
+        auto member = def.FindMember(property->GetPropertyID());
+        if (!member) member = NewMember(def, 401);
+        if (!member) continue;
+        handled.insert(property->GetPropertyID());
+        WriteProperty(def, property.get(), member.get());
+    }
+    for (const auto& method : WrittenMethods(cls, &def)) {
+        auto member = def.FindMember(method->GetMethodID());
+        const std::int32_t fitting = method->HasResultDataType() ? 403 : 402;
+        const std::int32_t fittingKind =
+            method->HasResultDataType() ? QuilAOMemberKind::ExtFunction : QuilAOMemberKind::ExtProcedure;
+        if (member && member->GetKind() != fittingKind) {
+            RemoveMember(def, member.get());
+            member = nullptr;
+        }
+        if (!member) member = NewMember(def, fitting);
+        if (!member) continue;
+        handled.insert(method->GetMethodID());
+        WriteMethod(method.get(), member.get());
+    }
+    const auto members = def.Members;
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        const auto& member = *it;
+        if (member->GetInherited() || handled.contains(member->GetId())) continue;
+        const std::int32_t kind = member->GetKind();
+        if (kind == QuilAOMemberKind::ExtFunction || kind == QuilAOMemberKind::ExtProcedure ||
+            kind == QuilAOMemberKind::ExtProperty)
+            RemoveMember(def, member.get());
+    }
+}
+
+void TMDPackageSync::WriteProperty(TSyncClassDef& def, IMDProperty* property, IQuilAOMember* member)
+{
+    if (!property->GetExternal()) {
+        RemoveMember(def, member);
+        return;
+    }
+    const auto own = com::Query<_IQuilAOProperty>(member);
+    const auto external = com::Query<_IQuilAOExtProperty>(member);
+    const auto read = com::Query<IQuilAOProperty>(member);
+    if (!own || !read) return;
+    member->SetName(property->GetName());
+    member->SetId(property->GetPropertyID());
+    own->SetCaption(property->GetCaption());
+    const std::uint8_t code = CodeOfDataType(property->GetDataType().get());
+    own->SetDataType(code);
+    own->SetReadOnly(property->GetReadOnly());
+    own->SetWriteOnly(property->GetWriteOnly());
+    if (const auto owner = com::Query<_IQuilAOExtMemberOwner>(member)) owner->SetPackage(FPackage.get());
+    const QString text = property->GetDefaultValue();
+    // Types other than these take no default value.
+    read->SetDefaultValue(VARIANT());
+    read->SetDefaultValueText(QString());
+    if (text.isEmpty()) {
+        // No default.
+    } else if (code == QuilAOType::Integer) {
+        read->SetDefaultValue(VARIANT::I4(TextToInt(text)));
+    } else if (code == QuilAOType::String || code == QuilAOType::WideString) {
+        read->SetDefaultValue(VARIANT::Bstr(text));
+    } else if (code == QuilAOType::Boolean) {
+        read->SetDefaultValue(VARIANT::Bool(IsTrueText(text)));
+    }
+    if (external) {
+        const QString language = property->GetScriptLanguage();
+        const QString getter = property->GetGetScriptMethod();
+        const QString setter = property->GetSetScriptMethod();
+        external->SetGetterSource(getter.isEmpty() ? nullptr
+                                                   : NewSource(405, member, getter, language).get());
+        external->SetSetterSource(setter.isEmpty() ? nullptr
+                                                   : NewSource(406, member, setter, language).get());
+    }
+    if (const auto attributes = com::Query<_IPropertyAttributes>(member)) {
+        attributes->ClearAttributes();
+        const auto list = property->GetAttributes();
+        for (int a = 0; list && a < list->GetCount(); ++a)
+            if (const auto attribute = SyncItem<IMDAttribute>(list.get(), a))
+                attributes->AddAttribute(attribute->GetConstantValue());
+    }
+}
+
+void TMDPackageSync::WriteMethod(IMDMethod* method, IQuilAOMember* member)
+{
+    member->SetName(method->GetName());
+    member->SetId(method->GetMethodID());
+    if (const auto owner = com::Query<_IQuilAOExtMemberOwner>(member)) owner->SetPackage(FPackage.get());
+    if (const auto own = com::Query<_IQuilAOExtInvokeMember>(member)) {
+        const auto source = NewSource(407, member, method->GetGetMethod(), method->GetScriptLanguage());
+        own->SetSource(source.get());
+    }
+    const auto invoke = com::Query<IQuilAOInvokeMember>(member);
+    const auto params = invoke ? invoke->GetParams() : nullptr;
+    if (params) {
+        params->Clear();
+        const auto source = method->GetParams();
+        for (int p = 0; p < source->GetCount(); ++p) {
+            const auto param = SyncItem<IMDMethodParam>(source.get(), p);
+            if (!param) continue;
+            const auto definition = params->AddParam(param->GetName());
+            definition->SetDataType(CodeOfDataType(param->GetDataType().get()));
+            if (const auto core = com::Query<IQuilBaseCore>(definition))
+                core->SetId(param->GetMethodParamID());
+        }
+    }
+    if (const auto function = com::Query<IQuilAOExtFunction>(member);
+        function && method->HasResultDataType()) {
+        auto* typed = dynamic_cast<TQuilAOExtFunction*>(function.get());
+        const auto result = com::Query<IQuilAOParamDef>(typed ? typed->CreateChild(411) : nullptr);
+        if (result) {
+            result->SetName(QStringLiteral("Result"));
+            result->SetDataType(CodeOfDataType(method->GetResultDataType().get()));
+            function->SetResult(result.get());
+        }
+    }
+}
+
+void TMDPackageSync::WriteAssociation(IMDAssociation* association, ITemplateLinks* links, IQuilBase* item)
+{
+    item->SetName(association->GetName());
+    links->SetExternal(association->GetExternal());
+    const auto ends = com::Query<IQuilLinkObject>(association);
+    const auto first = com::Query<IMDClass>(ends ? ends->GetO1() : nullptr);
+    const auto second = com::Query<IMDClass>(ends ? ends->GetO2() : nullptr);
+    const bool owned = association->GetAssociationType() == 1;
+    const auto write = [](ITemplateLink* end, IMDClass* cls, const QString& role, bool many, bool isOwned) {
+        if (!end || !cls) return;
+        end->SetRoleName(role);
+        end->SetMany(many);
+        end->SetOwned(isOwned);
+        end->SetObjectType(cls->GetOT());
+        end->SetClassName(rtl::ToAnsi(cls->GetName()));
+        end->SetName(role.isEmpty() ? cls->GetName() : role);
+    };
+    write(links->GetLink1().get(), first.get(), association->GetRole1(), association->GetMany1(),
+          owned && association->GetOwnerIsO1());
+    write(links->GetLink2().get(), second.get(), association->GetRole2(), association->GetMany2(),
+          owned && !association->GetOwnerIsO1());
+}
+
+void TMDPackageSync::SynchronizeAssociations()
+{
+    const auto associations = FModel->GetAssociations();
+    for (int i = 0; i < associations->GetCount(); ++i) {
+        const auto association = SyncItem<IMDAssociation>(associations.get(), i);
+        if (!association) continue;
+        bool found = false;
+        for (const auto& [item, links] : FLinks)
+            if (item->GetId() == association->GetAssociationID()) {
+                WriteAssociation(association.get(), links.get(), item.get());
+                NotifyChanged(item.get());
+                found = true;
+            }
+        if (found || association->GetPackageId() != FModel->GetPackageID()) continue;
+        const auto item = FPackage->CreateNewObjectInternal(PackageObjectType::TemplateLinks, false, true);
+        const auto links = com::Query<ITemplateLinks>(item);
+        if (!links) continue;
+        item->SetId(association->GetAssociationID());
+        links->SetLink1(Create<TTemplateLink>().get());
+        links->SetLink2(Create<TTemplateLink>().get());
+        WriteAssociation(association.get(), links.get(), item.get());
+        NotifyChanged(item.get());
+        FLinks.emplace_back(item, links);
+    }
+    for (int i = int(FLinks.size()) - 1; i >= 0; --i) {
+        if (FModel->FindAssociationByAssociationID(FLinks[i].first->GetId())) continue;
+        FLinks[i].first->Delete();
+        FLinks.erase(FLinks.begin() + i);
+    }
+}
+
 } // namespace
 
 std::int32_t MDRenumberedObjectType(std::int32_t objectType)
@@ -695,16 +1122,32 @@ std::int32_t MDRenumberedObjectType(std::int32_t objectType)
     return table.value(objectType, objectType);
 }
 
-TMDPackageSynchronizer::TMDPackageSynchronizer(IMDModel* model) : FModel(model) {}
+TMDPackageSynchronizer::TMDPackageSynchronizer(IMDModel* model, bool held)
+    : FModel(model), FHeld(held ? model : nullptr)
+{
+}
 
 void TMDPackageSynchronizer::SynchronizeMetaModel()
 {
     auto* typed = dynamic_cast<TMDModel*>(FModel ? FModel->AsObject() : nullptr);
     if (!typed) return;
-    TMDMetaModelSync(FModel.get(), typed).Run();
+    TMDMetaModelSync(FModel, typed).Run();
     const auto sender = typed->GetMessageSender();
     if (!sender) return;
     const GUID transaction = com::CreateGuid();
     for (const std::uint8_t kind : {std::uint8_t(0), std::uint8_t(11), std::uint8_t(1)})
         sender->ObjectMessage(GUID(), FModel->GetId(), FModel->GetId(), transaction, 0, kind, 1);
+}
+
+void TMDPackageSynchronizer::SynchronizePackage()
+{
+    auto* typed = dynamic_cast<TMDModel*>(FModel ? FModel->AsObject() : nullptr);
+    if (!typed) return;
+    TMDPackageSync(FModel, typed).Run();
+    const auto getManager = MDServices().GetPackageManager;
+    const auto manager = getManager ? getManager() : nullptr;
+    const auto packages = manager ? manager->GetPackages() : nullptr;
+    if (const auto package =
+            packages ? com::Query<IPackage>(packages->GetById(FModel->GetPackageID())) : nullptr)
+        package->MarkPackageModified();
 }

@@ -6,24 +6,32 @@
 #include "core/QuilException.h"
 #include "core/QuilList.h"
 #include "core/QuilLog.h"
+#include "metamodel/MDPackageModel.h"
 #include "metamodel/MDRegistration.h"
 #include "metamodel/MDSynchronizer.h"
+#include "model/persistence/FormatterModelXML.h"
 #include "model/persistence/ModelFileServices.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "packages/PackageManagerXML.h"
 #include "packages/items/ClassDefItems.h"
 #include "packages/items/DefinitionItems.h"
+#include "packages/items/ExtQuilAOClassDef.h"
 #include "packages/items/ModelDef.h"
 #include "packages/items/ScriptItems.h"
+#include "packages/items/TemplateLinks.h"
 #include "platform/com/Guid.h"
 #include "scripting/QuilAOExternalSource.h"
+#include "scripting/QuilAOInvokeMember.h"
 #include "scripting/QuilAOMemberWrapper.h"
+#include "scripting/QuilAOProperty.h"
 
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 namespace mdtest {
 namespace {
@@ -244,11 +252,62 @@ class SynchronizerTest : public ShippedDefinitionTest {
 protected:
     void WriteUserPackages(const QString& folder) override
     {
+        if (KeepUserPackages) return;
         QFile file(folder + QStringLiteral("/Sync Package.zxg"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(SyncPackageXml(NameAttributes).toUtf8());
     }
     QString NameAttributes = QStringLiteral("<Item>1</Item><Item>3</Item>");
+    bool KeepUserPackages = false;
+
+    com::Ptr<IPackage> SyncPackage()
+    {
+        return com::Query<IPackage>(Manager->GetPackages()->GetById(kSyncPackageId));
+    }
+    // The class definition of the package named as given.
+    com::Ptr<IExtQuilAOClassDef> ClassDef(const QString& name)
+    {
+        const auto defs =
+            com::Query<_IQuilBaseInternal>(SyncPackage())->GetListProperty("ExtQuilAOClassDefs");
+        return com::Query<IExtQuilAOClassDef>(defs->FindByName(name));
+    }
+    static com::Ptr<IQuilAOMember> MemberOf(IExtQuilAOClassDef* def, const QString& name)
+    {
+        const auto members = def->GetExtClassDef()->GetMemberList();
+        for (int i = 0; i < members->GetCount(); ++i)
+            if (const auto member = com::Query<IQuilAOMember>(members->Get(i));
+                member && member->GetName() == name)
+                return member;
+        return nullptr;
+    }
+    static QStringList MemberNames(IExtQuilAOClassDef* def)
+    {
+        QStringList names;
+        const auto members = def->GetExtClassDef()->GetMemberList();
+        for (int i = 0; i < members->GetCount(); ++i)
+            if (const auto member = com::Query<IQuilAOMember>(members->Get(i))) names << member->GetName();
+        names.sort();
+        return names;
+    }
+    // Everything the package says about its classes and links, one line each.
+    std::string PackageDump() { return PackageLines().join(QLatin1Char('|')).toStdString(); }
+    QStringList PackageLines()
+    {
+        QStringList lines;
+        const auto defs =
+            com::Query<_IQuilBaseInternal>(SyncPackage())->GetListProperty("ExtQuilAOClassDefs");
+        for (int i = 0; i < defs->GetCount(); ++i) {
+            const auto def = com::Query<IExtQuilAOClassDef>(defs->Get(i));
+            lines << defs->Get(i)->GetName() + QLatin1Char(' ') +
+                         QString::number(def->GetQuilAOObjectType()) + QLatin1Char(' ') +
+                         def->GetParentFactoryName() + QLatin1Char(' ') +
+                         MemberNames(def.get()).join(QLatin1Char(','));
+        }
+        const auto links = SyncPackage()->GetTemplateLinks();
+        for (int i = 0; i < links->GetCount(); ++i)
+            lines << links->Get(i)->GetName();
+        return lines;
+    }
 };
 
 TEST_F(SynchronizerTest, APackageIsSynchronisedIntoAMetamodelAndBackFromItsFile)
@@ -362,6 +421,295 @@ TEST_F(FailingSynchronizerTest, AConversionThatWouldFailChangesNothing)
         EXPECT_EQ(error.Details, QStringLiteral("Uknown Attribute (99)"));
     }
     EXPECT_EQ(ModelText(model.get()).toStdString(), before.toStdString());
+}
+
+// The metamodel is changed and written back into the package; the package, saved and read again,
+// gives the same metamodel.
+TEST_F(SynchronizerTest, AChangedMetamodelIsWrittenBackAndComesBackFromThePackageFile)
+{
+    const auto model = NewShippedModel(kSyncPackageId);
+    NewWorkSpace(model.get(), true, QStringLiteral("Main"));
+    TMDPackageSynchronizer(model.get()).SynchronizeMetaModel();
+    const auto customer = model->FindClassByClassID(QUuid::fromString(kCustomerId));
+    ASSERT_TRUE(customer);
+
+    // A new property with a default, a getter and an attribute; a method that loses its result; a
+    // method that is gone; a new class with a member of the package and an association to it.
+    const auto age = NewProperty(customer.get(), QStringLiteral("Age"));
+    age->SetQuilPackageID(kSyncPackageId);
+    age->SetDataType(model->GetDataTypeSource()->FindDataType("Integer").get());
+    age->SetDefaultValue(QStringLiteral("42"));
+    age->SetDynamic(true);
+    age->SetGetScriptMethod(QStringLiteral("Customers.GetAge"));
+    age->SetScriptLanguage(QStringLiteral("JScript"));
+    const auto attribute = com::Query<IQuilBase>(model->GetAttributes()->Get(0));
+    age->LinkObject(attribute.get(), QByteArray(), 0);
+    attribute->LinkObject(age.get(), QByteArray(), 0);
+    const auto rename = com::Query<IMDMethod>(customer->GetMethods()->FindByName(QStringLiteral("Rename")));
+    const GUID renameId = rename->GetMethodID();
+    rename->SetResultDataType(nullptr);
+    com::Query<IQuilBase>(customer->GetMethods()->FindByName(QStringLiteral("Refresh")))->Delete();
+    const auto invoice = model->AddClass(QStringLiteral("Invoice"));
+    invoice->SetOT(70002);
+    const auto total = NewProperty(invoice.get(), QStringLiteral("Total"));
+    total->SetQuilPackageID(kSyncPackageId);
+    total->SetDataType(model->GetDataTypeSource()->FindDataType("Real").get());
+    total->SetDynamic(true);
+    const auto billed = model->AddAssociation(customer.get(), invoice.get());
+    ASSERT_TRUE(billed);
+    billed->SetName(QStringLiteral("CustomerInvoices"));
+    billed->SetRole2(QStringLiteral("Invoices"));
+    billed->SetMany2(true);
+    billed->SetDynamic(true);
+    // A class of no package, without links: no class definition is written for it.
+    model->AddClass(QStringLiteral("Loose"));
+
+    TMDPackageSynchronizer(model.get()).SynchronizePackage();
+    EXPECT_TRUE(SyncPackage()->IsModified());
+    EXPECT_EQ(PackageDump(), "Customer 52203  Age,Name,Rename|VipCustomer 2131 Customer |Order 70001  |"
+                             "Invoice 70002  Total|CustomerOrders|CustomerInvoices");
+    EXPECT_EQ(invoice->GetClassID(), com::Query<IQuilBase>(ClassDef(QStringLiteral("Invoice")))->GetId());
+    const auto renameMember = MemberOf(ClassDef(QStringLiteral("Customer")).get(), QStringLiteral("Rename"));
+    EXPECT_EQ(renameMember->GetKind(), QuilAOMemberKind::ExtProcedure);
+    EXPECT_EQ(renameMember->GetId(), renameId);
+    const auto ageMember = com::Query<IQuilAOExtProperty>(
+        MemberOf(ClassDef(QStringLiteral("Customer")).get(), QStringLiteral("Age")));
+    ASSERT_TRUE(ageMember);
+    EXPECT_EQ(ageMember->GetId(), age->GetPropertyID());
+    EXPECT_EQ(ageMember->GetDataType(), QuilAOType::Integer);
+    EXPECT_EQ(ageMember->GetDefaultValue().vt, VT_I4);
+    EXPECT_EQ(ageMember->GetDefaultValue().lVal, 42);
+    const auto getter = com::Query<IQuilAOExternalSource>(ageMember->GetGetterSource());
+    ASSERT_TRUE(getter);
+    EXPECT_EQ(getter->GetScriptName(), QByteArray("Customers"));
+    EXPECT_EQ(getter->GetFunctionName(), QByteArray("GetAge"));
+    EXPECT_FALSE(ageMember->GetSetterSource());
+    EXPECT_EQ(com::Query<_IPropertyAttributes>(ageMember)->GetAttributeCount(), 1);
+    const auto links = com::Query<ITemplateLinks>(
+        SyncPackage()->GetTemplateLinks()->FindByName(QStringLiteral("CustomerInvoices")));
+    ASSERT_TRUE(links);
+    EXPECT_EQ(links->GetLink1()->GetName(), QStringLiteral("Customer"));
+    EXPECT_EQ(links->GetLink1()->GetClassName(), QByteArray("Customer"));
+    EXPECT_EQ(links->GetLink2()->GetName(), QStringLiteral("Invoices"));
+    EXPECT_TRUE(links->GetLink2()->GetMany());
+    EXPECT_EQ(links->GetLink2()->GetObjectType(), 70002);
+
+    // The package goes to its file and comes back; the metamodel, saved beside it, is synchronised
+    // from it to the text it had.
+    const QString text = ModelText(model.get());
+    const QString modelFile = testsupport::TempPath(QStringLiteral("written-back.zxm"));
+    ASSERT_TRUE(SaveModelXmlFile(
+        com::Query<IQuilBaseSerializable>(static_cast<IQuilBase*>(model.get())).get(), modelFile));
+    ASSERT_EQ(SyncPackage()->Save(), PackageSaveResult::Saved);
+    const QString packageFile = Manager->UserFolder + QStringLiteral("/Sync Package.zxg");
+    EXPECT_TRUE(testsupport::XmlLint(packageFile).accepted);
+    TearDown();
+    KeepUserPackages = true;
+    SetUp();
+    const auto loaded = LoadModelXmlFile(nullptr, modelFile);
+    ASSERT_TRUE(loaded);
+    auto typed = com::Ptr<TMDModel>(dynamic_cast<TMDModel*>(loaded->AsObject()));
+    Models.push_back(typed);
+    TMDPackageSynchronizer(typed.get()).SynchronizeMetaModel();
+    EXPECT_EQ(ModelText(typed.get()).toStdString(), text.toStdString());
+    const auto ageAgain = com::Query<IMDProperty>(typed->FindClassByClassID(QUuid::fromString(kCustomerId))
+                                                      ->GetProperties()
+                                                      ->FindByName(QStringLiteral("Age")));
+    ASSERT_TRUE(ageAgain);
+    EXPECT_EQ(ageAgain->GetDefaultValue(), QStringLiteral("42"));
+    EXPECT_EQ(ageAgain->GetGetScriptMethod(), QStringLiteral("Customers.GetAge"));
+}
+
+// A class that is gone from the metamodel takes its class definition and its links with it.
+TEST_F(SynchronizerTest, ClassesAndAssociationsGoneFromTheMetamodelAreGoneFromThePackage)
+{
+    const auto model = NewShippedModel(kSyncPackageId);
+    TMDPackageSynchronizer(model.get()).SynchronizeMetaModel();
+    com::Query<IQuilBase>(model->GetClasses()->FindByName(QStringLiteral("Order")))->Delete();
+    ASSERT_EQ(model->GetAssociations()->GetCount(), 0);
+    TMDPackageSynchronizer(model.get()).SynchronizePackage();
+    // Customer keeps its members; VipCustomer stays as an External class with a parent.
+    EXPECT_EQ(PackageDump(), "Customer 52203  Name,Refresh,Rename|VipCustomer 2131 Customer ");
+}
+
+// A run that would fail part-way changes neither side.
+TEST_F(SynchronizerTest, AWriteThatWouldFailChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TMDModel*, IMDClass*)> change;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"an Integer default that is no integer",
+         [](TMDModel* model, IMDClass* cls) {
+             const auto p = NewProperty(cls, QStringLiteral("Count"));
+             p->SetQuilPackageID(kSyncPackageId);
+             p->SetDataType(model->GetDataTypeSource()->FindDataType("Integer").get());
+             p->SetDefaultValue(QStringLiteral("12a"));
+         },
+         QStringLiteral("'12a' is not a valid integer value")},
+        {"a parameter type without a code",
+         [](TMDModel* model, IMDClass* cls) {
+             const auto m = NewMethod(cls, QStringLiteral("Load"));
+             m->SetQuilPackageID(kSyncPackageId);
+             NewParam(m.get(), QStringLiteral("Items"))
+                 ->SetDataType(model->GetDataTypeSource()->FindDataType("List").get());
+         },
+         QStringLiteral("Invalid parameter type \"List\"!")},
+        {"a property without a data type",
+         [](TMDModel*, IMDClass* cls) {
+             NewProperty(cls, QStringLiteral("Untyped"))->SetQuilPackageID(kSyncPackageId);
+         },
+         QStringLiteral("Invalid parameter type \"n/a\"!")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto model = NewShippedModel(kSyncPackageId);
+        TMDPackageSynchronizer(model.get()).SynchronizeMetaModel();
+        const auto customer = model->FindClassByClassID(QUuid::fromString(kCustomerId));
+        // Earlier in the run: a renamed class and a class of its own.
+        customer->SetName(QStringLiteral("Client"));
+        const auto extra = model->AddClass(QStringLiteral("Extra"));
+        NewProperty(extra.get(), QStringLiteral("X"))->SetQuilPackageID(kSyncPackageId);
+        c.change(model.get(), customer.get());
+        const std::string before = PackageDump();
+        const QString modelBefore = ModelText(model.get());
+        try {
+            TMDPackageSynchronizer(model.get()).SynchronizePackage();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::exception& error) {
+            const auto* quil = dynamic_cast<const EQuilException*>(&error);
+            EXPECT_EQ(quil ? quil->ErrorText : QString::fromUtf8(error.what()), c.message);
+        }
+        EXPECT_EQ(PackageDump(), before);
+        EXPECT_EQ(ModelText(model.get()).toStdString(), modelBefore.toStdString());
+        EXPECT_FALSE(SyncPackage()->IsModified());
+    }
+}
+
+TEST_F(SynchronizerTest, DefaultValuesAreWrittenByTheMembersDataType)
+{
+    struct Case {
+        const char* type;
+        const char* text;
+        VARTYPE vt;
+        QString value;
+    };
+    const std::vector<Case> cases = {
+        {"Boolean", "1", VT_BOOL, "true"},
+        {"Boolean", "TRUE", VT_BOOL, "true"},
+        {"Boolean", "tRuE", VT_BOOL, "true"},
+        {"Boolean", "yes", VT_BOOL, "false"},
+        {"Boolean", "0", VT_BOOL, "false"},
+        {"Boolean", "-1", VT_BOOL, "false"},
+        {"Integer", "-17", VT_I4, "-17"},
+        {"String", "a.b", VT_BSTR, "a.b"},
+        {"WideString", "\u00e9t\u00e9", VT_BSTR, "\u00e9t\u00e9"},
+        {"Real", "1.5", VT_EMPTY, ""},
+        {"Integer", "", VT_EMPTY, ""},
+    };
+    const auto model = NewShippedModel(kSyncPackageId);
+    TMDPackageSynchronizer(model.get()).SynchronizeMetaModel();
+    const auto customer = model->FindClassByClassID(QUuid::fromString(kCustomerId));
+    const auto property = NewProperty(customer.get(), QStringLiteral("Value"));
+    property->SetQuilPackageID(kSyncPackageId);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.text);
+        property->SetDataType(model->GetDataTypeSource()->FindDataType(c.type).get());
+        property->SetDefaultValue(QString::fromUtf8(c.text));
+        TMDPackageSynchronizer(model.get()).SynchronizePackage();
+        const auto member = com::Query<IQuilAOProperty>(
+            MemberOf(ClassDef(QStringLiteral("Customer")).get(), QStringLiteral("Value")));
+        ASSERT_TRUE(member);
+        const VARIANT value = member->GetDefaultValue();
+        EXPECT_EQ(value.vt, c.vt);
+        if (c.vt == VT_BOOL) {
+            EXPECT_EQ(value.boolVal != 0, c.value == QLatin1String("true"));
+        } else if (c.vt == VT_I4) {
+            EXPECT_EQ(QString::number(value.lVal), c.value);
+        } else if (c.vt == VT_BSTR) {
+            EXPECT_EQ(value.bstrVal, c.value);
+        }
+    }
+}
+
+TEST_F(SynchronizerTest, AClassThatIsItsOwnParentByNameIsLoggedAndWrittenWithoutParent)
+{
+    const auto model = NewShippedModel(kSyncPackageId);
+    TMDPackageSynchronizer(model.get()).SynchronizeMetaModel();
+    const auto vip = com::Query<IMDClass>(model->GetClasses()->FindByName(QStringLiteral("VipCustomer")));
+    vip->GetParentClass()->SetName(QStringLiteral("VipCustomer"));
+    const std::int32_t before = GlobalLog->GetCount();
+    TMDPackageSynchronizer(model.get()).SynchronizePackage();
+    ASSERT_EQ(GlobalLog->GetCount(), before + 1);
+    EXPECT_EQ(GlobalLog->GetShortText(before), QStringLiteral("Generalization can't be saved"));
+    EXPECT_EQ(GlobalLog->GetLongText(before),
+              QStringLiteral("Object VipCustomer cannot be parent and at the same time descendat in one "
+                             "generalization."));
+    LogCount = GlobalLog->GetCount();
+    const auto defs = com::Query<_IQuilBaseInternal>(SyncPackage())->GetListProperty("ExtQuilAOClassDefs");
+    const auto vipDef = com::Query<IExtQuilAOClassDef>(defs->GetById(vip->GetClassID()));
+    ASSERT_TRUE(vipDef);
+    EXPECT_EQ(vipDef->GetParentFactoryName(), QString());
+    EXPECT_EQ(vipDef->GetParentClassType(), 0);
+}
+
+// The package metamodel writes into its package when it is saved and reads it when it is loaded.
+TEST_F(SynchronizerTest, APackageMetamodelFollowsItsPackageThroughSaveAndLoad)
+{
+    ModelFileServices().CreateModel = [](IUnknown*, std::int32_t objectType, const QByteArray& className,
+                                         IModelDef* definition) -> com::Ptr<IQuilBase> {
+        if (objectType != MDObjectType::PackageModel) return nullptr;
+        const auto model = Create<TMDPackageModel>(nullptr, className);
+        if (definition) model->SetModelDef(definition);
+        return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(model.get()));
+    };
+    const auto model = CreatePackageMetamodel(SyncPackage().get(), Shipped.get());
+    Models.push_back(com::Ptr<TMDModel>(model.get()));
+    EXPECT_EQ(model->GetObjectType(), 3001);
+    EXPECT_EQ(model->GetName(), QStringLiteral("Sync Package"));
+    EXPECT_EQ(NamesOf(model->GetClasses().get()), (QStringList{"Order", "VipCustomer", "Customer"}));
+    EXPECT_TRUE(com::Query<IMDPackageModel>(static_cast<IQuilBase*>(model.get())));
+
+    // Saved: the package first takes the change.
+    const auto customer = model->FindClassByClassID(QUuid::fromString(kCustomerId));
+    com::Query<IQuilBase>(customer->GetProperties()->FindByName(QStringLiteral("Name")))
+        ->SetName(QStringLiteral("FullName"));
+    const QString fileName = testsupport::TempPath(QStringLiteral("package.zxm"));
+    ASSERT_TRUE(SaveModelXmlFile(
+        com::Query<IQuilBaseSerializable>(static_cast<IQuilBase*>(model.get())).get(), fileName));
+    EXPECT_TRUE(testsupport::XmlLint(fileName).accepted);
+    EXPECT_TRUE(MemberOf(ClassDef(QStringLiteral("Customer")).get(), QStringLiteral("FullName")));
+    EXPECT_TRUE(SyncPackage()->IsModified());
+
+    // Loaded after the package gained a class definition: the class is there at once.
+    const auto added =
+        SyncPackage()->CreateNewObjectInternal(PackageObjectType::ExtQuilAOClassDef, false, true);
+    added->SetName(QStringLiteral("Added"));
+    const auto loaded = LoadModelXmlFile(nullptr, fileName);
+    ASSERT_TRUE(loaded);
+    auto typed = com::Ptr<TMDModel>(dynamic_cast<TMDModel*>(loaded->AsObject()));
+    Models.push_back(typed);
+    EXPECT_EQ(typed->GetObjectType(), 3001);
+    const auto found = typed->FindClassByClassID(added->GetId());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetName(), QStringLiteral("Added"));
+
+    // Without its package, saving fails and writes nothing.
+    const GUID missing = QUuid::fromString(QLatin1String("{00000000-1111-2222-3333-555555555555}"));
+    typed->SetPackageID(missing);
+    const QString lost = testsupport::TempPath(QStringLiteral("lost.zxm"));
+    try {
+        SaveModelXmlFile(com::Query<IQuilBaseSerializable>(static_cast<IQuilBase*>(typed.get())).get(), lost);
+        ADD_FAILURE() << "no exception";
+    } catch (const EQuilException& error) {
+        EXPECT_TRUE((error.ErrorText + error.Details)
+                        .contains(QStringLiteral("Metamodel cannot be synchonized \"Sync Package\", required "
+                                                 "package has not been found.")))
+            << error.ErrorText.toStdString() << " / " << error.Details.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(lost));
 }
 
 } // namespace

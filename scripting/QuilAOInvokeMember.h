@@ -19,6 +19,7 @@ struct IQuilAOInvokeMember : virtual IQuilAOMember {
 struct _IQuilAOFunction : virtual _IQuilAOMember {
     ZMR_INTERFACE("{22D421E4-9C87-4FAB-8496-93CCB4954698}")
     virtual TQuilAOFunctionHandler GetHandler() = 0;
+    virtual TQuilAOFactory* GetHandlerData() const = 0;
 };
 
 struct IQuilAOFunction : virtual IQuilAOInvokeMember {
@@ -28,6 +29,7 @@ struct IQuilAOFunction : virtual IQuilAOInvokeMember {
 struct _IQuilAOProcedure : virtual _IQuilAOMember {
     ZMR_INTERFACE("{E2DB8E3F-6C91-47AC-B211-C2BBB0E369ED}")
     virtual TQuilAOProcedureHandler GetHandler() = 0;
+    virtual TQuilAOFactory* GetHandlerData() const = 0;
 };
 
 struct IQuilAOProcedure : virtual IQuilAOInvokeMember {
@@ -94,7 +96,7 @@ public:
     std::int32_t GetKind() override { return QuilAOMemberKind::Function; }
     QString GetDescription() override { return QStringLiteral("Function") + Signature(); }
     TQuilAOFunctionHandler GetHandler() override { return FHandler; }
-    TQuilAOFactory* GetHandlerData() const { return FHandlerData; }
+    TQuilAOFactory* GetHandlerData() const override { return FHandlerData; }
     void SetHandler(TQuilAOFunctionHandler handler, TQuilAOFactory* factory);
 
 protected:
@@ -113,7 +115,7 @@ public:
     std::int32_t GetKind() override { return QuilAOMemberKind::Procedure; }
     QString GetDescription() override { return QStringLiteral("Procedure") + Signature(); }
     TQuilAOProcedureHandler GetHandler() override { return FHandler; }
-    TQuilAOFactory* GetHandlerData() const { return FHandlerData; }
+    TQuilAOFactory* GetHandlerData() const override { return FHandlerData; }
     void SetHandler(TQuilAOProcedureHandler handler, TQuilAOFactory* factory);
 
 protected:

@@ -80,6 +80,18 @@ QString TMembers::GetName(std::int32_t dispId) const
     return QString();
 }
 
+bool TMembers::FindLevel(std::int32_t dispId, std::int32_t& level, std::uint64_t& generation) const
+{
+    std::lock_guard lock(FLock);
+    for (const TMemberItem& own : FItems)
+        if (own.DispId == dispId) {
+            level = own.Level;
+            generation = own.Generation;
+            return true;
+        }
+    return false;
+}
+
 bool TMembers::FindItem(std::int32_t dispId, TMemberItem& item) const
 {
     std::lock_guard lock(FLock);
@@ -289,12 +301,17 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
     const com::Ptr<IQuilAOMember> named =
         members && index < members->GetCount() ? members->GetMember(index) : nullptr;
     // The name the id was looked up by; an id kept by its caller from a look-up on another object
-    // of the class (for as long as the class's members stay as they were) names its member.
-    TMemberItem lookedUp;
-    const bool remembered = FMembers.FindItem(dispId, lookedUp);
-    const QString name = remembered ? lookedUp.Name : named ? named->GetName() : QString();
-    const bool current = !remembered || (lookedUp.Generation != 0 && members &&
-                                         lookedUp.Generation == members->GetLookupGeneration());
+    // of the class (for as long as the class's members stay as they were) names its member. The name
+    // is read only where it is needed: for the choice among overloads and for the error texts.
+    std::int32_t lookedUpLevel = 0;
+    std::uint64_t lookedUpGeneration = 0;
+    const bool remembered = FMembers.FindLevel(dispId, lookedUpLevel, lookedUpGeneration);
+    const bool current = !remembered || (lookedUpGeneration != 0 && members &&
+                                         lookedUpGeneration == members->GetLookupGeneration());
+    const auto nameOfCall = [&] {
+        return remembered ? FMembers.GetName(dispId) : named ? named->GetName() : QString();
+    };
+    QString name;
 
     DISPPARAMS none;
     DISPPARAMS& args = params ? *params : none;
@@ -303,11 +320,13 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
         // newest member, which the choice below takes first: when it takes the call, the choice
         // is made.
         int id = -1;
-        if (level == 0 && lookedUp.Level == 0 && current && named &&
-            TQuilAOManager::MemberAcceptsCall(named.get(), flags, &args))
+        if (level == 0 && lookedUpLevel == 0 && current && named &&
+            TQuilAOManager::MemberAcceptsCall(named.get(), flags, &args)) {
             id = index;
-        else
+        } else {
+            name = nameOfCall();
             id = manager->FindMemberIdWithArgs(classDef, name, level, flags, &args);
+        }
         if (id < 0) RaiseMemberError(id, name, ClassName());
 
         const com::Ptr<IQuilAOMember> member = id == index ? named : members->GetMember(id);
@@ -354,7 +373,7 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
                 break;
             }
             // A put without a value has nothing to write; it must not read past the arguments.
-            if (args.cArgs == 0 || !args.rgvarg) RaiseMemberError(-2, name, ClassName());
+            if (args.cArgs == 0 || !args.rgvarg) RaiseMemberError(-2, nameOfCall(), ClassName());
             QuilAOVariant written;
             ArgToQuilAOVariant(args.rgvarg[0], written);
             WriteNativeProperty(property.get(), written);
@@ -371,13 +390,13 @@ HRESULT TQuilAOScripting::InvokeAtLevel(DISPID dispId, const IID&, LCID, std::ui
         default:
             break;
         }
-        if (result) *result = value;
+        if (result) *result = std::move(value);
         return S_OK;
     } catch (QuilAO_Exception& e) {
         // The resolution errors are named after the call as well, so the report says which
         // member of which class refused it.
         if (e.ErrorCode == DISP_E_EXCEPTION) {
-            e.MemberName = rtl::ToAnsi(name);
+            e.MemberName = rtl::ToAnsi(name.isEmpty() ? nameOfCall() : name);
             e.ErrorClassName = rtl::ToAnsi(GetScriptClassName());
         }
         throw;
@@ -396,12 +415,13 @@ void TQuilAOScripting::ToScriptResult(const QuilAOVariant& value, VARIANT& resul
 
 void TQuilAOScripting::RunNativeHandler(rScriptingParams& frame, VARIANT& result)
 {
+    // The native kinds answer their own interfaces, which is cheaper than a cast down to the class.
     IQuilAOMember* member = frame.Member.get();
-    if (auto* function = dynamic_cast<TQuilAOFunction*>(member)) {
+    if (const auto function = com::Query<_IQuilAOFunction>(member)) {
         QuilAOVariant answer;
         if (function->GetHandler()) function->GetHandler()(function->GetHandlerData(), frame, answer);
         ToScriptResult(answer, result);
-    } else if (auto* procedure = dynamic_cast<TQuilAOProcedure*>(member)) {
+    } else if (const auto procedure = com::Query<_IQuilAOProcedure>(member)) {
         if (procedure->GetHandler()) procedure->GetHandler()(procedure->GetHandlerData(), frame);
     }
 }

@@ -82,6 +82,8 @@ public:
     QString GetName(std::int32_t dispId) const;
     // The first item with the dispatch id; false when there is none.
     bool FindItem(std::int32_t dispId, TMemberItem& item) const;
+    // FindItem without the name: the level and generation of the first item with the dispatch id.
+    bool FindLevel(std::int32_t dispId, std::int32_t& level, std::uint64_t& generation) const;
     void Clear();
     int Count() const;
     // A copy of the item; raises the list's bounds error outside the list.

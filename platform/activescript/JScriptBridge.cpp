@@ -17,6 +17,7 @@
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -29,7 +30,8 @@ namespace {
 // cache spares interning them at every member use (duk_get_prop_literal).
 #define kHostKey "\xFFzmrHost"
 #define kTargetKey "\xFFzmrTarget"
-#define kIdKey "\xFFzmrId"
+// On a member invoker: its InvokerData, one read per call.
+#define kInvokerKey "\xFFzmrInvoker"
 #define kNameKey "\xFFzmrName"
 // On the target of a host object the engine keeps (named items, global members): its member
 // invokers by name, kept with it.
@@ -565,25 +567,32 @@ bool JScriptEngineImpl::PushVariant(const VARIANT& value)
 bool JScriptEngineImpl::ToVariant(duk_idx_t idx, VARIANT& out)
 {
     idx = duk_normalize_index(FCtx, idx);
-    out = VARIANT();
+    // A variant that holds nothing needs no reset (the arguments of a host call are fresh ones).
+    if (out.vt != VT_EMPTY || !out.bstrVal.isNull() || !out.ansiVal.isNull() || out.pdispVal || out.punkVal)
+        out = VARIANT();
+    out.ullVal = 0;
     switch (duk_get_type(FCtx, idx)) {
     case DUK_TYPE_NONE:
     case DUK_TYPE_UNDEFINED:
         return true;
     case DUK_TYPE_NULL:
-        out = VARIANT::Null();
+        out.vt = VT_NULL;
         return true;
     case DUK_TYPE_BOOLEAN:
-        out = VARIANT::Bool(duk_get_boolean(FCtx, idx));
+        out.vt = VT_BOOL;
+        out.boolVal = duk_get_boolean(FCtx, idx) ? VARIANT_TRUE : VARIANT_FALSE;
         return true;
     case DUK_TYPE_NUMBER: {
         // Whole numbers travel as 32-bit integers where they fit, as the language passes them.
         const double number = duk_get_number(FCtx, idx);
         if (std::trunc(number) == number && number >= -2147483648.0 && number <= 2147483647.0 &&
-            !(number == 0 && std::signbit(number)))
-            out = VARIANT::I4(static_cast<std::int32_t>(number));
-        else
-            out = VARIANT::R8(number);
+            !(number == 0 && std::signbit(number))) {
+            out.vt = VT_I4;
+            out.lVal = static_cast<std::int32_t>(number);
+        } else {
+            out.vt = VT_R8;
+            out.dblVal = number;
+        }
         return true;
     }
     case DUK_TYPE_STRING:
@@ -620,6 +629,7 @@ void JScriptEngineImpl::PushHostObject(IUnknown* unknown, IDispatch* dispatch)
     std::uint32_t handle = FNextHostObject++;
     if (handle == 0) handle = FNextHostObject++;
     HostObject& host = FHostObjects[handle];
+    host.handle = handle;
     host.unknown = unknown;
     host.dispatch = dispatch;
     host.stamp = com::Query<IDispatchIdStamp>(dispatch);
@@ -763,7 +773,12 @@ HRESULT JScriptEngineImpl::HostIdOfName(IDispatch* dispatch, IDispatchIdStamp* s
 
 QString JScriptEngineImpl::NameText(const MemberName& name)
 {
-    return name.text ? *name.text : GetText(FCtx, name.index);
+    if (name.text) return *name.text;
+    if (!name.onFunction) return GetText(FCtx, name.index);
+    duk_get_prop_literal(FCtx, name.index, kNameKey);
+    QString text = GetText(FCtx, -1);
+    duk_pop(FCtx);
+    return text;
 }
 
 // ---- script objects seen by the host ----
@@ -939,12 +954,37 @@ void JScriptEngineImpl::PushMemberInvoker(duk_idx_t wrapper, DISPID id, duk_idx_
     wrapper = duk_normalize_index(FCtx, wrapper);
     nameIndex = duk_normalize_index(FCtx, nameIndex);
     duk_push_c_function(FCtx, Native<&JScriptEngineImpl::NativeInvokeMember>, DUK_VARARGS);
+    // The target keeps the object (and its handle) alive while the invoker lives.
     duk_dup(FCtx, wrapper);
     duk_put_prop_literal(FCtx, -2, kTargetKey);
-    duk_push_number(FCtx, id);
-    duk_put_prop_literal(FCtx, -2, kIdKey);
+    InvokerData data;
+    duk_get_prop_literal(FCtx, wrapper, kHostKey);
+    data.handle = static_cast<std::uint32_t>(duk_get_number(FCtx, -1));
+    duk_pop(FCtx);
+    data.id = id;
+    std::memcpy(duk_push_fixed_buffer(FCtx, sizeof data), &data, sizeof data);
+    duk_put_prop_literal(FCtx, -2, kInvokerKey);
     duk_dup(FCtx, nameIndex);
     duk_put_prop_literal(FCtx, -2, kNameKey);
+    void* function = duk_get_heapptr(FCtx, -1);
+    FKnownInvokers[reinterpret_cast<std::uintptr_t>(function) / 16 % FKnownInvokers.size()] = {function,
+                                                                                               data};
+}
+
+JScriptEngineImpl::InvokerData JScriptEngineImpl::InvokerDataAt(duk_idx_t function)
+{
+    void* pointer = duk_get_heapptr(FCtx, function);
+    KnownInvoker& known =
+        FKnownInvokers[reinterpret_cast<std::uintptr_t>(pointer) / 16 % FKnownInvokers.size()];
+    if (pointer && known.function == pointer) return known.data;
+    InvokerData data;
+    duk_get_prop_literal(FCtx, function, kInvokerKey);
+    duk_size_t size = 0;
+    const void* bytes = duk_get_buffer_data(FCtx, -1, &size);
+    if (bytes && size == sizeof data) std::memcpy(&data, bytes, sizeof data);
+    duk_pop(FCtx);
+    if (pointer && data.handle != 0) known = {pointer, data};
+    return data;
 }
 
 // Proxy trap get: [target key receiver]
@@ -974,7 +1014,7 @@ int JScriptEngineImpl::NativeHostGet(duk_context*)
     }
     // `object.name(...)`: the call that follows invokes the member as a method.
     if (zmr_duk_caller_is_call(FCtx)) {
-        PushKeptInvoker(id);
+        PushKeptInvoker(*host, id);
         return 1;
     }
     return InvokeHost(dispatch.get(), id, MemberName{nullptr, 1}, DISPATCH_PROPERTYGET, 0, 0) ? 1 : -1;
@@ -1056,8 +1096,15 @@ void JScriptEngineImpl::KeepInvokers(duk_idx_t wrapper)
 
 // In the get trap [target key receiver]: the invoker of the member, the one kept on the target
 // when the target keeps them and it is for the same id.
-void JScriptEngineImpl::PushKeptInvoker(DISPID id)
+void JScriptEngineImpl::PushKeptInvoker(const HostObject& host, DISPID id)
 {
+    void* name = duk_get_heapptr(FCtx, 1);
+    KeptInvoker& known = FKeptInvokers[(host.handle * 31u + reinterpret_cast<std::uintptr_t>(name) / 16) %
+                                       FKeptInvokers.size()];
+    if (name && known.handle == host.handle && known.name == name && known.id == id) {
+        duk_push_heapptr(FCtx, known.invoker);
+        return;
+    }
     duk_get_prop_literal(FCtx, 0, kCallsKey);
     if (!duk_is_object(FCtx, -1)) {
         duk_pop(FCtx);
@@ -1067,42 +1114,35 @@ void JScriptEngineImpl::PushKeptInvoker(DISPID id)
     const duk_idx_t calls = duk_get_top_index(FCtx);
     duk_dup(FCtx, 1);
     duk_get_prop(FCtx, calls);
-    if (duk_is_function(FCtx, -1)) {
-        duk_get_prop_literal(FCtx, -1, kIdKey);
-        const bool same = duk_get_int(FCtx, -1) == id;
+    if (!duk_is_function(FCtx, -1) || InvokerDataAt(-1).id != id) {
         duk_pop(FCtx);
-        if (same) {
-            duk_remove(FCtx, calls);
-            return;
-        }
+        PushMemberInvoker(0, id, 1);
+        duk_dup(FCtx, 1);
+        duk_dup(FCtx, -2);
+        duk_put_prop(FCtx, calls);
     }
-    duk_pop(FCtx);
-    PushMemberInvoker(0, id, 1);
-    duk_dup(FCtx, 1);
-    duk_dup(FCtx, -2);
-    duk_put_prop(FCtx, calls);
     duk_remove(FCtx, calls);
+    // The invokers object now holds the name as a key and the invoker as its value.
+    if (name) known = {host.handle, name, id, duk_get_heapptr(FCtx, -1)};
 }
 
-// A member fetched for a call: [args...]; the function holds the object, the id and the name.
+// A member fetched for a call: [args...]; the function holds the object's handle and the id (read
+// at every call), the object's target and the name (read for an error text only).
 int JScriptEngineImpl::NativeInvokeMember(duk_context*)
 {
     const duk_idx_t nargs = duk_get_top(FCtx);
     duk_push_current_function(FCtx);
-    duk_get_prop_literal(FCtx, -1, kTargetKey);
-    const HostObject* host = HostObjectAt(-1);
-    const com::Ptr<IDispatch> dispatch = host ? host->dispatch : nullptr;
-    duk_get_prop_literal(FCtx, -2, kIdKey);
-    const auto id = static_cast<DISPID>(duk_get_int(FCtx, -1));
-    // [args... function target id name]: the name stays for the error texts.
-    duk_get_prop_literal(FCtx, -3, kNameKey);
-    const MemberName name{nullptr, nargs + 3};
+    const InvokerData data = InvokerDataAt(-1);
+    const auto found = data.handle != 0 ? FHostObjects.find(data.handle) : FHostObjects.end();
+    const com::Ptr<IDispatch> dispatch = found != FHostObjects.end() ? found->second.dispatch : nullptr;
+    const MemberName name{nullptr, nargs, true};
     if (!dispatch) {
         PushError(DUK_ERR_TYPE_ERROR, NoMemberText(NameText(name)), kNoMemberCode);
         return -1;
     }
     // A call with arguments may also be an indexed property read: `list.Item(0)`.
-    return InvokeHost(dispatch.get(), id, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 0, nargs) ? 1 : -1;
+    return InvokeHost(dispatch.get(), data.id, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 0, nargs) ? 1
+                                                                                                       : -1;
 }
 
 int JScriptEngineImpl::GlobalMember(duk_idx_t nameIndex, IDispatch** dispatch, DISPID* id, std::size_t* item)

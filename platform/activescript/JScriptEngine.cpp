@@ -376,6 +376,8 @@ void JScriptEngineImpl::DestroyHeap()
     // The kept ids and the stash objects lived in the heap.
     FKeptIds.clear();
     FKnownIds.fill(KnownId());
+    FKeptInvokers.fill(KeptInvoker());
+    FKnownInvokers.fill(KnownInvoker());
     FGlobalAccessors.clear();
     FLastHostTarget = nullptr;
     FLastHost = nullptr;

@@ -155,7 +155,13 @@ private:
         std::uint32_t flags = 0;
         bool done = false;
     };
+    // What a member invoker needs at each call: the handle of its host object and the member's id.
+    struct InvokerData {
+        std::uint32_t handle = 0;
+        DISPID id = DISPID_UNKNOWN;
+    };
     struct HostObject {
+        std::uint32_t handle = 0; // never given twice in one engine
         com::Ptr<IUnknown> unknown;
         com::Ptr<IDispatch> dispatch;
         // When the object promises stable ids: they are kept per its key (see HostIdOfName).
@@ -185,6 +191,20 @@ private:
         void* name = nullptr;
         DISPID id = DISPID_UNKNOWN;
     };
+    // A member invoker kept on a host object's target under a name (see PushKeptInvoker); the target's
+    // invokers object keeps both the name string and the invoker alive while the handle is in use.
+    struct KeptInvoker {
+        std::uint32_t handle = 0;
+        void* name = nullptr;
+        DISPID id = DISPID_UNKNOWN;
+        void* invoker = nullptr;
+    };
+    // The data of a member invoker by its heap pointer; every invoker made writes its entry, so an
+    // entry names the invoker now at that address (see InvokerDataAt).
+    struct KnownInvoker {
+        void* function = nullptr;
+        InvokerData data;
+    };
     // Stash entries used at every member use, as heap pointers (the stash keeps them alive).
     struct StashObjects {
         void* itemWrappers = nullptr;
@@ -198,7 +218,9 @@ private:
     struct MemberName {
         const QString* text = nullptr;
         duk_idx_t index = 0;
+        bool onFunction = false; // index is a member invoker, which holds the name
     };
+
     // What a failed script run left behind, read from the error value.
     struct Failure {
         QString description;
@@ -247,6 +269,7 @@ private:
     bool ToVariant(duk_idx_t idx, VARIANT& out);
     void PushHostObject(IUnknown* unknown, IDispatch* dispatch);
     HostObject* HostObjectAt(duk_idx_t idx);
+    InvokerData InvokerDataAt(duk_idx_t function);
     // HostObjectAt for a Proxy target (the first argument of a trap); the last one is remembered.
     HostObject* HostTargetAt(duk_idx_t idx);
     void PushScriptObject(std::uint32_t key);
@@ -272,7 +295,7 @@ private:
     void PushMemberInvoker(duk_idx_t wrapper, DISPID id, duk_idx_t nameIndex);
     // The wrapper's object keeps its invokers from now on (for objects the engine keeps anyway).
     void KeepInvokers(duk_idx_t wrapper);
-    void PushKeptInvoker(DISPID id);
+    void PushKeptInvoker(const HostObject& host, DISPID id);
     int HostDefaultValue(bool asString);
     // The first global-members item that has the member named by the string at the stack index.
     int GlobalMember(duk_idx_t nameIndex, IDispatch** dispatch, DISPID* id, std::size_t* item);
@@ -331,6 +354,8 @@ private:
     HostObject* FLastHost = nullptr;
     // Ids of names kept per key, generation and name string (see HostIdOfName).
     std::array<KnownId, 64> FKnownIds{};
+    std::array<KeptInvoker, 64> FKeptInvokers{};
+    std::array<KnownInvoker, 64> FKnownInvokers{};
     std::uint32_t FNextKeptIdsSlot = 1;
     QHash<QString, DISPID> FNameIds;
     QStringList FNames;

@@ -640,7 +640,7 @@ TEST(ActiveScript, QueryContinueStopsAnEndlessLoop)
     // Catching the interruption does not keep the script going.
     EXPECT_EQ(e.Parse(QStringLiteral(
                   "var n = 0;\nApp.Started(); while (true) { try { for (;;) { n++; } } catch (e) {} }\n")),
-        E_ABORT);
+              E_ABORT);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
     EXPECT_GE(e.site->polls, 1);
     ASSERT_EQ(e.site->errors.size(), 1u);
@@ -818,4 +818,79 @@ TEST(ActiveScript, EngineRefusesCallsFromOtherThreads)
     }).join();
     EXPECT_EQ(parse, RPC_E_WRONG_THREAD);
     EXPECT_EQ(state, S_OK);
+}
+
+namespace {
+
+// A chain of objects: Next() answers a new object numbered one higher, Value() its number; Renumber()
+// makes the name "Value" stand for another member from then on (as a class whose members change).
+class ChainObject final : public com::Object<IDispatch> {
+public:
+    enum Member { Value = 1, Next, Renumber, Doubled };
+    explicit ChainObject(int number) : number(number) {}
+
+    HRESULT GetIDsOfNames(const IID&, const QString* names, std::uint32_t, LCID, DISPID* ids) override
+    {
+        if (names[0] == QLatin1String("Value"))
+            ids[0] = renumbered ? Doubled : Value;
+        else if (names[0] == QLatin1String("Next"))
+            ids[0] = Next;
+        else if (names[0] == QLatin1String("Renumber"))
+            ids[0] = Renumber;
+        else
+            ids[0] = DISPID_UNKNOWN;
+        return ids[0] == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+    }
+    HRESULT Invoke(DISPID id, const IID&, LCID, std::uint16_t, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                   std::uint32_t*) override
+    {
+        switch (id) {
+        case Value:
+            *result = VARIANT::I4(number);
+            return S_OK;
+        case Doubled:
+            *result = VARIANT::I4(2 * number);
+            return S_OK;
+        case Next:
+            *result = VARIANT::Dispatch(com::Ptr<IDispatch>(new ChainObject(number + 1)).get());
+            return S_OK;
+        case Renumber:
+            renumbered = true;
+            return S_OK;
+        default:
+            return DISP_E_MEMBERNOTFOUND;
+        }
+    }
+
+    int number = 0;
+    bool renumbered = false;
+};
+
+} // namespace
+
+TEST(ActiveScript, MethodCallsReachTheirOwnObjectAndTheMemberTheNameNamesNow)
+{
+    Engine e;
+    com::Ptr<ChainObject> chain(new ChainObject(0));
+    e.site->items[QStringLiteral("Chain")] = com::Ptr<IUnknown>(static_cast<IDispatch*>(chain.get()));
+    ASSERT_EQ(e.script->AddNamedItem(QStringLiteral("Chain"), SCRIPTITEM_ISVISIBLE), S_OK);
+    // Objects made and dropped at each step: their memory is used again for the next ones, whose calls
+    // must still reach them.
+    ASSERT_EQ(e.Parse(QStringLiteral("function Walk() {\n"
+                                     "  var c = Chain, sum = 0;\n"
+                                     "  for (var i = 0; i < 3000; ++i) { c = c.Next(); sum += c.Value(); }\n"
+                                     "  return sum;\n"
+                                     "}\n"
+                                     "function Twice() {\n"
+                                     "  var before = Chain.Value();\n"
+                                     "  Chain.Renumber();\n"
+                                     "  return before + '|' + Chain.Value();\n"
+                                     "}\n")),
+              S_OK);
+    EXPECT_EQ(e.CallText(QStringLiteral("Walk")), QStringLiteral("4501500"));
+    // The named item keeps its invoker of Value; once the name stands for another member, the call
+    // runs that one.
+    chain->number = 5;
+    EXPECT_EQ(e.CallText(QStringLiteral("Twice")), QStringLiteral("5|10"));
+    EXPECT_TRUE(e.site->errors.empty());
 }

@@ -487,7 +487,7 @@ public:
     com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
     virtual com::Ptr<IQuilBase> FindInOwnedLists(const GUID& id);
     void DetachContents() override;
-    [[noreturn]] virtual void RaiseCannotCreateInternal(std::int32_t objectType);
+    [[noreturn]] void RaiseCannotCreateInternal(std::int32_t objectType);
     [[noreturn]] virtual void RaiseCannotAccept(std::int32_t objectType);
 
     // --- object type ---

@@ -299,6 +299,7 @@ com::Ptr<IPERExportImportDictionary> CreatePERExportImportDictionary(TPERModel& 
 {
     const auto container = Create<TPERExportImportDictionary>(
         static_cast<IQuilBase*>(static_cast<TModel*>(&model)), QByteArray("PERExportImportDictionary"));
+    container->NewId();
     container->SetModelDefId(model.GetModelDefId());
     container->SetDatabaseDef(model.GetDatabaseDef().get());
     container->FillFromModel(&model);

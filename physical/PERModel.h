@@ -155,6 +155,12 @@ public:
     // changes nothing. Answers how many keys were hidden.
     std::int32_t RepairEmptyPrimaryKeys(bool interactive);
     std::int32_t CountEmptyPrimaryKeys();
+    // Moves one end of a relationship onto another entity: the old relationship goes and a new one
+    // of the same name and kind joins the target and the other end, as one undo step. Moving the
+    // child end keeps the relationship's key, which stays the new relationship's key, so its key
+    // and its migrated columns agree. Nil when nothing was moved (unknown ids, the end already on
+    // the target, or an identifying cycle).
+    com::Ptr<IPERRelation> MoveRelation(const GUID& relationId, const GUID& targetId, bool parentEnd);
 
 protected:
     void* GetInterface(const IID& iid) override;

@@ -1,6 +1,7 @@
 // The physical model's repairs after loading and the services the model file formats call.
 
 #include "core/QuilLog.h"
+#include "model/HistoryManagerIntf.h"
 #include "model/LinkObject.h"
 #include "model/persistence/ModelFileServices.h"
 #include "physical/PERCheckConstraint.h"
@@ -126,6 +127,50 @@ std::int32_t TPERModel::RepairEmptyPrimaryKeys(bool interactive)
     for (const auto& key : keys)
         key->SetInVisible(true);
     return static_cast<std::int32_t>(keys.size());
+}
+
+com::Ptr<IPERRelation> TPERModel::MoveRelation(const GUID& relationId, const GUID& targetId, bool parentEnd)
+{
+    const auto relation = com::Query<IPERRelation>(FindObjectById(relationId));
+    const auto target = FindObjectById(targetId);
+    if (!relation || !com::Query<IPEREntity>(target)) return nullptr;
+    const auto parent = com::Query<IQuilBase>(relation->GetParentEntity());
+    const auto child = com::Query<IQuilBase>(relation->GetChildEntity());
+    if (!parent || !child) return nullptr;
+    const auto moved = parentEnd ? parent : child;
+    if (com::SameObject(moved.get(), target.get())) return nullptr;
+    const auto old = com::Query<IQuilBase>(relation);
+    const QString name = old->GetName();
+    const bool identifying = relation->GetIdentifying();
+    const auto newParent = parentEnd ? target : parent;
+    const auto newChild = parentEnd ? child : target;
+    if (identifying && !CheckIdentifyingNoCycle(newParent->GetId(), newChild->GetId())) return nullptr;
+    // The parent stays when the child end moves: its key stays the relationship's key.
+    const com::Ptr<IUnknown> keptKey = parentEnd ? nullptr : com::Query<IUnknown>(relation->GetKey());
+    com::Ptr<IPERRelation> created;
+    InUndoStep(GetHistoryManager().get(), FBaseId, QStringLiteral("Move Relation"), [&] {
+        old->Delete();
+        created = com::Query<IPERRelation>(CreateLinkObjectNotify(
+            newParent.get(), newChild.get(), nullptr,
+            identifying ? PERObjectType::Relation : PERObjectType::NonIdentifyingRelation));
+        const auto link = com::Query<IQuilBase>(created);
+        if (!link) return;
+        const auto primary = created->GetKey();
+        const auto kept = com::Query<IPERKeyRelation>(keptKey);
+        if (kept && !com::SameObject(kept.get(), primary.get())) {
+            // The foreign keys follow the kept key: its columns are the ones migrated.
+            if (const auto primaryBase = com::Query<IQuilBase>(primary))
+                primaryBase->RemoveObjectLink(link.get(), 0);
+            created->SetKey(kept.get());
+            com::Query<IQuilBase>(kept)->LinkObject(link.get(), QByteArray(), 0);
+            created->ChangeKey(primary.get(), kept.get());
+        }
+        link->SetName(name);
+        link->BeforeChange(2);
+        target->BeforeChange(2);
+        (parentEnd ? child : parent)->BeforeChange(2);
+    });
+    return created;
 }
 
 void RegisterPERModelFileServices()

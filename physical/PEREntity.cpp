@@ -10,6 +10,7 @@
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "physical/PERStructure.h"
 
 using namespace permembers;
 
@@ -49,9 +50,8 @@ TPEREntity::TPEREntity(IQuilBase* owner, const QByteArray& scriptClassName) : TP
 
 void* TPEREntity::GetInterface(const IID& iid)
 {
-    if (void* p =
-            com::FindInterface<ICategorySupport, IPERToDoItemsSupport, IPERPermissionsSupport, IPEREntity>(
-                this, iid))
+    if (void* p = com::FindInterface<ICategorySupport, IPERToDoItemsSupport, IPERPermissionsSupport,
+                                     IPEREntity, IPERViewSource>(this, iid))
         return p;
     return TPERBase::GetInterface(iid);
 }
@@ -97,6 +97,11 @@ com::Ptr<IQuilBase> TPEREntity::CreateNewObjectByFactory(std::int32_t objectType
         return CreateObjectOfClass(BaseClassOf<TPERKeyConstraint>(), temp, init, factoryName);
     case PERObjectType::Index:
         return CreateObjectOfClass(BaseClassOf<TPERIndex>(), temp, init, factoryName);
+    case PERObjectType::TriggerEntity:
+        // The trigger class registers itself by object type.
+        if (const TBaseClass* cls = PERClassOf(objectType))
+            return CreateObjectOfClass(*cls, temp, init, factoryName);
+        break;
     default:
         break;
     }
@@ -413,6 +418,11 @@ com::Ptr<IPERAttribute> TPEREntity::FindMatchingAttribute(IPERAttribute* parent,
 com::Ptr<IPERAttribute> TPEREntity::FindAttributeByName(const QString& name)
 {
     return com::Query<IPERAttribute>(FAttributes->FindByName(name));
+}
+
+com::Ptr<IQuilBase> TPEREntity::GetAttribute(std::int32_t index)
+{
+    return ItemAs<IQuilBase>(FAttributes.get(), index);
 }
 
 // ---- script members ------------------------------------------------------------------------------

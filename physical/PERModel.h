@@ -110,6 +110,9 @@ public:
     // The identifying-relationship cycle test of AllowCreateIdentifyingRelation: false for equal
     // ids or when the first entity already depends on the second through identifying relations.
     bool CheckIdentifyingNoCycle(const GUID& parentId, const GUID& childId);
+    // False for equal ids or when the first view already selects from the second; true when the
+    // first is no view of the model.
+    bool CheckViewNoCycle(const GUID& viewId, const GUID& sourceViewId);
     bool CanLinkObjects(const GUID& sourceId, const GUID& targetId, std::int32_t linkType) override;
     // Relationships (2004, and 2021 for a non-identifying one) take the preset key or the parent's
     // primary key and migrate it into the child.

@@ -14,11 +14,14 @@
 #include "physical/PERIndex.h"
 #include "physical/PERIntf.h"
 #include "physical/PERKeyConstraint.h"
+#include "physical/PERProcedure.h"
 #include "physical/PERRelation.h"
 #include "physical/PERRenamerLog.h"
 #include "physical/PERSchema.h"
 #include "physical/PERSynonym.h"
+#include "physical/PERUser.h"
 #include "physical/PERUserDataType.h"
+#include "physical/PERView.h"
 #include "physical/Verificator.h"
 #include "physical/WorkingSet.h"
 
@@ -62,6 +65,9 @@ void RegisterOwnClasses()
     RegisterPERClass(IndexItem, &BaseClassOf<TPERIndexItem>());
     RegisterPERClass(Relation, &BaseClassOf<TPERRelation>());
     RegisterPERClass(ForeignKey, &BaseClassOf<TPERForeignKey>());
+    RegisterPERViewClasses();
+    RegisterPERRoutineClasses();
+    RegisterPERUserClasses();
 }
 
 } // namespace

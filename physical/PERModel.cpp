@@ -19,6 +19,7 @@
 #include "physical/PERReferences.h"
 #include "physical/PERRenamerLog.h"
 #include "physical/PERStructure.h"
+#include "physical/PERTest.h"
 #include "physical/PERViewIntf.h"
 #include "physical/Verificator2.h"
 #include "physical/WorkingSet.h"
@@ -127,7 +128,7 @@ TPERModel::TPERModel(IQuilBase* owner, const QByteArray& scriptClassName) : TMod
 void* TPERModel::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<IPERSQLPropertiesSupport, IPERBase, IPERQuil2ImportSupport,
-                                     IPERUserRightsModel, IPERModel>(this, iid))
+                                     IPERUserRightsModel, ITestSuiteSupport, IPERModel>(this, iid))
         return p;
     return TModel::GetInterface(iid);
 }
@@ -175,6 +176,11 @@ com::Ptr<IUnknown> TPERModel::CreateListEditObject(std::int32_t objectType)
         throw EQuilException(
             QStringLiteral("Objects of type %1 cannot be edited in this version.").arg(objectType));
     return creator(static_cast<IQuilBase*>(static_cast<TModel*>(this)), list);
+}
+
+com::Ptr<IUnknown> TPERModel::CreateTestSuite()
+{
+    return NewPERTestSuite(static_cast<IQuilBase*>(static_cast<TModel*>(this)));
 }
 
 com::Ptr<IPERDatabaseDef> TPERModel::GetDatabaseDef()

@@ -6,6 +6,7 @@
 // physical objects ask for.
 
 #include "model/Model.h"
+#include "model/QuilTestCase.h"
 #include "physical/PERIntf.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ class TPERModel : public TModel,
                   public virtual IPERBase,
                   public virtual IPERQuil2ImportSupport,
                   public virtual IPERUserRightsModel,
+                  public virtual ITestSuiteSupport,
                   public virtual IPERModel {
 public:
     TPERModel(IQuilBase* owner, const QByteArray& scriptClassName);
@@ -72,6 +74,9 @@ public:
     com::Ptr<IQuilList> GetUsers() override { return FUsers; }
     com::Ptr<IQuilList> GetUserGroups() override { return FUserGroups; }
     com::Ptr<IQuilList> GetInstanceUserGroupRelations() override { return FInstanceUserGroupRelations; }
+
+    // --- ITestSuiteSupport: the consistency self-tests ("PER DUnit"), prepared, not run ---
+    com::Ptr<IUnknown> CreateTestSuite() override;
 
     // --- IPERModel ---
     com::Ptr<IUnknown> CreateListEditObject(std::int32_t objectType) override;

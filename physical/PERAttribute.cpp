@@ -69,7 +69,7 @@ void* TPERAttribute::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<IPERConversionSupport, IPEROldNameSupport, IPERRootDataType,
                                      IPERDataTypeOwnerItem, IPERPermissionsSupport, IDataTypeParamsSupport,
-                                     IPERDataTypeProvider, IPERAttribute>(this, iid))
+                                     IPERDataTypeProvider, IPERAttribute, IPERViewAttributeSource>(this, iid))
         return p;
     return TPERBase::GetInterface(iid);
 }

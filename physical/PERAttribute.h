@@ -6,6 +6,7 @@
 // parent it passes its changes and renames down to the columns migrated from it.
 
 #include "physical/PERBase.h"
+#include "physical/PERViewIntf.h"
 
 // Script class "PERAttribute" (script class name "Attribute").
 class TPERAttributeFactory : public TPERBaseFactory {
@@ -24,7 +25,8 @@ class TPERAttribute : public TPERBase,
                       public virtual IPERPermissionsSupport,
                       public virtual IDataTypeParamsSupport,
                       public virtual IPERDataTypeProvider,
-                      public virtual IPERAttribute {
+                      public virtual IPERAttribute,
+                      public virtual IPERViewAttributeSource {
 public:
     TPERAttribute(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -150,6 +152,8 @@ public:
     com::Ptr<IQuilList> GetRelationPKItems() override { return FRelationPKItems; }
     com::Ptr<IQuilList> GetCheckConstraints() override { return FCheckConstraints; }
     com::Ptr<IQuilList> GetViewAttributes() override { return FViewAttributes; }
+    // --- IPERViewAttributeSource: a view column selecting it sees its name ---
+    QString GetColumnName() override { return GetName(); }
     com::Ptr<IQuilBase> GetDataTypeObject() override;
     QString GetForeignKeySourcesText() override;
     std::int32_t GetParentAttributeCount() override { return FRelationFKItems->GetCount(); }

@@ -50,9 +50,8 @@ TPEREntity::TPEREntity(IQuilBase* owner, const QByteArray& scriptClassName) : TP
 
 void* TPEREntity::GetInterface(const IID& iid)
 {
-    if (void* p =
-            com::FindInterface<ICategorySupport, IPERToDoItemsSupport, IPERPermissionsSupport, IPEREntity>(
-                this, iid))
+    if (void* p = com::FindInterface<ICategorySupport, IPERToDoItemsSupport, IPERPermissionsSupport,
+                                     IPEREntity, IPERViewSource>(this, iid))
         return p;
     return TPERBase::GetInterface(iid);
 }
@@ -99,6 +98,8 @@ com::Ptr<IQuilBase> TPEREntity::CreateNewObjectByFactory(std::int32_t objectType
     case PERObjectType::Index:
         return CreateObjectOfClass(BaseClassOf<TPERIndex>(), temp, init, factoryName);
     case PERObjectType::CheckConstraintEntity:
+    case PERObjectType::TriggerEntity:
+        // These classes register themselves by object type.
         if (const TBaseClass* cls = PERClassOf(objectType))
             return CreateObjectOfClass(*cls, temp, init, factoryName);
         break;
@@ -418,6 +419,11 @@ com::Ptr<IPERAttribute> TPEREntity::FindMatchingAttribute(IPERAttribute* parent,
 com::Ptr<IPERAttribute> TPEREntity::FindAttributeByName(const QString& name)
 {
     return com::Query<IPERAttribute>(FAttributes->FindByName(name));
+}
+
+com::Ptr<IQuilBase> TPEREntity::GetAttribute(std::int32_t index)
+{
+    return ItemAs<IQuilBase>(FAttributes.get(), index);
 }
 
 // ---- script members ------------------------------------------------------------------------------

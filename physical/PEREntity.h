@@ -6,6 +6,7 @@
 
 #include "model/Category.h"
 #include "physical/PERBase.h"
+#include "physical/PERViewIntf.h"
 
 // Script class "PEREntity" (script class name "Entity").
 class TPEREntityFactory : public TPERBaseFactory {
@@ -18,7 +19,8 @@ class TPEREntity : public TPERBase,
                    public virtual ICategorySupport,
                    public virtual IPERToDoItemsSupport,
                    public virtual IPERPermissionsSupport,
-                   public virtual IPEREntity {
+                   public virtual IPEREntity,
+                   public virtual IPERViewSource {
 public:
     TPEREntity(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -97,6 +99,10 @@ public:
     com::Ptr<IQuilList> GetKeysAndIndexes() override;
     com::Ptr<IPERAttribute> FindMatchingAttribute(IPERAttribute* parent, bool includePrimaryKey) override;
     com::Ptr<IPERAttribute> FindAttributeByName(const QString& name) override;
+
+    // --- IPERViewSource: a view selects from the table's columns ---
+    std::int32_t GetAttributeCount() override { return FAttributes->GetCount(); }
+    com::Ptr<IQuilBase> GetAttribute(std::int32_t index) override;
 
 protected:
     void* GetInterface(const IID& iid) override;

@@ -11,12 +11,16 @@
 #include "physical/CodeGenerator.h"
 #include "physical/PERBase.h"
 #include "physical/PERDataTypeParams.h"
+#include "physical/PERGrant.h"
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
 #include "physical/PERObjectBase.h"
+#include "physical/PERReferences.h"
 #include "physical/PERRenamerLog.h"
 #include "physical/PERStructure.h"
+#include "physical/PERTest.h"
+#include "physical/PERViewIntf.h"
 #include "physical/Verificator2.h"
 #include "physical/WorkingSet.h"
 
@@ -124,7 +128,7 @@ TPERModel::TPERModel(IQuilBase* owner, const QByteArray& scriptClassName) : TMod
 void* TPERModel::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<IPERSQLPropertiesSupport, IPERBase, IPERQuil2ImportSupport,
-                                     IPERUserRightsModel, IPERModel>(this, iid))
+                                     IPERUserRightsModel, ITestSuiteSupport, IPERModel>(this, iid))
         return p;
     return TModel::GetInterface(iid);
 }
@@ -174,6 +178,11 @@ com::Ptr<IUnknown> TPERModel::CreateListEditObject(std::int32_t objectType)
     return creator(static_cast<IQuilBase*>(static_cast<TModel*>(this)), list);
 }
 
+com::Ptr<IUnknown> TPERModel::CreateTestSuite()
+{
+    return NewPERTestSuite(static_cast<IQuilBase*>(static_cast<TModel*>(this)));
+}
+
 com::Ptr<IPERDatabaseDef> TPERModel::GetDatabaseDef()
 {
     return com::Query<IPERDatabaseDef>(GetModelDef());
@@ -213,9 +222,15 @@ QString TPERModel::GetDefaultParam2Value()
 
 bool TPERModel::AllowCreateViewRelation(const GUID& viewId, const GUID& otherViewId)
 {
-    if (viewId == otherViewId) return false;
-    // The dependency walk between views comes with the views; until then no view depends on another.
-    return true;
+    return CheckViewNoCycle(viewId, otherViewId);
+}
+
+bool TPERModel::CheckViewNoCycle(const GUID& viewId, const GUID& sourceViewId)
+{
+    if (viewId == sourceViewId) return false;
+    const auto view = com::Query<IPERView>(FViews->GetById(viewId));
+    if (!view) return true;
+    return !view->DependsOn(com::Query<IQuilBase>(FViews->GetById(sourceViewId)).get());
 }
 
 bool TPERModel::AllowNullAttributesInPK()
@@ -300,6 +315,8 @@ bool TPERModel::CheckIdentifyingNoCycle(const GUID& parentId, const GUID& childI
 bool TPERModel::CanLinkObjects(const GUID& sourceId, const GUID& targetId, std::int32_t linkType)
 {
     if (!TModel::CanLinkObjects(sourceId, targetId, linkType)) return false;
+    // A view relationship from a view to a view: the source may not already select from the view.
+    if (linkType == PERObjectType::RelationView) return CheckViewNoCycle(sourceId, targetId);
     if (linkType != PERObjectType::Relation) return true;
     if (!FEntities->GetById(sourceId) || !FEntities->GetById(targetId)) return true;
     return CheckIdentifyingNoCycle(sourceId, targetId);
@@ -309,6 +326,13 @@ com::Ptr<IQuilBase> TPERModel::CreateLinkObjectNotify(IQuilBase* o1, IQuilBase* 
                                                       std::int32_t linkType)
 {
     using namespace PERObjectType;
+    if (linkType == RelationView) {
+        // The table is always the source; a view may not come to select from itself.
+        if (o2 && o2->GetObjectType() == Entity) std::swap(o1, o2);
+        if (o1 && o2 && o1->GetObjectType() == View && !CheckViewNoCycle(o1->GetId(), o2->GetId()))
+            throw EQuilInternalException(QStringLiteral("View Relationship cannot be created\r\nrecursion"),
+                                         QString(), 1000);
+    }
     if (linkType != Relation && linkType != NonIdentifyingRelation)
         return TModel::CreateLinkObjectNotify(o1, o2, tagObject, linkType);
     // A new relationship is identifying from the start, so the cycle test comes before anything is made.
@@ -623,17 +647,13 @@ void TPERModel::ConsolidateReferences()
     if (const auto packaged = com::Query<IPackageModelDef>(GetModelDef())) packaged->EnsureLoaded();
     TModel::ConsolidateReferences();
     EnsureRenamerLog();
+    RepairPERModelAfterLoad(static_cast<IQuilBase*>(static_cast<TModel*>(this)));
     FInitialised = true;
 }
 
 // ---- script members ----------------------------------------------------------------------------
 
 namespace {
-
-void NotYetAvailable(const QString& what)
-{
-    throw EQuilException(QStringLiteral("%1 is not available in this version.").arg(what));
-}
 
 template <TListGet<IPERModel> Get>
 void ModelList(TQuilAOMemberRegistrar& r, const char* name, const char* guid, const char* caption,
@@ -647,10 +667,11 @@ void ModelList(TQuilAOMemberRegistrar& r, const char* name, const char* guid, co
         .AllowedFactories({factory});
 }
 
-// The four forms of AddUserRight: the permissions of a model come with its users and groups.
-void AddUserRightHandler(TQuilAOFactory*, rScriptingParams&, QuilAOVariant&)
+// The four forms of AddUserRight, with the grantor as fifth argument or without.
+template <bool Grantor>
+void AddUserRightHandler(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
-    NotYetAvailable(QStringLiteral("Adding user rights"));
+    ScriptAddUserRight(call.Object, call.Params, Grantor, result);
 }
 
 } // namespace
@@ -689,7 +710,8 @@ void TPERModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
          WideString, false},
     };
     for (const UserRightForm& form : kUserRightForms) {
-        auto function = r.Function("AddUserRight", form.Guid, &AddUserRightHandler);
+        auto function = r.Function("AddUserRight", form.Guid,
+                                   form.Grantor ? &AddUserRightHandler<true> : &AddUserRightHandler<false>);
         function.Param("AInstance", Dispatch)
             .Param("AUserGroupRelation", Dispatch)
             .Param(form.PrivilegeParam, form.NameType)

@@ -6,6 +6,7 @@
 // physical objects ask for.
 
 #include "model/Model.h"
+#include "model/QuilTestCase.h"
 #include "physical/PERIntf.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ class TPERModel : public TModel,
                   public virtual IPERBase,
                   public virtual IPERQuil2ImportSupport,
                   public virtual IPERUserRightsModel,
+                  public virtual ITestSuiteSupport,
                   public virtual IPERModel {
 public:
     TPERModel(IQuilBase* owner, const QByteArray& scriptClassName);
@@ -73,6 +75,9 @@ public:
     com::Ptr<IQuilList> GetUserGroups() override { return FUserGroups; }
     com::Ptr<IQuilList> GetInstanceUserGroupRelations() override { return FInstanceUserGroupRelations; }
 
+    // --- ITestSuiteSupport: the consistency self-tests ("PER DUnit"), prepared, not run ---
+    com::Ptr<IUnknown> CreateTestSuite() override;
+
     // --- IPERModel ---
     com::Ptr<IUnknown> CreateListEditObject(std::int32_t objectType) override;
     com::Ptr<IQuilList> GetUserDataTypes() override { return FUserDataTypes; }
@@ -110,6 +115,9 @@ public:
     // The identifying-relationship cycle test of AllowCreateIdentifyingRelation: false for equal
     // ids or when the first entity already depends on the second through identifying relations.
     bool CheckIdentifyingNoCycle(const GUID& parentId, const GUID& childId);
+    // False for equal ids or when the first view already selects from the second; true when the
+    // first is no view of the model.
+    bool CheckViewNoCycle(const GUID& viewId, const GUID& sourceViewId);
     bool CanLinkObjects(const GUID& sourceId, const GUID& targetId, std::int32_t linkType) override;
     // Relationships (2004, and 2021 for a non-identifying one) take the preset key or the parent's
     // primary key and migrate it into the child.

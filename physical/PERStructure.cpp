@@ -18,11 +18,14 @@
 #include "physical/PERIntf.h"
 #include "physical/PERKeyConstraint.h"
 #include "physical/PERModel.h"
+#include "physical/PERProcedure.h"
 #include "physical/PERRelation.h"
 #include "physical/PERRenamerLog.h"
 #include "physical/PERSchema.h"
 #include "physical/PERSynonym.h"
+#include "physical/PERUser.h"
 #include "physical/PERUserDataType.h"
+#include "physical/PERView.h"
 #include "physical/Verificator.h"
 #include "physical/WorkingSet.h"
 
@@ -73,6 +76,9 @@ void RegisterOwnClasses()
     RegisterPERClass(CheckConstraintEntity, &BaseClassOf<TPERCheckConstraintEntity>());
     RegisterPERClass(CheckConstraintAttribute, &BaseClassOf<TPERCheckConstraintAttribute>());
     RegisterPERClass(CheckConstraintDomain, &BaseClassOf<TPERCheckConstraintDomain>());
+    RegisterPERViewClasses();
+    RegisterPERRoutineClasses();
+    RegisterPERUserClasses();
 }
 
 } // namespace

@@ -230,3 +230,44 @@ TEST_F(PhysicalTest, DictionaryClassDefinitionsMatchTheirMemberTables)
         ExpectClassDefinition(c.Object.get(), QLatin1String(c.Golden), DumpMode::FromFirst);
     }
 }
+
+TEST_F(PhysicalTest, ViewRoutineAndSecurityClassDefinitionsMatchTheirMemberTables)
+{
+    const auto model = NewModel();
+    const auto table = NewTable(model.get(), QStringLiteral("T"), {QStringLiteral("ID")});
+    const auto view = com::Query<IQuilBase>(model->CreateNewObject(PERObjectType::View, QStringLiteral("V")));
+    const auto relation =
+        model->CreateLinkObjectNotify(table.get(), view.get(), nullptr, PERObjectType::RelationView);
+    const auto column = view->CreateNewObject(PERObjectType::ViewAttribute, QString());
+    const auto user = model->CreateNewObject(PERObjectType::User, QStringLiteral("U"));
+    const auto grant = model->CreateNewObject(PERObjectType::InstanceUserGroupRelation, QString());
+    struct Case {
+        com::Ptr<IQuilBase> Object;
+        const char* Golden;
+        DumpMode Mode;
+    };
+    const Case cases[] = {
+        {view, "View.txt", DumpMode::OwnOnly},
+        {column, "ViewAttribute.txt", DumpMode::OwnOnly},
+        {view->CreateNewObject(PERObjectType::ViewAttributeOrderBy, QString()), "ViewAttributeOrderBy.txt",
+         DumpMode::FromFirst},
+        {view->CreateNewObject(PERObjectType::ViewAttributeGroup, QString()), "ViewAttributeGroup.txt",
+         DumpMode::FromFirst},
+        {relation, "RelationView.txt", DumpMode::OwnOnly},
+        {model->CreateNewObject(PERObjectType::MaterializedView, QString()), "MaterializedView.txt",
+         DumpMode::OwnOnly},
+        {model->CreateNewObject(PERObjectType::Procedure, QString()), "Procedure.txt", DumpMode::OwnOnly},
+        {model->CreateNewObject(PERObjectType::Function, QString()), "Function.txt", DumpMode::OwnOnly},
+        {table->CreateNewObject(PERObjectType::TriggerEntity, QString()), "TriggerEntity.txt",
+         DumpMode::FromFirst},
+        {view->CreateNewObject(PERObjectType::TriggerView, QString()), "TriggerView.txt",
+         DumpMode::FromFirst},
+        {user, "User.txt", DumpMode::FromFirst},
+        {model->CreateNewObject(PERObjectType::UserGroup, QStringLiteral("G")), "UserGroup.txt",
+         DumpMode::FromFirst},
+        {grant, "Grant.txt", DumpMode::FromFirst},
+        {grant->CreateNewObject(PERObjectType::Right, QString()), "Right.txt", DumpMode::FromFirst},
+    };
+    for (const Case& c : cases)
+        ExpectClassDefinition(c.Object.get(), QLatin1String(c.Golden), c.Mode);
+}

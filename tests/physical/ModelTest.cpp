@@ -193,9 +193,10 @@ TEST_F(PhysicalTest, CopiesAreMadeOfTheClassOfTheirType)
 
     // A non-identifying relationship is copied as a relationship.
     EXPECT_EQ(pattern->GetClassForType(PERObjectType::NonIdentifyingRelation), &BaseClassOf<TPERRelation>());
-    // Kinds of later units resolve once registered.
-    EXPECT_FALSE(pattern->GetClassForType(PERObjectType::View));
+    // A kind resolves to the class registered for it last; the view class is put back afterwards.
+    const TBaseClass* registered = PERClassOf(PERObjectType::View);
+    EXPECT_EQ(pattern->GetClassForType(PERObjectType::View), registered);
     RegisterPERClass(PERObjectType::View, &BaseClassOf<TLaterKind>());
     EXPECT_EQ(pattern->GetClassForType(PERObjectType::View), &BaseClassOf<TLaterKind>());
-    RegisterPERClass(PERObjectType::View, nullptr);
+    RegisterPERClass(PERObjectType::View, registered);
 }

@@ -1,0 +1,951 @@
+#include "physical/PERTest.h"
+
+#include "core/QuilList.h"
+#include "model/LinkObject.h"
+#include "model/Model.h"
+#include "physical/PERLists.h"
+#include "physical/PERModel.h"
+#include "physical/PERUserIntf.h"
+#include "physical/PERViewIntf.h"
+#include "platform/com/Guid.h"
+
+namespace {
+
+// The list holds an entry with the object's id.
+bool HoldsId(IQuilList* list, IUnknown* object)
+{
+    return list && object && list->GetById(IdOf(object));
+}
+
+template <class I> std::vector<com::Ptr<I>> ObjectsOf(TQuilTestCase& test, std::int32_t objectType)
+{
+    std::vector<com::Ptr<I>> result;
+    for (const auto& object : test.GetObjectsOfType(objectType))
+        if (auto typed = com::Query<I>(object)) result.push_back(std::move(typed));
+    return result;
+}
+
+QString NameOf(IUnknown* object)
+{
+    const auto base = com::Query<IQuilBase>(object);
+    return base ? base->GetName() : QString();
+}
+
+QString OwnerNameOf(IQuilBase* object)
+{
+    return object ? NameOf(object->GetOwner().get()) : QString();
+}
+
+QString ClassNameOf(IUnknown* object)
+{
+    const auto base = com::Query<IQuilBase>(object);
+    return base ? base->AsObject()->GetClassNameStr() : QString();
+}
+
+} // namespace
+
+// ---- the suite ---------------------------------------------------------------------------------------
+
+void TPERTestSuite::AddTests()
+{
+    TBaseTestSuite::AddTests();
+    AddCase<TPEREntityTest>();
+    AddCase<TPERAttributeTest>();
+    AddCase<TPERIndexItemTest>();
+    AddCase<TRelationshipTest>();
+    AddCase<TPERModelTest>();
+    AddCase<TPERKeyConstraintTest>();
+    AddCase<TPERCheckConstraintTest>();
+    AddCase<TPERForeignKeyTest>();
+    AddCase<TPERDataTypeTest>();
+    AddCase<TInstanceUserGroupRelationTest>();
+    AddCase<TRightTest>();
+    AddCase<TPERKeyConstraintItemTest>();
+    AddCase<TPERViewAttributeTest>();
+    AddCase<TPERViewAttributeOrderTest>();
+    AddCase<TPERViewAttributeGroupTest>();
+    AddCase<TPERViewTest>();
+    AddCase<TPERViewRelationTests>();
+}
+
+com::Ptr<IUnknown> NewPERTestSuite(IQuilBase* model)
+{
+    return com::Ptr<IUnknown>(NewTestSuite<TPERTestSuite>(model).get());
+}
+
+// ---- the model ---------------------------------------------------------------------------------------
+
+void TPERModelTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERModelTest;
+    AddOwnTests<T>(tests, {{"ModelDefExists", &T::ModelDefExists},
+                           {"TestConsistenceGlobalList", &T::TestConsistenceGlobalList}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERModelTest::ModelDefExists()
+{
+    const auto model = com::Query<IPERModel>(GetRoot());
+    Check(model && model->GetDatabaseDef(), QStringLiteral("DatabaseDef = nil"));
+}
+
+void TPERModelTest::TestConsistenceGlobalList()
+{
+    const auto registry = com::Query<IObjectRegistry>(GetRoot());
+    const auto global = registry ? registry->GetAllObjects() : nullptr;
+    if (!global) return;
+    // The collected tree; an object of the index is also found among what the model owns through
+    // its single slots (its title, its renamer log), which the collected tree leaves out.
+    const auto internal = com::Query<_IQuilBaseInternal>(GetRoot());
+    const auto tree = internal ? internal->CollectObjects() : NewPERList(QStringLiteral("Tree"));
+    const auto owned = NewPERList(QStringLiteral("Owned"));
+    owned->AddList(tree.get());
+    for (const auto& object : GetAllObjects())
+        owned->Add(object.get());
+    const auto skipped = [](IQuilBase* object) {
+        const std::int32_t type = object->GetObjectType();
+        return type == PERObjectType::DataType || type == PERObjectType::Model;
+    };
+    for (int i = 0; i < global->GetCount(); ++i) {
+        const auto object = ItemAs<IQuilBase>(global.get(), i);
+        if (!object) continue;
+        CheckThat(HoldsId(global.get(), object.get()), [&] {
+            return QStringLiteral("Object %1 has a different ID in globallist").arg(object->GetName());
+        });
+        if (skipped(object.get())) continue;
+        CheckThat(HoldsId(owned.get(), object.get()), [&] {
+            return QStringLiteral("Object %1.%2 exists in globallist but not in model")
+                .arg(ClassNameOf(object.get()), object->GetName());
+        });
+    }
+    for (int i = 0; i < tree->GetCount(); ++i) {
+        const auto object = ItemAs<IQuilBase>(tree.get(), i);
+        if (!object || skipped(object.get())) continue;
+        CheckThat(HoldsId(global.get(), object.get()), [&] {
+            return QStringLiteral("Object %1.%2 exists in model but not in globallist.")
+                .arg(ClassNameOf(object.get()), object->GetName());
+        });
+    }
+}
+
+// ---- tables --------------------------------------------------------------------------------------------
+
+void TPEREntityTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPEREntityTest;
+    AddOwnTests<T>(tests, {{"TestPrimaryKeyExists", &T::TestPrimaryKeyExists},
+                           {"TestPairingRelationships", &T::TestPairingRelationships}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPEREntityTest::TestPrimaryKeyExists()
+{
+    for (const auto& entity : ObjectsOf<IPEREntity>(*this, PERObjectType::Entity))
+        CheckThat(entity->GetPK() != nullptr,
+                  [&] { return QStringLiteral("Entity %1 has no primary key").arg(entity->GetName()); });
+}
+
+void TPEREntityTest::TestPairingRelationships()
+{
+    for (const auto& entity : ObjectsOf<IPEREntity>(*this, PERObjectType::Entity)) {
+        const auto relations = entity->GetRelations();
+        for (int i = 0; relations && i < relations->GetCount(); ++i) {
+            const auto link = ItemAs<IQuilLinkObject>(relations.get(), i);
+            Check(link && (SameObject(link->GetO1().get(), entity.get()) ||
+                           SameObject(link->GetO2().get(), entity.get())),
+                  QString());
+        }
+    }
+}
+
+// ---- columns -------------------------------------------------------------------------------------------
+
+void TPERAttributeTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERAttributeTest;
+    AddOwnTests<T>(tests, {{"TestExistenceDataTypes", &T::TestExistenceDataTypes},
+                           {"TestParametersDataTypes", &T::TestParametersDataTypes},
+                           {"TestAssignmentTypes", &T::TestAssignmentTypes},
+                           {"TestPairingFK", &T::TestPairingFK},
+                           {"TestPairingIndexItems", &T::TestPairingIndexItems},
+                           {"TestPairingUserDataTypes", &T::TestPairingUserDataTypes},
+                           {"TestFkNames", &T::TestFkNames},
+                           {"TestSingleUniqueConstraint", &T::TestSingleUniqueConstraint},
+                           {"TestMigratedAndKeepForeignKey", &T::TestMigratedAndKeepForeignKey}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERAttributeTest::TestExistenceDataTypes()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute))
+        CheckThat(a->GetDataType() || a->GetUserDataType() || a->GetDomain() || a->GetDictType(),
+                  [&] { return QStringLiteral("No data type has been assigned to %1.").arg(a->GetName()); });
+}
+
+void TPERAttributeTest::TestParametersDataTypes()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        com::Ptr<IPERDataTypeCommonParams> governing = com::Query<IPERDataTypeCommonParams>(a->GetDataType());
+        if (!governing) governing = com::Query<IPERDataTypeCommonParams>(a->GetUserDataType());
+        const bool first = governing && governing->HasParam1();
+        const bool second = governing && governing->HasParam2();
+        const auto check = [&](bool allowed, const QString& text, const char* which) {
+            CheckThat(allowed || text.trimmed().isEmpty(), [&] {
+                return QStringLiteral(
+                           "Attribute %1 in entity %2, %3 is not empty although it should be. It contains %4")
+                    .arg(a->GetName(), OwnerNameOf(a.get()), QLatin1String(which), text);
+            });
+        };
+        check(first, a->GetDataTypeParam1(), "param1");
+        check(second, a->GetDataTypeParam2(), "param2");
+    }
+}
+
+void TPERAttributeTest::TestAssignmentTypes()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const int count = (a->GetDataType() ? 1 : 0) + (a->GetDictType() ? 1 : 0) + (a->GetDomain() ? 1 : 0) +
+                          (a->GetUserDataType() ? 1 : 0);
+        const QString name = OwnerNameOf(a.get()) + QLatin1Char('.') + a->GetName();
+        if (count >= 1)
+            CheckThat(count == 1, [&] {
+                return QStringLiteral("Attribute \"%1\" has been assigned more types (data type, domain...)")
+                    .arg(name);
+            });
+        else
+            Check(false,
+                  QStringLiteral("Attribute \"%1\" has not been assigned any type (data type, domain...)")
+                      .arg(name));
+    }
+}
+
+void TPERAttributeTest::TestPairingFK()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const auto items = a->GetKeyConstraintItems();
+        for (int i = 0; items && i < items->GetCount(); ++i) {
+            const auto item = ItemAs<IPERKeyRelationItem>(items.get(), i);
+            CheckThat(item && SameObject(item->GetAttribute().get(), a.get()), [&] {
+                return QStringLiteral(
+                           "Ent %1,Attr %2, Attr.KeyConstraintItems and KeyConstraintItem.Attribute are "
+                           "not paired properly")
+                    .arg(OwnerNameOf(a.get()), a->GetName());
+            });
+        }
+        const auto asChild = a->GetRelationFKItems();
+        for (int i = 0; asChild && i < asChild->GetCount(); ++i) {
+            const auto fk = ItemAs<IPERForeignKey>(asChild.get(), i);
+            Check(fk && SameObject(fk->GetChildAttribute().get(), a.get()),
+                  QStringLiteral("Wrong pairing of Attr.FkForeigKeys and fk.AttrChild."));
+        }
+        const auto asParent = a->GetRelationPKItems();
+        for (int i = 0; asParent && i < asParent->GetCount(); ++i) {
+            const auto fk = ItemAs<IPERForeignKey>(asParent.get(), i);
+            Check(fk && SameObject(fk->GetParentAttribute().get(), a.get()),
+                  QStringLiteral("Wrong pairing of Attr.PkForeigKeys and fk.AttrParent"));
+        }
+    }
+}
+
+void TPERAttributeTest::TestPairingIndexItems()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const auto items = a->GetIndexItems();
+        for (int i = 0; items && i < items->GetCount(); ++i) {
+            const auto item = ItemAs<IPERKeyRelationItem>(items.get(), i);
+            Check(item && SameObject(item->GetAttribute().get(), a.get()),
+                  QStringLiteral("Error during pairing of Attribute and IndexItem."));
+        }
+    }
+}
+
+void TPERAttributeTest::TestPairingUserDataTypes()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const auto type = a->GetUserDataType();
+        if (!type) continue;
+        CheckThat(HoldsId(type->GetAttributes().get(), a.get()), [&] {
+            return QStringLiteral("Error during pairing of Attribute \"%1\"(entity %2) and User Data Type")
+                .arg(a->GetName(), OwnerNameOf(a.get()));
+        });
+    }
+}
+
+void TPERAttributeTest::TestFkNames()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const auto asParent = a->GetRelationPKItems();
+        const auto old = com::Query<IPEROldNameSupport>(a);
+        if (!asParent || asParent->GetCount() == 0 || !old) continue;
+        CheckThat(a->GetName() == old->GetOldName(), [&] {
+            return QStringLiteral("Entity %1, Attribute %2, Name <> OldName")
+                .arg(OwnerNameOf(a.get()), a->GetName());
+        });
+    }
+}
+
+void TPERAttributeTest::TestSingleUniqueConstraint()
+{
+    // The unique constraint is the column's key (its registered member "KeyConstraint").
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const bool hasKey = a->GetKeyConstraint() != nullptr;
+        if (a->GetUnique())
+            CheckThat(hasKey, [&] {
+                return QStringLiteral("Attribute \"%1\" in entity \"%2\" is Unique but property "
+                                      "UniqueConstraint is nil.")
+                    .arg(a->GetName(), OwnerNameOf(a.get()));
+            });
+        else
+            CheckThat(!hasKey, [&] {
+                return QStringLiteral("Attribute \"%1\" in entity \"%2\" is not Unique but property "
+                                      "UniqueConstraint isn't nil.")
+                    .arg(a->GetName(), OwnerNameOf(a.get()));
+            });
+    }
+}
+
+void TPERAttributeTest::TestMigratedAndKeepForeignKey()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const auto asChild = a->GetRelationFKItems();
+        if (a->GetKeepForeignKey() || !asChild || asChild->GetCount() == 0) continue;
+        CheckThat(a->GetMigrated(), [&] {
+            return QStringLiteral("Property \"KeepForeignKey\"  and property \"Migrated\" have not been set "
+                                  "for attribute \"%1.%2\".")
+                .arg(OwnerNameOf(a.get()), a->GetName());
+        });
+    }
+}
+
+// ---- relationships -------------------------------------------------------------------------------------
+
+void TRelationshipTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TRelationshipTest;
+    AddOwnTests<T>(tests, {{"TestIdent_NoIdentRelationships", &T::TestIdent_NoIdentRelationships},
+                           {"TestRelationShips", &T::TestRelationShips},
+                           {"TestPairingRelationshipsAndEntities", &T::TestPairingRelationshipsAndEntities},
+                           {"TestRangeRegIntegrity", &T::TestRangeRegIntegrity},
+                           {"TestSelfRelationShiptIndentifying", &T::TestSelfRelationShiptIndentifying},
+                           {"TestKeyBackLink", &T::TestKeyBackLink}});
+    TPERTest::AppendTests(tests);
+}
+
+void TRelationshipTest::TestIdent_NoIdentRelationships()
+{
+    for (const auto& r : ObjectsOf<IPERRelation>(*this, PERObjectType::Relation)) {
+        const auto child = r->GetChildEntity();
+        if (!r->GetIdentifying() || !child) continue;
+        const auto key = child->GetPK();
+        const auto fks = r->GetForeignKeys();
+        for (int i = 0; fks && i < fks->GetCount(); ++i) {
+            const auto fk = ItemAs<IPERForeignKey>(fks.get(), i);
+            const auto attribute = fk ? fk->GetChildAttribute() : nullptr;
+            if (!attribute) continue;
+            CheckThat(key && key->FindItemByAttributeId(attribute->GetId()), [&] {
+                return QStringLiteral(
+                           "Ident. relationship %1. In entity %2, attr %3 should be in PK but it is not.")
+                    .arg(r->GetName(), child->GetName(), attribute->GetName());
+            });
+        }
+    }
+}
+
+void TRelationshipTest::TestRelationShips()
+{
+    for (const auto& r : ObjectsOf<IPERRelation>(*this, PERObjectType::Relation)) {
+        const auto link = com::Query<IQuilLinkObject>(r);
+        const auto parent = link->GetO1();
+        const auto child = link->GetO2();
+        const QString name = r->GetName();
+        Check(parent != nullptr, QStringLiteral("%1 O1 = nil").arg(name));
+        Check(child != nullptr, QStringLiteral("%1 O2 = nil").arg(name));
+        const auto key = r->GetKey();
+        Check(key != nullptr, QStringLiteral("%1 Relationship.Key = nil").arg(name));
+        const auto fks = r->GetForeignKeys();
+        if (key) {
+            Check(SameObject(key->GetOwner().get(), parent.get()),
+                  QStringLiteral("Relationship key is not of parent entity."));
+            CheckThat((fks ? fks->GetCount() : 0) == key->GetItems()->GetCount(), [&] {
+                return QStringLiteral(
+                           "Rel %1, number of ForeignKeys and number of PK.KeyItems do not correspond")
+                    .arg(name);
+            });
+        }
+        for (int i = 0; fks && i < fks->GetCount(); ++i) {
+            const auto fk = ItemAs<IPERForeignKey>(fks.get(), i);
+            if (!fk) continue;
+            const auto childAttribute = fk->GetChildAttribute();
+            const auto parentAttribute = fk->GetParentAttribute();
+            const auto item = fk->GetKeyItem();
+            Check(childAttribute != nullptr,
+                  QStringLiteral("Rel %1, AttrChild doesn't exist in FK.").arg(name));
+            Check(parentAttribute != nullptr,
+                  QStringLiteral("Rel %1, AttrParent doesn't exist in FK").arg(name));
+            Check(item != nullptr,
+                  QStringLiteral("Rel %1, KeyConstraintItem doesn't exist in FK.").arg(name));
+            if (!childAttribute || !parentAttribute || !item) continue;
+            CheckThat(SameObject(parentAttribute->GetOwner().get(), parent.get()), [&] {
+                return QStringLiteral("Rel %1, fk.AttrParent does not belong to correct entity").arg(name);
+            });
+            CheckThat(SameObject(childAttribute->GetOwner().get(), child.get()), [&] {
+                return QStringLiteral("Rel %1, fk.AttrChild does not belong to correct entity.").arg(name);
+            });
+            Check(HoldsId(parentAttribute->GetRelationPKItems().get(), fk.get()),
+                  QStringLiteral("Fk is not listed among FkForeignKeys in Pk.AttrParent"));
+            Check(HoldsId(childAttribute->GetRelationFKItems().get(), fk.get()),
+                  QStringLiteral("Fk is not listed among PkForeignKeys in Fk.AttrChild."));
+            if (key)
+                CheckThat(key->FindItemByAttributeId(parentAttribute->GetId()) != nullptr, [&] {
+                    return QStringLiteral("Relationship %1, Atrributes in FK are not paired by defined key "
+                                          "\rFk ParentAttr.Name %2")
+                        .arg(name, parentAttribute->GetName());
+                });
+        }
+    }
+}
+
+void TRelationshipTest::TestPairingRelationshipsAndEntities()
+{
+    for (const auto& r : ObjectsOf<IPERRelation>(*this, PERObjectType::Relation)) {
+        const auto link = com::Query<IQuilLinkObject>(r);
+        for (const auto& end : {link->GetO1(), link->GetO2()}) {
+            const auto entity = com::Query<IPEREntity>(end);
+            Check(entity && HoldsId(entity->GetRelations().get(), r.get()), QString());
+        }
+    }
+}
+
+void TRelationshipTest::TestRangeRegIntegrity()
+{
+    for (const auto& r : ObjectsOf<IPERRelation>(*this, PERObjectType::Relation)) {
+        const auto message = [&](const char* what) {
+            return QStringLiteral("Relationship, \"%1\", referencial integrity %2 is out of range")
+                .arg(r->GetFormattedName(), QLatin1String(what));
+        };
+        CheckThat(r->GetRefIntegrityParentUpdate() < 5, [&] { return message("parent update"); });
+        CheckThat(r->GetRefIntegrityParentDelete() < 5, [&] { return message("parent delete"); });
+        CheckThat(r->GetRefIntegrityChildInsert() < 2, [&] { return message("child insert"); });
+        CheckThat(r->GetRefIntegrityChildUpdate() < 2, [&] { return message("child update"); });
+    }
+}
+
+void TRelationshipTest::TestSelfRelationShiptIndentifying()
+{
+    for (const auto& r : ObjectsOf<IPERRelation>(*this, PERObjectType::Relation)) {
+        const auto link = com::Query<IQuilLinkObject>(r);
+        if (!SameObject(link->GetO1().get(), link->GetO2().get())) continue;
+        CheckThat(!r->GetIdentifying(), [&] {
+            return QStringLiteral("Self-relationship \"%1\" is identifying.").arg(r->GetName());
+        });
+    }
+}
+
+void TRelationshipTest::TestKeyBackLink()
+{
+    for (const auto& r : ObjectsOf<IPERRelation>(*this, PERObjectType::Relation)) {
+        const auto key = r->GetKey();
+        if (!key) continue;
+        const bool isIndex = key->GetObjectType() == PERObjectType::Index;
+        CheckThat(HoldsId(key->GetRelations().get(), r.get()), [&] {
+            return QStringLiteral("Link from %1 \"%2.%3\" to Relation \"%4\" is missing")
+                .arg(isIndex ? QStringLiteral("Index") : QStringLiteral("Key"), OwnerNameOf(key.get()),
+                     key->GetName(), r->GetName());
+        });
+    }
+}
+
+// ---- foreign keys, keys and their items -----------------------------------------------------------------
+
+void TPERForeignKeyTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERForeignKeyTest;
+    AddOwnTests<T>(
+        tests, {{"TestAttrExists", &T::TestAttrExists}, {"TestPairingIndexItem", &T::TestPairingIndexItem}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERForeignKeyTest::TestAttrExists()
+{
+    for (const auto& fk : ObjectsOf<IPERForeignKey>(*this, PERObjectType::ForeignKey)) {
+        CheckThat(fk->GetChildAttribute() != nullptr, [&] {
+            return QStringLiteral("Relationship %1, fk.AttrChild = nil").arg(OwnerNameOf(fk.get()));
+        });
+        CheckThat(fk->GetParentAttribute() != nullptr, [&] {
+            return QStringLiteral("Relationship %1, fk.AttrParent = nil").arg(OwnerNameOf(fk.get()));
+        });
+    }
+}
+
+void TPERForeignKeyTest::TestPairingIndexItem()
+{
+    for (const auto& fk : ObjectsOf<IPERForeignKey>(*this, PERObjectType::ForeignKey)) {
+        const auto item = fk->GetKeyItem();
+        const auto list = item ? item->GetForeignKeys() : nullptr;
+        if (!list) continue;
+        CheckThat(HoldsId(list.get(), fk.get()), [&] {
+            return QStringLiteral("Relationship %1, IPERForeignKey and IPERKeyRelationItem are not paired.")
+                .arg(OwnerNameOf(fk.get()));
+        });
+    }
+}
+
+void TPERKeyConstraintTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERKeyConstraintTest;
+    AddOwnTests<T>(tests,
+                   {{"TestAttributes", &T::TestAttributes},
+                    {"TestKeyConstraintItemsAssignAttribute", &T::TestKeyConstraintItemsAssignAttribute},
+                    {"TestKeyConstraintItems", &T::TestKeyConstraintItems},
+                    {"TestVisibleKey", &T::TestVisibleKey},
+                    {"TestDuplicityKeyItems", &T::TestDuplicityKeyItems}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERKeyConstraintTest::TestAttributes()
+{
+    for (const auto& item : ObjectsOf<IPERKeyRelationItem>(*this, PERObjectType::KeyConstraintItem))
+        Check(item->GetAttribute() != nullptr,
+              QStringLiteral("KeyConstraintItem has not been assigned any attribute"));
+}
+
+void TPERKeyConstraintTest::TestKeyConstraintItemsAssignAttribute()
+{
+    for (const auto& item : ObjectsOf<IPERKeyRelationItem>(*this, PERObjectType::KeyConstraintItem)) {
+        const auto key = item->GetOwner();
+        CheckThat(item->GetAttribute() != nullptr, [&] {
+            return QStringLiteral(
+                       "KeyConstraintItem is not assigned to any attribute. Enitity \"%1\" Key \"%2\".")
+                .arg(OwnerNameOf(key.get()), NameOf(key.get()));
+        });
+    }
+}
+
+void TPERKeyConstraintTest::TestKeyConstraintItems()
+{
+    for (const auto& item : ObjectsOf<IPERKeyRelationItem>(*this, PERObjectType::KeyConstraintItem)) {
+        const auto key = item->GetOwner();
+        const auto attribute = item->GetAttribute();
+        if (!key || !attribute) continue;
+        CheckThat(SameObject(attribute->GetOwner().get(), key->GetOwner().get()), [&] {
+            return QStringLiteral(
+                       "Entity \"%1\", KeyConstraintItem is assigned to another entity than attribute \"%2\"")
+                .arg(OwnerNameOf(key.get()), attribute->GetName());
+        });
+    }
+}
+
+void TPERKeyConstraintTest::TestVisibleKey()
+{
+    for (const auto& key : ObjectsOf<IPERKeyConstraint>(*this, PERObjectType::KeyConstraint))
+        CheckThat(!key->GetInVisible() || key->GetKeyItemCount() == 0, [&] {
+            return QStringLiteral("Invisible Key \"%1.%2\" has items.")
+                .arg(OwnerNameOf(key.get()), key->GetName());
+        });
+}
+
+void TPERKeyConstraintTest::TestDuplicityKeyItems()
+{
+    for (const auto& key : ObjectsOf<IPERKeyConstraint>(*this, PERObjectType::KeyConstraint)) {
+        const int count = key->GetKeyItemCount();
+        for (int i = 0; i < count; ++i) {
+            const auto item = key->GetKeyItem(i);
+            if (!item) continue;
+            const auto attribute = item->GetAttribute();
+            bool same = false;
+            bool sameAttribute = false;
+            for (int j = i + 1; j < count; ++j) {
+                const auto other = key->GetKeyItem(j);
+                if (!other) continue;
+                same = same || other->GetId() == item->GetId();
+                const auto otherAttribute = other->GetAttribute();
+                sameAttribute = sameAttribute || (attribute && otherAttribute &&
+                                                  attribute->GetId() == otherAttribute->GetId());
+            }
+            CheckThat(!same, [&] {
+                return QStringLiteral("Item %1 is more than one in key %2.%3.")
+                    .arg(NameOf(attribute.get()), OwnerNameOf(key.get()), key->GetName());
+            });
+            CheckThat(!sameAttribute, [&] {
+                return QStringLiteral("Item with same attribute %1 is more than one in key %2.%3.")
+                    .arg(NameOf(attribute.get()), OwnerNameOf(key.get()), key->GetName());
+            });
+        }
+    }
+}
+
+void TPERKeyConstraintItemTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERKeyConstraintItemTest;
+    AddOwnTests<T>(tests, {{"TestForeignKeys", &T::TestForeignKeys}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERKeyConstraintItemTest::TestForeignKeys()
+{
+    for (const auto& item : ObjectsOf<IPERKeyRelationItem>(*this, PERObjectType::KeyConstraintItem)) {
+        const auto key = item->GetOwner();
+        const auto entity = key ? key->GetOwner() : nullptr;
+        const auto fks = item->GetForeignKeys();
+        for (int i = 0; fks && i < fks->GetCount(); ++i) {
+            const auto fk = ItemAs<IQuilBase>(fks.get(), i);
+            const auto relation = com::Query<IPERRelation>(fk ? fk->GetOwner() : nullptr);
+            CheckThat(relation && SameObject(relation->GetParentEntity().get(), entity.get()), [&] {
+                return QStringLiteral("Entity \"%1\", Relationship \"%2\", KeyConstraintItem \"%3\", "
+                                      "KeyConstraintItem.fk is not tied to parent entity")
+                    .arg(NameOf(entity.get()), NameOf(relation.get()), NameOf(item->GetAttribute().get()));
+            });
+        }
+    }
+}
+
+void TPERIndexItemTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERIndexItemTest;
+    AddOwnTests<T>(tests, {{"TestExistenceAttribute", &T::TestExistenceAttribute}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERIndexItemTest::TestExistenceAttribute()
+{
+    for (const auto& item : ObjectsOf<IPERKeyRelationItem>(*this, PERObjectType::IndexItem)) {
+        const auto index = item->GetOwner();
+        CheckThat(item->GetAttribute() != nullptr, [&] {
+            return QStringLiteral("Index \"%1\" of Entity \"%2\" has unassigned attribute in index item.")
+                .arg(NameOf(index.get()), OwnerNameOf(index.get()));
+        });
+    }
+}
+
+// ---- data types --------------------------------------------------------------------------------------
+
+void TPERDataTypeTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERDataTypeTest;
+    AddOwnTests<T>(tests, {{"CheckDefaultValues", &T::CheckDefaultValues}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERDataTypeTest::CheckDefaultValues()
+{
+    const auto model = com::Query<IPERModel>(GetRoot());
+    const auto types = model ? model->GetDataTypes() : nullptr;
+    for (int i = 0; types && i < types->GetCount(); ++i) {
+        const auto type = ItemAs<IPERDataTypeCommonParams>(types.get(), i);
+        if (!type) continue;
+        const QString name = type->GetName();
+        const auto message = [&](const char* text) { return QString::fromLatin1(text).arg(name); };
+        if (type->IsParam1Numeric() && type->HasParam1()) {
+            const int max = type->GetParam1Max().toInt(), min = type->GetParam1Min().toInt();
+            const int def = type->GetParam1Default().toInt();
+            CheckThat(max >= 0, [&] { return message("DataType %1, Param1Max < 0"); });
+            CheckThat(max >= min, [&] { return message("DataType %1, Param1Max < Maram1Min"); });
+            CheckThat(def <= max, [&] { return message("DataType %1, Param1Default > Param1Max"); });
+            CheckThat(def >= min, [&] { return message("DataType %1, Param1Default < Param1Min"); });
+        }
+        if (type->IsParam2Numeric() && type->HasParam2()) {
+            const int max = type->GetParam2Max().toInt(), min = type->GetParam2Min().toInt();
+            const int def = type->GetParam2Default().toInt();
+            CheckThat(max > 0, [&] { return message("DataType %1, Param2Max <= 0"); });
+            CheckThat(max >= min, [&] { return message("DataType %1, Param2Max < Maram2Min"); });
+            CheckThat(def <= max, [&] { return message("DataType %1, Param2Default > Param2Max"); });
+            CheckThat(def >= min, [&] { return message("DataType %1, Param2Default < Param2Min"); });
+        }
+    }
+}
+
+// ---- grants and rights ---------------------------------------------------------------------------------
+
+void TInstanceUserGroupRelationTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TInstanceUserGroupRelationTest;
+    AddOwnTests<T>(
+        tests, {{"TestInstance", &T::TestInstance}, {"TestUserGroupRelation", &T::TestUserGroupRelation}});
+    TPERTest::AppendTests(tests);
+}
+
+void TInstanceUserGroupRelationTest::TestInstance()
+{
+    for (const auto& grant :
+         ObjectsOf<IInstanceUserGroupRelation>(*this, PERObjectType::InstanceUserGroupRelation)) {
+        const auto instance = grant->GetInstance();
+        Check(instance != nullptr, QStringLiteral("InstanceUserGroupRelation.Instance = nil"));
+        if (!instance) continue;
+        const auto permissions = com::Query<IPERPermissionsSupport>(instance);
+        const auto list = permissions ? permissions->GetInstanceUserGroupRelations() : nullptr;
+        if (instance->GetObjectType() == PERObjectType::Entity)
+            Check(HoldsId(list.get(), grant.get()),
+                  QStringLiteral("Wrong pairing between PEREntity & InstanceUserGroupRelation"));
+        else if (instance->GetObjectType() == PERObjectType::Attribute)
+            Check(HoldsId(list.get(), grant.get()),
+                  QStringLiteral("Wrong pairing between PERAttribute & InstanceUserGroupRelation"));
+    }
+}
+
+void TInstanceUserGroupRelationTest::TestUserGroupRelation()
+{
+    for (const auto& grant :
+         ObjectsOf<IInstanceUserGroupRelation>(*this, PERObjectType::InstanceUserGroupRelation)) {
+        const auto grantee = grant->GetUserGroupRelation();
+        Check(grantee != nullptr, QStringLiteral("InstanceUserGroupRelation.UserGroupRelation = nil"));
+        if (!grantee) continue;
+        Check(HoldsId(grantee->GetInstanceUserGroupRelations().get(), grant.get()),
+              QStringLiteral("Wrong pairing between UserGroupRelation & InstanceUserGroupRelation"));
+    }
+}
+
+void TRightTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TRightTest;
+    AddOwnTests<T>(tests, {{"TestUserRightObjectPrivilege", &T::TestUserRightObjectPrivilege},
+                           {"TestUserRightOperation", &T::TestUserRightOperation}});
+    TPERTest::AppendTests(tests);
+}
+
+void TRightTest::TestUserRightObjectPrivilege()
+{
+    for (const auto& right : ObjectsOf<IRight>(*this, PERObjectType::Right))
+        Check(right->GetPrivilege() != nullptr, QStringLiteral("Right.UserRightObjectPrivilege = nil"));
+}
+
+void TRightTest::TestUserRightOperation()
+{
+    for (const auto& right : ObjectsOf<IRight>(*this, PERObjectType::Right))
+        Check(right->GetOperation() != nullptr, QStringLiteral("Right.UserRightOperation = nil"));
+}
+
+void TPERCheckConstraintTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERCheckConstraintTest;
+    AddOwnTests<T>(
+        tests, {{"TestCheckConstraintExistsWrongObjectType", &T::TestCheckConstraintExistsWrongObjectType},
+                {"TestRelationShipConsistency", &T::TestRelationShipConsistency}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERCheckConstraintTest::TestCheckConstraintExistsWrongObjectType()
+{
+    for (const auto& object : GetAllObjects()) {
+        if (!object || object->GetObjectType() != PERObjectType::CheckConstraint) continue;
+        const auto owner = object->GetOwner();
+        if (owner)
+            Check(false, QStringLiteral("Object %1.%2, owner = %3 has a forbidden OT TOTPERCheckConstraint")
+                             .arg(ClassNameOf(object.get()), object->GetName(), owner->GetName()));
+        else
+            Check(false, QStringLiteral("Object %1.%2 has a forbidden OT TOTPERCheckConstraint")
+                             .arg(ClassNameOf(object.get()), object->GetName()));
+    }
+}
+
+void TPERCheckConstraintTest::TestRelationShipConsistency()
+{
+    for (const auto& key : ObjectsOf<IPERKeyRelation>(*this, PERObjectType::KeyConstraint)) {
+        const auto relations = key->GetRelations();
+        for (int i = 0; relations && i < relations->GetCount(); ++i) {
+            const auto relation = ItemAs<IPERRelation>(relations.get(), i);
+            CheckThat(relation && SameObject(relation->GetKey().get(), key.get()), [&] {
+                return QStringLiteral(
+                           "Key %1.%2 refers to relationship %3, but the relationship doesn't refer to the "
+                           "key. The reference is redundant.")
+                    .arg(OwnerNameOf(key.get()), key->GetName(), NameOf(relation.get()));
+            });
+        }
+    }
+}
+
+// ---- views ---------------------------------------------------------------------------------------------
+
+void TPERViewAttributeTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERViewAttributeTest;
+    AddOwnTests<T>(tests, {{"TestAssignAttributeSource", &T::TestAssignAttributeSource},
+                           {"TestPairingAttributeOrder", &T::TestPairingAttributeOrder},
+                           {"TestPairingAttributesGroup", &T::TestPairingAttributesGroup},
+                           {"TestPairingAttributeSources", &T::TestPairingAttributeSources},
+                           {"TestPairingViewRelations", &T::TestPairingViewRelations}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERViewAttributeTest::TestAssignAttributeSource()
+{
+    for (const auto& column : ObjectsOf<IPERViewAttribute>(*this, PERObjectType::ViewAttribute))
+        if (column->GetRelation())
+            CheckThat(column->GetAttribute() != nullptr, [&] {
+                return QStringLiteral("Missing attribute source in view %1 attribute")
+                    .arg(OwnerNameOf(column.get()));
+            });
+}
+
+void TPERViewAttributeTest::TestPairingAttributeOrder()
+{
+    for (const auto& column : ObjectsOf<IPERViewAttribute>(*this, PERObjectType::ViewAttribute)) {
+        const auto item = com::Query<IPERViewAttributeWrapper>(column->GetViewAttributeOrder());
+        if (!item) continue;
+        CheckThat(item->GetAttribute() != nullptr, [&] {
+            return QStringLiteral(
+                       "Backlink is missing between View Attribute Order Source \"%1\" and View Attribute "
+                       "\"%2.%3\".")
+                .arg(item->GetName(), OwnerNameOf(column.get()), column->GetName());
+        });
+    }
+}
+
+void TPERViewAttributeTest::TestPairingAttributesGroup()
+{
+    for (const auto& column : ObjectsOf<IPERViewAttribute>(*this, PERObjectType::ViewAttribute)) {
+        const auto item = com::Query<IPERViewAttributeWrapper>(column->GetViewAttributeGroup());
+        if (!item) continue;
+        CheckThat(item->GetAttribute() != nullptr, [&] {
+            return QStringLiteral(
+                       "Backlink is missing between View Attribute Group Source \"%1\" and View Attribute "
+                       "\"%2.%3\".")
+                .arg(item->GetName(), OwnerNameOf(column.get()), column->GetName());
+        });
+    }
+}
+
+void TPERViewAttributeTest::TestPairingAttributeSources()
+{
+    for (const auto& column : ObjectsOf<IPERViewAttribute>(*this, PERObjectType::ViewAttribute)) {
+        const auto source = column->GetAttribute();
+        if (!source) continue;
+        CheckThat(HoldsId(source->GetViewAttributes().get(), column.get()), [&] {
+            return QStringLiteral(
+                       "Backlink is missing between View Attribute Source \"%1\" and View Attribute "
+                       "\"%2.%3\".")
+                .arg(source->GetName(), OwnerNameOf(column.get()), column->GetName());
+        });
+    }
+}
+
+void TPERViewAttributeTest::TestPairingViewRelations()
+{
+    for (const auto& column : ObjectsOf<IPERViewAttribute>(*this, PERObjectType::ViewAttribute)) {
+        const auto relation = column->GetRelation();
+        if (!relation) continue;
+        CheckThat(HoldsId(relation->GetViewAttributes().get(), column.get()), [&] {
+            return QStringLiteral(
+                       "Backlink is missing between View Relation \"%1\" and View Attribute \"%2.%3\".")
+                .arg(relation->GetName(), OwnerNameOf(column.get()), column->GetName());
+        });
+    }
+}
+
+namespace {
+
+// Both clause items: the item has its column, and the column names an item of this kind.
+void CheckClauseItems(TPERTest& test, std::int32_t type, const char* kind,
+                      const std::function<void(bool, const std::function<QString()>&)>& check)
+{
+    for (const auto& item : test.GetObjectsOfType(type)) {
+        const auto wrapper = com::Query<IPERViewAttributeWrapper>(item);
+        if (!wrapper) continue;
+        const auto column = wrapper->GetAttribute();
+        check(column != nullptr, [&] {
+            return QStringLiteral("View Attribute %1 \"%2\" has not assigned View Attribute. View \"%3\"")
+                .arg(QLatin1String(kind), item->GetName(), OwnerNameOf(item.get()));
+        });
+        if (!column) continue;
+        const auto own = type == PERObjectType::ViewAttributeOrderBy ? column->GetViewAttributeOrder()
+                                                                     : column->GetViewAttributeGroup();
+        check(own != nullptr, [&] {
+            return QStringLiteral(
+                       "Link is missing between View Attribute \"%1\" and View Attribute %2 Item in View "
+                       "\"%3\".")
+                .arg(column->GetName(), QLatin1String(kind), OwnerNameOf(item.get()));
+        });
+    }
+}
+
+} // namespace
+
+void TPERViewAttributeOrderTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERViewAttributeOrderTest;
+    AddOwnTests<T>(tests, {{"TestPairingViewAttributes", &T::TestPairingViewAttributes}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERViewAttributeOrderTest::TestPairingViewAttributes()
+{
+    CheckClauseItems(
+        *this, PERObjectType::ViewAttributeOrderBy, "Order",
+        [this](bool condition, const std::function<QString()>& message) { CheckThat(condition, message); });
+}
+
+void TPERViewAttributeGroupTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERViewAttributeGroupTest;
+    AddOwnTests<T>(tests, {{"TestPairingViewAttributes", &T::TestPairingViewAttributes}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERViewAttributeGroupTest::TestPairingViewAttributes()
+{
+    CheckClauseItems(
+        *this, PERObjectType::ViewAttributeGroup, "Group",
+        [this](bool condition, const std::function<QString()>& message) { CheckThat(condition, message); });
+}
+
+void TPERViewTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERViewTest;
+    AddOwnTests<T>(tests, {{"TestUniqueSourceAttributes", &T::TestUniqueSourceAttributes}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERViewTest::TestUniqueSourceAttributes()
+{
+    const auto columns = ObjectsOf<IPERViewAttribute>(*this, PERObjectType::ViewAttribute);
+    for (size_t i = 0; i < columns.size(); ++i)
+        for (size_t j = i + 1; j < columns.size(); ++j) {
+            const auto& first = columns[i];
+            const auto& second = columns[j];
+            if (!SameObject(first->GetOwner().get(), second->GetOwner().get())) continue;
+            const auto a = first->GetAttribute();
+            const auto b = second->GetAttribute();
+            if (!a || !b) continue;
+            CheckThat(a->GetId() != b->GetId(), [&] {
+                return QStringLiteral("Duplicity Attribute \"%1\" Source in \"%2\".")
+                    .arg(first->GetName(), OwnerNameOf(first.get()));
+            });
+        }
+}
+
+void TPERViewRelationTests::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERViewRelationTests;
+    AddOwnTests<T>(tests, {{"TestExistEndObjs", &T::TestExistEndObjs},
+                           {"TEstPairingAttributes", &T::TEstPairingAttributes}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERViewRelationTests::TestExistEndObjs()
+{
+    for (const auto& relation : ObjectsOf<IPERRelationView>(*this, PERObjectType::RelationView)) {
+        const auto link = com::Query<IQuilLinkObject>(relation);
+        for (const auto& end : {link->GetO1(), link->GetO2()}) {
+            const auto internal = com::Query<_IQuilBaseInternal>(end);
+            CheckThat(end && internal && internal->GetDeleteState() == 0 && end->GetOwner(), [&] {
+                return QStringLiteral("View Relation %1 has not valid end object!!!")
+                    .arg(relation->GetName());
+            });
+        }
+    }
+}
+
+void TPERViewRelationTests::TEstPairingAttributes()
+{
+    for (const auto& relation : ObjectsOf<IPERRelationView>(*this, PERObjectType::RelationView)) {
+        const auto columns = relation->GetViewAttributes();
+        for (int i = 0; columns && i < columns->GetCount(); ++i) {
+            const auto column = ItemAs<IPERViewAttribute>(columns.get(), i);
+            CheckThat(column && SameObject(column->GetRelation().get(), relation.get()), [&] {
+                return QStringLiteral(
+                           "Viewr Relation \"%1\" has reference to view attrribute \"%2\". Attribute has "
+                           "not reference to relation.")
+                    .arg(relation->GetName(), NameOf(column.get()));
+            });
+        }
+    }
+}

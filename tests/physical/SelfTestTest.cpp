@@ -1,0 +1,215 @@
+// The physical model's self-test suite ("PER DUnit"): clean models (tables with keys, indexes and
+// relationships, views through views, users, groups and grants), also after reloading, log nothing
+// but the start and the end; each breakage of a table of them logs its message.
+
+#include "ViewFixture.h"
+
+#include "core/QuilLog.h"
+#include "model/QuilTestCase.h"
+#include "physical/PERGrant.h"
+#include "physical/PERUserIntf.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <functional>
+
+using namespace phystest;
+
+namespace {
+
+struct TFixture {
+    com::Ptr<TPERModel> Model;
+    com::Ptr<IPEREntity> Orders;
+    com::Ptr<IPEREntity> Lines;
+    com::Ptr<IPERRelation> Relation;
+    com::Ptr<IPERView> View;
+    com::Ptr<IPERRelationView> ViewRelation;
+    com::Ptr<IPERViewAttribute> IdColumn;
+    com::Ptr<IQuilBase> Order;
+    com::Ptr<IInstanceUserGroupRelation> Grant;
+};
+
+class SelfTest : public PhysicalTest {
+protected:
+    TFixture CleanModel()
+    {
+        TFixture f;
+        f.Model = NewModel();
+        f.Orders = NewTable(f.Model.get(), QStringLiteral("Orders"),
+                            {QStringLiteral("ID"), QStringLiteral("Total")});
+        f.Lines = NewTable(f.Model.get(), QStringLiteral("Lines"), {QStringLiteral("N")});
+        AddKeyColumns(PrimaryKeyOf(f.Orders.get()).get(), {QStringLiteral("ID")});
+        com::Query<IPERKeyConstraint>(f.Orders->GetPK())->SetInVisible(false);
+        f.Relation = Relate(f.Model.get(), f.Orders.get(), f.Lines.get(), false);
+        const auto index = f.Orders->CreateNewObject(PERObjectType::Index, QStringLiteral("IX"));
+        const auto item = index->CreateNewObject(PERObjectType::IndexItem, QString());
+        com::Query<IPERKeyRelationItem>(item)->SetAttribute(
+            Column(f.Orders.get(), QStringLiteral("Total")).get());
+        Column(f.Orders.get(), QStringLiteral("Total"))->LinkObject(item.get(), QByteArray(), 0);
+        f.View = NewView(f.Model.get(), QStringLiteral("V"));
+        f.ViewRelation = SelectFrom(f.Model.get(), f.View.get(), f.Orders.get());
+        f.IdColumn = AddViewColumn(f.View.get(), f.ViewRelation.get(),
+                                   Column(f.Orders.get(), QStringLiteral("ID")).get());
+        AddViewColumn(f.View.get(), f.ViewRelation.get(),
+                      Column(f.Orders.get(), QStringLiteral("Total")).get(), QStringLiteral("Sum"));
+        f.Order = AddClauseItem(f.View.get(), f.IdColumn.get(), PERObjectType::ViewAttributeOrderBy);
+        AddClauseItem(f.View.get(), f.IdColumn.get(), PERObjectType::ViewAttributeGroup);
+        const auto outer = NewView(f.Model.get(), QStringLiteral("Outer"));
+        AddViewColumn(outer.get(), SelectFrom(f.Model.get(), outer.get(), f.View.get()).get(),
+                      f.IdColumn.get());
+        const auto staff =
+            AsBase(f.Model.get())->CreateNewObject(PERObjectType::UserGroup, QStringLiteral("Staff"));
+        const auto ann = AsBase(f.Model.get())->CreateNewObject(PERObjectType::User, QStringLiteral("Ann"));
+        staff->LinkObject(ann.get(), QByteArray(), 1);
+        ann->LinkObject(staff.get(), QByteArray(), 0);
+        const auto catalogue = com::Query<IUserRightDefSupport>(Definition());
+        f.Grant = com::Query<IInstanceUserGroupRelation>(AddUserRight(
+            AsBase(f.Model.get()), f.Orders.get(), ann.get(),
+            com::Query<IQuilBase>(
+                catalogue->GetUserRightObjectPrivileges()->FindByName(QStringLiteral("SELECT")))
+                .get(),
+            com::Query<IQuilBase>(catalogue->GetUserRightOperations()->FindByName(QStringLiteral("Grant")))
+                .get(),
+            staff.get()));
+        AsBase(f.Model.get())->CreateNewObject(PERObjectType::Procedure, QStringLiteral("P"));
+        f.Orders->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("T"));
+        return f;
+    }
+
+    // The failed checks the run logged, each as "<class>.<test>: <message>"; start and end apart.
+    QStringList Run(IQuilBase* model)
+    {
+        const int before = GlobalLog->GetCount();
+        const auto suite =
+            com::Query<IQuilTestSuite>(com::Query<ITestSuiteSupport>(model)->CreateTestSuite());
+        EXPECT_TRUE(suite);
+        if (suite) suite->Run();
+        QStringList failures;
+        for (int i = before; i < GlobalLog->GetCount(); ++i) {
+            const QString shortText = GlobalLog->GetShortText(i);
+            if (shortText == QLatin1String("Test Start") || shortText == QLatin1String("Test End")) continue;
+            failures << shortText + QStringLiteral(": ") + GlobalLog->GetLongText(i);
+        }
+        return failures;
+    }
+};
+
+TEST_F(SelfTest, CleanModelsLogNothingAlsoAfterReloading)
+{
+    const auto f = CleanModel();
+    EXPECT_EQ(Run(AsBase(f.Model.get())).join(QLatin1Char('\n')).toStdString(), "");
+    const QString path = testsupport::TempPath(QStringLiteral("models/clean.zxp"));
+    ASSERT_TRUE(SaveModelXmlFile(com::Query<IQuilBaseSerializable>(AsBase(f.Model.get())).get(), path));
+    const auto loaded = AsPERModel(LoadModelXmlFile(nullptr, path).get());
+    ASSERT_TRUE(loaded);
+    Keep(AsBase(loaded.get()));
+    EXPECT_EQ(Run(AsBase(loaded.get())).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(SelfTest, TheShippedFixtureModelLogsNothing)
+{
+    const auto loaded = AsPERModel(
+        LoadModelXmlFile(nullptr, testsupport::FixturePath(QStringLiteral("physical/verification.zxp")))
+            .get());
+    ASSERT_TRUE(loaded);
+    Keep(AsBase(loaded.get()));
+    EXPECT_EQ(Run(AsBase(loaded.get())).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(SelfTest, EachBreakageLogsItsMessage)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TFixture&)> Break;
+        const char* Expected;
+    };
+    const auto column = [](TFixture& f, const char* name) {
+        return Column(f.Orders.get(), QLatin1String(name));
+    };
+    const Case cases[] = {
+        {"no primary key", [](TFixture& f) { f.Lines->SetPK(nullptr); },
+         "Failed test TPEREntityTest.TestPrimaryKeyExists: Entity Lines has no primary key"},
+        {"parameter where the type has none",
+         [&](TFixture& f) { column(f, "ID")->SetDataTypeParam2(QStringLiteral("7")); },
+         "Failed test TPERAttributeTest.TestParametersDataTypes: Attribute ID in entity Orders, param2 is "
+         "not empty "
+         "although it should be. It contains 7"},
+        {"no type", [&](TFixture& f) { column(f, "Total")->SetDataType(nullptr); },
+         "Failed test TPERAttributeTest.TestAssignmentTypes: Attribute \"Orders.Total\" has not been "
+         "assigned any type "
+         "(data type, domain...)"},
+        {"unique without its key", [&](TFixture& f) { column(f, "Total")->SetUnique(true); },
+         "Failed test TPERAttributeTest.TestSingleUniqueConstraint: Attribute \"Total\" in entity \"Orders\" "
+         "is Unique "
+         "but property UniqueConstraint is nil."},
+        {"foreign-key column not migrated",
+         [](TFixture& f) { Column(f.Lines.get(), QStringLiteral("ID"))->SetMigrated(false); },
+         "Failed test TPERAttributeTest.TestMigratedAndKeepForeignKey: Property \"KeepForeignKey\"  and "
+         "property "
+         "\"Migrated\" have not been set for attribute \"Lines.ID\"."},
+        {"referential integrity out of range",
+         [](TFixture& f) { f.Relation->SetRefIntegrityParentDelete(5); },
+         "Failed test TRelationshipTest.TestRangeRegIntegrity: Relationship, \"Relationship1\", referencial "
+         "integrity "
+         "parent delete is out of range"},
+        {"invisible key with items",
+         [](TFixture& f) { com::Query<IPERKeyConstraint>(f.Orders->GetPK())->SetInVisible(true); },
+         "Failed test TPERKeyConstraintTest.TestVisibleKey: Invisible Key \"Orders.Key1\" has items."},
+        {"view relationship without the column",
+         [](TFixture& f) { RemoveAll(f.ViewRelation->GetViewAttributes().get(), f.IdColumn.get()); },
+         "Failed test TPERViewAttributeTest.TestPairingViewRelations: Backlink is missing between View "
+         "Relation "
+         "\"View Relationship1\" and View Attribute \"V.ID\"."},
+        {"source without the column",
+         [&](TFixture& f) { RemoveAll(column(f, "ID")->GetViewAttributes().get(), f.IdColumn.get()); },
+         "Failed test TPERViewAttributeTest.TestPairingAttributeSources: Backlink is missing between View "
+         "Attribute "
+         "Source \"ID\" and View Attribute \"V.ID\"."},
+        {"ORDER BY item without its column",
+         [](TFixture& f) { com::Query<IPERViewAttributeWrapper>(f.Order)->SetAttribute(nullptr); },
+         "Failed test TPERViewAttributeOrder.TestPairingViewAttributes: View Attribute Order \"\" has not "
+         "assigned "
+         "View Attribute. View \"V\""},
+        {"column without its ORDER BY item", [](TFixture& f) { f.IdColumn->SetViewAttributeOrder(nullptr); },
+         "Failed test TPERViewAttributeOrder.TestPairingViewAttributes: Link is missing between View "
+         "Attribute \"ID\" "
+         "and View Attribute Order Item in View \"V\"."},
+        {"two columns of one source",
+         [&](TFixture& f) {
+             AddViewColumn(f.View.get(), f.ViewRelation.get(), column(f, "ID").get(),
+                           QStringLiteral("Again"));
+         },
+         "Failed test TPERViewTest.TestUniqueSourceAttributes: Duplicity Attribute \"ID\" Source in \"V\"."},
+        {"view relationship listing a column of another",
+         [](TFixture& f) {
+             f.ViewRelation->GetViewAttributes()->Add(
+                 AddViewColumn(f.View.get(), nullptr, nullptr, QStringLiteral("X"), QStringLiteral("1"))
+                     .get());
+         },
+         "Failed test TPERViewRelationTests.TEstPairingAttributes: Viewr Relation \"View Relationship1\" has "
+         "reference "
+         "to view attrribute \"X\". Attribute has not reference to relation."},
+        {"grant without grantee", [](TFixture& f) { f.Grant->SetUserGroupRelation(nullptr); },
+         "Failed test TInstanceUserGroupRelationTest.TestUserGroupRelation: "
+         "InstanceUserGroupRelation.UserGroupRelation = nil"},
+        {"table not listing its grant",
+         [](TFixture& f) {
+             RemoveAll(com::Query<IPERPermissionsSupport>(f.Orders)->GetInstanceUserGroupRelations().get(),
+                       f.Grant.get());
+         },
+         "Failed test TInstanceUserGroupRelationTest.TestInstance: Wrong pairing between PEREntity & "
+         "InstanceUserGroupRelation"},
+        {"right without operation",
+         [](TFixture& f) { com::Query<IRight>(f.Grant->GetRights()->Get(0))->SetOperation(nullptr); },
+         "Failed test TRightTest.TestUserRightOperation: Right.UserRightOperation = nil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto f = CleanModel();
+        c.Break(f);
+        const QStringList failures = Run(AsBase(f.Model.get()));
+        EXPECT_TRUE(failures.contains(QString::fromUtf8(c.Expected)))
+            << failures.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+} // namespace

@@ -46,7 +46,15 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TSelectedOTPsClassContainer : public TModelBase, public virtual ISelectedOTPsClassContainer {
+// The interface's GetPropertyCount counts the entries; the scripting object's own one (its script
+// properties, which the release and the file writer walk) must stay apart from it.
+class TSelectedOTPsEntryCount : public virtual ISelectedOTPsClassContainer {
+public:
+    int GetPropertyCount() override { return GetEntryCount(); }
+    virtual int GetEntryCount() = 0;
+};
+
+class TSelectedOTPsClassContainer : public TModelBase, public TSelectedOTPsEntryCount {
 public:
     TSelectedOTPsClassContainer(IQuilBase* owner, const QByteArray& scriptClassName);
     const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
@@ -64,7 +72,7 @@ public:
     void AddChildToList(IQuilBase* object) override;
 
     QString GetName() override { return TModelBase::GetName(); }
-    int GetPropertyCount() override { return FProperties->GetCount(); }
+    int GetEntryCount() override { return FProperties->GetCount(); }
     com::Ptr<ISelectedOTPsProperty> GetProperty(int index) override;
     com::Ptr<IQuilList> GetProperties() { return FProperties; }
     // The entry of the name, made when missing.

@@ -5,6 +5,8 @@
 #include "scripting/QuilAOFactory.h"
 #include "scripting/TextConversion.h"
 
+#include <QRegularExpression>
+
 namespace mssqlgen {
 
 TQuilAO* AO(IUnknown* object)
@@ -117,9 +119,38 @@ QString Literal(const QString& text)
     return escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
+namespace {
+
+bool IsTerminatorLine(const QString& line)
+{
+    static const QRegularExpression terminator(QStringLiteral("^\\s*go(\\s+\\d+)?\\s*$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return terminator.match(line).hasMatch();
+}
+
+} // namespace
+
+bool HasTerminatorLine(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& line : lines.split(QLatin1Char('\n')))
+        if (IsTerminatorLine(line)) return true;
+    return false;
+}
+
 QString BlockCommentText(const QString& text)
 {
-    QString escaped = text;
+    QString escaped;
+    // A line that reads as a terminator is kept as a comment line of its own.
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = normal.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0) escaped += QStringLiteral("\r\n");
+        escaped += IsTerminatorLine(lines[i]) ? QStringLiteral("-- ") + lines[i] : lines[i];
+    }
     escaped.replace(QStringLiteral("*/"), QStringLiteral("* /"));
     // Block comments nest in T-SQL: an opening mark would leave the rest of the script commented.
     return escaped.replace(QStringLiteral("/*"), QStringLiteral("/ *"));

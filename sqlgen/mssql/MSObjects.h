@@ -30,7 +30,10 @@ std::vector<TQuilAO*> List(TQuilAO* object, const char* name);
 
 // A text inside '...': every quote doubled.
 QString Literal(const QString& text);
-// A text inside /* ... */: no closing or opening mark survives.
+// Whether a line of the text reads as a batch terminator ("go" alone, or followed by a count): such
+// a line ends the batch in every client, inside literals, quoted names and comments too.
+bool HasTerminatorLine(const QString& text);
+// A text inside /* ... */: no closing or opening mark survives, and no line reads as a terminator.
 QString BlockCommentText(const QString& text);
 // A text after "-- ": each further line starts its own "-- " comment.
 QString LineCommentText(const QString& text);

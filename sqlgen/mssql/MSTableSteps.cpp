@@ -118,7 +118,7 @@ QString TPERCodeGeneratorMS::DropTableStatement(TQuilAO* table, std::int32_t fla
     const QString name = QuotedFullName(table);
     if (DropChecking)
         text += QStringLiteral("if exists (select * from sys.tables where object_id = object_id('") +
-                Literal(name) + QStringLiteral("') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)") + kNl +
+                Lit(name) + QStringLiteral("') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)") + kNl +
                 QLatin1Char('\t');
     return text + QStringLiteral("DROP TABLE ") + name + GetTerminatorOnNewLine();
 }
@@ -553,13 +553,7 @@ QString TPERCodeGeneratorMS::CreateAlternateKey_core(const TMSStepArgs& a)
         for (TQuilAO* key : List(OwnerTable(a.Object), "Keys"))
             taken = taken || (key != a.Object && Flag(key, "IsPrimaryKey") && IsKeyGenerable(key) &&
                               FlagOrTrue(key, "Clustered"));
-        if (taken)
-            Warn(QStringLiteral("Key not clustered."),
-                 QStringLiteral(
-                     "The key \"%1\" is written without CLUSTERED: its table's primary key is clustered.")
-                     .arg(NameOf(a.Object)));
-        else
-            text += QStringLiteral("CLUSTERED ");
+        if (!taken) text += QStringLiteral("CLUSTERED ");
     }
     return text + Step("CreateKey_core", a.Object);
 }
@@ -682,8 +676,8 @@ QString TPERCodeGeneratorMS::DropKeys(const TMSStepArgs&)
                 if (DropChecking)
                     text +=
                         QStringLiteral("if exists (select * from sys.indexes where object_id = object_id('") +
-                        Literal(tableName) + QStringLiteral("') and INDEXPROPERTY(object_id, '") +
-                        Literal(NameOf(key)) + QStringLiteral("', 'IndexID') = index_id)") + kNl +
+                        Lit(tableName) + QStringLiteral("') and INDEXPROPERTY(object_id, '") +
+                        Lit(NameOf(key)) + QStringLiteral("', 'IndexID') = index_id)") + kNl +
                         QLatin1Char('\t');
                 text += QStringLiteral("ALTER TABLE ") + tableName + QStringLiteral(" DROP CONSTRAINT ") +
                         QuotedName(key) + GetTerminatorOnNewLine();
@@ -868,8 +862,8 @@ QString TPERCodeGeneratorMS::DropIndexes(const TMSStepArgs&)
             const QString tableName = QuotedFullName(table);
             if (DropChecking)
                 text += QStringLiteral("if exists (select * from sys.indexes where object_id = object_id('") +
-                        Literal(tableName) + QStringLiteral("') and INDEXPROPERTY(object_id, '") +
-                        Literal(NameOf(index)) + QStringLiteral("', 'IndexID') = index_id)") + kNl +
+                        Lit(tableName) + QStringLiteral("') and INDEXPROPERTY(object_id, '") +
+                        Lit(NameOf(index)) + QStringLiteral("', 'IndexID') = index_id)") + kNl +
                         QLatin1Char('\t');
             text += QStringLiteral("DROP INDEX ") + QuotedName(index) + QStringLiteral(" ON ") + tableName +
                     DropIndexMoveClause(table, index) + GetTerminatorOnNewLine();
@@ -1018,7 +1012,7 @@ QString TPERCodeGeneratorMS::DropFulltextIndexesFunc(const TMSStepArgs&)
         if (DropChecking)
             text += QStringLiteral(
                         "if exists (select * from sys.fulltext_indexes where object_id = object_id('") +
-                    Literal(name) + QStringLiteral("'))") + kNl + QLatin1Char('\t');
+                    Lit(name) + QStringLiteral("'))") + kNl + QLatin1Char('\t');
         text += QStringLiteral("DROP FULLTEXT INDEX ON ") + name + GetTerminatorOnNewLine();
     }
     return text + kNl;
@@ -1111,7 +1105,7 @@ QString TPERCodeGeneratorMS::DropRelations(const TMSStepArgs&)
         if (DropChecking)
             text +=
                 QStringLiteral("if exists (select * from sys.foreign_keys where object_id = object_id('") +
-                Literal(GetSchema(child) + QuotedName(relation)) +
+                Lit(GetSchema(child) + QuotedName(relation)) +
                 QStringLiteral("') and OBJECTPROPERTY(object_id, 'IsForeignKey') = 1)") + kNl +
                 QLatin1Char('\t');
         text += QStringLiteral("ALTER TABLE ") + QuotedFullName(child) + QStringLiteral(" DROP CONSTRAINT ") +
@@ -1151,12 +1145,12 @@ QString TPERCodeGeneratorMS::GenerateComment(const TMSStepArgs& a, const char* m
     TQuilAO* schema = level1 ? Object(level1, "Schema") : nullptr;
     if (!schema) return QString();
     QString text = QStringLiteral("EXEC sp_addextendedproperty 'MS_Description', '") +
-                   Literal(Expand(object, "Comments")) + QStringLiteral("', 'SCHEMA', '") +
-                   Literal(NameOf(schema)) + QStringLiteral("', '") + QString::fromLatin1(level1Type) +
-                   QStringLiteral("', '") + Literal(NameOf(level1));
+                   Lit(Expand(object, "Comments")) + QStringLiteral("', 'SCHEMA', '") + Lit(NameOf(schema)) +
+                   QStringLiteral("', '") + QString::fromLatin1(level1Type) + QStringLiteral("', '") +
+                   Lit(NameOf(level1));
     if (level2Type)
         return text + QStringLiteral("', '") + QString::fromLatin1(level2Type) + QStringLiteral("', '") +
-               Literal(NameOf(object)) + QLatin1Char('\'');
+               Lit(NameOf(object)) + QLatin1Char('\'');
     return text + QStringLiteral("', NULL, NULL");
 }
 
@@ -1212,14 +1206,13 @@ QString TPERCodeGeneratorMS::GenerateExtendedProperties(const TMSStepArgs& a)
     QString text;
     for (TQuilAO* property : List(object, "ExtendedProperties")) {
         text += kNl + QStringLiteral("EXEC sp_addextendedproperty") + kNl + QStringLiteral("  @name=N'") +
-                Literal(NameOf(property)) + QStringLiteral("', @value=N'") +
-                Literal(Text(property, "Value")) + QStringLiteral("',") + kNl +
-                QStringLiteral("  @level0type=N'SCHEMA', @level0name=N'") + Literal(NameOf(schema)) +
-                QStringLiteral("',") + kNl + QStringLiteral("  @level1type=N'") + level1Type +
-                QStringLiteral("', @level1name=N'") + Literal(NameOf(level1)) + QLatin1Char('\'');
+                Lit(NameOf(property)) + QStringLiteral("', @value=N'") + Lit(Text(property, "Value")) +
+                QStringLiteral("',") + kNl + QStringLiteral("  @level0type=N'SCHEMA', @level0name=N'") +
+                Lit(NameOf(schema)) + QStringLiteral("',") + kNl + QStringLiteral("  @level1type=N'") +
+                level1Type + QStringLiteral("', @level1name=N'") + Lit(NameOf(level1)) + QLatin1Char('\'');
         if (!level2Type.isEmpty())
             text += QLatin1Char(',') + kNl + QStringLiteral("  @level2type=N'") + level2Type +
-                    QStringLiteral("', @level2name=N'") + Literal(NameOf(object)) + QLatin1Char('\'');
+                    QStringLiteral("', @level2name=N'") + Lit(NameOf(object)) + QLatin1Char('\'');
         text += GetTerminatorOnNewLine();
     }
     return text;

@@ -1,5 +1,6 @@
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
 
+#include "core/QuilException.h"
 #include "core/QuilLog.h"
 #include "model/Model.h"
 #include "model/objecttypes/SelectedOTPs.h"
@@ -659,6 +660,7 @@ QString TPERCodeGeneratorMS::QuoteName(const QString& name)
         "WRITETEXT",
         "GO",
     };
+    CheckTerminatorLines(name);
     if (!UseQuotations && reserved.contains(name.toUpper())) {
         UseQuotations = true;
         const QString quoted = TPERCodeGeneratorExt::QuoteName(name);
@@ -666,6 +668,21 @@ QString TPERCodeGeneratorMS::QuoteName(const QString& name)
         return quoted;
     }
     return TPERCodeGeneratorExt::QuoteName(name);
+}
+
+QString TPERCodeGeneratorMS::Lit(const QString& text)
+{
+    CheckTerminatorLines(text);
+    return Literal(text);
+}
+
+void TPERCodeGeneratorMS::CheckTerminatorLines(const QString& text)
+{
+    if (!HasTerminatorLine(text)) return;
+    throw EQuilException(
+        QStringLiteral("The text \"%1\" has a line that reads as the batch terminator; the script is "
+                       "not generated.")
+            .arg(text));
 }
 
 QString TPERCodeGeneratorMS::AddQuotes(const QString& name)

@@ -70,6 +70,11 @@ public:
     QString AddQuotes(const QString& name);
     // The base's quoting; a reserved word is quoted also when quotation is off.
     QString QuoteName(const QString& name);
+    // A text as a string literal's content, its quotes doubled.
+    QString Lit(const QString& text);
+    // Raises the generator's error when a line of the text would end the batch: no quoting keeps a
+    // client from reading it as the terminator.
+    void CheckTerminatorLines(const QString& text);
     QString QuotedName(TQuilAO* object);
     QString QuotedFullName(TQuilAO* object);
     // The key FILESTREAM data needs: the one-column key of the row-GUID column, when the table has

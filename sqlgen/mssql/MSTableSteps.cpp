@@ -302,6 +302,10 @@ QString TPERCodeGeneratorMS::CreateAttribute(const TMSStepArgs& a)
             if (!collate.isEmpty()) text += QStringLiteral(" COLLATE ") + collate;
         }
     }
+    if (!dataType && !Object(typeObject, "UserDataType") && !Object(typeObject, "DictType"))
+        Warn(QStringLiteral("Column without data type."),
+             QStringLiteral("The column \"%1\" has no data type; its definition is not valid.")
+                 .arg(NameOf(column)));
     for (const auto& [property, entryPrefix] :
          {std::pair<const char*, const char*>{"UserDataType", "U."}, {"DictType", "D."}}) {
         TQuilAO* type = Object(typeObject, property);

@@ -327,10 +327,15 @@ void TPERCodeGeneratorMS::ApplyDefaultSelection()
     const auto definition = Definition();
     if (!selection || !model || !definition) return;
     const QString abbrev = QString::fromLatin1(definition->GetAbbrev());
-    for (const DefaultChoice& choice : kDefaultChoices)
-        selection->FindOrCreateClassContainer(QString::fromLatin1(choice.ClassPrefix) + abbrev)
+    // The model's own class name: models made by scripts carry no abbreviation.
+    for (const DefaultChoice& choice : kDefaultChoices) {
+        const QString className = QByteArray(choice.ClassPrefix) == "PERModel"
+                                      ? model->GetScriptClassName()
+                                      : QString::fromLatin1(choice.ClassPrefix) + abbrev;
+        selection->FindOrCreateClassContainer(className)
             ->FindOrCreateProperty(QString::fromLatin1(choice.Property))
             ->SetValue(QString::fromLatin1(choice.Value));
+    }
 }
 
 void TPERCodeGeneratorMS::InitDefaultGlobalOrder()

@@ -41,6 +41,7 @@
 #include "packages/items/ScriptItems.h"
 #include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
+#include "sqlgen/mssql/PERCodeGeneratorMS.h"
 #include "platform/com/Object.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/CodePage.h"
@@ -362,6 +363,7 @@ void InitializeSystem()
     Log(QStringLiteral("After Create Package Manager"));
     Log(QStringLiteral("After Initialize Unit PackageManagerS"));
     RegisterPhysicalStructures();
+    RegisterSqlServerCodeGenerators();
     Log(QStringLiteral("After Initialize Unit PERStruc"));
     RegisterMetamodelPrototypes(static_cast<IPackageManager*>(g_packageManager.get()));
     Log(QStringLiteral("After Initialize Unit Package MDStruct"));

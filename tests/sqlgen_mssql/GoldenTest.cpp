@@ -1,0 +1,162 @@
+// The scripts of the rich model of each version under a few option sets, compared byte for byte with
+// their golden files (ZMR_UPDATE_GOLDEN=1 writes them), and every statement of every script parsed
+// by sqlfluff's tsql dialect.
+
+#include "tests/sqlgen_mssql/SqlServerFixture.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+
+using namespace mssqltest;
+
+namespace {
+
+QString GoldenPath(const QString& name)
+{
+    return QStringLiteral(ZMR_FIXTURES_DIR "/../sqlgen_mssql/golden/") + name + QStringLiteral(".sql");
+}
+
+struct OptionSet {
+    const char* Name;
+    const char* Definition;
+    std::function<void(SqlServerTest&, TPERModel*, TPERCodeGeneratorMS*)> Configure;
+};
+
+class GoldenTest : public SqlServerTest {
+public:
+    using SqlServerTest::Choose;
+};
+
+void DropAndCreate(GoldenTest& test, TPERModel* model)
+{
+    for (const char* property : {"Entities", "Relations"})
+        test.Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
+                    QStringLiteral("Drop and Create"));
+    test.Choose(model, QStringLiteral("PEREntity"), QStringLiteral("Keys"),
+                QStringLiteral("Drop and Create All Keys"));
+    test.Choose(model, QStringLiteral("PEREntity"), QStringLiteral("Indexes"),
+                QStringLiteral("Drop and Create"));
+}
+
+const OptionSet kOptionSets[] = {
+    {"ms05", kMS05, nullptr},
+    {"ms08", kMS08, nullptr},
+    {"ms12", kMS12, nullptr},
+    {"ms08-drop-checking", kMS08,
+     [](SqlServerTest& test, TPERModel* model, TPERCodeGeneratorMS* generator) {
+         DropAndCreate(static_cast<GoldenTest&>(test), model);
+         generator->DropChecking = true;
+         generator->DropFulltextIndexes = true;
+     }},
+    {"ms08-sections", kMS08,
+     [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
+         const auto order = generator->GetOrderSettings();
+         order->AddItem(2012, QStringLiteral("Indexes"), 1);
+         order->AddItem(2010, QStringLiteral("Keys"), 1);
+     }},
+    {"ms08-inline-keys", kMS08,
+     [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
+         generator->GetOrderSettings()->AddItem(2010, QStringLiteral("Keys"), 2);
+     }},
+    {"ms08-ignore-selection", kMS08,
+     [](SqlServerTest& test, TPERModel* model, TPERCodeGeneratorMS* generator) {
+         // Tables and relationships chosen for dropping only: the run creates them all the same.
+         for (const char* property : {"Entities", "Relations"})
+             static_cast<GoldenTest&>(test).Choose(model, QStringLiteral("PERModel"),
+                                                   QString::fromLatin1(property), QStringLiteral("Drop"));
+         generator->IgnoreSelection = true;
+     }},
+    {"ms08-no-quotation", kMS08,
+     [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
+         generator->UseQuotations = false;
+         generator->CreateExtendedProperties = false;
+     }},
+};
+
+class GoldenScripts : public GoldenTest {
+protected:
+    QString Script(const OptionSet& set)
+    {
+        TPERModel* model = RichModel(set.Definition);
+        if (!model) return QString();
+        TPERCodeGeneratorMS* generator = GeneratorOf(model);
+        if (set.Configure) set.Configure(*this, model, generator);
+        return Generate(model);
+    }
+};
+
+TEST_F(GoldenScripts, EachOptionSetWritesItsGoldenScript)
+{
+    const bool update = qEnvironmentVariableIsSet("ZMR_UPDATE_GOLDEN");
+    for (const OptionSet& set : kOptionSets) {
+        SCOPED_TRACE(set.Name);
+        const QByteArray script = Script(set).toUtf8();
+        ASSERT_FALSE(script.isEmpty());
+        EXPECT_FALSE(script.contains("\n") && script.count("\n") != script.count("\r\n"))
+            << "bare line feeds";
+        const QString path = GoldenPath(QString::fromLatin1(set.Name));
+        if (update) {
+            QDir().mkpath(QFileInfo(path).path());
+            testsupport::WriteFile(path, script);
+            continue;
+        }
+        EXPECT_EQ(script.toStdString(), testsupport::ReadFile(path).toStdString());
+    }
+}
+
+// The valid forms sqlfluff 1.4.5 cannot parse in tsql, by statement kind. Where a form can be taken
+// out (a computed column, NO ACTION), the rest of the statement must parse without it.
+struct RejectedForm {
+    const char* Kind;
+    const char* Marker;  // a pattern found in the rejected statement
+    const char* Removed; // the pattern of what is taken out before parsing again; nullptr: nothing
+};
+const RejectedForm kRejectedForms[] = {
+    {"CREATE TABLE with a computed column", R"(\n \S+ AS )", R"(\n \S+ AS [^\n]*)"},
+    {"CREATE TABLE ... WITH (DATA_COMPRESSION = ...)", R"(\)\s*WITH \(DATA_COMPRESSION)",
+     R"(\s*WITH \(DATA_COMPRESSION = \w+\)$)"},
+    {"ALTER TABLE ... FOREIGN KEY ... ON UPDATE/DELETE NO ACTION (sqlfluff fails on it)", "NO ACTION",
+     R"( ON (UPDATE|DELETE) NO ACTION)"},
+    {"ALTER TABLE ... NOCHECK CONSTRAINT", "NOCHECK CONSTRAINT", nullptr},
+    {"CREATE FULLTEXT INDEX", "CREATE FULLTEXT INDEX", nullptr},
+    {"DROP FULLTEXT INDEX", "DROP FULLTEXT INDEX", nullptr},
+    {"CREATE [PRIMARY] XML INDEX", "XML INDEX", nullptr},
+};
+
+TEST_F(GoldenScripts, EveryStatementParsesInTsql)
+{
+    QStringList statements;
+    for (const OptionSet& set : kOptionSets)
+        for (const QString& statement :
+             Statements(testsupport::ReadFile(GoldenPath(QString::fromLatin1(set.Name)))))
+            if (!statements.contains(statement)) statements << statement;
+    ASSERT_GT(statements.size(), 20);
+    const FluffResult result = ParseTsql(statements);
+    ASSERT_TRUE(result.Ran) << result.Output.toStdString();
+    QStringList reduced;
+    for (const QString& rejected : result.Rejected) {
+        QString rest = rejected;
+        bool known = false;
+        bool removable = false;
+        for (const RejectedForm& form : kRejectedForms) {
+            if (!rejected.contains(QRegularExpression(QString::fromLatin1(form.Marker)))) continue;
+            known = true;
+            if (!form.Removed) continue;
+            removable = true;
+            rest.remove(QRegularExpression(QString::fromLatin1(form.Removed)));
+        }
+        EXPECT_TRUE(known) << "sqlfluff rejects:\n" << rejected.toStdString();
+        if (removable) reduced << rest;
+    }
+    const FluffResult again = ParseTsql(reduced);
+    ASSERT_TRUE(again.Ran) << again.Output.toStdString();
+    for (const QString& rejected : again.Rejected)
+        ADD_FAILURE() << "sqlfluff rejects the rest of:\n" << rejected.toStdString();
+}
+
+} // namespace

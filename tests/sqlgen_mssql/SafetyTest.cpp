@@ -1,0 +1,370 @@
+// What keeps the scripts sound: hostile names and texts stay inside their literals, comments and
+// quotes; missing or empty properties leave their clause out; statements that cannot be written
+// whole are skipped with a warning instead of being written broken.
+
+#include "tests/sqlgen_mssql/SqlServerFixture.h"
+
+#include "core/QuilException.h"
+#include "core/QuilLog.h"
+#include "model/ModelTitle.h"
+#include "sqlgen/mssql/MSObjects.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <functional>
+
+using namespace mssqltest;
+
+namespace {
+
+QStringList WarningsSince(int start)
+{
+    QStringList warnings;
+    for (int i = start; i < GlobalLog->GetCount(); ++i)
+        if (GlobalLog->GetMessageType(i) == 3) warnings << GlobalLog->GetLongText(i);
+    return warnings;
+}
+
+// Literal text between single quotes, comments and [] names removed: what is left is the code.
+QString CodeOutsideLiterals(const QString& script)
+{
+    QString code;
+    enum { Code, Literal, Line, Block, Name } state = Code;
+    for (int i = 0; i < script.size(); ++i) {
+        const QChar c = script[i];
+        const QChar next = i + 1 < script.size() ? script[i + 1] : QChar();
+        switch (state) {
+        case Code:
+            if (c == QLatin1Char('\''))
+                state = Literal;
+            else if (c == QLatin1Char('-') && next == QLatin1Char('-'))
+                state = Line;
+            else if (c == QLatin1Char('/') && next == QLatin1Char('*'))
+                state = Block, ++i;
+            else if (c == QLatin1Char('['))
+                state = Name;
+            else
+                code += c;
+            break;
+        case Literal:
+            if (c == QLatin1Char('\'') && next == QLatin1Char('\''))
+                ++i;
+            else if (c == QLatin1Char('\''))
+                state = Code;
+            break;
+        case Line:
+            if (c == QLatin1Char('\n')) state = Code, code += c;
+            break;
+        case Block:
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) state = Code, ++i;
+            break;
+        case Name:
+            if (c == QLatin1Char(']') && next == QLatin1Char(']'))
+                ++i;
+            else if (c == QLatin1Char(']'))
+                state = Code;
+            break;
+        }
+    }
+    return code;
+}
+
+TEST(SqlServerEscapes, LiteralsCommentsAndCommentLinesKeepTheirText)
+{
+    using namespace mssqlgen;
+    const struct {
+        QString Text;
+        QString AsLiteral;
+        QString AsBlockComment;
+        QString AsLineComment;
+    } cases[] = {
+        {"plain", "plain", "plain", "plain"},
+        {"it's", "it''s", "it's", "it's"},
+        {"''", "''''", "''", "''"},
+        {"end */ here", "end */ here", "end * / here", "end */ here"},
+        {"open /* nested", "open /* nested", "open / * nested", "open /* nested"},
+        {"two\r\nlines", "two\r\nlines", "two\r\nlines", "two\r\n-- lines"},
+        {"cr\rlf\n", "cr\rlf\n", "cr\r\nlf\r\n", "cr\r\n-- lf\r\n-- "},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Text.toStdString());
+        EXPECT_EQ(Literal(row.Text), row.AsLiteral);
+        EXPECT_EQ(BlockCommentText(row.Text), row.AsBlockComment);
+        EXPECT_EQ(LineCommentText(row.Text), row.AsLineComment);
+    }
+}
+
+TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndComments)
+{
+    const QString hostile = QStringLiteral("x'y\"z; DROP TABLE t -- */ /*\r\ngo x\r\nnext");
+    TPERModel* model = NewModel(kMS08);
+    auto* generator = GeneratorOf(model);
+    generator->DropChecking = true;
+    for (const char* property : {"Entities", "Relations"})
+        Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
+               QStringLiteral("Drop and Create"));
+    Choose(model, QStringLiteral("PEREntity"), QStringLiteral("Keys"),
+           QStringLiteral("Drop and Create All Keys"));
+    Choose(model, QStringLiteral("PEREntity"), QStringLiteral("Indexes"), QStringLiteral("Drop and Create"));
+    const auto title = model->GetModelTitle();
+    for (const char* field : {"Project", "Author", "Company", "Version", "ModelName"})
+        SetText(title.get(), field, hostile);
+    const auto schema = AddSchema(model, hostile);
+    const auto parent = AddTable(model, hostile, schema.get());
+    SetText(parent.get(), "Comments", hostile);
+    const auto column = AddColumn(parent.get(), hostile, QStringLiteral("Int"));
+    SetFlag(column.get(), "NotNull", true);
+    SetText(column.get(), "Comments", hostile);
+    AddExtendedProperty(column.get(), hostile, hostile);
+    const auto key = PrimaryKey(parent.get(), hostile + QStringLiteral("pk"), {hostile});
+    SetText(key.get(), "Comments", hostile);
+    AddExtendedProperty(key.get(), hostile, hostile);
+    const auto index = AddIndex(parent.get(), hostile + QStringLiteral("ix"), {hostile});
+    AddExtendedProperty(index.get(), hostile, hostile);
+    SetText(parent.get(), "IndexName", hostile + QStringLiteral("pk"));
+    const auto child = AddTable(model, hostile + QStringLiteral("child"), schema.get());
+    AddColumn(child.get(), QStringLiteral("Id"), QStringLiteral("Int"));
+    const auto relation = Relate(model, parent.get(), child.get(), hostile + QStringLiteral("fk"));
+    SetText(relation.get(), "Comments", hostile);
+    AddExtendedProperty(relation.get(), hostile, hostile);
+    AddExtendedProperty(parent.get(), hostile, hostile);
+
+    const QString script = Generate(model);
+    // Outside literals, comments and quoted names nothing of the hostile text is left.
+    const QString code = CodeOutsideLiterals(script);
+    for (const char* piece : {"DROP TABLE t", "next", "\"z"})
+        EXPECT_FALSE(code.contains(QLatin1String(piece))) << piece << "\n" << code.toStdString();
+    // The only lines that read as the terminator are the generator's own.
+    for (const QString& line : script.split(QStringLiteral("\r\n")))
+        if (line != QLatin1String("go"))
+            EXPECT_FALSE(mssqlgen::HasTerminatorLine(line)) << line.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("N'x''y\"z; DROP TABLE t -- */ /*\r\ngo x\r\nnext'")));
+    EXPECT_TRUE(
+        script.contains(QStringLiteral("Project: x'y\"z; DROP TABLE t -- * / / *\r\ngo x\r\nnext\r\n")));
+    EXPECT_TRUE(
+        script.contains(QStringLiteral("\r\n-- Table x'y\"z; DROP TABLE t -- */ /*\r\n-- go x\r\n-- next.")))
+        << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("INDEXPROPERTY(object_id, 'x''y\"z; DROP TABLE t -- */ /*")));
+
+    // The statements parse, apart from the forms sqlfluff does not know.
+    QStringList statements;
+    for (const QString& statement : Statements(script))
+        if (!statement.contains(QLatin1String("FULLTEXT INDEX")) &&
+            !statement.contains(QLatin1String("NO ACTION")))
+            statements << statement;
+    const FluffResult result = ParseTsql(statements);
+    ASSERT_TRUE(result.Ran) << result.Output.toStdString();
+    EXPECT_EQ(result.Rejected, QStringList()) << script.toStdString();
+}
+
+// A line that reads as the terminator ends the batch wherever it stands: in a comment it becomes a
+// comment line, in a name or a literal the run is refused and the old script stays.
+TEST_F(SqlServerTest, TextsWithATerminatorLineAreRefusedOrCommentedOut)
+{
+    TPERModel* model = NewModel(kMS08);
+    const auto schema = AddSchema(model, QStringLiteral("dbo"));
+    SetText(model->GetModelTitle().get(), "Project", QStringLiteral("one\r\n GO \r\ntwo\ngo 2"));
+    const auto table = AddTable(model, QStringLiteral("T"), schema.get());
+    AddColumn(table.get(), QStringLiteral("Id"), QStringLiteral("Int"));
+    const QString script = Generate(model);
+    EXPECT_TRUE(script.contains(QStringLiteral("Project: one\r\n--  GO \r\ntwo\r\n-- go 2\r\n")))
+        << script.toStdString();
+    const QString file = testsupport::TempPath(QStringLiteral("refused.sql"));
+    testsupport::WriteFile(file, "old script");
+    const struct {
+        const char* Title;
+        std::function<void()> Set;
+    } cases[] = {
+        {"table name", [&] { table->SetName(QStringLiteral("a\r\ngo\r\nb")); }},
+        {"description", [&] { SetText(table.get(), "Comments", QStringLiteral("a\ngo\nb")); }},
+        {"extended property",
+         [&] { AddExtendedProperty(table.get(), QStringLiteral("P"), QStringLiteral("a\rGo 12\rb")); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Title);
+        table->SetName(QStringLiteral("T"));
+        SetText(table.get(), "Comments", QString());
+        row.Set();
+        EXPECT_THROW(GeneratorOf(model)->GenerateToFile(file), EQuilException);
+        EXPECT_EQ(testsupport::ReadFile(file), QByteArray("old script"));
+    }
+}
+
+// Names with "]": no parser here takes a doubled "]", so the quoting is checked as text.
+TEST_F(SqlServerTest, ClosingBracketsInNamesAreDoubled)
+{
+    TPERModel* model = NewModel(kMS08);
+    auto* generator = GeneratorOf(model);
+    const struct {
+        bool Quotation;
+        QString Name;
+        QString Quoted;
+    } cases[] = {
+        {true, "a]b", "[a]]b]"},
+        {true, "]]", "[]]]]]"},
+        {true, "x]; DROP TABLE y; --", "[x]]; DROP TABLE y; --]"},
+        {false, "a]b", "[a]]b]"},
+        {false, "Order", "[Order]"},
+        {false, "select", "[select]"},
+        {false, "Plain_Name", "Plain_Name"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name.toStdString());
+        generator->UseQuotations = row.Quotation;
+        EXPECT_EQ(generator->QuoteName(row.Name), row.Quoted);
+        EXPECT_EQ(generator->AddQuotes(row.Name), row.Quoted);
+    }
+    generator->UseQuotations = true;
+    EXPECT_EQ(generator->AddQuotes(QStringLiteral("dbo.a]b")), QStringLiteral("[dbo].[a]]b]"));
+}
+
+TEST_F(SqlServerTest, ANewTableWithDefaultsWritesPlainValidStatements)
+{
+    for (const char* definition : {kMS05, kMS08, kMS12}) {
+        SCOPED_TRACE(definition);
+        TPERModel* model = NewModel(definition);
+        const auto table = AddTable(model, QStringLiteral("T"));
+        AddColumn(table.get(), QStringLiteral("Id"), QStringLiteral("Int"));
+        AddColumn(table.get(), QStringLiteral("Code"), QStringLiteral("Int"));
+        PrimaryKey(table.get(), QStringLiteral("PK_T"), {QStringLiteral("Id")});
+        AddKey(table.get(), QStringLiteral("AK_T"), {QStringLiteral("Code")});
+        AddIndex(table.get(), QStringLiteral("IX_T"), {QStringLiteral("Code")});
+        const int logged = GlobalLog->GetCount();
+        const QString script = Generate(model);
+        // Primary keys clustered, locks allowed, no compression: no option clause at all.
+        EXPECT_TRUE(script.contains(QStringLiteral("ADD CONSTRAINT [PK_T] PRIMARY KEY ([Id])\r\ngo")))
+            << script.toStdString();
+        // The alternate key's default is clustered, which the clustered primary key takes.
+        EXPECT_TRUE(script.contains(QStringLiteral("ADD CONSTRAINT [AK_T] UNIQUE ([Code])\r\ngo")));
+        EXPECT_TRUE(script.contains(QStringLiteral("CREATE INDEX [IX_T] ON [T] ([Code])\r\ngo")));
+        for (const char* absent : {"WITH", "ALLOW_", "DATA_COMPRESSION", "NONCLUSTERED", "CLUSTERED"})
+            EXPECT_FALSE(script.contains(QLatin1String(absent))) << absent;
+        EXPECT_EQ(WarningsSince(logged), QStringList());
+    }
+}
+
+TEST_F(SqlServerTest, EmptyPropertiesLeaveTheirClausesOut)
+{
+    TPERModel* model = NewModel(kMS08);
+    const auto table = AddTable(model, QStringLiteral("T"));
+    AddColumn(table.get(), QStringLiteral("Id"), QStringLiteral("Int"));
+    const auto key = PrimaryKey(table.get(), QStringLiteral("PK_T"), {QStringLiteral("Id")});
+    const auto index = AddIndex(table.get(), QStringLiteral("IX_T"), {QStringLiteral("Id")});
+    for (IQuilBase* object : {table.get(), key.get(), index.get()}) {
+        SetText(object, "CompressionType", QString());
+        SetText(object, "FillFactor", QStringLiteral("  "));
+        SetText(object, "IndexOptions", QString());
+    }
+    SetText(index.get(), "IncludeCols", QString());
+    SetText(index.get(), "Predicate", QString());
+    const QString script = Generate(model);
+    for (const char* absent : {"WITH", "DATA_COMPRESSION", "FILLFACTOR", "INCLUDE", "WHERE"})
+        EXPECT_FALSE(script.contains(QLatin1String(absent))) << absent << script.toStdString();
+    // Compression given as NONE or per partition.
+    SetText(table.get(), "CompressionType", QStringLiteral("NONE"));
+    EXPECT_FALSE(Generate(model).contains(QLatin1String("DATA_COMPRESSION")));
+    SetFlag(table.get(), "IsPartitionCompression", true);
+    SetText(table.get(), "PartitionCompression",
+            QStringLiteral("DATA_COMPRESSION = PAGE ON PARTITIONS (1)   "));
+    EXPECT_TRUE(Generate(model).contains(
+        QStringLiteral(")\r\nWITH (DATA_COMPRESSION = PAGE ON PARTITIONS (1))\r\ngo")));
+}
+
+TEST_F(SqlServerTest, StatementsThatCannotBeWrittenWholeAreSkippedWithAWarning)
+{
+    TPERModel* model = NewModel(kMS08);
+    const auto parent = AddTable(model, QStringLiteral("P"));
+    AddColumn(parent.get(), QStringLiteral("Id"), QStringLiteral("Int"));
+    const auto child = AddTable(model, QStringLiteral("C"));
+    AddColumn(child.get(), QStringLiteral("Id"), QStringLiteral("Int"));
+    // The parent has no key columns, so the relationship migrates none.
+    Relate(model, parent.get(), child.get(), QStringLiteral("FK_Empty"));
+    AddIndex(parent.get(), QStringLiteral("IX_Empty"), {});
+    SetText(parent.get(), "IndexName", QStringLiteral("PK_P"));
+    SetText(parent.get(), "ChangeTracking", QStringLiteral("SOMETIMES"));
+    const int logged = GlobalLog->GetCount();
+    const QString script = Generate(model);
+    for (const char* absent : {"FOREIGN KEY ()", "FK_Empty", "IX_Empty", "CHANGE_TRACKING"})
+        EXPECT_FALSE(script.contains(QLatin1String(absent))) << absent << script.toStdString();
+    EXPECT_FALSE(script.contains(QStringLiteral("\r\n\r\ngo"))) << "a bare terminator";
+    EXPECT_TRUE(script.contains(QStringLiteral("KEY INDEX [PK_P]\r\n  WITH STOPLIST = SYSTEM\r\ngo")))
+        << script.toStdString();
+    const QStringList warnings = WarningsSince(logged);
+    for (const char* expected :
+         {"The relationship \"FK_Empty\" has no foreign-key columns and is not generated.",
+          "The index \"IX_Empty\" has no columns and is not generated.",
+          "The change tracking \"SOMETIMES\" of the full-text index of \"P\" is not known and is not "
+          "generated."})
+        EXPECT_TRUE(warnings.contains(QString::fromLatin1(expected))) << expected << "\n"
+                                                                      << warnings.join('\n').toStdString();
+}
+
+TEST_F(SqlServerTest, RelationshipConstraintsAreNamedWithoutSchema)
+{
+    TPERModel* model = NewModel(kMS08);
+    const auto schema = AddSchema(model, QStringLiteral("sales"));
+    const auto parent = AddTable(model, QStringLiteral("P"), schema.get());
+    AddColumn(parent.get(), QStringLiteral("Id"), QStringLiteral("Int"));
+    PrimaryKey(parent.get(), QStringLiteral("PK_P"), {QStringLiteral("Id")});
+    const auto child = AddTable(model, QStringLiteral("C"), schema.get());
+    const auto relation = Relate(model, parent.get(), child.get(), QStringLiteral("FK_C_P"));
+    SetObject(relation.get(), "Schema", schema.get());
+    const QString script = Generate(model);
+    EXPECT_TRUE(script.contains(QStringLiteral("ALTER TABLE [sales].[C] ADD CONSTRAINT [FK_C_P] FOREIGN KEY "
+                                               "([Id]) REFERENCES [sales].[P] ([Id])\r\ngo")))
+        << script.toStdString();
+}
+
+TEST_F(SqlServerTest, ColumnExtendedPropertiesAreWrittenWhenTheirTableHasNone)
+{
+    TPERModel* model = NewModel(kMS08);
+    const auto schema = AddSchema(model, QStringLiteral("dbo"));
+    const auto table = AddTable(model, QStringLiteral("T"), schema.get());
+    const auto column = AddColumn(table.get(), QStringLiteral("Id"), QStringLiteral("Int"));
+    AddExtendedProperty(column.get(), QStringLiteral("Unit"), QStringLiteral("kg"));
+    const QString script = Generate(model);
+    EXPECT_TRUE(script.contains(QStringLiteral("  @name=N'Unit', @value=N'kg',\r\n"
+                                               "  @level0type=N'SCHEMA', @level0name=N'dbo',\r\n"
+                                               "  @level1type=N'TABLE', @level1name=N'T',\r\n"
+                                               "  @level2type=N'COLUMN', @level2name=N'Id'\r\ngo")))
+        << script.toStdString();
+}
+
+TEST_F(SqlServerTest, SparseFollowsTheDataTypeCaptions)
+{
+    const struct {
+        const char* Type;
+        const char* Param;
+        bool Sparse;
+    } cases[] = {
+        {"Int", nullptr, true},       {"NVarChar(x)", "20", true},   {"TimeStamp", nullptr, false},
+        {"Geometry", nullptr, false}, {"Image", nullptr, false},     {"Text", nullptr, false},
+        {"NText", nullptr, false},    {"Geography", nullptr, false},
+    };
+    for (const char* definition : {kMS05, kMS08}) {
+        TPERModel* model = NewModel(definition);
+        const auto table = AddTable(model, QStringLiteral("T"));
+        const bool v2005 = QString::fromLatin1(definition) == QLatin1String(kMS05);
+        for (const auto& row : cases) {
+            if (v2005 && QByteArray(row.Type).startsWith("Geo")) continue; // not in 2005
+            const auto column =
+                AddColumn(table.get(), QStringLiteral("c") + QString::fromLatin1(row.Type).left(4),
+                          QString::fromLatin1(row.Type), QString::fromLatin1(row.Param));
+            SetFlag(column.get(), "Sparse", true);
+        }
+        const QString script = Generate(model);
+        const QStringList lines = script.split(QStringLiteral("\r\n"));
+        for (const auto& row : cases) {
+            if (v2005 && QByteArray(row.Type).startsWith("Geo")) continue;
+            SCOPED_TRACE(std::string(definition) + " " + row.Type);
+            const QString prefix =
+                QStringLiteral(" [c") + QString::fromLatin1(row.Type).left(4) + QStringLiteral("] ");
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [&](const QString& l) { return l.startsWith(prefix); });
+            ASSERT_NE(line, lines.end()) << script.toStdString();
+            const bool expected = row.Sparse && QString::fromLatin1(definition) != QLatin1String(kMS05);
+            EXPECT_EQ(line->contains(QLatin1String(" SPARSE")), expected) << line->toStdString();
+        }
+    }
+}
+
+} // namespace

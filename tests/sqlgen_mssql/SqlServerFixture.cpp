@@ -1,0 +1,363 @@
+#include "tests/sqlgen_mssql/SqlServerFixture.h"
+
+#include "model/ModelTitle.h"
+#include "model/objecttypes/SelectedOTPs.h"
+#include "physical/PEREntity.h"
+#include "physical/PERIndex.h"
+#include "physical/PERKeyConstraint.h"
+#include "physical/PERRelation.h"
+#include "platform/com/Guid.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace mssqltest {
+
+namespace {
+
+IQuilAO* Scripting(IQuilBase* object)
+{
+    return object ? object->AsObject() : nullptr;
+}
+
+com::Ptr<IPERDataType> TypeNamed(TPERModel* model, const QString& caption)
+{
+    const auto definition = com::Query<IPERDatabaseDef>(model->GetModelDef());
+    const auto types = definition ? definition->GetDataTypes() : nullptr;
+    for (int i = 0; types && i < types->GetCount(); ++i) {
+        const auto type = com::Query<IPERDataType>(types->Get(i));
+        if (type && type->GetCaption() == caption) return type;
+    }
+    return nullptr;
+}
+
+TPERModel* ModelOf(IQuilBase* object)
+{
+    const auto root = object->GetRoot();
+    return root ? dynamic_cast<TPERModel*>(root->AsObject()) : nullptr;
+}
+
+} // namespace
+
+void SetText(IQuilBase* object, const char* name, const QString& value)
+{
+    Scripting(object)->SetPropertyValueByName(QString::fromLatin1(name), QuilAOWideStringValue(value));
+}
+
+void SetFlag(IQuilBase* object, const char* name, bool value)
+{
+    Scripting(object)->SetPropertyValueByName(QString::fromLatin1(name), QuilAOBooleanValue(value));
+}
+
+void SetInt(IQuilBase* object, const char* name, int value)
+{
+    Scripting(object)->SetPropertyValueByName(QString::fromLatin1(name), QuilAOIntegerValue(value));
+}
+
+void SetObject(IQuilBase* object, const char* name, IQuilBase* value)
+{
+    Scripting(object)->SetPropertyValueByName(QString::fromLatin1(name), QuilAODispatchValueOf(value));
+}
+
+com::Ptr<IQuilBase> AddColumn(IQuilBase* table, const QString& name, const QString& caption,
+                              const QString& param1, const QString& param2)
+{
+    const auto column = table->CreateNewObject(PERObjectType::Attribute, name);
+    const auto type = TypeNamed(ModelOf(table), caption);
+    EXPECT_TRUE(type) << caption.toStdString();
+    if (type) SetObject(column.get(), "DataType", com::Query<IQuilBase>(type).get());
+    if (!param1.isEmpty()) SetText(column.get(), "DataTypeParam1", param1);
+    if (!param2.isEmpty()) SetText(column.get(), "DataTypeParam2", param2);
+    return column;
+}
+
+com::Ptr<IQuilBase> ColumnNamed(IQuilBase* table, const QString& name)
+{
+    const auto entity = com::Query<IPEREntity>(table);
+    return com::Query<IQuilBase>(entity->FindAttributeByName(name));
+}
+
+namespace {
+
+void AddKeyItems(IQuilBase* key, IQuilBase* table, const QStringList& columns)
+{
+    const auto constraint = com::Query<IPERKeyConstraint>(key);
+    for (const QString& column : columns)
+        constraint->AddAttribute(com::Query<IPERAttribute>(ColumnNamed(table, column)).get());
+}
+
+} // namespace
+
+com::Ptr<IQuilBase> PrimaryKey(IQuilBase* table, const QString& name, const QStringList& columns)
+{
+    const auto key = com::Query<IQuilBase>(com::Query<IPEREntity>(table)->GetPK());
+    key->SetName(name);
+    AddKeyItems(key.get(), table, columns);
+    return key;
+}
+
+com::Ptr<IQuilBase> AddKey(IQuilBase* table, const QString& name, const QStringList& columns)
+{
+    const auto key = table->CreateNewObject(PERObjectType::KeyConstraint, name);
+    AddKeyItems(key.get(), table, columns);
+    return key;
+}
+
+com::Ptr<IQuilBase> AddIndex(IQuilBase* table, const QString& name, const QStringList& columns)
+{
+    const auto index = table->CreateNewObject(PERObjectType::Index, name);
+    for (const QString& name : columns) {
+        const auto item = index->CreateNewObject(PERObjectType::IndexItem, QString());
+        const auto column = ColumnNamed(table, name);
+        com::Query<IPERKeyRelationItem>(item)->SetAttribute(com::Query<IPERAttribute>(column).get());
+        column->LinkObject(item.get(), QByteArray(), 0);
+    }
+    return index;
+}
+
+com::Ptr<IQuilBase> AddExtendedProperty(IQuilBase* owner, const QString& name, const QString& value)
+{
+    // Columns make their template children only through the base (they have no factory case).
+    const auto property = owner->AsObject()->CreateChildOfType(PERObjectType::ExtendedProperty, false, true);
+    EXPECT_TRUE(property) << name.toStdString();
+    if (!property) return nullptr;
+    property->SetName(name);
+    property->NotifyRootKind(6);
+    // Physical objects do not file template children in their lists yet: the test does.
+    QuilAOVariant list;
+    owner->AsObject()->GetPropertyValueByName(QStringLiteral("ExtendedProperties"), list);
+    const auto items = com::Query<IQuilList>(list.DispatchValue);
+    EXPECT_TRUE(items) << name.toStdString();
+    if (items && items->IndexOfId(property->GetId()) < 0) items->Add(property.get());
+    com::Query<IPERExtendedProperty>(property)->SetValue(value);
+    return property;
+}
+
+void SqlServerTest::SetUp()
+{
+    ASSERT_FALSE(dbdefstest::ShippedDefinitions().Definitions.empty());
+    RegisterSqlServerCodeGenerators();
+    OldUi = rtl::SetUiPort(std::make_unique<dbdefstest::SilentUi>());
+}
+
+void SqlServerTest::TearDown()
+{
+    Models.clear();
+    UnregisterSqlServerCodeGenerators();
+    rtl::SetUiPort(std::move(OldUi));
+}
+
+TPERModel* SqlServerTest::NewModel(const char* definitionId)
+{
+    TPERDatabaseDef* definition = dbdefstest::DefinitionWithId(QString::fromLatin1(definitionId));
+    EXPECT_TRUE(definition) << definitionId;
+    if (!definition) return nullptr;
+    Models.push_back(std::make_unique<dbdefstest::TNewModel>(definition));
+    return Models.back()->operator->();
+}
+
+TPERCodeGeneratorMS* SqlServerTest::GeneratorOf(TPERModel* model)
+{
+    const auto generator = model->GetDefaultCodeGenerator();
+    return generator ? dynamic_cast<TPERCodeGeneratorMS*>(generator->AsObject()) : nullptr;
+}
+
+com::Ptr<IQuilBase> SqlServerTest::AddTable(TPERModel* model, const QString& name, IQuilBase* schema)
+{
+    const auto table =
+        static_cast<IQuilBase*>(static_cast<TModel*>(model))->CreateNewObject(PERObjectType::Entity, name);
+    if (schema) SetObject(table.get(), "Schema", schema);
+    return table;
+}
+
+com::Ptr<IQuilBase> SqlServerTest::AddSchema(TPERModel* model, const QString& name)
+{
+    return static_cast<IQuilBase*>(static_cast<TModel*>(model))->CreateNewObject(PERObjectType::Schema, name);
+}
+
+void SqlServerTest::Choose(TPERModel* model, const QString& classPrefix, const QString& property,
+                           const QString& value)
+{
+    auto* generator = GeneratorOf(model);
+    auto* selection =
+        dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(generator->GetSelectedOTPs())->AsObject());
+    const QString abbrev = QString::fromLatin1(model->GetModelDef()->GetAbbrev());
+    selection->FindOrCreateClassContainer(classPrefix + abbrev)
+        ->FindOrCreateProperty(property)
+        ->SetValue(value);
+}
+
+com::Ptr<IQuilBase> SqlServerTest::Relate(TPERModel* model, IQuilBase* parent, IQuilBase* child,
+                                          const QString& name)
+{
+    const auto relation =
+        model->CreateLinkObjectNotify(parent, child, nullptr, PERObjectType::NonIdentifyingRelation);
+    relation->SetName(name);
+    return relation;
+}
+
+TPERModel* SqlServerTest::RichModel(const char* definitionId)
+{
+    TPERModel* model = NewModel(definitionId);
+    if (!model) return nullptr;
+    const bool v2008 = QString::fromLatin1(definitionId) != QLatin1String(kMS05);
+    // Fixed dates, so the header compares.
+    const auto title = model->GetModelTitle();
+    if (const auto block = com::Query<IModelTitle>(title)) {
+        block->SetCreatedDate(46000.0);
+        block->SetModifiedDate(46001.0);
+    }
+    SetText(title.get(), "Project", QStringLiteral("Shop"));
+    SetText(title.get(), "Author", QStringLiteral("Modeller"));
+    const auto dbo = AddSchema(model, QStringLiteral("dbo"));
+    const auto sales = AddSchema(model, QStringLiteral("sales"));
+
+    const auto customer = AddTable(model, QStringLiteral("Customer"), sales.get());
+    SetText(customer.get(), "Comments", QStringLiteral("People who buy; it's the customer's record"));
+    const auto id = AddColumn(customer.get(), QStringLiteral("CustomerId"), QStringLiteral("Int"));
+    SetFlag(id.get(), "NotNull", true);
+    SetFlag(id.get(), "Identity", true);
+    SetText(id.get(), "IdentitySeed", QStringLiteral("100"));
+    const auto name = AddColumn(customer.get(), QStringLiteral("Name"), QStringLiteral("NVarChar(x)"),
+                                QStringLiteral("100"));
+    SetFlag(name.get(), "NotNull", true);
+    SetText(name.get(), "Collate", QStringLiteral("Latin1_General_CI_AS"));
+    SetText(name.get(), "Comments", QStringLiteral("Full name"));
+    const auto created = AddColumn(customer.get(), QStringLiteral("Created"), QStringLiteral("DateTime"));
+    SetText(created.get(), "DefaultValue", QStringLiteral("getdate()"));
+    SetText(created.get(), "DefaultConstraintName", QStringLiteral("DF_Customer_Created"));
+    SetFlag(created.get(), "NotNull", true);
+    const auto code =
+        AddColumn(customer.get(), QStringLiteral("Code"), QStringLiteral("Char(x)"), QStringLiteral("10"));
+    const auto label = AddColumn(customer.get(), QStringLiteral("Label"), QStringLiteral("Computed Column"));
+    SetText(label.get(), "ComputedColumn", QStringLiteral("(Name + N' ' + Code)"));
+    const auto stored =
+        AddColumn(customer.get(), QStringLiteral("NameLength"), QStringLiteral("Computed Column"));
+    SetText(stored.get(), "ComputedColumn", QStringLiteral("len(Name)"));
+    SetFlag(stored.get(), "PersistedComputed", true);
+    SetFlag(stored.get(), "NotNull", true);
+    const auto guid = AddColumn(customer.get(), QStringLiteral("RowId"), QStringLiteral("UniqueIdentifier"));
+    SetFlag(guid.get(), "RowGuidCol", true);
+    SetFlag(guid.get(), "NotNull", true);
+    SetText(guid.get(), "DefaultValue", QStringLiteral("newid()"));
+    AddExtendedProperty(customer.get(), QStringLiteral("Owner"), QStringLiteral("Sales' team"));
+    AddExtendedProperty(name.get(), QStringLiteral("Mask"), QStringLiteral("none"));
+    PrimaryKey(customer.get(), QStringLiteral("PK_Customer"), {QStringLiteral("CustomerId")});
+    const auto alternate =
+        AddKey(customer.get(), QStringLiteral("AK_Customer_Code"), {QStringLiteral("Code")});
+    SetText(alternate.get(), "FillFactor", QStringLiteral("90"));
+    SetFlag(alternate.get(), "PadIndex", true);
+    SetFlag(alternate.get(), "Ignore_dup_key", true);
+    SetFlag(alternate.get(), "StatisticsNorecompute", true);
+    SetText(alternate.get(), "Comments", QStringLiteral("Codes are unique"));
+    const auto byCreated =
+        AddIndex(customer.get(), QStringLiteral("IX_Customer_Created"), {QStringLiteral("Created")});
+    SetFlag(com::Query<IQuilBase>(com::Query<IPERKeyRelation>(byCreated)->GetItems()->Get(0)).get(),
+            "SortDescending", true);
+    SetText(byCreated.get(), "IncludeCols", QStringLiteral("Name"));
+    SetFlag(byCreated.get(), "AllowPageLocks", false);
+    if (v2008) {
+        SetText(byCreated.get(), "Predicate", QStringLiteral("Created > '20000101'"));
+        SetText(byCreated.get(), "CompressionType", QStringLiteral("PAGE"));
+        SetText(customer.get(), "CompressionType", QStringLiteral("ROW"));
+    }
+    AddExtendedProperty(byCreated.get(), QStringLiteral("Purpose"), QStringLiteral("recent customers"));
+    SetText(customer.get(), "IndexName", QStringLiteral("PK_Customer"));
+    SetText(customer.get(), "ColumnList", QStringLiteral("Name"));
+    SetText(customer.get(), "ChangeTracking", QStringLiteral("OFFNP"));
+
+    const auto order = AddTable(model, QStringLiteral("Order"), dbo.get());
+    const auto orderId = AddColumn(order.get(), QStringLiteral("OrderId"), QStringLiteral("BigInt"));
+    SetFlag(orderId.get(), "NotNull", true);
+    SetFlag(orderId.get(), "Identity", true);
+    SetFlag(orderId.get(), "IdentityNotForReplication", true);
+    const auto document = AddColumn(order.get(), QStringLiteral("Document"), QStringLiteral("XML"));
+    const auto amount = AddColumn(order.get(), QStringLiteral("Amount"), QStringLiteral("Decimal(x,y)"),
+                                  QStringLiteral("12"), QStringLiteral("2"));
+    SetText(amount.get(), "DefaultValue", QStringLiteral("0"));
+    AddExtendedProperty(amount.get(), QStringLiteral("Unit"), QStringLiteral("EUR"));
+    const auto primary = PrimaryKey(order.get(), QStringLiteral("PK_Order"), {QStringLiteral("OrderId")});
+    SetFlag(primary.get(), "Clustered", false);
+    SetFlag(primary.get(), "AllowRowLocks", false);
+    AddIndex(order.get(), QStringLiteral("XML_Order_Document"), {QStringLiteral("Document")});
+    const auto clustered =
+        AddIndex(order.get(), QStringLiteral("IX_Order_Amount"), {QStringLiteral("Amount")});
+    SetFlag(clustered.get(), "Clustered", true);
+    SetFlag(clustered.get(), "Unique", false);
+
+    const auto relation = Relate(model, customer.get(), order.get(), QStringLiteral("FK_Order_Customer"));
+    SetInt(relation.get(), "RefIntegrityParentDelete", 2);
+    SetInt(relation.get(), "RefIntegrityParentUpdate", 1);
+    SetText(relation.get(), "Comments", QStringLiteral("Each order's customer"));
+    AddExtendedProperty(relation.get(), QStringLiteral("Checked"), QStringLiteral("nightly"));
+    const auto line = AddTable(model, QStringLiteral("OrderLine"), dbo.get());
+    AddColumn(line.get(), QStringLiteral("Position"), QStringLiteral("SmallInt"));
+    SetFlag(ColumnNamed(line.get(), QStringLiteral("Position")).get(), "NotNull", true);
+    const auto lineRelation = Relate(model, order.get(), line.get(), QStringLiteral("FK_OrderLine_Order"));
+    SetFlag(lineRelation.get(), "NotForReplication", true);
+    SetFlag(lineRelation.get(), "DisabledConstraint", true);
+    SetInt(lineRelation.get(), "RefIntegrityParentDelete", 3);
+    PrimaryKey(line.get(), QStringLiteral("PK_OrderLine"), {QStringLiteral("Position")});
+    return model;
+}
+
+QString SqlServerTest::Generate(TPERModel* model)
+{
+    static int run = 0;
+    const QString file = testsupport::TempPath(QStringLiteral("mssql%1.sql").arg(++run));
+    GeneratorOf(model)->GenerateToFile(file);
+    return QString::fromUtf8(testsupport::ReadFile(file));
+}
+
+QStringList Statements(const QString& script)
+{
+    QStringList statements;
+    QString current;
+    for (const QString& line : script.split(QStringLiteral("\r\n"))) {
+        if (line.trimmed().compare(QLatin1String("go"), Qt::CaseInsensitive) == 0) {
+            if (!current.trimmed().isEmpty()) statements << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += line + QLatin1Char('\n');
+    }
+    if (!current.trimmed().isEmpty()) statements << current.trimmed();
+    return statements;
+}
+
+FluffResult ParseTsql(const QStringList& statements)
+{
+    FluffResult result;
+    const QString folder =
+        testsupport::TempPath(QStringLiteral("fluff%1").arg(QRandomGenerator::global()->generate()));
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int i = 0; i < statements.size(); ++i) {
+        files << folder + QStringLiteral("/s%1.sql").arg(i, 4, 10, QLatin1Char('0'));
+        testsupport::WriteFile(files.back(), (statements[i] + QLatin1Char('\n')).toUtf8());
+    }
+    QProcess fluff;
+    fluff.setProcessChannelMode(QProcess::MergedChannels);
+    fluff.start(QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral(ZMR_FIXTURES_DIR "/../sqlgen_mssql/tsql_parse.py")} + files);
+    if (!fluff.waitForFinished(600000)) {
+        result.Output = QStringLiteral("sqlfluff did not run: ") + fluff.errorString();
+        return result;
+    }
+    result.Output = QString::fromUtf8(fluff.readAll());
+    int answered = 0;
+    for (const QString& line : result.Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        const int index = words.size() >= 2 ? files.indexOf(words[1]) : -1;
+        if (index < 0) continue;
+        ++answered;
+        if (words[0] != QLatin1String("ok")) result.Rejected << statements[index];
+    }
+    result.Ran = fluff.exitCode() == 0 && answered == statements.size();
+    return result;
+}
+
+} // namespace mssqltest

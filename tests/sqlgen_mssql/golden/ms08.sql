@@ -1,0 +1,146 @@
+/*
+Created: 9 Dec 2025
+Modified: 10 Dec 2025
+Project: Shop
+Author: Modeller
+Database: SQL Server 2008
+*/
+
+
+-- Create tables section -------------------------------------------------
+
+-- Table sales.Customer
+
+CREATE TABLE [sales].[Customer]
+(
+ [CustomerId] Int IDENTITY(100,1) NOT NULL,
+ [Name] Nvarchar(100) COLLATE Latin1_General_CI_AS NOT NULL,
+ [Created] Datetime CONSTRAINT [DF_Customer_Created] DEFAULT getdate() NOT NULL,
+ [Code] Char(10) NULL,
+ [Label] AS (Name + N' ' + Code),
+ [NameLength] AS len(Name) PERSISTED NOT NULL,
+ [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
+)
+WITH (DATA_COMPRESSION = ROW)
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'People who buy; it''s the customer''s record', 'SCHEMA', 'sales', 'TABLE', 'Customer', NULL, NULL
+go
+EXEC sp_addextendedproperty 'MS_Description', 'Full name', 'SCHEMA', 'sales', 'TABLE', 'Customer', 'COLUMN', 'Name'
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Owner', @value=N'Sales'' team',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'TABLE', @level1name=N'Customer'
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Mask', @value=N'none',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'TABLE', @level1name=N'Customer',
+  @level2type=N'COLUMN', @level2name=N'Name'
+go
+
+-- Create indexes for table sales.Customer
+
+CREATE INDEX [IX_Customer_Created] ON [sales].[Customer] ([Created] DESC)
+ INCLUDE (Name)
+ WHERE Created > '20000101'
+ WITH (ALLOW_PAGE_LOCKS = OFF,
+DATA_COMPRESSION = PAGE)
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Purpose', @value=N'recent customers',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'TABLE', @level1name=N'Customer',
+  @level2type=N'INDEX', @level2name=N'IX_Customer_Created'
+go
+
+-- Add keys for table sales.Customer
+
+ALTER TABLE [sales].[Customer] ADD CONSTRAINT [PK_Customer] PRIMARY KEY ([CustomerId])
+go
+
+ALTER TABLE [sales].[Customer] ADD CONSTRAINT [AK_Customer_Code] UNIQUE ([Code])
+ WITH (PAD_INDEX = ON, FILLFACTOR = 90, IGNORE_DUP_KEY = ON,
+STATISTICS_NORECOMPUTE = ON)
+go
+EXEC sp_addextendedproperty 'MS_Description', 'Codes are unique', 'SCHEMA', 'sales', 'TABLE', 'Customer', 'CONSTRAINT', 'AK_Customer_Code'
+go
+
+-- Create fulltext index for table sales.Customer
+
+CREATE FULLTEXT INDEX ON [sales].[Customer]
+  (Name)
+  KEY INDEX [PK_Customer]
+  WITH CHANGE_TRACKING = OFF, NO POPULATION,
+       STOPLIST = SYSTEM
+go
+
+-- Table dbo.Order
+
+CREATE TABLE [dbo].[Order]
+(
+ [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
+ [Document] Xml NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [CustomerId] Int NULL
+)
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Unit', @value=N'EUR',
+  @level0type=N'SCHEMA', @level0name=N'dbo',
+  @level1type=N'TABLE', @level1name=N'Order',
+  @level2type=N'COLUMN', @level2name=N'Amount'
+go
+
+-- Create indexes for table dbo.Order
+
+CREATE PRIMARY XML INDEX [XML_Order_Document] ON [dbo].[Order] ([Document])
+go
+
+CREATE CLUSTERED INDEX [IX_Order_Amount] ON [dbo].[Order] ([Amount])
+go
+
+-- Add keys for table dbo.Order
+
+ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([OrderId])
+ WITH (ALLOW_ROW_LOCKS = OFF)
+go
+
+-- Table dbo.OrderLine
+
+CREATE TABLE [dbo].[OrderLine]
+(
+ [Position] Smallint NOT NULL,
+ [OrderId] Bigint NULL
+)
+go
+
+-- Add keys for table dbo.OrderLine
+
+ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
+go
+
+-- Create relationships section ------------------------------------------------- 
+
+ALTER TABLE [dbo].[Order] ADD CONSTRAINT [FK_Order_Customer] FOREIGN KEY ([CustomerId]) REFERENCES [sales].[Customer] ([CustomerId]) ON UPDATE NO ACTION ON DELETE CASCADE
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Each order''s customer', 'SCHEMA', 'dbo', 'TABLE', 'Order', 'CONSTRAINT', 'FK_Order_Customer'
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Checked', @value=N'nightly',
+  @level0type=N'SCHEMA', @level0name=N'dbo',
+  @level1type=N'TABLE', @level1name=N'Order',
+  @level2type=N'CONSTRAINT', @level2name=N'FK_Order_Customer'
+go
+
+ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [FK_OrderLine_Order] FOREIGN KEY ([OrderId]) REFERENCES [dbo].[Order] ([OrderId]) ON DELETE SET NULL NOT FOR REPLICATION
+go
+ALTER TABLE [dbo].[OrderLine] NOCHECK CONSTRAINT [FK_OrderLine_Order]
+go

@@ -1305,6 +1305,108 @@ QString TPERCodeGeneratorOR::CreateAttrTrigSequences()
     return text;
 }
 
+// ---- synonyms, directories and Java objects ----------------------------------------------------
+
+QString TPERCodeGeneratorOR::CodeListed(IQuilBase* object, std::int32_t flag, const char* list,
+                                        const QString& words, const QString& dropStatement,
+                                        const char* createStep, bool orReplaceTest)
+{
+    const QString model = ModelClass();
+    const QString listName = QString::fromLatin1(list);
+    if (flag & 1) {
+        if (!IsDropSelected(model, listName) && !IgnoreSelection) return QString();
+        QString text;
+        if (flag & 2) text += SectionHeader(true, words, QStringLiteral("Drop ") + words, true);
+        return text + dropStatement + GetTerminatorOnNewLine();
+    }
+    const bool create = orReplaceTest ? IsCreateOrReplaceSelected(model, listName) : IsCreateSelected(model, listName);
+    if (!create && !IgnoreSelection) return QString();
+    QString text;
+    if (flag & 2) text += SectionHeader(false, words, QStringLiteral("Create ") + words, false);
+    const auto per = As<IPERBase>(object);
+    const QString before = Resolve(object, per ? per->GetBeforeScript() : Text(object, "BeforeScript"));
+    if (!before.isEmpty()) text += CRLF + before + CRLF;
+    text += CRLF + Step(createStep, Args({Obj(object), Int(IsOrReplaceSelected(model, listName) ? 1 : 0)}));
+    const QString after = Resolve(object, per ? per->GetAfterScript() : Text(object, "AfterScript"));
+    if (!after.isEmpty()) text += CRLF + CRLF + after;
+    return text;
+}
+
+QString TPERCodeGeneratorOR::CodeSynonym(IQuilBase* synonym, std::int32_t flag)
+{
+    // A public synonym is dropped by the name it was created with.
+    const bool isPublic = Flag(synonym, "Public");
+    const QString drop = isPublic ? QStringLiteral("DROP PUBLIC SYNONYM ") + QuotedName(synonym)
+                                  : QStringLiteral("DROP SYNONYM ") + QualifiedName(synonym);
+    return CodeListed(synonym, flag, "Synonyms", QStringLiteral("synonyms"), drop, "CreateSynonym", true);
+}
+
+QString TPERCodeGeneratorOR::CreateSynonym(IQuilBase* synonym, std::int32_t flag)
+{
+    const auto target = Object(synonym, "Object");
+    if (!target) return QString();
+    const bool isPublic = Flag(synonym, "Public");
+    QString text = QStringLiteral("CREATE ") + (flag == 1 ? QStringLiteral("OR REPLACE ") : QString()) +
+                   SynonymEditionWord(synonym, isPublic);
+    text += isPublic ? QStringLiteral("PUBLIC SYNONYM ") + QuotedName(synonym)
+                     : QStringLiteral("SYNONYM ") + QualifiedName(synonym);
+    text += QStringLiteral(" FOR ") + QualifiedName(target.get());
+    const QString link = Text(synonym, "Dblink");
+    if (!link.isEmpty()) {
+        static const QRegularExpression linkName(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9_$#]*(\.[A-Za-z][A-Za-z0-9_$#]*)*(@[A-Za-z][A-Za-z0-9_$#]*)?$)"));
+        if (!linkName.match(link.trimmed()).hasMatch())
+            throw EQuilException(QStringLiteral("The database link \"%1\" of \"%2\" is not a database link name.")
+                                     .arg(CommentText(link), synonym->GetName()));
+        text += QLatin1Char('@') + link.trimmed();
+    }
+    return text + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorOR::CodeDirectory(IQuilBase* directory, std::int32_t flag)
+{
+    return CodeListed(directory, flag, "Directories", QStringLiteral("directories"),
+                      QStringLiteral("DROP DIRECTORY ") + QuotedName(directory), "CreateDirectory", true);
+}
+
+QString TPERCodeGeneratorOR::CreateDirectory(IQuilBase* directory, std::int32_t flag)
+{
+    if (Flag(directory, "GenerateSQLOnly")) return Resolve(directory, Text(directory, "SQL")) + GetTerminatorOnNewLine();
+    return QStringLiteral("CREATE ") + (flag == 1 ? QStringLiteral("OR REPLACE ") : QString()) +
+           QStringLiteral("DIRECTORY ") + QuotedName(directory) + QStringLiteral(" AS '") +
+           Literal(Text(directory, "PathName")) + QStringLiteral("'") + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorOR::CodeJava(IQuilBase* java, std::int32_t flag)
+{
+    const QString type = Text(java, "Type");
+    QString drop;
+    if (type == QLatin1String("RESOURCE"))
+        drop = QStringLiteral("DROP JAVA RESOURCE ") + QualifiedName(java);
+    else if (type == QLatin1String("CLASS"))
+        drop = QStringLiteral("DROP JAVA CLASS ") + Quote(java->GetName());
+    else
+        drop = QStringLiteral("DROP JAVA SOURCE ") + QualifiedName(java);
+    return CodeListed(java, flag, "Javas", QStringLiteral("java objects"), drop, "CreateJava", true);
+}
+
+QString TPERCodeGeneratorOR::CreateJava(IQuilBase* java, std::int32_t flag)
+{
+    if (Flag(java, "GenerateSQLOnly")) return Resolve(java, Text(java, "SQL")) + GetTerminatorOnNewLine();
+    QString text = QStringLiteral("CREATE ") + (flag == 1 ? QStringLiteral("OR REPLACE ") : QString());
+    if (Flag(java, "ResolveCompile")) text += QStringLiteral("AND RESOLVE ");
+    if (Flag(java, "NoForce")) text += QStringLiteral("NOFORCE ");
+    const QString type = Text(java, "Type");
+    if (type == QLatin1String("RESOURCE")) {
+        text += QStringLiteral("JAVA RESOURCE NAMED ") + QualifiedName(java);
+    } else if (type == QLatin1String("CLASS")) {
+        text += QStringLiteral("JAVA CLASS");
+        if (const auto owner = Object(java, "DbOwner")) text += QStringLiteral(" SCHEMA ") + Quote(owner->GetName());
+    } else {
+        text += QStringLiteral("JAVA SOURCE NAMED ") + QualifiedName(java);
+    }
+    return text + CRLF + Resolve(java, Text(java, "SQL")) + GetTerminatorOnNewLine();
+}
+
 // ---- native bodies by step name -------------------------------------------------------------------
 
 QString TPERCodeGeneratorOR::NativeStep(const QString& name, const TQuilAOVariantList& params)
@@ -1343,6 +1445,12 @@ QString TPERCodeGeneratorOR::NativeStep(const QString& name, const TQuilAOVarian
     if (key == "CodeEntity") return CodeEntity(object(0).get(), flag(1));
     if (key == "CodeRelation") return CodeRelation(object(0).get(), flag(1));
     if (key == "CodeSequence") return CodeSequence(object(0).get(), flag(1));
+    if (key == "CodeSynonym") return CodeSynonym(object(0).get(), flag(1));
+    if (key == "CreateSynonym") return CreateSynonym(object(0).get(), flag(1));
+    if (key == "CodeDirectory") return CodeDirectory(object(0).get(), flag(1));
+    if (key == "CreateDirectory") return CreateDirectory(object(0).get(), flag(1));
+    if (key == "CodeJava") return CodeJava(object(0).get(), flag(1));
+    if (key == "CreateJava") return CreateJava(object(0).get(), flag(1));
     if (key == "AddQuotes") return AddQuotes(QuilAOVariantText(params[0]));
     if (key == "GetDbOwner") return GetDbOwner(object(0).get());
     if (key == "GetFullName") return GetFullName(object(0).get());

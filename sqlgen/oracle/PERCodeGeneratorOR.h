@@ -130,6 +130,19 @@ public:
     QString TypeText(IQuilBase* attribute, IQuilBase* source, bool& userType, bool skipEmptyType);
 
     QString CodeEntity(IQuilBase* entity, std::int32_t flag);
+    // Synonyms, directories and Java objects.
+    QString CodeSynonym(IQuilBase* synonym, std::int32_t flag);
+    virtual QString CreateSynonym(IQuilBase* synonym, std::int32_t flag);
+    // The EDITIONABLE or NONEDITIONABLE word of a synonym (Oracle 12).
+    virtual QString SynonymEditionWord(IQuilBase* synonym, bool isPublic) { return QString(); }
+    QString CodeDirectory(IQuilBase* directory, std::int32_t flag);
+    QString CreateDirectory(IQuilBase* directory, std::int32_t flag);
+    QString CodeJava(IQuilBase* java, std::int32_t flag);
+    QString CreateJava(IQuilBase* java, std::int32_t flag);
+    // The common shape of a Code member of a kind listed in the model's list: the drop statement
+    // in the drop pass, the framed create statement in the create pass.
+    QString CodeListed(IQuilBase* object, std::int32_t flag, const char* list, const QString& words,
+                       const QString& dropStatement, const char* createStep, bool orReplaceTest);
     QString CodeSequence(IQuilBase* sequence, std::int32_t flag);
     QString SectionHeader(bool drop, const QString& words, const QString& progress, bool trailingBlank);
     void Progress(const QString& text);

@@ -353,6 +353,13 @@ QString TPERCodeGeneratorOR12::SequenceVersionClauses(IQuilBase* sequence)
     return text;
 }
 
+QString TPERCodeGeneratorOR12::SynonymEditionWord(IQuilBase* synonym, bool isPublic)
+{
+    const bool noneditionable = Flag(synonym, "Noneditionable");
+    if (isPublic) return noneditionable ? QString() : QStringLiteral("EDITIONABLE ");
+    return noneditionable ? QStringLiteral("NONEDITIONABLE ") : QString();
+}
+
 QString TPERCodeGeneratorOR12::GetTableInnerClauses(IQuilBase* table)
 {
     TQuilAO* scripting = dynamic_cast<TQuilAO*>(table->AsObject());

@@ -116,5 +116,6 @@ public:
     QString IndexPartialClause(IQuilBase* index) override;
     QString SequenceVersionClauses(IQuilBase* sequence) override;
     QString GetTableInnerClauses(IQuilBase* table) override;
+    QString SynonymEditionWord(IQuilBase* synonym, bool isPublic) override;
     QString GetIdentityClause(IQuilBase* column, bool forced);
 };

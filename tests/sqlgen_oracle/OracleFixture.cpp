@@ -76,7 +76,7 @@ void OracleModel::Select(const QString& className, const QString& property, cons
 void OracleModel::SelectAll(const QString& choice)
 {
     for (const char* list : {"Entities", "Relations", "Sequences", "Editions", "Views", "MaterializedViews",
-                             "UserDataTypes", "Synonyms", "Procedures", "Functions", "Packages"})
+                             "UserDataTypes", "Synonyms", "Procedures", "Functions", "Packages", "Directories", "Javas"})
         Select(ModelClass(), QString::fromLatin1(list), choice);
     const QString table = TableClass();
     const QString keys = choice == QLatin1String("Create") ? QStringLiteral("Create All Keys")
@@ -229,6 +229,12 @@ void BuildRichModel(OracleModel& m)
     m.Type(m.Column(codes.get(), QStringLiteral("LABEL")).get(), QStringLiteral("Date"));
     m.Key(codes.get(), QStringLiteral("PK_CODES"), {"CODE"}, true);
     Set(codes.get(), "PhysicalProp", QStringLiteral("organization\r\n  index"));
+
+    const auto synonym = com::Query<IQuilBase>(m->CreateNewObject(PERObjectType::Synonym, QStringLiteral("CUST")));
+    SetObject(synonym.get(), "TargetObject", customer.get());
+    SetFlag(synonym.get(), "Public", true);
+    const auto directory = m.Custom(52001, QStringLiteral("DATA_DIR"));
+    Set(directory.get(), "PathName", QStringLiteral("/data/it's"));
 
     const auto work = m.Table(QStringLiteral("TMP_WORK"), {"WORK_ID"});
     m.Type(m.Column(work.get(), QStringLiteral("WORK_ID")).get(), QStringLiteral("Integer"));

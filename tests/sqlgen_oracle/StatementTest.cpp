@@ -283,6 +283,43 @@ TEST_F(OracleTest, CutSequenceTriggerNamesStayApart)
     EXPECT_EQ(unique.size(), names.size()) << names.join(' ').toStdString();
 }
 
+TEST_F(OracleTest, SynonymsAreDroppedByTheirCreatedNameAndTheirLinksAreChecked)
+{
+    for (const char* version : {"OR9", "OR12"}) {
+        SCOPED_TRACE(version);
+        OracleModel m(QString::fromLatin1(version));
+        const auto table = m.Table(QStringLiteral("T"), {"A"});
+        const auto synonym = com::Query<IQuilBase>(m->CreateNewObject(PERObjectType::Synonym, QStringLiteral("S")));
+        SetObject(synonym.get(), "TargetObject", table.get());
+        SetFlag(synonym.get(), "Public", true);
+        const auto directory = m.Custom(52001, QStringLiteral("D"));
+        Set(directory.get(), "PathName", QStringLiteral("/x/it's'; DROP TABLE y; --"));
+        m.SelectAll(QStringLiteral("Drop and Create"));
+        const QString script = m.Generate();
+        const bool or12 = QString::fromLatin1(version) == QLatin1String("OR12");
+        EXPECT_TRUE(script.contains(QStringLiteral("DROP PUBLIC SYNONYM \"S\"\r\n/")));
+        EXPECT_TRUE(script.contains(QStringLiteral("CREATE ") + (or12 ? QStringLiteral("EDITIONABLE ") : QString()) +
+                                    QStringLiteral("PUBLIC SYNONYM \"S\" FOR \"T\"\r\n/")))
+            << script.toStdString();
+        EXPECT_TRUE(script.contains(QStringLiteral("CREATE DIRECTORY \"D\" AS '/x/it''s''; DROP TABLE y; --'\r\n/")));
+        const struct {
+            QString Link;
+            bool Good;
+        } links[] = {{"remote", true}, {"sales.example.com", true}, {"remote@conn", true},
+                     {"x; DROP TABLE y", false}, {"a\r\n/", false}, {"'q'", false}};
+        for (const auto& row : links) {
+            Set(synonym.get(), "Dblink", row.Link);
+            TQuilAOVariantList params;
+            params[0] = permembers::DispatchOf(synonym);
+            params[1] = QuilAOIntegerValue(0);
+            if (row.Good)
+                EXPECT_TRUE(m.Generator()->Step("CreateSynonym", params).contains("@" + row.Link));
+            else
+                EXPECT_THROW(m.Generator()->Step("CreateSynonym", params), EQuilException) << row.Link.toStdString();
+        }
+    }
+}
+
 TEST_F(OracleTest, NamesAndOwners)
 {
     OracleModel m(QStringLiteral("OR12"));

@@ -39,6 +39,11 @@ DROP INDEX "IX_CUSTOMER_NOTE"
 
 
 
+-- Drop synonyms section --------------------------------------------------- 
+
+DROP PUBLIC SYNONYM "CUST"
+/
+
 -- Drop tables section ---------------------------------------------------
 
 DROP TABLE "TMP_WORK"
@@ -55,6 +60,16 @@ DROP TABLE "CUSTOMER"
 -- Drop sequences section --------------------------------------------------- 
 
 DROP SEQUENCE "SEQ_CUSTOMER"
+/
+
+-- Drop directories section --------------------------------------------------- 
+
+DROP DIRECTORY "DATA_DIR"
+/
+
+-- Create directories section -------------------------------------------------
+
+CREATE DIRECTORY "DATA_DIR" AS '/data/it''s'
 /
 
 -- Create sequences section -------------------------------------------------
@@ -146,6 +161,11 @@ CREATE GLOBAL TEMPORARY TABLE "TMP_WORK" (
   "WORK_ID" Integer
 )
 ON COMMIT PRESERVE ROWS
+/
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE PUBLIC SYNONYM "CUST" FOR "CUSTOMER"
 /
 
 -- Trigger for sequence "SEQ_CUSTOMER" for column CUSTOMER_ID in table "CUSTOMER" ---------

@@ -44,6 +44,11 @@ DROP INDEX "IX_FK_ORDERS_CUSTOMER"
 /
 
 
+-- Drop synonyms section --------------------------------------------------- 
+
+DROP PUBLIC SYNONYM "CUST"
+/
+
 -- Drop tables section ---------------------------------------------------
 
 DROP TABLE "TMP_WORK" CASCADE CONSTRAINTS PURGE
@@ -60,6 +65,16 @@ DROP TABLE "CUSTOMER" CASCADE CONSTRAINTS PURGE
 -- Drop sequences section --------------------------------------------------- 
 
 DROP SEQUENCE "SEQ_CUSTOMER"
+/
+
+-- Drop directories section --------------------------------------------------- 
+
+DROP DIRECTORY "DATA_DIR"
+/
+
+-- Create directories section -------------------------------------------------
+
+CREATE DIRECTORY "DATA_DIR" AS '/data/it''s'
 /
 
 -- Create sequences section -------------------------------------------------
@@ -126,6 +141,11 @@ CREATE GLOBAL TEMPORARY TABLE "TMP_WORK" (
   "WORK_ID" Integer
 )
 ON COMMIT PRESERVE ROWS
+/
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE PUBLIC SYNONYM "CUST" FOR "CUSTOMER"
 /
 
 -- Create indexes for tables section -------------------------------------------------

@@ -44,6 +44,11 @@ DROP INDEX "IX_FK_ORDERS_CUSTOMER"
 /
 
 
+-- Drop synonyms section --------------------------------------------------- 
+
+DROP PUBLIC SYNONYM "CUST"
+/
+
 -- Drop tables section ---------------------------------------------------
 
 DROP TABLE "TMP_WORK" CASCADE CONSTRAINTS PURGE
@@ -62,6 +67,11 @@ DROP TABLE "CUSTOMER" CASCADE CONSTRAINTS PURGE
 DROP SEQUENCE "SEQ_CUSTOMER"
 /
 
+-- Drop directories section --------------------------------------------------- 
+
+DROP DIRECTORY "DATA_DIR"
+/
+
 -- Drop editions section --------------------------------------------------- 
 
 DROP EDITION "E_V2"
@@ -70,6 +80,11 @@ DROP EDITION "E_V2"
 -- Create editions section -------------------------------------------------
 
 CREATE EDITION "E_V2" AS CHILD OF "ORA$BASE"
+/
+
+-- Create directories section -------------------------------------------------
+
+CREATE DIRECTORY "DATA_DIR" AS '/data/it''s'
 /
 
 -- Create sequences section -------------------------------------------------
@@ -136,6 +151,11 @@ CREATE GLOBAL TEMPORARY TABLE "TMP_WORK" (
   "WORK_ID" Integer
 )
 ON COMMIT PRESERVE ROWS
+/
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE PUBLIC SYNONYM "CUST" FOR "CUSTOMER"
 /
 
 -- Create indexes for tables section -------------------------------------------------

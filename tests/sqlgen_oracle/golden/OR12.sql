@@ -39,6 +39,11 @@ DROP INDEX "IX_CUSTOMER_NOTE"
 
 
 
+-- Drop synonyms section --------------------------------------------------- 
+
+DROP PUBLIC SYNONYM "CUST"
+/
+
 -- Drop tables section ---------------------------------------------------
 
 DROP TABLE "TMP_WORK"
@@ -57,6 +62,11 @@ DROP TABLE "CUSTOMER"
 DROP SEQUENCE "SEQ_CUSTOMER"
 /
 
+-- Drop directories section --------------------------------------------------- 
+
+DROP DIRECTORY "DATA_DIR"
+/
+
 -- Drop editions section --------------------------------------------------- 
 
 DROP EDITION "E_V2"
@@ -65,6 +75,11 @@ DROP EDITION "E_V2"
 -- Create editions section -------------------------------------------------
 
 CREATE EDITION "E_V2" AS CHILD OF "ORA$BASE"
+/
+
+-- Create directories section -------------------------------------------------
+
+CREATE DIRECTORY "DATA_DIR" AS '/data/it''s'
 /
 
 -- Create sequences section -------------------------------------------------
@@ -164,6 +179,11 @@ CREATE GLOBAL TEMPORARY TABLE "TMP_WORK" (
 CONSTRAINT CK_WORK CHECK (WORK_ID > 0)
 )
 ON COMMIT PRESERVE ROWS
+/
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE EDITIONABLE PUBLIC SYNONYM "CUST" FOR "CUSTOMER"
 /
 
 -- Trigger for sequence "SEQ_CUSTOMER" for column CUSTOMER_ID in table "CUSTOMER" ---------

@@ -143,6 +143,53 @@ void BM_ToyParseInfoXml(benchmark::State& state, const char* kind)
     state.counters["xml bytes"] = double(xmlBytes);
 }
 
+// The two halves of the above apart: building the parse-info trees (Generate), and writing the XML of
+// trees built before the timing.
+void BM_ToyParseInfoBuild(benchmark::State& state, const char* kind)
+{
+    const Corpus& c = BothAccept(kind);
+    double heap = 0;
+    size_t chunks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChunkList list(toy::ToySettings(), 8, c.script.c_str(), unsigned(c.script.size()));
+        list.SetParseInfoVersion(33);
+        chunks = 0;
+        for (Chunk* chunk = list.GetFirstChunk(); chunk; chunk = chunk->GetNextChunk(), ++chunks)
+            chunk->Parse(false);
+        const size_t before = mallinfo2().uordblks;
+        state.ResumeTiming();
+        for (Chunk* chunk = list.GetFirstChunk(); chunk; chunk = chunk->GetNextChunk())
+            benchmark::DoNotOptimize(chunk->ParseInfo().Generate(0x25800000));
+        heap = double(mallinfo2().uordblks - before);
+    }
+    Report(state, c);
+    state.counters["heap/chunk"] = chunks ? heap / double(chunks) : 0;
+}
+
+void BM_ToyParseInfoWrite(benchmark::State& state, const char* kind)
+{
+    const Corpus& c = BothAccept(kind);
+    size_t xmlBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChunkList list(toy::ToySettings(), 8, c.script.c_str(), unsigned(c.script.size()));
+        list.SetParseInfoVersion(33);
+        for (Chunk* chunk = list.GetFirstChunk(); chunk; chunk = chunk->GetNextChunk()) {
+            chunk->Parse(false);
+            chunk->ParseInfo().Generate(0x25800000);
+        }
+        state.ResumeTiming();
+        xmlBytes = 0;
+        for (Chunk* chunk = list.GetFirstChunk(); chunk; chunk = chunk->GetNextChunk())
+            xmlBytes += chunk->ParseInfo().XmlText(0x25800000).Length();
+    }
+    Report(state, c);
+    state.counters["xml bytes"] = double(xmlBytes);
+    state.counters["xml MB/s"] =
+        benchmark::Counter(double(xmlBytes) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+
 void BM_PgQueryScan(benchmark::State& state, const char* kind)
 {
     const Corpus& c = BothAccept(kind);
@@ -182,6 +229,8 @@ void BM_PgQueryParseProtobuf(benchmark::State& state, const char* kind)
 SQL_KINDS(BM_ToyLex);
 SQL_KINDS(BM_ToyParse);
 SQL_KINDS(BM_ToyParseInfoXml);
+SQL_KINDS(BM_ToyParseInfoBuild);
+SQL_KINDS(BM_ToyParseInfoWrite);
 SQL_KINDS(BM_PgQueryScan);
 SQL_KINDS(BM_PgQueryParseProtobuf);
 

@@ -6,8 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
-
-extern char** environ;
+#include <unistd.h> // environ
 
 namespace dovek5 {
 

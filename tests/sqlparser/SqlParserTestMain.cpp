@@ -1,5 +1,6 @@
 // Every test of the parser library runs with its own temporary HOME and XDG folders, made before the
-// test and removed after it.
+// test and removed after it; the environment and the working folder it found are given back after it,
+// so that tests that share a process (CTest runs them in shards) do not see each other's changes.
 
 #include "tests/sqlparser/SqlParserTestSupport.h"
 
@@ -8,12 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace sqlparsertest {
 
 namespace {
 
 std::string g_home;
+std::vector<std::string> g_environment;
+std::string g_workingFolder;
 // The system's temporary folder, read before any test points TMPDIR into its own home.
 const std::string g_systemTemp = [] {
     const char* tmp = std::getenv("TMPDIR");
@@ -23,6 +28,11 @@ const std::string g_systemTemp = [] {
 class PerTestHome : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        g_environment.clear();
+        for (char** entry = environ; entry && *entry; ++entry)
+            g_environment.emplace_back(*entry);
+        std::error_code cwdError;
+        g_workingFolder = std::filesystem::current_path(cwdError).string();
         std::string pattern = g_systemTemp + "/dovek5-test-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
         g_home = pattern;
@@ -40,8 +50,15 @@ class PerTestHome : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         std::error_code ignored;
+        if (!g_workingFolder.empty()) std::filesystem::current_path(g_workingFolder, ignored);
         std::filesystem::remove_all(g_home, ignored);
         g_home.clear();
+        // The environment as the test found it: the strings stay alive, as putenv keeps them.
+        static std::vector<std::string> kept;
+        clearenv();
+        kept = g_environment;
+        for (std::string& entry : kept)
+            putenv(entry.data());
     }
 };
 

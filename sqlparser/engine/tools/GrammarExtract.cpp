@@ -260,7 +260,8 @@ void WriteTables(const Grammar& g, const std::string& name, const std::string& p
     out << "// Generated from the grammar " << name << " by dovek5_grammar_extract; do not edit.\n"
         << "#include \"" << name << "Grammar.h\"\n\n"
         << "#include \"sqlparser/engine/GrammarTables.h\"\n\n"
-        << "namespace {\n\n";
+        // A namespace of the grammar's own, so that the tables of two grammars can share a unity source.
+        << "namespace {\nnamespace " << name << "Data {\n\n";
     WriteArray(out, "ruleLhs", g.lhs);
     WriteArray(out, "ruleLength", g.len);
     WriteArray(out, "defaultReduce", g.defred);
@@ -279,13 +280,18 @@ void WriteTables(const Grammar& g, const std::string& name, const std::string& p
     for (const std::string& r : g.rules)
         out << "\n    " << Literal(r) << ",";
     if (g.rules.empty()) out << "nullptr";
-    out << "\n};\nconst char* const emptyTexts[] = {\"\"};\n\n} // namespace\n\n"
+    const std::string n = name + "Data::";
+    out << "\n};\nconst char* const emptyTexts[] = {\"\"};\n\n} // namespace " << name
+        << "Data\n} // namespace\n\n"
         << "const dovek5::GrammarTableData " << name << "Tables = {\n"
-        << "    emptyTexts, ruleLhs, ruleLength, defaultReduce, defaultGoto, shiftBase, reduceBase,\n"
-        << "    conflictBase, gotoBase, table, check, conflictTable, tokenNames, emptyTexts,\n"
+        << "    " << n << "emptyTexts, " << n << "ruleLhs, " << n << "ruleLength, " << n << "defaultReduce,\n"
+        << "    " << n << "defaultGoto, " << n << "shiftBase, " << n << "reduceBase, " << n
+        << "conflictBase,\n"
+        << "    " << n << "gotoBase, " << n << "table, " << n << "check, " << n << "conflictTable,\n"
+        << "    " << n << "tokenNames, " << n << "emptyTexts,\n"
         << "    " << g.maxToken << ", " << g.tableSize << ", " << g.finalState << ", " << g.lhs.size() << ", "
         << g.sindex.size() << ", " << g.dgoto.size() << ", " << g.ctable.size() << ",\n"
-        << "    " << (g.rules.empty() ? "nullptr" : "ruleDescriptions") << ",\n"
+        << "    " << (g.rules.empty() ? "nullptr" : n + "ruleDescriptions") << ",\n"
         << "    " << name << "RuleActions,\n};\n";
 }
 

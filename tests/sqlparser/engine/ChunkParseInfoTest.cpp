@@ -15,14 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 using namespace dovek5;
 using namespace enginetest;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::StartsWith;
 
@@ -52,17 +53,12 @@ TEST(ChunkParseInfo, XmlOfToyChunksIsWellFormedWithTheFrameAttributesInOrder)
             const std::string xml = PiXml(s.First(), flags);
             EXPECT_EQ(XmlLint(xml), "") << xml;
             const std::string flagText = flags == 0x24000000u ? "0x24000000" : "0x25800000";
-            EXPECT_TRUE(std::regex_search(
-                xml,
-                std::regex("<PARSEINFO language=\"[a-z_0-9]*\" version=\"33\" parser=\"[^\"]*\" flags=\"" +
-                           flagText + "\" source_encoding=\"UTF-8\">")))
-                << xml;
-            EXPECT_TRUE(std::regex_search(
-                xml,
-                std::regex(
-                    "<CHUNK line=\"1\" col=\"1\" offset=\"0\" size=\"[0-9]+\" status=\"(ok|with_errors)\" "
-                    "type=\"[A-Za-z]+\">")))
-                << xml;
+            EXPECT_THAT(xml,
+                        ContainsRegex("<PARSEINFO language=\"[a-z_0-9]*\" version=\"33\" parser=\"[^\"]*\" "
+                                      "flags=\"" +
+                                      flagText + "\" source_encoding=\"UTF-8\">"));
+            EXPECT_THAT(xml, ContainsRegex("<CHUNK line=\"1\" col=\"1\" offset=\"0\" size=\"[0-9]+\" "
+                                           "status=\"(ok|with_errors)\" type=\"[A-Za-z]+\">"));
             EXPECT_THAT(xml, Not(HasSubstr("content=")));
             if (flags & 0x800000) {
                 EXPECT_THAT(xml, HasSubstr("cat=\"keyword\""));
@@ -115,9 +111,8 @@ TEST(ChunkParseInfo, MessagesElementUnlessLeftOut)
     bad.list->SetParseInfoVersion(33);
     const std::string xml = PiXml(bad.First(), 0);
     EXPECT_THAT(xml, HasSubstr("status=\"with_errors\""));
-    EXPECT_TRUE(
-        std::regex_search(xml, std::regex("<MESSAGES count=\"[1-9][0-9]*\">\\s*<MESSAGE severity=\"error\"")))
-        << xml;
+    EXPECT_THAT(xml,
+                ContainsRegex("<MESSAGES count=\"[1-9][0-9]*\">[[:space:]]*<MESSAGE severity=\"error\""));
     EXPECT_THAT(PiXml(bad.First(), 0x100), Not(HasSubstr("<MESSAGES")));
 }
 
@@ -260,10 +255,8 @@ TEST(ChunkParseInfo, StatusAndTokenNodeCheck)
     const int kind = int(a->kind);
     a->kind = uint32_t(chunk->FirstToken()->Kind());
     const std::string report = CheckChunkTokenNodes(*chunk).Text();
-    EXPECT_TRUE(
-        std::regex_match(report, std::regex("\\*\\*\\* AST: token-node [0-9]+ \\([^)]*\\) WHILE token " +
-                                            std::to_string(kind) + " \\([^)]*\\) \\*\\*\\*\n")))
-        << report;
+    EXPECT_THAT(report, MatchesRegex("\\*\\*\\* AST: token-node [0-9]+ \\([^)]*\\) WHILE token " +
+                                     std::to_string(kind) + " \\([^)]*\\) \\*\\*\\*\n"));
     a->kind = uint32_t(kind);
 }
 

@@ -11,7 +11,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -109,9 +108,9 @@ TEST(Piece, PieceXmlIsWellFormedWithItsAttributesInOrder)
     ASSERT_NE(p, nullptr);
     const std::string xml = p->GetXml(0).Text();
     EXPECT_EQ(XmlLint(xml), "") << xml;
-    const std::regex order("<PIECE version=\"10\" type=\"DropIndex\" content=\"DropIndex\" name=\"[^\"]*\" "
-                           "line=\"1\" col=\"1\" size=\"\\d+\" offset=\"0\">");
-    EXPECT_TRUE(std::regex_search(xml, order)) << xml;
+    EXPECT_THAT(
+        xml, ::testing::ContainsRegex("<PIECE version=\"10\" type=\"DropIndex\" content=\"DropIndex\" "
+                                      "name=\"[^\"]*\" line=\"1\" col=\"1\" size=\"[0-9]+\" offset=\"0\">"));
     EXPECT_THAT(xml, HasSubstr("<TEXT>"));
     const std::string bare = p->GetXml(1).Text();
     EXPECT_EQ(XmlLint(bare), "") << bare;

@@ -1,8 +1,10 @@
 // What synchronising a large package into a metamodel costs, and saving and loading the result: a
 // package of 500 class definitions with 30 members each (20 properties, 10 functions of two
 // parameters), every class but the first under the one before it, and 500 template links between
-// neighbouring classes, synchronised into a metamodel with one AutoFill workspace.
+// neighbouring classes, synchronised into a metamodel with one AutoFill workspace; then the
+// metamodel written back into the package, and appended into a copy of itself (nothing is made).
 
+#include "metamodel/MDAppendModel.h"
 #include "metamodel/MDModel.h"
 #include "metamodel/MDRegistration.h"
 #include "metamodel/MDSynchronizer.h"
@@ -183,6 +185,32 @@ void BM_ResynchronizeMetaModel(benchmark::State& state)
     SetCounters(state, g_synchronised.get());
 }
 
+void BM_SynchronizePackage(benchmark::State& state)
+{
+    for (auto _ : state)
+        TMDPackageSynchronizer(g_synchronised.get()).SynchronizePackage();
+    SetCounters(state, g_synchronised.get());
+}
+
+void BM_AppendIntoCopyOfItself(benchmark::State& state)
+{
+    int created = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto copy = LoadModelXmlFile(nullptr, g_fileName);
+        if (!copy) state.SkipWithError("the metamodel did not load");
+        state.ResumeTiming();
+        TMDAppendModel append(static_cast<IQuilBase*>(g_synchronised.get()), copy.get());
+        append.Execute();
+        state.PauseTiming();
+        created += append.CreatedCount();
+        Release(copy.get());
+        state.ResumeTiming();
+    }
+    if (created != 0) state.SkipWithError("appending into a copy of itself made objects");
+    SetCounters(state, g_synchronised.get());
+}
+
 void BM_SaveMetamodel(benchmark::State& state)
 {
     const auto serializable =
@@ -208,8 +236,10 @@ void BM_LoadMetamodel(benchmark::State& state)
 
 BENCHMARK(BM_SynchronizeMetaModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResynchronizeMetaModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynchronizePackage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveMetamodel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMetamodel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendIntoCopyOfItself)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

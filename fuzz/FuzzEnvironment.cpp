@@ -12,17 +12,24 @@
 #include "app/config/ConfigStore.h"
 #include "app/config/XMLDriver.h"
 #include "core/CurrentInstallation.h"
+#include "core/ObjectManager.h"
 #include "core/QuilException.h"
+#include "metamodel/MDModel.h"
+#include "metamodel/MDPackageModel.h"
 #include "model/CopyManagerIntf.h"
 #include "model/ModelPrototypePattern.h"
 #include "model/RootBase.h"
 #include "model/RootBaseServices.h"
+#include "model/persistence/ModelFileServices.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "packages/PackageIntf.h"
 #include "packages/items/ClassDefItems.h"
 #include "packages/items/DefinitionItems.h"
 #include "packages/items/ScriptItems.h"
 #include "platform/com/Guid.h"
+#include "scripting/BaseTemplateManager.h"
+#include "scripting/QuilAOListProxy.h"
+#include "scripting/QuilAOManager.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -419,6 +426,71 @@ void ReadSettingsStore(const QByteArray& input)
     store.AddAlias(QStringLiteral("Root"), QString(), TAType::Machine);
     ReadKey(store.OpenKey(QStringLiteral("Root")).get(), 0);
     driver->Save(TAType::Machine);
+}
+
+// ---- metamodels ----------------------------------------------------------------------------------
+
+namespace {
+
+// The metamodel definition every input's models are made on, whatever definition id they name.
+struct TMetamodelFiles {
+    com::Ptr<TMDModelDef> Definition;
+    com::Ptr<IObjectManager> SavedManager;
+    decltype(ModelFileServices().FindModelDef) SavedFind = nullptr;
+    decltype(ModelFileServices().CreateModel) SavedCreate = nullptr;
+};
+
+TMetamodelFiles* g_files = nullptr;
+
+} // namespace
+
+void StartMetamodels()
+{
+    CreateGlobalQuilAOManager();
+    RegisterQuilAOListProxy();
+    if (!GlobalBaseTemplateManager) CreateBaseTemplateManager();
+    g_files = new TMetamodelFiles;
+    g_files->SavedManager = GlobalObjectManager;
+    GlobalObjectManager = Create<TObjectManager>();
+    g_files->Definition = Create<TMDModelDef>(nullptr, QByteArray());
+    g_files->Definition->NewId();
+    g_files->SavedFind = ModelFileServices().FindModelDef;
+    g_files->SavedCreate = ModelFileServices().CreateModel;
+    ModelFileServices().FindModelDef = [](const GUID&) -> com::Ptr<IModelDef> {
+        return com::Ptr<IModelDef>(g_files->Definition.get());
+    };
+    // Both metamodel kinds; a package metamodel finds no package here and says so.
+    ModelFileServices().CreateModel = [](IUnknown*, std::int32_t objectType, const QByteArray& className,
+                                         IModelDef* definition) -> com::Ptr<IQuilBase> {
+        com::Ptr<TMDModel> model;
+        if (objectType == MDObjectType::Model) model = Create<TMDModel>(nullptr, className);
+        if (objectType == MDObjectType::PackageModel)
+            model = com::Ptr<TMDModel>(Create<TMDPackageModel>(nullptr, className).get());
+        if (!model) return nullptr;
+        if (definition) model->SetModelDef(definition);
+        return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(model.get()));
+    };
+}
+
+void StopMetamodels()
+{
+    ModelFileServices().FindModelDef = g_files->SavedFind;
+    ModelFileServices().CreateModel = g_files->SavedCreate;
+    ReleaseTree(static_cast<IQuilBase*>(g_files->Definition.get()));
+    GlobalObjectManager->DisconnectSenders();
+    GlobalObjectManager = g_files->SavedManager;
+    delete g_files;
+    g_files = nullptr;
+}
+
+com::Ptr<TMDModel> NewMetamodel()
+{
+    if (!g_files) Finding(QStringLiteral("the target read an input before its set-up"));
+    auto model = Create<TMDModel>(nullptr, QByteArray());
+    model->NewId();
+    model->SetModelDef(g_files->Definition.get());
+    model->InitNewObject();
+    return model;
 }
 
 // ---- dictionaries --------------------------------------------------------------------------------

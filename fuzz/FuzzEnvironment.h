@@ -17,6 +17,7 @@
 struct IQuilBase;
 struct IQuilBaseSerializable;
 struct IUnknown;
+class TMDModel;
 
 namespace fuzzsupport {
 
@@ -87,6 +88,13 @@ void StopSettings();
 void ReadApplicationSettings(const QByteArray& input);
 // The input as the settings store's file, every key and value of it read and the file written again.
 void ReadSettingsStore(const QByteArray& input);
+
+// ---- metamodels: files and transfer text of both metamodel kinds on one built-in definition ------
+
+void StartMetamodels();
+void StopMetamodels();
+// A new metamodel on that definition; the caller releases its tree.
+com::Ptr<TMDModel> NewMetamodel();
 
 // ---- dictionaries --------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "core/QuilList.h"
 #include "metamodel/MDModel.h"
+#include "metamodel/MDPackageModel.h"
 #include "packages/PackageManagerIntf.h"
 #include "packages/ProtoTypeList.h"
 
@@ -36,6 +37,14 @@ void RegisterMetamodelPrototypes(IUnknown* packageManager)
 com::Ptr<IQuilBase> CreateMetamodel(IQuilBase* owner, const QByteArray& className, IModelDef* modelDef)
 {
     const auto model = Create<TMDModel>(owner, className);
+    if (modelDef) model->SetModelDef(modelDef);
+    return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(model.get()));
+}
+
+com::Ptr<IQuilBase> CreatePackageMetamodelObject(IQuilBase* owner, const QByteArray& className,
+                                                 IModelDef* modelDef)
+{
+    const auto model = Create<TMDPackageModel>(owner, className);
     if (modelDef) model->SetModelDef(modelDef);
     return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(model.get()));
 }

@@ -13,6 +13,9 @@ struct IUnknown;
 void RegisterMetamodelPrototypes(IUnknown* packageManager);
 // A new metamodel owned by owner, on the definition when one is given.
 com::Ptr<IQuilBase> CreateMetamodel(IQuilBase* owner, const QByteArray& className, IModelDef* modelDef);
+// The same for a package metamodel (3001), which synchronises with its package on save and load.
+com::Ptr<IQuilBase> CreatePackageMetamodelObject(IQuilBase* owner, const QByteArray& className,
+                                                 IModelDef* modelDef);
 // The name of the script that implements a member of the class: "My" and the class name for a
 // member of the user's package, else the class name; "_2", "_3" ... added while a script of that
 // name belongs to another package.

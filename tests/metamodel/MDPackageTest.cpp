@@ -518,6 +518,15 @@ TEST_F(SynchronizerTest, AChangedMetamodelIsWrittenBackAndComesBackFromThePackag
     ASSERT_TRUE(ageAgain);
     EXPECT_EQ(ageAgain->GetDefaultValue(), QStringLiteral("42"));
     EXPECT_EQ(ageAgain->GetGetScriptMethod(), QStringLiteral("Customers.GetAge"));
+
+    // The self-tests find nothing wrong with the metamodel synchronised from the package read again.
+    const std::int32_t before = GlobalLog->GetCount();
+    typed->RunSelfTests();
+    QStringList entries;
+    for (std::int32_t i = before; i < GlobalLog->GetCount(); ++i)
+        entries << GlobalLog->GetShortText(i);
+    EXPECT_EQ(entries, (QStringList{"Test Start", "Test End"}));
+    LogCount = GlobalLog->GetCount();
 }
 
 // A class that is gone from the metamodel takes its class definition and its links with it.
@@ -661,9 +670,7 @@ TEST_F(SynchronizerTest, APackageMetamodelFollowsItsPackageThroughSaveAndLoad)
     ModelFileServices().CreateModel = [](IUnknown*, std::int32_t objectType, const QByteArray& className,
                                          IModelDef* definition) -> com::Ptr<IQuilBase> {
         if (objectType != MDObjectType::PackageModel) return nullptr;
-        const auto model = Create<TMDPackageModel>(nullptr, className);
-        if (definition) model->SetModelDef(definition);
-        return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(model.get()));
+        return CreatePackageMetamodelObject(nullptr, className, definition);
     };
     const auto model = CreatePackageMetamodel(SyncPackage().get(), Shipped.get());
     Models.push_back(com::Ptr<TMDModel>(model.get()));

@@ -1,7 +1,8 @@
 // What building, saving and loading a large physical model costs: 2,000 tables of 10 columns,
 // every other table with a two-column primary key, the others with a one-column key, and 2,000
 // non-identifying relationships between tables picked at random (a fixed seed), each migrating its
-// parent's key; then 1,000,000 reads of Name, FullName and DataTypeParam1 by name. Reports the
+// parent's key; then 1,000,000 reads of Name, FullName and DataTypeParam1 by name, and one run of
+// the model's consistency self-tests. Reports the
 // file size and the peak resident memory of the process.
 
 #include "model/ModelBaseServices.h"
@@ -14,6 +15,8 @@
 #include "physical/PERModel.h"
 
 #include "core/ObjectManager.h"
+#include "core/QuilLog.h"
+#include "model/QuilTestCase.h"
 #include "core/QuilException.h"
 #include "scripting/BaseTemplateManager.h"
 #include "scripting/QuilAOListProxy.h"
@@ -175,7 +178,25 @@ void BM_ReadByName(benchmark::State& state)
     ReleaseModel(model.get());
 }
 
+// The consistency self-tests ("PER DUnit") over the whole model; the number of log entries they
+// wrote (the start and the end over a sound model).
+void BM_PERDUnit(benchmark::State& state)
+{
+    int columns = 0, foreignKeys = 0;
+    const auto model = BuildModel(columns, foreignKeys);
+    int entries = 0;
+    for (auto _ : state) {
+        const int before = GlobalLog->GetCount();
+        const auto suite = com::Query<IQuilTestSuite>(com::Query<ITestSuiteSupport>(model)->CreateTestSuite());
+        suite->Run();
+        entries = GlobalLog->GetCount() - before;
+    }
+    state.counters["log_entries"] = entries;
+    ReleaseModel(model.get());
+}
+
 BENCHMARK(BM_BuildPhysicalModel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PERDUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveAndLoadPhysicalModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadByName)->Unit(benchmark::kMillisecond)->Iterations(3);
 

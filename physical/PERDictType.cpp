@@ -246,7 +246,12 @@ void TPERDictType::RestoreBackLinks()
 bool TPERDictType::CheckValidity()
 {
     const bool result = TPERBase::CheckValidity();
-    if (GetDataType()) SetUserDataType(nullptr);
+    // The user data type that loses also lets the dictionary type go from its list.
+    if (GetDataType())
+        if (const auto user = com::Query<IQuilBase>(GetUserDataType())) {
+            user->RemoveObjectLink(Self(), 0);
+            SetUserDataType(nullptr);
+        }
     ClearUnusedDataTypeParams();
     return result;
 }

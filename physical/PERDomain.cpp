@@ -351,11 +351,18 @@ void TPERDomain::RestoreBackLinks()
 bool TPERDomain::CheckValidity()
 {
     const bool result = TPERBase::CheckValidity();
+    // The types that lose also let the domain go from their lists.
+    const auto drop = [this](int slot) {
+        if (const auto object = PERSlotAs<IQuilBase>(FNotOwnedObjects.get(), slot)) {
+            object->RemoveObjectLink(Self(), 0);
+            PutPERSlot(FNotOwnedObjects.get(), slot, nullptr);
+        }
+    };
     if (GetDataType()) {
-        SetDictType(nullptr);
-        SetUserDataType(nullptr);
+        drop(PERDomainSlot::DictType);
+        drop(PERDomainSlot::UserDataType);
     } else if (GetUserDataType()) {
-        SetDictType(nullptr);
+        drop(PERDomainSlot::DictType);
     }
     if (GetDictType()) {
         FDataTypeParam1.clear();

@@ -215,15 +215,18 @@ TEST_F(DictionaryTypesTest, TheValidityPassKeepsOneTypePerCarrier)
 {
     // Set through the plain setters, which clear nothing.
     DName->SetUserDataType(Money.get());
+    com::Query<IQuilBase>(Money)->LinkObject(com::Query<IQuilBase>(DName).get(), {}, 0);
     com::Query<IQuilBaseReferenceUpkeep>(DName)->CheckValidity();
     EXPECT_FALSE(DName->GetUserDataType());
     EXPECT_TRUE(DName->GetDataType());
+    EXPECT_EQ(Money->GetDictTypes()->GetCount(), 0) << "the loser keeps no stale back reference";
 
     DomName->SetDataType(com::Query<IQuilBase>(Varchar).get());
     EXPECT_TRUE(DomName->GetDictType()) << "the plain setter leaves the dictionary type";
     DomName->SetDataTypeParam1(QStringLiteral("7"));
     com::Query<IQuilBaseReferenceUpkeep>(DomName)->CheckValidity();
     EXPECT_FALSE(DomName->GetDictType());
+    EXPECT_EQ(DName->GetDomains()->GetCount(), 0);
     EXPECT_EQ(DomName->GetDataTypeText(0), QStringLiteral("varchar(7)"));
 
     // A domain on a dictionary type drops its own parameter values.

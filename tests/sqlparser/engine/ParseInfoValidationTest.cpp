@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace dovek5;
@@ -289,4 +291,25 @@ TEST(ParseInfoValidation, ChunkXmlCarriesTheDeepestFailureOnce)
     Script plain = Split("SELECT a FROM t");
     plain.list->SetParseInfoVersion(33);
     EXPECT_THAT(std::string(plain.First()->ParseInfo().XmlText(0x24000000).Text()), Not(HasSubstr("<M>")));
+}
+
+TEST(ParseInfoValidation, RunsOfTwoThreadsKeepTheirOwnLanguage)
+{
+    // The language and version a run checks against belong to the run: a run for another language in
+    // another thread at the same time does not change what this one finds.
+    std::atomic<int> wrong{0};
+    const auto validate = [&wrong](int language, bool expected) {
+        TinyCatalog catalog;
+        catalog.Def("STMT", 10, {20});
+        Tree t;
+        t.Open(pi::PIE_STMT);
+        t.Close();
+        for (int n = 0; n < 300; ++n)
+            if (ValidateParseInfo(t.writer, catalog, language, 33) != expected) ++wrong;
+    };
+    std::thread tsql(validate, 20, true);
+    std::thread mysql(validate, 30, false);
+    tsql.join();
+    mysql.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

@@ -143,7 +143,10 @@ void BM_SaveAndLoadPhysicalModel(benchmark::State& state)
                 break;
             }
             state.PauseTiming();
-            if (!loaded) state.SkipWithError("the model did not load");
+            auto* physical = loaded ? dynamic_cast<TPERModel*>(loaded->AsObject()) : nullptr;
+            if (!physical || physical->GetEntities()->GetCount() != kTables ||
+                physical->GetRelations()->GetCount() != kRelations)
+                state.SkipWithError("the model did not load whole");
             ReleaseModel(loaded.get());
             state.ResumeTiming();
         }
@@ -219,9 +222,14 @@ int main(int argc, char** argv)
                    ? com::Query<IModelDef>(static_cast<IQuilBase*>(g_definition.get()))
                    : nullptr;
     };
+    // As the program does: the loaded file brings what a new model gets from its definition, and the
+    // definition is attached before the objects are read (the verificator's class follows it).
     ModelFileServices().CreateModel = [](IUnknown*, std::int32_t, const QByteArray& className,
-                                         IModelDef*) -> com::Ptr<IQuilBase> {
-        return NewPERModel(nullptr, className, nullptr);
+                                         IModelDef* modelDef) -> com::Ptr<IQuilBase> {
+        const auto model = Create<TPERModel>(nullptr, className);
+        model->CreateTemplateLists();
+        model->AttachModelDef(modelDef);
+        return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())));
     };
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -101,9 +101,9 @@ public:
 
     // --- ICopyExtended (on the copy) ---
     void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
-    void CopyCreated(IQuilBase*, ICopyManager*) override {}
-    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
-    bool CanCopy() override { return true; }
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override { return true; }
 
 protected:
     void* GetInterface(const IID& iid) override;

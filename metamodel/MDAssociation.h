@@ -42,9 +42,9 @@ public:
     void InitNewObject() override;
 
     void AfterCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
-    void CopyCreated(IQuilBase*, ICopyManager*) override {}
-    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
-    bool CanCopy() override { return true; }
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override { return true; }
 
     QString GetRole1() override { return FRole[0]; }
     void SetRole1(const QString& value) override { FRole[0] = value; }

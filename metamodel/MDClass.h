@@ -47,9 +47,9 @@ public:
 
     // --- ICopyExtended: a copy is announced and named anew ---
     void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
-    void CopyCreated(IQuilBase*, ICopyManager*) override {}
-    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
-    bool CanCopy() override { return true; }
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override { return true; }
 
     // --- ICategorySupport ---
     com::Ptr<ICategory> GetCategory() override;

@@ -118,7 +118,7 @@ void TMDProperty::AfterCopy(IQuilBase*, IQuilBase*, ICopyManager*)
     FPropertyID = com::CreateGuid();
 }
 
-void TMDProperty::AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*)
+void TMDProperty::AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*)
 {
     FPropertyID = com::CreateGuid();
 }

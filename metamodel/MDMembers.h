@@ -75,9 +75,9 @@ public:
 
     // --- ICopyExtended: a copy draws its own PropertyID ---
     void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
-    void CopyCreated(IQuilBase* original, ICopyManager* copyManager) override {}
-    void AfterChildCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
-    bool CanCopy() override { return true; }
+    void BeforeCopy(IQuilBase* original, ICopyManager* copyManager) override {}
+    void AfterCopyPlain(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    bool CanBeCopied() override { return true; }
 
     std::int32_t GetPropertyNumber() override { return FPropertyNumber; }
     void SetPropertyNumber(std::int32_t value) override { FPropertyNumber = value; }

@@ -21,11 +21,11 @@ struct ICopyExtended : virtual IUnknown {
     // A top-level copy is complete (properties copied, references fixed).
     virtual void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) = 0;
     // The fresh copy, before its properties are copied.
-    virtual void CopyCreated(IQuilBase* original, ICopyManager* copyManager) = 0;
+    virtual void BeforeCopy(IQuilBase* original, ICopyManager* copyManager) = 0;
     // A copy made of an owned child is complete.
-    virtual void AfterChildCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) = 0;
+    virtual void AfterCopyPlain(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) = 0;
     // False keeps the object out of the copy.
-    virtual bool CanCopy() = 0;
+    virtual bool CanBeCopied() = 0;
 };
 
 struct ICopyManager : virtual IUnknown {

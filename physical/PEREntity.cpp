@@ -416,6 +416,23 @@ com::Ptr<IPERAttribute> TPEREntity::FindMatchingAttribute(IPERAttribute* parent,
     return nullptr;
 }
 
+void TPEREntity::GetMatchingKeys(IPEREntity* other, IQuilList* target, bool allowPK)
+{
+    if (!other || !target) return;
+    for (int i = 0; i < FKeys->GetCount(); ++i) {
+        const auto key = ItemAs<IPERKeyRelation>(FKeys.get(), i);
+        const auto items = key ? key->GetItems() : nullptr;
+        if (!items || items->GetCount() == 0) continue;
+        bool matches = true;
+        for (int j = 0; j < items->GetCount() && matches; ++j) {
+            const auto item = ItemAs<IPERKeyRelationItem>(items.get(), j);
+            const auto column = item ? item->GetAttribute() : nullptr;
+            matches = column && other->FindMatchingAttribute(column.get(), allowPK);
+        }
+        if (matches) target->Add(FKeys->Get(i).get());
+    }
+}
+
 com::Ptr<IPERAttribute> TPEREntity::FindAttributeByName(const QString& name)
 {
     return com::Query<IPERAttribute>(FAttributes->FindByName(name));

@@ -4,9 +4,41 @@
 // category, its database owner and its schema. Every entity has a primary key from creation on;
 // the key stays invisible until it has items.
 
+#include "core/QuilInterfacedObject.h"
 #include "model/Category.h"
 #include "physical/PERBase.h"
 #include "physical/PERViewIntf.h"
+
+#include <QPoint>
+
+// Where a table made on a diagram is being placed: the workspace it is drawn on and the position of
+// its shape. The model hands it to the new table as its tag object.
+struct _IPEREntityInternalParams : virtual IUnknown {
+    ZMR_INTERFACE("{4F70708F-6701-45BD-85F2-885DE7E60CE2}")
+    virtual GUID GetWorkSpaceId() = 0;
+    virtual void SetWorkSpaceId(const GUID& id) = 0;
+    virtual QPoint GetPosition() = 0;
+    virtual void SetPosition(const QPoint& position) = 0;
+};
+
+class _TPEREntityInternalParams : public TQuilInterfacedObject, public _IPEREntityInternalParams {
+public:
+    GUID GetWorkSpaceId() override { return FWorkSpaceId; }
+    void SetWorkSpaceId(const GUID& id) override { FWorkSpaceId = id; }
+    QPoint GetPosition() override { return FPosition; }
+    void SetPosition(const QPoint& position) override { FPosition = position; }
+
+protected:
+    void* GetInterface(const IID& iid) override
+    {
+        if (void* p = com::FindInterface<_IPEREntityInternalParams>(this, iid)) return p;
+        return TQuilInterfacedObject::GetInterface(iid);
+    }
+
+private:
+    GUID FWorkSpaceId;
+    QPoint FPosition{0, 0};
+};
 
 // Script class "PEREntity" (script class name "Entity").
 class TPEREntityFactory : public TPERBaseFactory {
@@ -98,6 +130,7 @@ public:
     void SetMarkFlag(bool value) override { FMarkFlag = value; }
     com::Ptr<IQuilList> GetKeysAndIndexes() override;
     com::Ptr<IPERAttribute> FindMatchingAttribute(IPERAttribute* parent, bool includePrimaryKey) override;
+    void GetMatchingKeys(IPEREntity* other, IQuilList* target, bool allowPK) override;
     com::Ptr<IPERAttribute> FindAttributeByName(const QString& name) override;
 
     // --- IPERViewSource: a view selects from the table's columns ---

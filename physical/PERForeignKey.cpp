@@ -49,6 +49,15 @@ TPERForeignKey::TPERForeignKey(IQuilBase* owner, const QByteArray& scriptClassNa
 {
     for (int i = 0; i < 3; ++i)
         FNotOwnedObjects->Add(nullptr);
+    // The base made its call supports before this class existed.
+    CreateCallSupport();
+}
+
+void TPERForeignKey::CreateCallSupport()
+{
+    TPERBase::CreateCallSupport();
+    // A foreign key's name is made from its columns: verification skips the name and caption checks.
+    FVerification = Create<TBasicVerificationCallSupport>(static_cast<IQuilBase*>(this));
 }
 
 void* TPERForeignKey::GetInterface(const IID& iid)

@@ -24,6 +24,7 @@ public:
     std::int32_t GetObjectType() override { return PERObjectType::ForeignKey; }
     QString GetObjectTypeName() override { return QStringLiteral("Foreign Key"); }
     QString GetVerifyFunctionName() override { return QStringLiteral("VerifyForeignKey"); }
+    void CreateCallSupport() override;
     // "FK parent - child"; empty while either column is missing.
     QString GetName() override;
     void SetName(const QString&) override {}

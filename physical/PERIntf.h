@@ -5,6 +5,7 @@
 #include "model/Base.h"
 #include "model/CallSupport.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -516,6 +517,9 @@ struct IPERAttribute;
 struct IPERKeyRelation;
 struct IPERKeyRelationItem;
 struct IPERRelation;
+struct IPERAttribute;
+// The child columns a model conversion wants migration to use, by the id of their parent column.
+using TPERAttributeMap = QHash<GUID, com::Ptr<IPERAttribute>>;
 
 // The sort direction of a key or index item.
 struct IQuilItemSortSupports : virtual IUnknown {
@@ -590,6 +594,10 @@ struct IPEREntity : virtual IQuilBase {
     // primary key unless includePrimaryKey; nil when there is none.
     virtual com::Ptr<IPERAttribute> FindMatchingAttribute(IPERAttribute* parent, bool includePrimaryKey) = 0;
     virtual com::Ptr<IPERAttribute> FindAttributeByName(const QString& name) = 0;
+    // Appends to target each key of this entity with items, every one of whose columns the other
+    // entity can match (FindMatchingAttribute with allowPK); a key with an item without column is
+    // left out.
+    virtual void GetMatchingKeys(IPEREntity* other, IQuilList* target, bool allowPK) = 0;
 };
 
 // A column. The four data-type references are single references 0 to 3 (dictionary type, domain,
@@ -752,6 +760,11 @@ struct IPERRelation : virtual IQuilBase {
     // Nil key: the relationship's key. Raises when identifying would close a cycle.
     virtual void MigrateKey(IPERKeyRelation* key, bool identifying) = 0;
     virtual void MigrateKeyItem(IPERKeyRelationItem* item, bool identifying) = 0;
+    // As MigrateKey without notifications, taking the child column of each parent column from the map
+    // (parent column id -> child column) where the map has a live one.
+    virtual void MigrateKeyWithMap(IPERKeyRelation* key, bool identifying, const TPERAttributeMap& map) = 0;
+    virtual void MigrateKeyItemWithMap(IPERKeyRelationItem* item, bool identifying,
+                                       const TPERAttributeMap& map) = 0;
     virtual com::Ptr<IQuilList> GetForeignKeys() = 0;
     virtual bool IsParentEntity(const GUID& id) = 0;
     virtual std::uint8_t GetRefIntegrityParentUpdate() = 0;

@@ -58,6 +58,20 @@ com::Ptr<IQuilBase> AddPrimaryKeyItem(IPEREntity* entity, IPERAttribute* column,
     return item;
 }
 
+bool BeingRemoved(IUnknown* object)
+{
+    const auto state = BaseInternal(object);
+    return state && state->GetDeleteState() != 0;
+}
+
+// A model comparison or conversion is applying its changes: key changes move references only.
+bool ConversionInProgress(IQuilBase* object)
+{
+    const auto root = object ? object->GetRoot() : nullptr;
+    const auto* model = root ? dynamic_cast<TModel*>(root->AsObject()) : nullptr;
+    return model && const_cast<TModel*>(model)->GetConversionFlag() != 0;
+}
+
 std::int32_t IntegerDefault(const QuilAOVariant& value, bool& ok)
 {
     ok = true;
@@ -300,6 +314,88 @@ void TPERRelation::MigrateKeyItem(IPERKeyRelationItem* item, bool identifying)
     if (created) created->NotifyRootKind(ObjectMessageKind::Changed);
 }
 
+void TPERRelation::MigrateKeyWithMap(IPERKeyRelation* key, bool identifying, const TPERAttributeMap& map)
+{
+    CheckIdentifyingAllowed(identifying);
+    const auto used = key ? com::Ptr<IPERKeyRelation>(key) : GetKey();
+    const auto items = used ? used->GetItems() : nullptr;
+    for (int i = 0; items && i < items->GetCount(); ++i)
+        if (const auto item = ItemAs<IPERKeyRelationItem>(items.get(), i))
+            MigrateKeyItemWithMap(item.get(), identifying, map);
+}
+
+com::Ptr<IPERAttribute> TPERRelation::ResolveMappedChildAttribute(IPERForeignKey* foreignKey,
+                                                                  IPERAttribute* parent,
+                                                                  IPEREntity* childEntity,
+                                                                  const TPERAttributeMap& map)
+{
+    const auto mapped = map.value(parent->GetId());
+    com::Ptr<IPERAttribute> child;
+    const bool reused = mapped && !BeingRemoved(mapped.get());
+    if (reused) {
+        child = mapped;
+        if (const auto names = com::Query<IPEROldNameSupport>(child)) names->SetOldName(child->GetName());
+    } else {
+        child = com::Query<IPERAttribute>(childEntity->CreateNewObject(
+            PERObjectType::Attribute, mapped ? mapped->GetName() : parent->GetName()));
+        if (!child) return nullptr;
+        if (const auto caption = com::Query<ICaptionSupport>(child))
+            caption->SetCaption(caption->GetCaption());
+        child->BeforeChange(1);
+        child->SetMigrated(true);
+    }
+    foreignKey->SetChildAttribute(child.get());
+    child->AddForeignKeyItem(foreignKey, false);
+    parent->PropagateToChildren(Self(), reused ? 1 : 0, false);
+    return child;
+}
+
+void TPERRelation::MigrateKeyItemWithMap(IPERKeyRelationItem* item, bool identifying,
+                                         const TPERAttributeMap& map)
+{
+    if (FMigrating || !item) return;
+    const com::Ptr<IQuilBase> keep(Self());
+    TMigrationGuard guard(FMigrating);
+    const int change = identifying == FIdentifying ? 0 : (FIdentifying ? 1 : 2);
+    const auto parent = item->GetAttribute();
+    const auto childEntity = GetChildEntity();
+    if (!parent || !childEntity) return;
+    // The child column joins the child's primary key unless it is there already.
+    const auto joinPrimaryKey = [&](IPERAttribute* child, bool init) {
+        if (PrimaryKeyItemOf(childEntity.get(), child)) return;
+        child->SetNotNull(parent->GetNotNull());
+        if (const auto added = AddPrimaryKeyItem(childEntity.get(), child, false)) {
+            added->BeforeChange(1);
+            if (init) added->InitNewObject();
+        }
+    };
+    if (const auto existing = FindForeignKeyByParent(parent->GetId())) {
+        auto child = existing->GetChildAttribute();
+        if (!child || BeingRemoved(child.get()))
+            child = ResolveMappedChildAttribute(existing.get(), parent.get(), childEntity.get(), map);
+        if (!child) return;
+        if (change == 1) {
+            if (const auto pkItem = PrimaryKeyItemOf(childEntity.get(), child.get())) pkItem->Delete();
+        } else if (change == 2 || identifying) {
+            joinPrimaryKey(child.get(), true);
+        }
+        child->AssignFromParent(parent.get(), 1, false);
+        return;
+    }
+    const auto made = CreateNewObject(PERObjectType::ForeignKey, QString());
+    const auto foreignKey = com::Query<IPERForeignKey>(made);
+    if (!foreignKey) return;
+    made->BeforeChange(1);
+    foreignKey->SetParentAttribute(parent.get());
+    foreignKey->SetKeyItem(item);
+    item->BeforeChange(2);
+    AddOnce(item->GetForeignKeys().get(), made.get());
+    parent->AddForeignKeyItem(made.get(), true);
+    const auto child = ResolveMappedChildAttribute(foreignKey.get(), parent.get(), childEntity.get(), map);
+    if (!child || !identifying || BeingRemoved(childEntity->GetPK().get())) return;
+    joinPrimaryKey(child.get(), false);
+}
+
 void TPERRelation::ChangeIdentifying(IPERKeyRelation* key, bool identifying)
 {
     CheckIdentifyingAllowed(identifying);
@@ -462,7 +558,8 @@ void TPERRelation::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name,
         const auto parent = GetParentEntity();
         const auto primary = parent ? parent->GetPK() : nullptr;
         if (primary && !SameObject(primary.get(), object)) {
-            ChangeKey(GetKey().get(), primary.get());
+            // While a conversion applies its changes, it migrates the columns itself.
+            if (!ConversionInProgress(this)) ChangeKey(GetKey().get(), primary.get());
             SetKey(primary.get());
             primary->LinkObject(Self(), QByteArray(), 0);
             return;

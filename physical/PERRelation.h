@@ -78,6 +78,9 @@ public:
     void ChangeKey(IPERKeyRelation* oldKey, IPERKeyRelation* newKey) override;
     void MigrateKey(IPERKeyRelation* key, bool identifying) override;
     void MigrateKeyItem(IPERKeyRelationItem* item, bool identifying) override;
+    void MigrateKeyWithMap(IPERKeyRelation* key, bool identifying, const TPERAttributeMap& map) override;
+    void MigrateKeyItemWithMap(IPERKeyRelationItem* item, bool identifying,
+                               const TPERAttributeMap& map) override;
     com::Ptr<IQuilList> GetForeignKeys() override { return FForeignKeys; }
     bool IsParentEntity(const GUID& id) override;
     std::uint8_t GetRefIntegrityParentUpdate() override { return FRefIntegrity[0]; }
@@ -107,6 +110,10 @@ private:
     // Raises when making the relationship identifying would close a cycle.
     void CheckIdentifyingAllowed(bool identifying);
     com::Ptr<IPERForeignKey> FindForeignKeyByParent(const GUID& parentId);
+    // The child column of a foreign key made or repaired by a conversion: the mapped one while it
+    // lives, else a new one named after it (or after the parent column).
+    com::Ptr<IPERAttribute> ResolveMappedChildAttribute(IPERForeignKey* foreignKey, IPERAttribute* parent,
+                                                        IPEREntity* childEntity, const TPERAttributeMap& map);
     void NameChildAttribute(IPERAttribute* child);
     void RepairKey();
 

@@ -464,7 +464,7 @@ namespace {
 bool RefusesCopy(IQuilBase* object)
 {
     const auto extended = com::Query<ICopyExtended>(object);
-    return extended && !extended->CanCopy();
+    return extended && !extended->CanBeCopied();
 }
 
 } // namespace
@@ -548,7 +548,7 @@ com::Ptr<IQuilBase> TCopyManager::CopyObject(IQuilBase* original, IQuilBase* own
     }
 
     RecordPair(copy.get(), original, topLevel);
-    if (const auto extended = com::Query<ICopyExtended>(copy)) extended->CopyCreated(original, this);
+    if (const auto extended = com::Query<ICopyExtended>(copy)) extended->BeforeCopy(original, this);
     CopyProperties(original, copy.get());
     if (FExternal) {
         // The id is part of the key of the pair look-up by copy only outside external mode.
@@ -757,7 +757,7 @@ void TCopyManager::FinishCopy()
             if (topLevel)
                 extended->AfterCopy(original.get(), copy.get(), this);
             else
-                extended->AfterChildCopy(original.get(), copy.get(), this);
+                extended->AfterCopyPlain(original.get(), copy.get(), this);
         }
 
         if (!topLevel) continue;

@@ -93,9 +93,9 @@ public:
     // --- ICopyExtended (run on the copy) ---
     // After a top-level copy: the original's points, moved as far as the first end shape moved.
     void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
-    void CopyCreated(IQuilBase*, ICopyManager*) override {}
-    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
-    bool CanCopy() override { return true; }
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override { return true; }
 
     // --- overrides ---
     // The shown object's name; empty when none is shown.

@@ -96,9 +96,9 @@ public:
     // After a top-level copy: indexes the copy by its shown object and, in a model, moves it to the
     // application's paste position together with the two points of each attached line next to it.
     void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
-    void CopyCreated(IQuilBase*, ICopyManager*) override {}
-    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
-    bool CanCopy() override { return true; }
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override { return true; }
 
     // --- overrides ---
     // The base assignment, then position, size, z and dz of the source shape.

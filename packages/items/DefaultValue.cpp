@@ -86,7 +86,7 @@ com::Ptr<IQuilList> TDefaultValuesContainer::GetDefaultValues()
     return com::Ptr<IQuilList>(FDefaultValues.get());
 }
 
-bool TDefaultValuesContainer::CanCopy()
+bool TDefaultValuesContainer::CanBeCopied()
 {
     if (com::Query<IPackage>(FOwner)) Load();
     return IsLoaded();

@@ -84,10 +84,10 @@ public:
 
     // --- ICopyExtended ---
     // Loads the container when a package owns it; answers IsLoaded.
-    bool CanCopy() override;
-    void CopyCreated(IQuilBase*, ICopyManager*) override { InitNewObject(); }
+    bool CanBeCopied() override;
+    void BeforeCopy(IQuilBase*, ICopyManager*) override { InitNewObject(); }
     void AfterCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
-    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
 
     // --- TBase ---
     // Type 113 only; any other type raises.

@@ -273,7 +273,7 @@ bool TTemplate::IsVisibleFor(IQuilBase* modelDef)
 
 // --- copying ---
 
-bool TTemplate::CanCopy()
+bool TTemplate::CanBeCopied()
 {
     if (com::Query<IPackage>(FOwner)) Load();
     return IsLoaded();

@@ -96,9 +96,9 @@ public:
 
     // --- ICopyExtended ---
     // Loads the template first when a package owns it.
-    bool CanCopy() override;
-    void CopyCreated(IQuilBase*, ICopyManager*) override { InitNewObject(); }
-    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override;
+    void BeforeCopy(IQuilBase*, ICopyManager*) override { InitNewObject(); }
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
     // Takes the source's visibility and, for a copy of an object being copied, a copy name.
     void AfterCopy(IQuilBase* source, IQuilBase* copy, ICopyManager* copyManager) override;
 

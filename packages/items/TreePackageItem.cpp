@@ -87,7 +87,7 @@ com::Ptr<IQuilList> TTreePackageItem::GetChildren()
 
 // --- copying ---
 
-bool TTreePackageItem::CanCopy()
+bool TTreePackageItem::CanBeCopied()
 {
     if (!com::Query<IPackage>(FOwner)) return true;
     Load();

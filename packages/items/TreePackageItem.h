@@ -58,10 +58,10 @@ public:
     void SetCaption(const QString& caption) override { FCaption = caption; }
 
     // --- copying ---
-    bool CanCopy() override;
+    bool CanBeCopied() override;
     void AfterCopy(IQuilBase* source, IQuilBase* copy, ICopyManager* copyManager) override;
-    void CopyCreated(IQuilBase*, ICopyManager*) override { InitNewObject(); }
-    void AfterChildCopy(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    void BeforeCopy(IQuilBase*, ICopyManager*) override { InitNewObject(); }
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
     com::Ptr<IQuilList> GetObjectsToCopy() override;
 
     // --- TBase ---

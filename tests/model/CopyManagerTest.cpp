@@ -60,15 +60,15 @@ public:
     {
         CopyCalls() << "AfterCopy " + original->GetName();
     }
-    void CopyCreated(IQuilBase* original, ICopyManager*) override
+    void BeforeCopy(IQuilBase* original, ICopyManager*) override
     {
-        CopyCalls() << "CopyCreated " + original->GetName();
+        CopyCalls() << "BeforeCopy " + original->GetName();
     }
-    void AfterChildCopy(IQuilBase* original, IQuilBase*, ICopyManager*) override
+    void AfterCopyPlain(IQuilBase* original, IQuilBase*, ICopyManager*) override
     {
-        CopyCalls() << "AfterChildCopy " + original->GetName();
+        CopyCalls() << "AfterCopyPlain " + original->GetName();
     }
-    bool CanCopy() override { return !Refuse; }
+    bool CanBeCopied() override { return !Refuse; }
     void AbstractProcedure() override {}
     std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
 
@@ -490,8 +490,8 @@ TEST_F(CopyManagerTest, StoredValuesAreCopiedAndOwnedChildrenCopiedDeeply)
     EXPECT_TRUE(manager->Pairs()[0]->TopLevel);
     EXPECT_FALSE(manager->Pairs()[1]->TopLevel);
     // Created before its properties, finished after all copies exist.
-    EXPECT_EQ(CopyCalls(), (QStringList{"CopyCreated ITEM", "CopyCreated P1", "CopyCreated P2",
-                                        "AfterCopy ITEM", "AfterChildCopy P1", "AfterChildCopy P2"}));
+    EXPECT_EQ(CopyCalls(), (QStringList{"BeforeCopy ITEM", "BeforeCopy P1", "BeforeCopy P2", "AfterCopy ITEM",
+                                        "AfterCopyPlain P1", "AfterCopyPlain P2"}));
 }
 
 TEST_F(CopyManagerTest, ReferencesFollowTheirCopyAttributes)

@@ -554,7 +554,7 @@ TEST_F(WorkSpaceLineTest, AfterACopyThePointsMoveAsFarAsTheFirstEndShapeMoved)
     const auto copy = NewLinkedLine(copy1.get(), copy2.get(), {{100, 50}, {300, 50}});
     const auto extended = com::Query<ICopyExtended>(static_cast<IWorkSpaceLine*>(copy.get()));
     ASSERT_TRUE(extended);
-    EXPECT_TRUE(extended->CanCopy());
+    EXPECT_TRUE(extended->CanBeCopied());
 
     extended->AfterCopy(original.get(), copy.get(), nullptr);
     EXPECT_EQ(PointsOf(*copy), (Points{{130, 110}, {230, 110}, {330, 110}}));

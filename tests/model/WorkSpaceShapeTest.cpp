@@ -405,7 +405,7 @@ TEST_F(WorkSpaceShapeTest, CopiesTakePartInCopying)
     const auto shape = NewShape({0, 0, 10, 10});
     const auto copy = com::Query<ICopyExtended>(shape);
     ASSERT_TRUE(copy);
-    EXPECT_TRUE(copy->CanCopy());
+    EXPECT_TRUE(copy->CanBeCopied());
 }
 
 TEST_F(WorkSpaceShapeTest, PastedCopiesLandThirtyFurtherEachAndTakeTheirLinePointsAlong)

@@ -218,14 +218,14 @@ TEST_F(PackageItems, ItemMissingFromItsFileStaysUnloadedAndCannotBeCopied)
     EXPECT_FALSE(gone->IsLoaded());
     EXPECT_TRUE(Manager->Sender->Messages.empty());
 
-    EXPECT_FALSE(gone->CanCopy());
+    EXPECT_FALSE(gone->CanBeCopied());
     EXPECT_EQ(System->LoadItemCalls, 2);
 }
 
 TEST_F(PackageItems, ItemOutsideAPackageCanAlwaysBeCopied)
 {
     const auto loose = Create<TTestFolder>(nullptr, QByteArray());
-    EXPECT_TRUE(loose->CanCopy());
+    EXPECT_TRUE(loose->CanBeCopied());
     loose->Load();
     EXPECT_FALSE(loose->IsLoaded());
 }
@@ -533,7 +533,7 @@ TEST_F(PackageItems, CopyCreatedMakesTheCopyLoaded)
 {
     TTestTreeItem* copy = Unread(User, kFolderType, "{7A000000-0000-0000-0000-0000000000CC}");
     ASSERT_FALSE(copy->IsLoaded());
-    copy->CopyCreated(nullptr, nullptr);
+    copy->BeforeCopy(nullptr, nullptr);
     EXPECT_TRUE(copy->IsLoaded());
 }
 

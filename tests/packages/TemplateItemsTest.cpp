@@ -297,7 +297,7 @@ TEST_F(TemplateFiles, CopyTakesVisibilityAndACopyName)
     auto* copy = dynamic_cast<TTemplate*>(created->AsObject());
     ASSERT_TRUE(copy);
     copy->SetName(source->GetName());
-    EXPECT_TRUE(source->CanCopy());
+    EXPECT_TRUE(source->CanBeCopied());
 
     const com::Ptr<TTestCopyManager> copying(new TTestCopyManager);
     copying->Flags[0] = false;

@@ -5,6 +5,7 @@
 #include "TableFixture.h"
 
 #include "core/QuilException.h"
+#include "physical/PERLists.h"
 #include "physical/PERMigrationSettings.h"
 #include "scripting/QuilAOFactory.h"
 
@@ -231,6 +232,87 @@ TEST_F(MigrationTest, MigrationCases)
              EXPECT_EQ(Column(t.Parent.get(), QStringLiteral("ID"))->GetChildAttributeCount(), 0);
              EXPECT_EQ(t.Model->GetRelations()->GetCount(), 0);
          }},
+        {"a conversion migrates with a map of the child columns it wants",
+         [](MigrationTest& t) {
+             t.MakeTables();
+             const auto relation = Relate(t.Model.get(), t.Parent.get(), t.Child.get(), false);
+             relation->ChangeKey(relation->GetKey().get(), nullptr);
+             ASSERT_EQ(NamesOf(t.Child->GetAttributes().get()), QStringList{"DATA"});
+             const auto kept = com::Query<IPERAttribute>(
+                 t.Child->CreateNewObject(PERObjectType::Attribute, QStringLiteral("PARENT_ID")));
+             TPERAttributeMap map;
+             map.insert(Column(t.Parent.get(), QStringLiteral("ID"))->GetId(), kept);
+             relation->MigrateKeyWithMap(nullptr, false, map);
+             EXPECT_EQ(PairsOf(relation.get()), (QStringList{"ID>PARENT_ID", "CODE>CODE"}));
+             EXPECT_EQ(NamesOf(t.Child->GetAttributes().get()), (QStringList{"DATA", "PARENT_ID", "CODE"}));
+             // The mapped column is taken as it is; the other one is made after its parent column.
+             EXPECT_FALSE(kept->GetMigrated());
+             EXPECT_EQ(com::Query<IPEROldNameSupport>(kept)->GetOldName(), QStringLiteral("PARENT_ID"));
+             EXPECT_TRUE(Column(t.Child.get(), QStringLiteral("CODE"))->GetMigrated());
+             EXPECT_TRUE(kept->IsFK());
+             // Again: every foreign key is found by its parent column, nothing is made.
+             relation->MigrateKeyWithMap(nullptr, false, map);
+             EXPECT_EQ(t.Child->GetAttributes()->GetCount(), 3);
+             EXPECT_EQ(relation->GetForeignKeys()->GetCount(), 2);
+             // Becoming identifying brings the mapped and the made column into the child's key.
+             relation->MigrateKeyWithMap(nullptr, true, map);
+             EXPECT_EQ(PrimaryKeyColumns(t.Child.get()), (QStringList{"PARENT_ID", "CODE"}));
+             // A self-relationship is refused as identifying before anything is migrated.
+             const auto self = Relate(t.Model.get(), t.Parent.get(), t.Parent.get(), false);
+             EXPECT_THROW(self->MigrateKeyWithMap(nullptr, true, TPERAttributeMap()), EQuilInternalException);
+         }},
+        {"deleting the key a relationship uses moves it to the primary key; a conversion moves only the "
+         "reference",
+         [](MigrationTest& t) {
+             for (const bool converting : {false, true}) {
+                 SCOPED_TRACE(converting ? "converting" : "editing");
+                 t.MakeTables();
+                 const auto relation = Relate(t.Model.get(), t.Parent.get(), t.Child.get(), false);
+                 const auto alternate =
+                     t.Parent->CreateNewObject(PERObjectType::KeyConstraint, QStringLiteral("AK"));
+                 AddKeyColumns(alternate.get(), {QStringLiteral("NAME")});
+                 const auto newKey = com::Query<IPERKeyRelation>(alternate);
+                 relation->ChangeKey(relation->GetKey().get(), newKey.get());
+                 relation->SetKey(newKey.get());
+                 newKey->LinkObject(relation.get(), QByteArray(), 0);
+                 ASSERT_EQ(PairsOf(relation.get()), QStringList{"NAME>NAME"});
+                 t.Model->SetConversionFlag(converting ? 1 : 0);
+                 alternate->Delete();
+                 t.Model->SetConversionFlag(0);
+                 EXPECT_TRUE(com::SameObject(relation->GetKey().get(), t.Parent->GetPK().get()));
+                 EXPECT_EQ(t.Parent->GetPK()->GetRelations()->GetCount(), 1);
+                 // The conversion migrates the new key's columns itself.
+                 EXPECT_EQ(PairsOf(relation.get()),
+                           converting ? QStringList() : (QStringList{"ID>ID", "CODE>CODE"}));
+             }
+         }},
+        {"a table's keys that another table's columns can match",
+         [](MigrationTest& t) {
+             t.MakeTables();
+             t.Parent->CreateNewObject(PERObjectType::KeyConstraint, QStringLiteral("EMPTY"));
+             const auto both = NewTable(t.Model.get(), QStringLiteral("BOTH"),
+                                        {QStringLiteral("ID"), QStringLiteral("CODE")});
+             const auto one = NewTable(t.Model.get(), QStringLiteral("ONE"), {QStringLiteral("ID")});
+             const auto keyed = NewTable(t.Model.get(), QStringLiteral("KEYED"),
+                                         {QStringLiteral("ID"), QStringLiteral("CODE")});
+             AddKeyColumns(PrimaryKeyOf(keyed.get()).get(), {QStringLiteral("ID")});
+             struct Match {
+                 IPEREntity* Other;
+                 bool AllowPK;
+                 QStringList Keys;
+             } const matches[] = {
+                 {both.get(), false, {t.Parent->GetPK()->GetName()}},
+                 {one.get(), true, {}},
+                 {keyed.get(), true, {t.Parent->GetPK()->GetName()}},
+                 {keyed.get(), false, {}},
+             };
+             for (const Match& m : matches) {
+                 SCOPED_TRACE(m.Other->GetName().toStdString() + (m.AllowPK ? " with" : " without"));
+                 const auto found = NewPERList(QStringLiteral("Keys"));
+                 t.Parent->GetMatchingKeys(m.Other, found.get(), m.AllowPK);
+                 EXPECT_EQ(NamesOf(found.get()), m.Keys);
+             }
+         }},
         {"a migrated column cannot be deleted by itself",
          [](MigrationTest& t) {
              t.MakeTables();
@@ -313,4 +395,53 @@ TEST_F(MigrationTest, IdentifyingCyclesAreRefused)
         EXPECT_TRUE(error && error->Message().contains(QStringLiteral("recursion")));
     }
     EXPECT_FALSE(back->GetIdentifying());
+}
+
+namespace {
+
+// Counts the checks a verification asks for.
+class CountingChecks final : public com::Object<IVerificatorChecks> {
+public:
+    bool CheckName(IQuilBase*) override
+    {
+        ++Names;
+        return true;
+    }
+    bool CheckCaption(IQuilBase*) override
+    {
+        ++Captions;
+        return true;
+    }
+    bool VerifyObject(IQuilBase*, IQuilBase*, std::int32_t) override
+    {
+        ++Objects;
+        return true;
+    }
+    int Names = 0;
+    int Captions = 0;
+    int Objects = 0;
+};
+
+} // namespace
+
+TEST_F(MigrationTest, AForeignKeyIsVerifiedWithoutTheNameAndCaptionChecks)
+{
+    MakeTables();
+    const auto relation = Relate(Model.get(), Parent.get(), Child.get(), false);
+    const auto foreignKey = com::Query<IQuilBase>(relation->GetForeignKeys()->Get(0));
+    const auto column = com::Query<IQuilBase>(Column(Child.get(), QStringLiteral("ID")));
+    struct Case {
+        IQuilBase* Object;
+        int Names;
+    } const cases[] = {{foreignKey.get(), 0}, {column.get(), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Object->GetObjectType());
+        const com::Ptr<CountingChecks> checks(new CountingChecks);
+        const auto support = com::Query<IVerificationSupport>(c.Object);
+        ASSERT_TRUE(support);
+        EXPECT_TRUE(support->VerifyWith(checks.get(), c.Object, 0));
+        EXPECT_EQ(checks->Names, c.Names);
+        EXPECT_EQ(checks->Captions, c.Names);
+        EXPECT_EQ(checks->Objects, 1);
+    }
 }

@@ -541,6 +541,22 @@ TEST_F(SynchronizerTest, ClassesAndAssociationsGoneFromTheMetamodelAreGoneFromTh
     EXPECT_EQ(PackageDump(), "Customer 52203  Name,Refresh,Rename|VipCustomer 2131 Customer ");
 }
 
+// A property that is no longer External, or a method that is gone, takes its member with it.
+TEST_F(SynchronizerTest, MembersOfWhatTheMetamodelNoLongerDefinesAreRemoved)
+{
+    const auto model = NewShippedModel(kSyncPackageId);
+    TMDPackageSynchronizer(model.get()).SynchronizeMetaModel();
+    const auto customer = model->FindClassByClassID(QUuid::fromString(kCustomerId));
+    com::Query<IMDProperty>(customer->GetProperties()->FindByName(QStringLiteral("Name")))->SetExternal(false);
+    com::Query<IQuilBase>(customer->GetMethods()->FindByName(QStringLiteral("Rename")))->Delete();
+    TMDPackageSynchronizer(model.get()).SynchronizePackage();
+    EXPECT_EQ(MemberNames(ClassDef(QStringLiteral("Customer")).get()), QStringList{QStringLiteral("Refresh")});
+    // Read back, the class keeps its own property and gets no member for it.
+    TMDPackageSynchronizer(model.get()).SynchronizeMetaModel();
+    EXPECT_EQ(NamesOf(customer->GetProperties().get()), QStringList{QStringLiteral("Name")});
+    EXPECT_EQ(NamesOf(customer->GetMethods().get()), QStringList{QStringLiteral("Refresh")});
+}
+
 // A run that would fail part-way changes neither side.
 TEST_F(SynchronizerTest, AWriteThatWouldFailChangesNothing)
 {

@@ -377,6 +377,7 @@ void InitializeSystem()
     TQuilApplication* const application = CreateQuilApplication();
     application->RegisterModelClass(LERObjectType::Model, &CreateLogicalModel);
     application->RegisterModelClass(MDObjectType::Model, &CreateMetamodel);
+    application->RegisterModelClass(MDObjectType::PackageModel, &CreatePackageMetamodelObject);
     Log(QStringLiteral("After Create QuilApplication"));
     application->Initialize();
     Log(QStringLiteral("After Initialize QuilApplication"));

@@ -82,7 +82,22 @@ void TSQLTokenPositions::Build(int kind)
 
 // ---- tokens ------------------------------------------------------------------------------------
 
-TSQLTokenBase::TSQLTokenBase() : FId(com::CreateGuid()) {}
+namespace {
+
+// Token ids: a random base per process and a counter, unique without a system call per token.
+QUuid NextTokenId()
+{
+    static const QUuid base = com::CreateGuid();
+    static std::atomic<std::uint64_t> counter{0};
+    const std::uint64_t n = ++counter;
+    return QUuid(base.data1, base.data2, base.data3, static_cast<uchar>(n >> 56), static_cast<uchar>(n >> 48),
+                 static_cast<uchar>(n >> 40), static_cast<uchar>(n >> 32), static_cast<uchar>(n >> 24),
+                 static_cast<uchar>(n >> 16), static_cast<uchar>(n >> 8), static_cast<uchar>(n));
+}
+
+} // namespace
+
+TSQLTokenBase::TSQLTokenBase() : FId(NextTokenId()) {}
 
 TSQLTokenBase::TSQLTokenBase(ISQLLexParser* lexer) : TSQLTokenBase()
 {
@@ -235,6 +250,17 @@ void TSQLLexParser::AddDefaultDelimiters()
 bool TSQLLexParser::IsDelimiterAt(std::int32_t index, std::int32_t& length)
 {
     const QStringView text(FText);
+    if (index < 1 || index > text.size()) return false;
+    // Most characters start no delimiter: the list is walked only for those that do.
+    if (FDelimiterStarts.size() != FDelimiters.size()) {
+        FDelimiterStarts.clear();
+        FDelimiterStartSet.clear();
+        for (const QString& delimiter : FDelimiters) {
+            FDelimiterStarts.push_back(delimiter.isEmpty() ? QChar() : delimiter.front());
+            if (!delimiter.isEmpty()) FDelimiterStartSet.insert(delimiter.front());
+        }
+    }
+    if (!FDelimiterStartSet.contains(text[index - 1])) return false;
     for (const QString& delimiter : FDelimiters) {
         if (text.mid(index - 1, delimiter.size()) != delimiter) continue;
         length = delimiter.size();

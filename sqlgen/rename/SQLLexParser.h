@@ -6,6 +6,7 @@
 
 #include "platform/com/Com.h"
 
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -266,6 +267,9 @@ protected:
     com::Ptr<ISQLTokenBase> FCurrentToken;
     std::vector<QString> FDelimiters;
     std::shared_ptr<TSQLTokenPositions> FPositions;
+    // The first characters of the delimiters, remade when the list grew.
+    std::vector<QChar> FDelimiterStarts;
+    QSet<QChar> FDelimiterStartSet;
 
 private:
     void AddDefaultDelimiters();

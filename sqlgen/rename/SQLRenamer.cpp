@@ -12,6 +12,8 @@
 #include "scripting/QuilAO.h"
 #include "scripting/QuilAOFactory.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kRefactoring = QStringLiteral("Refactoring");
@@ -187,6 +189,11 @@ void TSQLRenamer::RefreshClientProperties()
 {
     FClientProperties.clear();
     const auto model = GetModel();
+    // The names the objects have now, looked up once for the scan.
+    FScanNames.clear();
+    for (const auto& item : FItems)
+        if (const auto object = FindObject(item->GetObjectId()))
+            FScanNames.insert(item->GetObjectId(), object->GetName());
     if (com::Query<IPERSQLPropertiesSupport>(model)) ScanObject(model.get());
     const auto all = AllObjectsOf(model.get());
     for (int i = 0; all && i < all->GetCount(); ++i) {
@@ -201,20 +208,26 @@ void TSQLRenamer::ScanObject(IQuilBase* object)
 {
     const auto properties = com::Query<IPERSQLPropertiesSupport>(object);
     const std::int32_t count = properties->GetSQLPropertyCount();
+    std::vector<QString> upperOrigins;
+    for (const auto& item : FItems)
+        upperOrigins.push_back(item->GetOriginName().toUpper());
     for (std::int32_t i = 1; i <= count; ++i) {
         QString value;
         properties->GetSQLPropertyValue(i, value);
         const QString upper = value.toUpper();
-        for (const auto& item : FItems) {
-            if (!item->GetChecked() || !upper.contains(item->GetOriginName().toUpper())) continue;
+        for (std::size_t s = 0; s < FItems.size(); ++s) {
+            const auto& item = FItems[s];
+            if (!item->GetChecked() || !upper.contains(upperOrigins[s])) continue;
             QString name;
             properties->GetSQLPropertyName(i, name);
             const auto lexer = CreateFastLexer(value);
             lexer->ApplyFirstAlternatives();
             lexer->NextSuggestion();
+            // The lexer proposes for every checked source at once: when it found nothing, no other
+            // source can find more.
             if (!lexer->GetCurrentToken()) {
                 lexer->Clear();
-                continue;
+                break;
             }
             com::Ptr<ISQLRenamerClientProperty> property(new TSQLRenamerClientProperty());
             property->SetOriginalText(value);
@@ -242,14 +255,19 @@ bool TSQLRenamer::ProposeNames(ISQLLexParser* lexer)
     if (!lexer->Parse()) return false;
     const TSQLTokens& tokens = lexer->GetTokens();
     const std::vector<bool> code = CodeTokens(tokens);
+    // The checked sources by their origin names, in list order.
+    QHash<QString, std::vector<ISQLRenamerItem*>> sources;
+    for (const auto& item : FItems)
+        if (item->GetChecked()) sources[item->GetOriginName()].push_back(item.get());
     for (auto t = tokens.size(); t-- > 0;) {
         const auto word = com::Query<ISQLToken>(tokens[t]);
         if (!word || !code[t]) continue;
-        const QString text = word->GetText();
-        for (const auto& item : FItems) {
-            if (!word->AcceptsItem(item.get()) || !item->GetChecked() || item->GetOriginName() != text)
-                continue;
-            if (const auto object = FindObject(item->GetObjectId())) word->AddAlternative(object->GetName());
+        const auto found = sources.constFind(word->GetText());
+        if (found == sources.constEnd()) continue;
+        for (ISQLRenamerItem* item : *found) {
+            if (!word->AcceptsItem(item)) continue;
+            const auto name = FScanNames.constFind(item->GetObjectId());
+            if (name != FScanNames.constEnd()) word->AddAlternative(*name);
         }
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include "sqlgen/rename/SQLLexParser.h"
 
+#include <QHash>
 #include <QString>
 #include <QUuid>
 
@@ -178,4 +179,5 @@ private:
     com::Ptr<IUnknown> FModel;
     com::Ptr<ISQLRenamerGUIProvider> FGUIProvider;
     bool FUseAdvancedParser = true;
+    QHash<QUuid, QString> FScanNames;
 };

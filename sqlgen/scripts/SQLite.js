@@ -56,7 +56,8 @@ function CodeEntity(GeneratedObj, Flag) {
       parts.push("  CONSTRAINT " + Q(key.Name) + " UNIQUE (" + KeyColumns(key).join(", ") + ")");
     });
   if (Instance.IgnoreSelection || Creates("PERModel", "Relations"))
-    Each(Instance.Model.Relations, function (relation) {
+    // The table's own relationships, not every one of the model.
+    Each(table.Relations, function (relation) {
       if (relation.ChildEntity.Id != table.Id || !RelationIsWritten(relation)) return;
       var clause = ForeignKeyClause(relation);
       if (!clause) return;

@@ -9,6 +9,7 @@ exactly these texts.
 """
 import os
 import re
+import sys
 import uuid
 from xml.sax.saxutils import escape
 
@@ -62,21 +63,24 @@ def script_text(family_script):
 
 
 def param(kind, owner, name, data_type):
-    return ('<ParamDef ObjectType="%d" QuilAOName="ParamDef"><Id>%s</Id><Name>%s</Name>'
-            '<DataType>%s</DataType></ParamDef>') % (kind, guid(owner, name), name, data_type)
+    return ('<ParamDef ObjectType="%d" QuilAOName="ParamDef" QuilAOCaption="TQuilAOParamDefWrapperFactory">'
+            '<Name>%s</Name><Id>%s</Id><DataType>%s</DataType></ParamDef>') % (kind, name, guid(owner, name), data_type)
 
 
 def member(class_name, kind, name, params, result, method):
     owner = class_name + "." + name
-    source = ('<ExternalSource ObjectType="407" QuilAOName="ExternalSource"><Language>JScript</Language>'
+    source = ('<ExternalSource ObjectType="407" QuilAOName="ExternalSource" '
+              'QuilAOCaption="TQuilAOExternalSourceWrapperFactory"><Language>JScript</Language>'
               '<Method>%s</Method></ExternalSource>') % method
     params_xml = "".join(param(410, owner, p, t) for p, t in params)
+    params_xml = "<Parameters>%s</Parameters>" % params_xml if params_xml else ""
     if kind == "procedure":
-        return ('<ExternalProcedure ObjectType="402" QuilAOName="ExternalProcedure"><Id>%s</Id><Name>%s</Name>'
-                '<Parameters>%s</Parameters><Method>%s</Method></ExternalProcedure>') % (
-                    guid(owner), name, params_xml, source)
-    return ('<ExternalFunction ObjectType="403" QuilAOName="ExternalFunction"><Id>%s</Id><Name>%s</Name>'
-            '<Parameters>%s</Parameters><Method>%s</Method><Result>%s</Result></ExternalFunction>') % (
+        return ('<ExternalProcedure ObjectType="402" QuilAOName="ExternalProcedure" '
+                'QuilAOCaption="TQuilAOExtProcedureWrapperFactory"><Id>%s</Id><Name>%s</Name>'
+                '%s<Method>%s</Method></ExternalProcedure>') % (guid(owner), name, params_xml, source)
+    return ('<ExternalFunction ObjectType="403" QuilAOName="ExternalFunction" '
+            'QuilAOCaption="TQuilAOExtFunctionWrapperFactory"><Id>%s</Id><Name>%s</Name>'
+            '%s<Method>%s</Method><Result>%s</Result></ExternalFunction>') % (
                 guid(owner), name, params_xml, source, param(411, owner, "Result", result))
 
 
@@ -92,10 +96,13 @@ def classes(script, versions):
                                       script + "." + member_name))
         for member_name, function in own:
             members.append(member(name, "function", member_name, [], "WideString", script + "." + function))
+        members_xml = "<Members>%s</Members>" % "".join(members) if members else ""
         result.append(
-            '<ExternalClass ObjectType="103" QuilAOName="ExternalClass"><Id>%s</Id><Name>%s</Name>'
-            '<ParentFactoryName>%s</ParentFactoryName><ParentClassType>2027</ParentClassType>'
-            '<Members>%s</Members></ExternalClass>' % (guid(name), name, parent, "".join(members)))
+            '<ExternalClass ObjectType="103" QuilAOName="ExternalClass" QuilAOCaption="TExtQuilAOClassDefFactory">'
+            '<Id>%s</Id><Name>%s</Name><Ordinal>0</Ordinal><GlobalOrder>0</GlobalOrder>'
+            '<ParentFactoryName>%s</ParentFactoryName><ParentClassType>2027</ParentClassType><DefaultName/>'
+            '<QuilAOObjectType>0</QuilAOObjectType><Abstract>0</Abstract><QuilAOClassCaption/>%s</ExternalClass>'
+            % (guid(name), name, parent, members_xml))
         parent = name
     return "".join(result)
 
@@ -104,34 +111,43 @@ def defaults(versions):
     name = "PERCodeGenerator" + versions[0][0]
     values = [("Terminator", "WideString", ";"), ("UseQuotations", "Boolean", "1")]
     inner = "".join(
-        '<DefaultValue ObjectType="113" QuilAOName="DefaultValue"><Id>%s</Id><Name>%s</Name>'
+        '<DefaultValue ObjectType="113" QuilAOName="DefaultValue" QuilAOCaption="TDefaultValueFactory"><Id>%s</Id>'
+        '<Name>%s</Name><Ordinal>0</Ordinal><GlobalOrder>0</GlobalOrder>'
         '<DefaultValue Variant="%s">%s</DefaultValue></DefaultValue>' % (guid(name, "default", p), p, t, escape(v))
         for p, t, v in values)
-    return ('<ClassDefaultValues ObjectType="112" QuilAOName="ClassDefaultValues"><Id>%s</Id><Name>%s</Name>'
-            '<DefaultValues>%s</DefaultValues></ClassDefaultValues>') % (guid(name, "defaults"), name, inner)
+    return ('<ClassDefaultValues ObjectType="112" QuilAOName="ClassDefaultValues" '
+            'QuilAOCaption="TDefaultValuesContainerFactory"><Id>%s</Id><Name>%s</Name><Ordinal>0</Ordinal>'
+            '<GlobalOrder>0</GlobalOrder><DefaultValues>%s</DefaultValues></ClassDefaultValues>') % (
+                guid(name, "defaults"), name, inner)
 
 
 # What an earlier run wrote: the packages hold no scripts, generator classes or defaults of their own.
 def strip(text):
     text = re.sub(r"<Scripts>.*?</Scripts>", "", text, flags=re.S)
-    text = re.sub(r'<ExternalClass ObjectType="103" QuilAOName="ExternalClass"><Id>[^<]*</Id>'
+    text = re.sub(r'<ExternalClass ObjectType="103" QuilAOName="ExternalClass"[^>]*><Id>[^<]*</Id>'
                   r"<Name>PERCodeGenerator[^<]*</Name>.*?</ExternalClass>", "", text, flags=re.S)
     return re.sub(r"<DefaultValuesContainers>.*?</DefaultValuesContainers>", "", text, flags=re.S)
 
 
 def embed(package, script, versions):
     path = os.path.join(ROOT, "resources", "Packages", "System", package)
-    with open(path, encoding="utf-8") as f:
+    with open(path, encoding="utf-8", newline="") as f:
         text = strip(f.read())
-    source = escape(script_text(script))
-    script_xml = ('<Scripts><Script ObjectType="105" QuilAOName="Script"><Id>%s</Id><Name>%s</Name>'
-                  '<Language>---</Language><ScriptTypeId>0</ScriptTypeId><Source>%s</Source></Script></Scripts>'
-                  ) % (guid(script), script, source)
+    # The program writes script lines with CR LF.
+    source = script_text(script).replace("\r\n", "\n").replace("\n", "\r\n")
+    if "]]>" in source:
+        sys.exit(script + ": the script may not hold ]]>")
+    # The form in which the program writes a package back.
+    script_xml = ('<Scripts><Script ObjectType="105" QuilAOName="Script" QuilAOCaption="TScriptFactory"><Id>%s</Id>'
+                  '<Name>%s</Name><Ordinal>0</Ordinal><GlobalOrder>0</GlobalOrder><ScriptTypeId>0</ScriptTypeId>'
+                  '<Description/><History/><Source><![CDATA[%s]]></Source><ModelTypes/><Author/><Company/>'
+                  '<Version/><Abbrev/><Language>---</Language><Title/><Category>0</Category><Caption/><Parent/>'
+                  '</Script></Scripts>') % (guid(script), script, source)
     text = text.replace("<Objects>", script_xml + "<Objects>", 1)
     text = text.replace("<ExtQuilAOClassDefs>", "<ExtQuilAOClassDefs>" + classes(script, versions), 1)
     containers = "<DefaultValuesContainers>%s</DefaultValuesContainers>" % defaults(versions)
-    text = text.replace("<VisibilityParent/></Package>", containers + "<VisibilityParent/></Package>", 1)
-    with open(path, "w", encoding="utf-8") as f:
+    text = text.replace("<VisibilityParent/></Package>", "<VisibilityParent/>" + containers + "</Package>", 1)
+    with open(path, "w", encoding="utf-8", newline="") as f:
         f.write(text)
 
 

@@ -2,9 +2,17 @@
 
 #include "core/QuilLog.h"
 #include "packages/PackageManagerIntf.h"
+#include "packages/PackageScriptServices.h"
 #include "packages/items/ModelDef.h"
 #include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
+#include "scripting/ExtFunctionExecutorPool.h"
+#include "scripting/QuilAOExternalSource.h"
+#include "scripting/QuilAOMemberWrapper.h"
+#include "scripting/ScriptEngineManager.h"
+#include "scripting/ScriptEngineServices.h"
+#include "scripting/ScriptProxy.h"
+#include "scripting/ScriptProxyWiring.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +100,15 @@ Shipped& ShippedDefinitions()
     if (shipped) return *shipped;
     shipped = new Shipped;
     testsupport::StartPackageServices();
+    // The platform packages' generator classes have members whose bodies are package scripts, and
+    // a new generator runs one ("InitDefaultGlobalOrder"): the script services as the program has them.
+    InstallPackageScriptServices();
+    RegisterMemberWrapperClasses();
+    InstallScriptProxies();
+    InstallScriptProxyWiring();
+    InstallExternalSources();
+    CreateScriptEngineServices();
+    InstallExtFunctionExecutorPool();
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zmr-dbdefs-XXXXXX"));
     const QString system = folder.path() + QStringLiteral("/System");
     const QString user = folder.path() + QStringLiteral("/User");

@@ -1,5 +1,6 @@
 // The platform packages hold the generator scripts exactly as sqlgen/scripts has them (written by
-// sqlgen/scripts/embed.py), and one generator class per version, each deriving from the older one.
+// sqlgen/scripts/embed.py in the form the program writes packages back), and one generator class
+// per version, each deriving from the older one.
 
 #include "tests/support/TestEnvironment.h"
 
@@ -13,15 +14,6 @@ namespace {
 QString SourcePath(const QString& relative)
 {
     return testsupport::FixturePath(QStringLiteral("../../") + relative);
-}
-
-QString Unescaped(QString text)
-{
-    return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
 TEST(PackageScripts, PackagesHoldTheScriptSourcesAndOneClassPerVersion)
@@ -49,20 +41,22 @@ TEST(PackageScripts, PackagesHoldTheScriptSourcesAndOneClassPerVersion)
         const QString own = QString::fromUtf8(
             testsupport::ReadFile(SourcePath(QStringLiteral("sqlgen/scripts/") + QLatin1String(c.Source))));
         const auto script =
-            QRegularExpression(
-                QStringLiteral("<Name>%1</Name><Language>---</Language><ScriptTypeId>0</ScriptTypeId>"
-                               "<Source>(.*?)</Source>")
-                    .arg(QLatin1String(c.Script)),
-                QRegularExpression::DotMatchesEverythingOption)
+            QRegularExpression(QStringLiteral("<Name>%1</Name>.*?<Source><!\\[CDATA\\[(.*?)\\]\\]></Source>")
+                                   .arg(QLatin1String(c.Script)),
+                               QRegularExpression::DotMatchesEverythingOption)
                 .match(package);
         ASSERT_TRUE(script.hasMatch()) << c.Package;
-        EXPECT_TRUE(Unescaped(script.captured(1)) == common + QLatin1Char('\n') + own)
-            << c.Package << ": run sqlgen/scripts/embed.py";
+        // The program writes script lines with CR LF.
+        const QString expected =
+            QString(common + QLatin1Char('\n') + own).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        EXPECT_TRUE(script.captured(1) == expected) << c.Package << ": run sqlgen/scripts/embed.py";
         QString parent = QStringLiteral("PERCodeGenerator");
         for (const QString& version : c.Versions) {
             const QString name = QStringLiteral("PERCodeGenerator") + version;
             EXPECT_TRUE(package.contains(
-                QStringLiteral("<Name>%1</Name><ParentFactoryName>%2</ParentFactoryName>").arg(name, parent)))
+                QStringLiteral("<Name>%1</Name><Ordinal>0</Ordinal><GlobalOrder>0</GlobalOrder>"
+                               "<ParentFactoryName>%2</ParentFactoryName>")
+                    .arg(name, parent)))
                 << name.toStdString();
             parent = name;
         }

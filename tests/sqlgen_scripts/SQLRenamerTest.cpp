@@ -11,6 +11,7 @@
 #include "model/ModelBaseServices.h"
 #include "physical/PEREntity.h"
 #include "tests/physical/PhysicalFixture.h"
+#include "tests/support/DatabaseServers.h"
 
 #include <QStringList>
 
@@ -185,6 +186,41 @@ TEST_F(RenamerTest, SourcesAndTheirChoices)
         item->SetChecked(false);
     renamer->RefreshClientProperties();
     EXPECT_TRUE(renamer->GetClientProperties().empty());
+}
+
+// The renamed texts are SQL the server takes: the table and column they create and read carry the
+// new names, the string and the comment keep the old ones.
+TEST_F(RenamerTest, RenamedTextsRunOnPostgreSql)
+{
+    const auto orders = Table(QStringLiteral("orders"));
+    const auto amount = orders->CreateNewObject(PERObjectType::Attribute, QStringLiteral("amount"));
+    const auto note = orders->CreateNewObject(PERObjectType::Attribute, QStringLiteral("note"));
+    Scripts(Model)->SetBeforeScript(
+        QStringLiteral("CREATE TABLE orders (amount integer, note text); -- orders"));
+    Scripts(orders)->SetAfterScript(QStringLiteral(
+        "CREATE VIEW orders_view AS SELECT \"orders\".\"amount\" AS a, orders.amount AS b FROM orders\r\n"
+        "WHERE orders.note = 'orders' /* amount */;"));
+    orders->SetName(QStringLiteral("purchase"));
+    amount->SetName(QStringLiteral("total"));
+    com::Ptr<TSQLRenamer> renamer(new TSQLRenamer(Model.get()));
+    renamer->LoadItems();
+    ASSERT_EQ(renamer->GetClientProperties().size(), 2u);
+    renamer->ApplyAll(renamer->GetClientProperties());
+
+    testsupport::PostgreSqlServer server;
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    const auto created = server.Execute(Scripts(Model)->GetBeforeScript() + QStringLiteral("\n") +
+                                        Scripts(orders)->GetAfterScript());
+    ASSERT_TRUE(created.Ok) << created.Output.toStdString();
+    const auto columns =
+        server.Execute(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns WHERE "
+                                      "table_schema = 'public' ORDER BY "
+                                      "table_name, ordinal_position;"));
+    EXPECT_EQ(columns.Output.toStdString(),
+              "orders_view\ta\norders_view\tb\npurchase\ttotal\npurchase\tnote");
+    const auto view = server.Execute(QStringLiteral("SELECT pg_get_viewdef('orders_view'::regclass);"));
+    EXPECT_TRUE(view.Output.contains(QStringLiteral("'orders'::text"))) << view.Output.toStdString();
+    (void)note;
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+a::=b a<>b x:=1 a\nb a\Nb [my name] 	 tab

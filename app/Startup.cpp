@@ -42,6 +42,7 @@
 #include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
+#include "sqlgen/oracle/PERCodeGeneratorOR.h"
 #include "platform/com/Object.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/CodePage.h"
@@ -364,6 +365,7 @@ void InitializeSystem()
     Log(QStringLiteral("After Initialize Unit PackageManagerS"));
     RegisterPhysicalStructures();
     RegisterSqlServerCodeGenerators();
+    RegisterOracleCodeGenerators();
     Log(QStringLiteral("After Initialize Unit PERStruc"));
     RegisterMetamodelPrototypes(static_cast<IPackageManager*>(g_packageManager.get()));
     Log(QStringLiteral("After Initialize Unit Package MDStruct"));

@@ -29,8 +29,14 @@ function(zmr_unity)
     endif()
     foreach(target IN LISTS ARGN)
         if(TARGET ${target})
-            set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-                UNITY_BUILD_BATCH_SIZE ${ZMR_UNITY_BATCH_SIZE})
+            # A target that groups its sources itself (UNITY_BUILD_MODE GROUP) keeps its groups.
+            get_target_property(mode ${target} UNITY_BUILD_MODE)
+            if(mode STREQUAL "GROUP")
+                set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+            else()
+                set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                    UNITY_BUILD_BATCH_SIZE ${ZMR_UNITY_BATCH_SIZE})
+            endif()
             # A unity source includes the .cpp files, so GCC takes their anonymous-namespace types
             # for ones declared in a header.
             target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)

@@ -6,6 +6,7 @@
 #include "model/Model.h"
 #include "model/ModelBaseServices.h"
 #include "model/ModelTitle.h"
+#include "model/report/ReportIntf.h"
 #include "physical/PERIntf.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"

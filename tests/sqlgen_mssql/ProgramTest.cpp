@@ -36,18 +36,23 @@ function Build(Path) {
   customer.Comments = "Who buys";
   var id = customer.CreateNewObject(2003);
   id.Name = "CustomerId";
+  id.ChangeDataType("Int");
   id.NotNull = true;
   var name = customer.CreateNewObject(2003);
   name.Name = "Name";
+  name.ChangeDataType("Varchar(%p1)");
+  name.DataTypeParam1 = "50";
   name.DefaultValue = "N'nobody'";
   var order = m.CreateNewObject(2002);
   order.Name = "Order";
   var orderKey = order.CreateNewObject(2003);
   orderKey.Name = "OrderId";
+  orderKey.ChangeDataType("Int");
   var index = order.CreateNewObject(2012);
   index.Name = "IX_Order_Placed";
   var orderId = order.CreateNewObject(2003);
   orderId.Name = "Placed";
+  orderId.ChangeDataType("Datetime");
   orderId.DefaultValue = "getdate()";
   if (!Application.SaveModelToFile(m, Path)) throw new Error("not saved: " + Path);
 }

@@ -12,8 +12,8 @@ Database: SQL Server 2008
 
 CREATE TABLE [Customer]
 (
- [CustomerId] NOT NULL,
- [Name] DEFAULT N'nobody' NULL
+ [CustomerId] Int NOT NULL,
+ [Name] Varchar(50) DEFAULT N'nobody' NULL
 )
 go
 
@@ -21,7 +21,7 @@ go
 
 CREATE TABLE [Order]
 (
- [OrderId] NULL,
- [Placed] DEFAULT getdate() NULL
+ [OrderId] Int NULL,
+ [Placed] Datetime DEFAULT getdate() NULL
 )
 go

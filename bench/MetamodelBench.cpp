@@ -264,7 +264,7 @@ int main(int argc, char** argv)
     g_manager->UserFolder = g_folder->filePath(QStringLiteral("User"));
     QDir().mkpath(g_manager->SystemFolder);
     QDir().mkpath(g_manager->UserFolder);
-    for (const QString name : {QStringLiteral("Root.zxg"), QStringLiteral("Metamodel.zxg")})
+    for (const QString& name : {QStringLiteral("Root.zxg"), QStringLiteral("Metamodel.zxg")})
         QFile::copy(shipped + QStringLiteral("/System/") + name,
                     g_manager->SystemFolder + QLatin1Char('/') + name);
     QFile::copy(shipped + QStringLiteral("/User/My Package.zxg"),

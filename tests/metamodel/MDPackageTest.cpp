@@ -64,7 +64,7 @@ protected:
                                                 QStringLiteral("/../../resources/Packages/System"));
         Manager->SystemFolder = testsupport::TempPath(QStringLiteral("system-packages"));
         QDir().mkpath(Manager->SystemFolder);
-        for (const QString name : {QStringLiteral("Root.zxg"), QStringLiteral("Metamodel.zxg")})
+        for (const QString& name : {QStringLiteral("Root.zxg"), QStringLiteral("Metamodel.zxg")})
             QFile::copy(shipped + QLatin1Char('/') + name, Manager->SystemFolder + QLatin1Char('/') + name);
         Manager->UserFolder = testsupport::TempPath(QStringLiteral("user-packages"));
         QDir().mkpath(Manager->UserFolder);

@@ -184,7 +184,7 @@ TEST_F(ModelRepairTest, EmptyPrimaryKeysOfOldFilesAreHiddenOnlyWhenTheUserSaysYe
             EXPECT_EQ(request.buttons, rtl::mbYes | rtl::mbNo | rtl::mbCancel);
             EXPECT_EQ(request.type, rtl::MsgDlgType::Warning);
         }
-        if (scripted) EXPECT_TRUE(scripted->Asked().empty());
+        if (scripted) { EXPECT_TRUE(scripted->Asked().empty()); }
         EXPECT_EQ(hidden(loaded.get(), "A"), c.Hidden);
         EXPECT_TRUE(hidden(loaded.get(), "B"));
     }

@@ -235,7 +235,7 @@ TEST_F(ViewTest, LoadingFilesColumnsWithTheirRelationshipAndSource)
     EXPECT_TRUE(loadedColumn->GetAttribute()->GetViewAttributes()->GetById(column->GetId()));
     for (int i = 0; i < loaded->GetRelationViews()->GetCount(); ++i) {
         const auto each = com::Query<IPERRelationView>(loaded->GetRelationViews()->Get(i));
-        if (each->GetId() == other->GetId()) EXPECT_EQ(each->GetViewAttributes()->GetCount(), 0);
+        if (each->GetId() == other->GetId()) { EXPECT_EQ(each->GetViewAttributes()->GetCount(), 0); }
     }
     EXPECT_EQ(IdOf(loadedColumn->GetViewAttributeOrder().get()), order->GetId());
 }

@@ -135,8 +135,9 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
         EXPECT_FALSE(code.contains(QLatin1String(piece))) << piece << "\n" << code.toStdString();
     // The only lines that read as the terminator are the generator's own.
     for (const QString& line : script.split(QStringLiteral("\r\n")))
-        if (line != QLatin1String("go"))
+        if (line != QLatin1String("go")) {
             EXPECT_FALSE(mssqlgen::HasTerminatorLine(line)) << line.toStdString();
+        }
     EXPECT_TRUE(script.contains(QStringLiteral("N'x''y\"z; DROP TABLE t -- */ /*\r\ngo x\r\nnext'")));
     EXPECT_TRUE(
         script.contains(QStringLiteral("Project: x'y\"z; DROP TABLE t -- * / / *\r\ngo x\r\nnext\r\n")));

@@ -115,15 +115,18 @@ void CheckEngine(testsupport::SqlEngine& sql, const Engine& engine, const QStrin
         << engine.Abbrev;
     EXPECT_EQ(rows(engine.ColumnsQuery), As(engine, Columns() << QStringLiteral("sentinel|x")))
         << engine.Abbrev;
-    if (!engine.Constraints.isEmpty())
+    if (!engine.Constraints.isEmpty()) {
         EXPECT_EQ(rows(engine.Constraints), As(engine, constraints)) << engine.Abbrev;
+    }
     EXPECT_EQ(rows(engine.Indexes), As(engine, indexes)) << engine.Abbrev;
-    if (!engine.TableComments.isEmpty())
+    if (!engine.TableComments.isEmpty()) {
         EXPECT_EQ(rows(engine.TableComments), As(engine, Prefixed(QStringLiteral("table "))))
             << engine.Abbrev;
-    if (!engine.ColumnComments.isEmpty())
+    }
+    if (!engine.ColumnComments.isEmpty()) {
         EXPECT_EQ(rows(engine.ColumnComments), As(engine, Prefixed(QStringLiteral("column "))))
             << engine.Abbrev;
+    }
 }
 
 TEST(HostileNamesScript, SqliteKeepsEveryNameAndComment)

@@ -18,7 +18,7 @@ TEST(MariaDbScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
     testsupport::MariaDbServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     QString newest;
-    for (const QString version : {QStringLiteral("MY50"), QStringLiteral("MY51"), QStringLiteral("MY55")}) {
+    for (const QString& version : {QStringLiteral("MY50"), QStringLiteral("MY51"), QStringLiteral("MY55")}) {
         QString error;
         const QString script =
             program.Script(QStringLiteral("Rich"), version, QStringLiteral("MySQL"), error);
@@ -85,7 +85,7 @@ TEST(MariaDbScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
          "CONSTRAINT_SCHEMA = '%1';",
          "Customer\t`Score` >= 0"},
     };
-    for (const QString version : {QStringLiteral("my50"), QStringLiteral("my55")})
+    for (const QString& version : {QStringLiteral("my50"), QStringLiteral("my55")})
         for (const Case& c : cases) {
             const auto result = server.Execute(QString::fromUtf8(c.Query).arg(version));
             EXPECT_TRUE(result.Ok) << c.What << result.Output.toStdString();

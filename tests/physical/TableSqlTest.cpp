@@ -87,7 +87,7 @@ QStringList ModelPairs(TPERModel* model)
     return pairs;
 }
 
-QStringList SortedLines(const QString& text)
+QStringList SortedTrimmedLines(const QString& text)
 {
     QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& line : lines)
@@ -166,13 +166,13 @@ TEST_F(TableSqlTest, PostgreSqlAndSQLiteAcceptTheTablesAndListTheSamePairs)
                        "JOIN pg_attribute pa ON pa.attrelid = c.confrelid AND pa.attnum = k.pcol "
                        "WHERE c.contype = 'f';"));
     ASSERT_TRUE(listed.Ok) << listed.Output.toStdString();
-    EXPECT_EQ(SortedLines(listed.Output), expected);
+    EXPECT_EQ(SortedTrimmedLines(listed.Output), expected);
     const auto unique = postgres.Execute(QStringLiteral(
         "SELECT t.relname || ':' || c.contype::text || ':' || array_length(c.conkey, 1) FROM pg_constraint c "
         "JOIN pg_class t ON t.oid = c.conrelid WHERE c.contype IN ('p', 'u') AND t.relnamespace = "
         "'public'::regnamespace;"));
     ASSERT_TRUE(unique.Ok) << unique.Output.toStdString();
-    EXPECT_EQ(SortedLines(unique.Output), (QStringList{"C:p:3", "D:p:1", "E:p:1", "P:p:2", "P:u:1"}));
+    EXPECT_EQ(SortedTrimmedLines(unique.Output), (QStringList{"C:p:3", "D:p:1", "E:p:1", "P:p:2", "P:u:1"}));
 
     QTemporaryDir folder;
     testsupport::SqliteDatabase sqlite(folder.path() + QStringLiteral("/tables.db"));
@@ -188,7 +188,7 @@ TEST_F(TableSqlTest, PostgreSqlAndSQLiteAcceptTheTablesAndListTheSamePairs)
         ASSERT_TRUE(rows.Ok) << rows.Output.toStdString();
         pairs += rows.Output + QLatin1Char('\n');
     }
-    EXPECT_EQ(SortedLines(pairs), expected);
+    EXPECT_EQ(SortedTrimmedLines(pairs), expected);
     // The engine enforces them: a child row without its parent is refused.
     EXPECT_FALSE(
         sqlite.Execute(QStringLiteral("PRAGMA foreign_keys = ON; INSERT INTO \"E\" VALUES (1, 5);")).Ok);

@@ -72,19 +72,19 @@ TEST_F(ThreadPoolTest, ThreadsAreTakenFromTheFrontAndReturnToTheEnd)
 
 TEST_F(ThreadPoolTest, ThreadCountCountsTakenRunningAndIdleThreads)
 {
-    QSemaphore release;
-    // Lets the job end on every way out, so a failed check fails the test instead of hanging the
-    // pool's destruction.
+    // The job holds the semaphore too: released on every way out of the test, it may still be
+    // waking the job while the test's frame is gone, so it must outlive the frame.
+    const auto release = std::make_shared<QSemaphore>();
     const std::unique_ptr<QSemaphore, void (*)(QSemaphore*)> releaseOnExit(
-        &release, [](QSemaphore* s) { s->release(); });
+        release.get(), [](QSemaphore* s) { s->release(); });
     std::atomic<bool> running{false};
     pool->AcquireThread(); // taken, never started
     TQuilThread* busy = pool->AcquireThread();
     TQuilThread* idle = pool->AcquireThread();
     RunAndWaitIdle(idle, [] {});
-    busy->RunMethod([&] {
+    busy->RunMethod([&running, release] {
         running = true;
-        release.acquire();
+        release->acquire();
     });
     ASSERT_TRUE(WaitFor([&] { return running.load(); }));
     EXPECT_TRUE(busy->IsBusy());

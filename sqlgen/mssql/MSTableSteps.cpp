@@ -104,7 +104,7 @@ QString TPERCodeGeneratorMS::CodeEntity(const TMSStepArgs& a)
     text += CodeEntityIndexes(table);
     text += CodeEntityKeys(table);
     text += CodeEntityFulltextIndex(table);
-    // Table triggers come with the triggers of physical models.
+    text += CodeEntityTriggers(table);
     return text;
 }
 

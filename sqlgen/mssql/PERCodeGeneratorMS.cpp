@@ -161,6 +161,18 @@ const QHash<QString, TMSStep>& MSSteps()
         s.insert(QStringLiteral("DropRelations"), &G::DropRelations);
         s.insert(QStringLiteral("GenerateExtendedProperties"), &G::GenerateExtendedProperties);
         s.insert(QStringLiteral("BindDefaultRule"), &G::BindDefaultRule);
+        s.insert(QStringLiteral("CreateTrigger"), &G::CreateTrigger);
+        s.insert(QStringLiteral("CreateTriggerView"), &G::CreateTriggerView);
+        s.insert(QStringLiteral("CreateTriggers"), &G::CreateTriggers);
+        s.insert(QStringLiteral("DropTriggers"), &G::DropTriggers);
+        s.insert(QStringLiteral("CodeTriggerEntity"), &G::CodeTriggerEntity);
+        s.insert(QStringLiteral("CodeTriggerView"), &G::CodeTriggerView);
+        s.insert(QStringLiteral("CreateView"), &G::CreateView);
+        s.insert(QStringLiteral("CodeView"), &G::CodeView);
+        s.insert(QStringLiteral("CreateProcedure"), &G::CreateProcedure);
+        s.insert(QStringLiteral("CodeProcedure"), &G::CodeProcedure);
+        s.insert(QStringLiteral("CreateFunction"), &G::CreateFunction);
+        s.insert(QStringLiteral("CodeFunction"), &G::CodeFunction);
         return s;
     }();
     return steps;
@@ -224,12 +236,6 @@ template <bool TPERCodeGeneratorMS::*Field>
 void SetOption(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     MSOf(object).*Field = permembers::FlagOf(value);
-}
-
-QString Heading(const QString& title, int hyphens, const QString& after = QString())
-{
-    return kCrLf + QStringLiteral("-- ") + title + QStringLiteral(" section ") +
-           QString(hyphens, QLatin1Char('-')) + after;
 }
 
 // The choices a new generator starts with: every kind created, keys, indexes and triggers too.
@@ -445,6 +451,12 @@ QString TPERCodeGeneratorMS::EntityClass()
 {
     const auto tables = List(Model(), "Entities");
     return tables.empty() ? QString() : tables.front()->GetScriptClassName();
+}
+
+QString TPERCodeGeneratorMS::ViewClass()
+{
+    const auto views = List(Model(), "Views");
+    return views.empty() ? QString() : views.front()->GetScriptClassName();
 }
 
 bool TPERCodeGeneratorMS::CreateSelected(const QString& className, const char* property)
@@ -841,6 +853,12 @@ bool TPERCodeGeneratorMS::GenerateBody()
         write(Step("CreateKeys"), false);
     if (CreateFulltextIndexes && !(indexPlace != 1 && keyPlace != 1 && entitiesCreated && viewsCreated))
         write(CreateFulltextIndexesSection(), false);
+    if (!(OrderDetail(2016) != 1 && OrderDetail(2032) != 1 && entitiesCreated && viewsCreated)) {
+        const QString viewClass = ViewClass();
+        if ((!tables.empty() && CreateSelected(entityClass, "Triggers")) ||
+            (!viewClass.isEmpty() && CreateSelected(viewClass, "Triggers")))
+            write(Step("CreateTriggers"), false);
+    }
 
     if (CreateSelected(modelClass, "Relations") || IgnoreSelection) {
         std::int32_t mode = 4;

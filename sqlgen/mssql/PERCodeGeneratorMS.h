@@ -12,6 +12,9 @@
 #include <vector>
 
 class TQuilAO;
+namespace mssqlobjects {
+struct MSKind;
+}
 
 // Script class "PERCodeGeneratorMS" (caption "PER Code Generator MS").
 class TPERCodeGeneratorMSFactory : public TPERCodeGeneratorExtFactory {
@@ -122,8 +125,35 @@ public:
     QString GenerateExtendedProperties(const TMSStepArgs& a);
     QString GenerateComment(const TMSStepArgs& a, const char* member);
     QString BindDefaultRule(const TMSStepArgs& a);
+    QString CreateTrigger(const TMSStepArgs& a);
+    QString CreateTriggerView(const TMSStepArgs& a);
+    QString CreateTriggers(const TMSStepArgs& a);
+    QString DropTriggers(const TMSStepArgs& a);
+    QString CodeTriggerEntity(const TMSStepArgs& a);
+    QString CodeTriggerView(const TMSStepArgs& a);
+    QString CreateView(const TMSStepArgs& a);
+    QString CodeView(const TMSStepArgs& a);
+    QString CreateProcedure(const TMSStepArgs& a);
+    QString CodeProcedure(const TMSStepArgs& a);
+    QString CreateFunction(const TMSStepArgs& a);
+    QString CodeFunction(const TMSStepArgs& a);
+    // Written between the WITH clause and AS of a CLR function; the 2008 forms add their ORDER here.
+    virtual QString FunctionOrderClause(TQuilAO* function, const QString& text);
 
 private:
+    // The EXECUTE AS option of a routine or trigger; empty for the caller or no choice.
+    QString ExecuteAsOption(TQuilAO* object);
+    // " EXTERNAL NAME assembly.class[.method]" of a CLR object; empty without an assembly.
+    QString ExternalName(TQuilAO* object, bool withMethod);
+    // The drop or create text of one object of a kind with its section caption, scripts, description
+    // and extended properties.
+    QString CodeKind(TQuilAO* object, std::int32_t flag, const mssqlobjects::MSKind& kind,
+                     const QString& existence, const QString& drop, const QString& indent);
+    QString TriggerName(TQuilAO* trigger);
+    QString TriggerStatement(TQuilAO* trigger, std::int32_t flag, bool ofView);
+    QString TriggersOf(TQuilAO* owner, const char* member);
+    QString CodeTrigger(const TMSStepArgs& a, bool ofView);
+    QString CodeEntityTriggers(TQuilAO* table);
     QString DropTableStatement(TQuilAO* table, std::int32_t flag);
     QString CreateTableBlock(TQuilAO* table, std::int32_t flag);
     QString CodeEntityDescriptions(TQuilAO* table);
@@ -145,6 +175,7 @@ private:
     TQuilAO* Model();
     QString ModelClass();
     QString EntityClass();
+    QString ViewClass();
     bool CreateSelected(const QString& className, const char* property);
     bool DropSelected(const QString& className, const char* property);
 };

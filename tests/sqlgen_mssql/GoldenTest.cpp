@@ -34,8 +34,11 @@ public:
 
 void DropAndCreate(GoldenTest& test, TPERModel* model)
 {
-    for (const char* property : {"Entities", "Relations"})
+    for (const char* property : {"Entities", "Relations", "Views", "Procedures", "Functions"})
         test.Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
+                    QStringLiteral("Drop and Create"));
+    for (const char* owner : {"PEREntity", "PERView"})
+        test.Choose(model, QString::fromLatin1(owner), QStringLiteral("Triggers"),
                     QStringLiteral("Drop and Create"));
     test.Choose(model, QStringLiteral("PEREntity"), QStringLiteral("Keys"),
                 QStringLiteral("Drop and Create All Keys"));
@@ -58,6 +61,8 @@ const OptionSet kOptionSets[] = {
          const auto order = generator->GetOrderSettings();
          order->AddItem(2012, QStringLiteral("Indexes"), 1);
          order->AddItem(2010, QStringLiteral("Keys"), 1);
+         order->AddItem(2016, QStringLiteral("Entity Triggers"), 1);
+         order->AddItem(2032, QStringLiteral("View Triggers"), 1);
      }},
     {"ms08-inline-keys", kMS08,
      [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
@@ -126,6 +131,12 @@ const RejectedForm kRejectedForms[] = {
     {"CREATE FULLTEXT INDEX", "CREATE FULLTEXT INDEX", nullptr},
     {"DROP FULLTEXT INDEX", "DROP FULLTEXT INDEX", nullptr},
     {"CREATE [PRIMARY] XML INDEX", "XML INDEX", nullptr},
+    {"CREATE TRIGGER ... WITH ENCRYPTION, EXECUTE AS (each alone parses)", R"(WITH ENCRYPTION, EXECUTE AS)",
+     R"(, EXECUTE AS ('(?:[^']|'')*'|\w+))"},
+    {"CREATE PROCEDURE ... WITH RECOMPILE / ENCRYPTION / EXECUTE AS", R"(CREATE PROCEDURE[\s\S]*\n WITH )",
+     R"(\n WITH [^\n]*)"},
+    {"CREATE FUNCTION ... RETURNS NULL ON NULL INPUT (sqlfluff fails on it)", "RETURNS NULL ON NULL INPUT",
+     R"(, RETURNS NULL ON NULL INPUT|\n WITH RETURNS NULL ON NULL INPUT(?=\n))"},
 };
 
 TEST_F(GoldenScripts, EveryStatementParsesInTsql)

@@ -301,7 +301,78 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
     SetFlag(lineRelation.get(), "DisabledConstraint", true);
     SetInt(lineRelation.get(), "RefIntegrityParentDelete", 3);
     PrimaryKey(line.get(), QStringLiteral("PK_OrderLine"), {QStringLiteral("Position")});
+    AddRoutines(model, dbo.get(), sales.get(), customer.get(), order.get());
     return model;
+}
+
+com::Ptr<IQuilBase> SqlServerTest::AddObject(TPERModel* model, std::int32_t type, const QString& name,
+                                              IQuilBase* schema)
+{
+    const auto object = static_cast<IQuilBase*>(static_cast<TModel*>(model))->CreateNewObject(type, name);
+    if (schema) SetObject(object.get(), "Schema", schema);
+    return object;
+}
+
+void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sales, IQuilBase* customer,
+                                IQuilBase* order)
+{
+    // Table triggers: an AFTER trigger with its own AS, an INSTEAD OF trigger run as a named user.
+    const auto audit = customer->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("TR_Customer_Audit"));
+    SetObject(audit.get(), "Schema", sales);
+    SetFlag(audit.get(), "EventUpdate", true);
+    SetFlag(audit.get(), "NotForReplication", true);
+    SetText(audit.get(), "SQL", QStringLiteral("AS\r\nBEGIN\r\n  SET NOCOUNT ON\r\nEND"));
+    const auto guard = order->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("TR_Order_Guard"));
+    SetObject(guard.get(), "Schema", dbo);
+    SetText(guard.get(), "Fire", QStringLiteral("INSTEAD"));
+    SetFlag(guard.get(), "EventInsert", false);
+    SetFlag(guard.get(), "EventDelete", true);
+    SetFlag(guard.get(), "WithEncryption", true);
+    SetText(guard.get(), "ExecuteAs", QStringLiteral("user_name"));
+    SetText(guard.get(), "ExecuteAsUser", QStringLiteral("O'Brien"));
+    SetText(guard.get(), "SQL", QStringLiteral("  RAISERROR ('Orders are not deleted', 16, 1)"));
+
+    const auto recent = AddObject(model, PERObjectType::View, QStringLiteral("RecentCustomer"), sales);
+    SetFlag(recent.get(), "SelectInViewsAsText", true);
+    SetText(recent.get(), "Aliases", QStringLiteral("CustomerId, Name"));
+    SetFlag(recent.get(), "Schemabinding", true);
+    SetFlag(recent.get(), "WithCheckOption", true);
+    SetText(recent.get(), "SQL",
+            QStringLiteral("SELECT CustomerId, Name FROM sales.Customer WHERE Created > '20200101'"));
+    SetText(recent.get(), "Comments", QStringLiteral("Customers since 2020"));
+    AddExtendedProperty(recent.get(), QStringLiteral("Refresh"), QStringLiteral("none"));
+    const auto instead = recent->CreateNewObject(PERObjectType::TriggerView, QStringLiteral("TR_RecentCustomer"));
+    SetObject(instead.get(), "Schema", sales);
+    SetText(instead.get(), "SQL", QStringLiteral("BEGIN\r\n  RETURN\r\nEND"));
+    const auto plain = AddObject(model, PERObjectType::View, QStringLiteral("OrderTotal"), dbo);
+    SetFlag(plain.get(), "SelectInViewsAsText", true);
+    SetFlag(plain.get(), "ViewMetadata", true);
+    SetFlag(plain.get(), "Encryption", true);
+    SetText(plain.get(), "SQL", QStringLiteral("  AS SELECT OrderId, Amount FROM dbo.[Order]"));
+
+    const auto place = AddObject(model, PERObjectType::Procedure, QStringLiteral("PlaceOrder"), dbo);
+    SetText(place.get(), "ArgumentList", QStringLiteral("  @CustomerId int,\r\n  @Amount decimal(12, 2)"));
+    SetFlag(place.get(), "WithRecompile", true);
+    SetText(place.get(), "ExecuteAs", QStringLiteral("OWNER"));
+    SetText(place.get(), "SQL",
+            QStringLiteral("AS\r\nINSERT INTO dbo.[Order] (Amount) VALUES (@Amount)"));
+    SetText(place.get(), "Comments", QStringLiteral("Places an order"));
+    const auto cleanup = AddObject(model, PERObjectType::Procedure, QStringLiteral("Cleanup"), sales);
+    SetText(cleanup.get(), "ExecuteAs", QString());
+    SetText(cleanup.get(), "SQL", QStringLiteral("AS\r\nDELETE FROM sales.Customer WHERE Code IS NULL"));
+
+    const auto total = AddObject(model, PERObjectType::Function, QStringLiteral("OrderCount"), sales);
+    SetText(total.get(), "ArgumentList", QStringLiteral("@CustomerId int"));
+    SetText(total.get(), "Returns", QStringLiteral("int"));
+    SetText(total.get(), "OnNULLCallAttribute", QStringLiteral("R"));
+    SetFlag(total.get(), "Schemabinding", true);
+    SetText(total.get(), "SQL", QStringLiteral("AS\r\nBEGIN\r\n  RETURN 0\r\nEND"));
+    AddExtendedProperty(total.get(), QStringLiteral("Kind"), QStringLiteral("scalar"));
+    const auto lines = AddObject(model, PERObjectType::Function, QStringLiteral("LargeOrders"), dbo);
+    SetText(lines.get(), "FunctionType", QStringLiteral("TF"));
+    SetText(lines.get(), "ArgumentList", QStringLiteral("@Minimum decimal(12, 2)"));
+    SetText(lines.get(), "Returns", QStringLiteral("TABLE"));
+    SetText(lines.get(), "SQL", QStringLiteral("AS\r\nRETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)"));
 }
 
 QString SqlServerTest::Generate(TPERModel* model)

@@ -15,6 +15,27 @@ ALTER TABLE [dbo].[Order] DROP CONSTRAINT [FK_Order_Customer]
 go
 
 
+-- Drop views section --------------------------------------------------- 
+
+DROP VIEW [dbo].[OrderTotal]
+go
+DROP VIEW [sales].[RecentCustomer]
+go
+
+-- Drop functions section --------------------------------------------------- 
+
+DROP FUNCTION [dbo].[LargeOrders]
+go
+DROP FUNCTION [sales].[OrderCount]
+go
+
+-- Drop procedures section --------------------------------------------------- 
+
+DROP PROCEDURE [sales].[Cleanup]
+go
+DROP PROCEDURE [dbo].[PlaceOrder]
+go
+
 -- Drop tables section ---------------------------------------------------
 
 DROP TABLE [dbo].[OrderLine]
@@ -96,6 +117,18 @@ CREATE FULLTEXT INDEX ON [sales].[Customer]
        STOPLIST = SYSTEM
 go
 
+-- Create triggers for table sales.Customer
+
+CREATE TRIGGER [sales].[TR_Customer_Audit]
+  ON [sales].[Customer]
+  AFTER INSERT, UPDATE
+  NOT FOR REPLICATION
+AS
+BEGIN
+  SET NOCOUNT ON
+END
+go
+
 -- Table dbo.Order
 
 CREATE TABLE [dbo].[Order]
@@ -128,6 +161,16 @@ ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([O
  WITH (ALLOW_ROW_LOCKS = OFF)
 go
 
+-- Create triggers for table dbo.Order
+
+CREATE TRIGGER [dbo].[TR_Order_Guard]
+  ON [dbo].[Order]
+  WITH ENCRYPTION, EXECUTE AS 'O''Brien'
+  INSTEAD OF DELETE
+  AS
+  RAISERROR ('Orders are not deleted', 16, 1)
+go
+
 -- Table dbo.OrderLine
 
 CREATE TABLE [dbo].[OrderLine]
@@ -140,6 +183,79 @@ go
 -- Add keys for table dbo.OrderLine
 
 ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
+go
+
+-- Create procedures section -------------------------------------------------
+
+CREATE PROCEDURE [dbo].[PlaceOrder]
+  @CustomerId int,
+  @Amount decimal(12, 2)
+ WITH RECOMPILE, EXECUTE AS OWNER
+AS
+INSERT INTO dbo.[Order] (Amount) VALUES (@Amount)
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Places an order', 'SCHEMA', 'dbo', 'PROCEDURE', 'PlaceOrder', NULL, NULL
+go
+
+CREATE PROCEDURE [sales].[Cleanup]
+AS
+DELETE FROM sales.Customer WHERE Code IS NULL
+go
+
+-- Create functions section -------------------------------------------------
+
+CREATE FUNCTION [sales].[OrderCount] (@CustomerId int)
+RETURNS int
+ WITH SCHEMABINDING, RETURNS NULL ON NULL INPUT
+AS
+BEGIN
+  RETURN 0
+END
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Kind', @value=N'scalar',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'FUNCTION', @level1name=N'OrderCount'
+go
+
+CREATE FUNCTION [dbo].[LargeOrders] (@Minimum decimal(12, 2))
+RETURNS TABLE
+AS
+RETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)
+go
+
+-- Create views section -------------------------------------------------
+
+CREATE VIEW [sales].[RecentCustomer] (CustomerId, Name)
+  WITH SCHEMABINDING
+ AS
+  SELECT CustomerId, Name FROM sales.Customer WHERE Created > '20200101'
+  WITH CHECK OPTION
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Customers since 2020', 'SCHEMA', 'sales', 'VIEW', 'RecentCustomer', NULL, NULL
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Refresh', @value=N'none',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'VIEW', @level1name=N'RecentCustomer'
+go
+
+CREATE TRIGGER [sales].[TR_RecentCustomer]
+  ON [sales].[RecentCustomer]
+  INSTEAD OF INSERT
+  AS
+BEGIN
+  RETURN
+END
+go
+
+CREATE VIEW [dbo].[OrderTotal]
+  WITH ENCRYPTION, VIEW_METADATA
+  AS SELECT OrderId, Amount FROM dbo.[Order]
 go
 
 -- Create indexes for tables section -------------------------------------------------
@@ -187,6 +303,26 @@ CREATE FULLTEXT INDEX ON [sales].[Customer]
   KEY INDEX [PK_Customer]
   WITH CHANGE_TRACKING = OFF, NO POPULATION,
        STOPLIST = SYSTEM
+go
+
+
+-- Create triggers for tables section -------------------------------------------------
+
+CREATE TRIGGER [sales].[TR_Customer_Audit]
+  ON [sales].[Customer]
+  AFTER INSERT, UPDATE
+  NOT FOR REPLICATION
+AS
+BEGIN
+  SET NOCOUNT ON
+END
+go
+CREATE TRIGGER [dbo].[TR_Order_Guard]
+  ON [dbo].[Order]
+  WITH ENCRYPTION, EXECUTE AS 'O''Brien'
+  INSTEAD OF DELETE
+  AS
+  RAISERROR ('Orders are not deleted', 16, 1)
 go
 
 

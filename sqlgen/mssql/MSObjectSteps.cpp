@@ -141,11 +141,12 @@ QString TPERCodeGeneratorMS::TriggerStatement(TQuilAO* trigger, std::int32_t fla
     if (ofView) {
         text += kLine + QStringLiteral("  INSTEAD OF");
     } else {
+        // WITH APPEND goes only with FOR, whatever the firing says.
         const QString fire = Text(trigger, "Fire").trimmed();
-        if (fire == QLatin1String("INSTEAD")) {
-            text += kLine + QStringLiteral("  INSTEAD OF");
-        } else if (append || fire.compare(QLatin1String("FOR"), Qt::CaseInsensitive) == 0) {
+        if (append || fire.compare(QLatin1String("FOR"), Qt::CaseInsensitive) == 0) {
             text += kLine + QStringLiteral("  FOR");
+        } else if (fire == QLatin1String("INSTEAD")) {
+            text += kLine + QStringLiteral("  INSTEAD OF");
         } else {
             // The firing keyword is one of a fixed list: any other text would become part of the statement.
             if (!fire.isEmpty() && fire.compare(QLatin1String("AFTER"), Qt::CaseInsensitive) != 0)

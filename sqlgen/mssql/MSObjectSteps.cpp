@@ -2,9 +2,12 @@
 // functions, each kind with its drop and create frame.
 
 #include "core/QuilLog.h"
+#include "physical/PERMembers.h"
 #include "sqlgen/base/SelectionQueries.h"
 #include "sqlgen/mssql/MSObjects.h"
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
+
+#include <functional>
 
 using namespace mssqlgen;
 
@@ -14,17 +17,37 @@ const QString kLine = QStringLiteral("\r\n");
 
 // What one object kind writes around its statement.
 struct MSKind {
-    const char* Selection;   // the model's selection property
-    const char* Words;       // "views" in "-- Drop views section"
-    const char* LogWords;    // "views" in "Drop views"
-    const char* Create;      // the statement member
-    const char* Comment;     // the description member
+    const char* Selection;     // the model's selection property
+    const char* Words;         // "views" in "-- Drop views section" and "Drop views"
+    const char* Create;        // the statement member
+    bool CreateTakesFlag;      // the statement member takes a Flag (0 here)
+    const char* Comment;       // the description member; nullptr: none
+    bool ExtendedProperties;   // the object's extended properties follow
+    bool Scripts;              // the before and after scripts are written
+    int BeforeIndent;          // blanks in front of the before script
 };
 
-const MSKind kView = {"Views", "views", "views", "CreateView", "GenerateCommentToView"};
-const MSKind kProcedure = {"Procedures", "procedures", "procedures", "CreateProcedure",
-                           "GenerateCommentToProcedure"};
-const MSKind kFunction = {"Functions", "functions", "functions", "CreateFunction", "GenerateCommentToFunction"};
+const MSKind kView = {"Views", "views", "CreateView", true, "GenerateCommentToView", true, true, 0};
+const MSKind kProcedure = {"Procedures", "procedures", "CreateProcedure", true, "GenerateCommentToProcedure",
+                           true, true, 0};
+const MSKind kFunction = {"Functions", "functions", "CreateFunction", true, "GenerateCommentToFunction",
+                          true, true, 0};
+const MSKind kAliasType = {"DictTypes", "alias data types", "CreateDictionaryType", false,
+                           "GenerateCommentToDictUDT", true, false, 0};
+const MSKind kClrType = {"UserDataTypes", "user-defined types", "CreateUserDataType", false,
+                         "GenerateCommentToDictUDT", true, false, 0};
+const MSKind kDefault = {"Defaults", "defaults", "CreateDefault", false, nullptr, false, false, 0};
+const MSKind kRule = {"Rules", "rules", "CreateRule", false, nullptr, false, false, 0};
+const MSKind kXmlSchemas = {"XMLSchemaCollections", "XML schema collections", "CreateXMLSchemaCollection", false,
+                            nullptr, false, false, 0};
+const MSKind kAssembly = {"Assemblies", "assemblies", "CreateAssembly", true, nullptr, false, false, 0};
+const MSKind kSynonym = {"Synonyms", "synonyms", "CreateSynonym", false, nullptr, false, true, 10};
+const MSKind kPartitionFunction = {"PartitionFunctions", "partition functions", "CreatePartitionFunction", false,
+                                   nullptr, false, false, 0};
+const MSKind kPartitionScheme = {"PartitionSchemes", "partition schemes", "CreatePartitionScheme", false,
+                                 nullptr, false, false, 0};
+const MSKind kCatalog = {"FulltextCatalogs", "fulltext catalogs", "CreateFulltextCatalog", false, nullptr, false,
+                         false, 0};
 
 // Whether the text, after leading white space, starts with the word AS.
 bool StartsWithAs(const QString& text)
@@ -82,36 +105,39 @@ QString TPERCodeGeneratorMS::ExternalName(TQuilAO* object, bool withMethod)
 }
 
 QString TPERCodeGeneratorMS::CodeKind(TQuilAO* object, std::int32_t flag, const mssqlobjects::MSKind& kind,
-                                      const QString& existence, const QString& drop, const QString& indent)
+                                      const QString& existence, const QString& drop, const QString& indent,
+                                      const std::function<QString()>& afterStatement)
 {
-    const MSKind* info = &kind;
     QString text;
     const QString modelClass = ModelClass();
+    const QString words = QString::fromLatin1(kind.Words);
     if (flag & 1) {
-        if (!DropSelected(modelClass, info->Selection) && !IgnoreSelection) return QString();
+        if (!DropSelected(modelClass, kind.Selection) && !IgnoreSelection) return QString();
         if (flag & 2) {
-            text += kLine + QStringLiteral("-- Drop ") + QString::fromLatin1(info->Words) +
-                    QStringLiteral(" section ") + QString(51, QLatin1Char('-')) + QLatin1Char(' ') + kLine + kLine;
-            Progress(QStringLiteral("Drop ") + QString::fromLatin1(info->LogWords));
+            text += kLine + QStringLiteral("-- Drop ") + words + QStringLiteral(" section ") +
+                    QString(51, QLatin1Char('-')) + QLatin1Char(' ') + kLine + kLine;
+            Progress(QStringLiteral("Drop ") + words);
         }
         if (DropChecking && !existence.isEmpty()) text += existence + kLine + QLatin1Char('\t') + indent;
         return text + drop + GetTerminatorOnNewLine();
     }
-    if (!CreateSelected(modelClass, info->Selection) && !IgnoreSelection) return QString();
+    if (!CreateSelected(modelClass, kind.Selection) && !IgnoreSelection) return QString();
     if (flag & 2) {
-        text += kLine + QStringLiteral("-- Create ") + QString::fromLatin1(info->Words) +
-                QStringLiteral(" section ") + QString(49, QLatin1Char('-')) + kLine;
-        Progress(QStringLiteral("Create ") + QString::fromLatin1(info->LogWords));
+        text += kLine + QStringLiteral("-- Create ") + words + QStringLiteral(" section ") +
+                QString(49, QLatin1Char('-')) + kLine;
+        Progress(QStringLiteral("Create ") + words);
     }
-    const QString before = Text(object, "BeforeScript");
-    if (!before.isEmpty()) text += kLine + before + kLine;
-    text += kLine + Step(info->Create, object, 0);
+    const QString before = kind.Scripts ? Text(object, "BeforeScript") : QString();
+    if (!before.isEmpty()) text += kLine + QString(kind.BeforeIndent, QLatin1Char(' ')) + before + kLine;
+    text += kLine + (kind.CreateTakesFlag ? Step(kind.Create, object, 0) : Step(kind.Create, object));
+    if (afterStatement) text += afterStatement();
     const bool qualified = UseQualifiedNames && Object(object, "Schema");
-    if (CreateComments && qualified && !Text(object, "Comments").isEmpty())
-        text += kLine + kLine + Step(info->Comment, object) + GetTerminatorOnNewLine();
-    if (CreateExtendedProperties && qualified && !List(object, "ExtendedProperties").empty())
+    if (kind.Comment && CreateComments && qualified && !Text(object, "Comments").isEmpty())
+        text += kLine + kLine + Step(kind.Comment, object) + GetTerminatorOnNewLine();
+    if (kind.ExtendedProperties && CreateExtendedProperties && qualified &&
+        !List(object, "ExtendedProperties").empty())
         text += kLine + Step("GenerateExtendedProperties", object);
-    const QString after = Text(object, "AfterScript");
+    const QString after = kind.Scripts ? Text(object, "AfterScript") : QString();
     if (!after.isEmpty()) text += kLine + kLine + after;
     return text;
 }
@@ -482,4 +508,274 @@ QString TPERCodeGeneratorMS::CodeFunction(const TMSStepArgs& a)
                     (aggregate ? QStringLiteral("DROP AGGREGATE ") : QStringLiteral("DROP FUNCTION ")) +
                         QuotedFullName(function),
                     QStringLiteral("  "));
+}
+
+// ---- types, defaults, rules and XML schema collections ------------------------------------------
+
+namespace mssqlobjects {
+
+// The existence test of an object looked up by its plain name (and schema) in a catalog view.
+QString ByNameTest(TPERCodeGeneratorMS& g, const char* view, TQuilAO* object)
+{
+    QString text = QStringLiteral("if exists (select * from sys.") + QString::fromLatin1(view) +
+                   QStringLiteral(" where name = '") + g.Lit(NameOf(object)) + QLatin1Char('\'');
+    if (!g.GetSchema(object).isEmpty())
+        text += QStringLiteral(" and schema_id = SCHEMA_ID('") + g.Lit(NameOf(Object(object, "Schema"))) +
+                QStringLiteral("')");
+    return text + QLatin1Char(')');
+}
+
+} // namespace mssqlobjects
+
+QString TPERCodeGeneratorMS::CreateDictionaryType(const TMSStepArgs& a)
+{
+    TQuilAO* type = a.Object;
+    if (!type) return QString();
+    QString text = QStringLiteral("CREATE TYPE ") + QuotedFullName(type) + QStringLiteral(" FROM ");
+    if (TQuilAO* dataType = Object(type, "DataType")) {
+        if (GenerateRowversion && Text(dataType, "Caption") == QLatin1String("TimeStamp")) {
+            text += QStringLiteral("Rowversion");
+        } else {
+            TQuilAOVariantList params;
+            params[0] = permembers::DispatchOf(static_cast<IUnknown*>(BaseOf(type)));
+            QuilAOVariant typeText;
+            dataType->CallFunction(QStringLiteral("GetDataTypeAsText"), params, typeText);
+            text += QuilAOVariantText(typeText);
+        }
+    } else if (TQuilAO* userType = Object(type, "UserDataType")) {
+        text += QuotedFullName(userType);
+    }
+    if (Flag(type, "NotNull")) text += QStringLiteral(" NOT NULL");
+    return text + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::Binding(TQuilAO* defaultObject, TQuilAO* rule, const QString& target)
+{
+    QString text;
+    if (defaultObject) {
+        text += QStringLiteral("EXEC sp_bindefault '") + Lit(QuotedFullName(defaultObject)) +
+                QStringLiteral("', '") + Lit(target) + QLatin1Char('\'') + GetTerminatorOnNewLine();
+        if (rule) text += kLine;
+    }
+    if (rule)
+        text += QStringLiteral("EXEC sp_bindrule '") + Lit(QuotedFullName(rule)) + QStringLiteral("', '") +
+                Lit(target) + QLatin1Char('\'') + GetTerminatorOnNewLine();
+    return text;
+}
+
+QString TPERCodeGeneratorMS::CodeDictionaryType(const TMSStepArgs& a)
+{
+    TQuilAO* type = a.Object;
+    if (!type) return QString();
+    return CodeKind(type, a.Flag, kAliasType, ByNameTest(*this, "types", type),
+                    QStringLiteral("DROP TYPE ") + GetSchema(type) + QuotedName(type), QString(), [&] {
+                        TQuilAO* defaultObject = Object(type, "DefaultObject");
+                        TQuilAO* rule = Object(type, "RuleObject");
+                        if (!defaultObject && !rule) return QString();
+                        return kLine + Binding(defaultObject, rule, QuotedFullName(type));
+                    });
+}
+
+QString TPERCodeGeneratorMS::CreateUserDataType(const TMSStepArgs& a)
+{
+    TQuilAO* type = a.Object;
+    if (!type) return QString();
+    QString text = QStringLiteral("CREATE TYPE ") + QuotedFullName(type);
+    if (TQuilAO* assembly = Object(type, "Assembly")) {
+        text += kLine + QStringLiteral("EXTERNAL NAME ") + QuotedName(assembly);
+        const QString className = Text(type, "AClassName");
+        if (!className.isEmpty()) text += QLatin1Char('.') + QuoteName(className);
+    }
+    return text + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodeUserDataType(const TMSStepArgs& a)
+{
+    TQuilAO* type = a.Object;
+    if (!type) return QString();
+    return CodeKind(type, a.Flag, kClrType, ByNameTest(*this, "types", type),
+                    QStringLiteral("DROP TYPE ") + GetSchema(type) + QuotedName(type));
+}
+
+QString TPERCodeGeneratorMS::CreateDefault(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return QStringLiteral("CREATE DEFAULT ") + QuotedFullName(a.Object) + QStringLiteral(" AS ") +
+           Text(a.Object, "Value") + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CreateRule(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return QStringLiteral("CREATE RULE ") + QuotedFullName(a.Object) + QStringLiteral(" AS ") +
+           Text(a.Object, "Value") + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodeDefault(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return CodeKind(a.Object, a.Flag, kDefault,
+                    QStringLiteral("if exists (select * from sys.objects where object_id = object_id('") +
+                        Lit(GetSchema(a.Object) + QuotedName(a.Object)) +
+                        QStringLiteral("') and OBJECTPROPERTY(object_id, 'IsDefault') = 1)"),
+                    QStringLiteral("DROP DEFAULT ") + QuotedFullName(a.Object));
+}
+
+QString TPERCodeGeneratorMS::CodeRule(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return CodeKind(a.Object, a.Flag, kRule,
+                    QStringLiteral("if exists (select * from sys.objects where object_id = object_id('") +
+                        Lit(GetSchema(a.Object) + QuotedName(a.Object)) +
+                        QStringLiteral("') and OBJECTPROPERTY(object_id, 'IsRule') = 1)"),
+                    QStringLiteral("DROP RULE ") + QuotedFullName(a.Object));
+}
+
+QString TPERCodeGeneratorMS::CreateXMLSchemaCollection(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    // The definitions keep the Unicode choice as text: any text but an empty or negative one asks for N.
+    const QString prefix = Text(a.Object, "NPrefix").trimmed().toLower();
+    const bool unicode = !prefix.isEmpty() && prefix != QLatin1String("0") && prefix != QLatin1String("false") &&
+                         prefix != QLatin1String("no") && prefix != QLatin1String("off");
+    // The schema text is a literal: its quotes are doubled like those of every other text.
+    return QStringLiteral("CREATE XML SCHEMA COLLECTION ") + QuotedFullName(a.Object) + QStringLiteral(" AS") +
+           kLine + (unicode ? QStringLiteral("N'") : QStringLiteral("'")) +
+           Lit(Text(a.Object, "Expression")) + QLatin1Char('\'') + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodeXMLSchemaCollection(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return CodeKind(a.Object, a.Flag, kXmlSchemas, ByNameTest(*this, "xml_schema_collections", a.Object),
+                    QStringLiteral("DROP XML SCHEMA COLLECTION ") + GetSchema(a.Object) + QuotedName(a.Object));
+}
+
+// ---- assemblies, synonyms, partitions and full-text catalogs ------------------------------------
+
+QString TPERCodeGeneratorMS::CreateAssembly(const TMSStepArgs& a)
+{
+    TQuilAO* assembly = a.Object;
+    if (!assembly) return QString();
+    if (Flag(assembly, "GenerateSQLOnly")) return Text(assembly, "SQL") + GetTerminatorOnNewLine();
+    const bool alter = a.Flag == 1;
+    QString text = (alter ? QStringLiteral("ALTER") : QStringLiteral("CREATE")) + QStringLiteral(" ASSEMBLY ") +
+                   QuotedName(assembly);
+    const QString owner = Text(assembly, "Authorization");
+    if (!alter && !owner.isEmpty()) text += kLine + QStringLiteral(" AUTHORIZATION ") + QuoteName(owner);
+    text += kLine + QStringLiteral(" FROM ") + Text(assembly, "From");
+    // The permission set is one of three keywords; anything else is left out with a warning.
+    const QString permissions = Text(assembly, "PermissionSet").trimmed().toUpper();
+    if (permissions == QLatin1String("SAFE") || permissions == QLatin1String("EXTERNAL_ACCESS") ||
+        permissions == QLatin1String("UNSAFE"))
+        text += kLine + QStringLiteral(" WITH PERMISSION_SET = ") + permissions;
+    else if (!permissions.isEmpty())
+        Warn(QStringLiteral("Permission set unknown."),
+             QStringLiteral("The permission set \"%1\" of the assembly \"%2\" is not known and is not generated.")
+                 .arg(Text(assembly, "PermissionSet"), NameOf(assembly)));
+    return text + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodeAssembly(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return CodeKind(a.Object, a.Flag, kAssembly,
+                    QStringLiteral("if exists (select * from sys.assemblies where name = '") + Lit(NameOf(a.Object)) +
+                        QStringLiteral("')"),
+                    QStringLiteral("DROP ASSEMBLY ") + QuotedName(a.Object));
+}
+
+QString TPERCodeGeneratorMS::CreateSynonym(const TMSStepArgs& a)
+{
+    TQuilAO* synonym = a.Object;
+    if (!synonym) return QString();
+    TQuilAO* target = Object(synonym, "Object");
+    const bool free = Flag(synonym, "NotInList");
+    if (!target && !free) return QString();
+    return QStringLiteral("CREATE SYNONYM ") + QuotedFullName(synonym) + QStringLiteral(" FOR ") +
+           (free ? Text(synonym, "BaseObject") : GetSchema(target) + QuotedName(target)) + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodeSynonym(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return CodeKind(a.Object, a.Flag, kSynonym,
+                    QStringLiteral("if exists (select * from sys.objects where object_id = object_id('") +
+                        Lit(GetSchema(a.Object) + QuotedName(a.Object)) + QStringLiteral("') and type = 'SN')"),
+                    QStringLiteral("DROP SYNONYM ") + QuotedFullName(a.Object));
+}
+
+QString TPERCodeGeneratorMS::CreatePartitionFunction(const TMSStepArgs& a)
+{
+    TQuilAO* function = a.Object;
+    if (!function) return QString();
+    if (Flag(function, "GenerateSQLOnly")) return Text(function, "SQL") + GetTerminatorOnNewLine();
+    return QStringLiteral("CREATE PARTITION FUNCTION ") + QuotedFullName(function) + QStringLiteral(" ( ") +
+           Text(function, "InputParameter") + QStringLiteral(" )") + kLine + QStringLiteral(" AS RANGE ") +
+           Text(function, "Range") + kLine + QStringLiteral(" FOR VALUES ( ") + Text(function, "Values") +
+           QStringLiteral(" )") + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodePartitionFunction(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return CodeKind(a.Object, a.Flag, kPartitionFunction,
+                    QStringLiteral("if exists (select * from sys.partition_functions where name = '") +
+                        Lit(NameOf(a.Object)) + QStringLiteral("')"),
+                    QStringLiteral("DROP PARTITION FUNCTION ") + QuotedName(a.Object));
+}
+
+QString TPERCodeGeneratorMS::CreatePartitionScheme(const TMSStepArgs& a)
+{
+    TQuilAO* scheme = a.Object;
+    if (!scheme) return QString();
+    if (Flag(scheme, "GenerateSQLOnly")) return Text(scheme, "SQL") + GetTerminatorOnNewLine();
+    QString text = QStringLiteral("CREATE PARTITION SCHEME ") + QuotedFullName(scheme);
+    if (TQuilAO* function = Object(scheme, "PartitionFunction"))
+        text += kLine + QStringLiteral(" AS PARTITION ") + QuotedFullName(function);
+    const QString filegroups = Text(scheme, "FilegroupsList");
+    if (!filegroups.isEmpty())
+        text += kLine + QLatin1Char(' ') + (Flag(scheme, "AllF") ? QStringLiteral("ALL ") : QString()) +
+                QStringLiteral("TO ( ") + filegroups + QStringLiteral(" )");
+    return text + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodePartitionScheme(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return CodeKind(a.Object, a.Flag, kPartitionScheme,
+                    QStringLiteral("if exists (select * from sys.partition_schemes where name = '") +
+                        Lit(NameOf(a.Object)) + QStringLiteral("')"),
+                    QStringLiteral("DROP PARTITION SCHEME ") + QuotedName(a.Object));
+}
+
+QString TPERCodeGeneratorMS::CreateFulltextCatalog(const TMSStepArgs& a)
+{
+    TQuilAO* catalog = a.Object;
+    if (!catalog) return QString();
+    if (Flag(catalog, "GenerateSQLOnly")) return Text(catalog, "SQL") + GetTerminatorOnNewLine();
+    QString text = QStringLiteral("CREATE FULLTEXT CATALOG ") + QuotedFullName(catalog);
+    if (TQuilAO* filegroup = Object(catalog, "Filegroup"))
+        text += kLine + QStringLiteral(" ON FILEGROUP ") +
+                (NameOf(filegroup) == QLatin1String("PRIMARY") ? QStringLiteral("[PRIMARY]")
+                                                                 : QuotedFullName(filegroup));
+    const QString path = Text(catalog, "Path");
+    if (!path.isEmpty()) text += kLine + QStringLiteral(" IN PATH '") + Lit(path) + QLatin1Char('\'');
+    const QString accent = Text(catalog, "AccentSensitivity").trimmed().toUpper();
+    // ON and OFF are the only settings; another text would become words of the statement.
+    if (accent == QLatin1String("ON") || accent == QLatin1String("OFF"))
+        text += kLine + QStringLiteral(" WITH ACCENT_SENSITIVITY = ") + accent;
+    if (Flag(catalog, "IsDefault")) text += kLine + QStringLiteral(" AS DEFAULT");
+    const QString owner = Text(catalog, "Authorization");
+    if (!owner.isEmpty()) text += kLine + QStringLiteral(" AUTHORIZATION ") + QuoteName(owner);
+    return text + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodeFulltextCatalog(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    return CodeKind(a.Object, a.Flag, kCatalog,
+                    QStringLiteral("if exists (select * from sys.fulltext_catalogs where name = '") +
+                        Lit(NameOf(a.Object)) + QStringLiteral("')"),
+                    QStringLiteral("DROP FULLTEXT CATALOG ") + QuotedName(a.Object));
 }

@@ -400,10 +400,15 @@ QString TPERCodeGeneratorMS::GenerateCheckConstraints(const TMSStepArgs& a)
     return text;
 }
 
-QString TPERCodeGeneratorMS::BindDefaultRule(const TMSStepArgs&)
+QString TPERCodeGeneratorMS::BindDefaultRule(const TMSStepArgs& a)
 {
-    // Default and rule objects come with the domains of physical models.
-    return QString();
+    TQuilAO* column = a.Object;
+    if (!column) return QString();
+    // A plain default value belongs to the column definition; only a default object is bound.
+    TQuilAO* defaultObject = Flag(column, "IsDefaultObject") ? Object(column, "Default") : nullptr;
+    TQuilAO* rule = Object(column, "RuleObject");
+    if (!defaultObject && !rule) return QString();
+    return Binding(defaultObject, rule, QuotedFullName(OwnerTable(column)) + QLatin1Char('.') + QuotedName(column));
 }
 
 QString TPERCodeGeneratorMS::CodeEntityDescriptions(TQuilAO* table)

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class TQuilAO;
@@ -137,6 +138,26 @@ public:
     QString CodeProcedure(const TMSStepArgs& a);
     QString CreateFunction(const TMSStepArgs& a);
     QString CodeFunction(const TMSStepArgs& a);
+    QString CreateDictionaryType(const TMSStepArgs& a);
+    QString CodeDictionaryType(const TMSStepArgs& a);
+    QString CreateUserDataType(const TMSStepArgs& a);
+    QString CodeUserDataType(const TMSStepArgs& a);
+    QString CreateDefault(const TMSStepArgs& a);
+    QString CodeDefault(const TMSStepArgs& a);
+    QString CreateRule(const TMSStepArgs& a);
+    QString CodeRule(const TMSStepArgs& a);
+    QString CreateXMLSchemaCollection(const TMSStepArgs& a);
+    QString CodeXMLSchemaCollection(const TMSStepArgs& a);
+    QString CreateAssembly(const TMSStepArgs& a);
+    QString CodeAssembly(const TMSStepArgs& a);
+    QString CreateSynonym(const TMSStepArgs& a);
+    QString CodeSynonym(const TMSStepArgs& a);
+    QString CreatePartitionFunction(const TMSStepArgs& a);
+    QString CodePartitionFunction(const TMSStepArgs& a);
+    QString CreatePartitionScheme(const TMSStepArgs& a);
+    QString CodePartitionScheme(const TMSStepArgs& a);
+    QString CreateFulltextCatalog(const TMSStepArgs& a);
+    QString CodeFulltextCatalog(const TMSStepArgs& a);
     // Written between the WITH clause and AS of a CLR function; the 2008 forms add their ORDER here.
     virtual QString FunctionOrderClause(TQuilAO* function, const QString& text);
 
@@ -148,8 +169,11 @@ private:
     // The drop or create text of one object of a kind with its section caption, scripts, description
     // and extended properties.
     QString CodeKind(TQuilAO* object, std::int32_t flag, const mssqlobjects::MSKind& kind,
-                     const QString& existence, const QString& drop, const QString& indent);
+                     const QString& existence, const QString& drop, const QString& indent = QString(),
+                     const std::function<QString()>& afterStatement = nullptr);
     QString TriggerName(TQuilAO* trigger);
+    // The sp_bindefault and sp_bindrule calls that attach a default and a rule to the target.
+    QString Binding(TQuilAO* defaultObject, TQuilAO* rule, const QString& target);
     QString TriggerStatement(TQuilAO* trigger, std::int32_t flag, bool ofView);
     QString TriggersOf(TQuilAO* owner, const char* member);
     QString CodeTrigger(const TMSStepArgs& a, bool ofView);

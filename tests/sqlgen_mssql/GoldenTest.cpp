@@ -34,7 +34,9 @@ public:
 
 void DropAndCreate(GoldenTest& test, TPERModel* model)
 {
-    for (const char* property : {"Entities", "Relations", "Views", "Procedures", "Functions"})
+    for (const char* property : {"Entities", "Relations", "Views", "Procedures", "Functions", "DictTypes",
+                                 "UserDataTypes", "Defaults", "Rules", "XMLSchemaCollections", "Assemblies",
+                                 "PartitionFunctions", "PartitionSchemes", "FulltextCatalogs", "Synonyms"})
         test.Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
                     QStringLiteral("Drop and Create"));
     for (const char* owner : {"PEREntity", "PERView"})
@@ -135,6 +137,20 @@ const RejectedForm kRejectedForms[] = {
      R"(, EXECUTE AS ('(?:[^']|'')*'|\w+))"},
     {"CREATE PROCEDURE ... WITH RECOMPILE / ENCRYPTION / EXECUTE AS", R"(CREATE PROCEDURE[\s\S]*\n WITH )",
      R"(\n WITH [^\n]*)"},
+    {"CREATE TYPE ... FROM ... NOT NULL", R"(CREATE TYPE \S+ FROM [^\n]* NOT NULL)", R"( NOT NULL(?=\n|$))"},
+    {"CREATE TYPE ... EXTERNAL NAME", R"(CREATE TYPE \S+\nEXTERNAL NAME)", nullptr},
+    {"CREATE PROCEDURE / FUNCTION ... AS EXTERNAL NAME", "AS EXTERNAL NAME", nullptr},
+    {"CREATE DEFAULT", "CREATE DEFAULT", nullptr},
+    {"CREATE RULE", "CREATE RULE", nullptr},
+    {"CREATE XML SCHEMA COLLECTION", "CREATE XML SCHEMA COLLECTION", nullptr},
+    {"CREATE ASSEMBLY", "CREATE ASSEMBLY", nullptr},
+    {"CREATE FULLTEXT CATALOG", "CREATE FULLTEXT CATALOG", nullptr},
+    {"CREATE PARTITION FUNCTION", "CREATE PARTITION FUNCTION", nullptr},
+    {"CREATE PARTITION SCHEME", "CREATE PARTITION SCHEME", nullptr},
+    {"DROP RULE / DEFAULT / ASSEMBLY / XML SCHEMA COLLECTION / PARTITION FUNCTION / PARTITION SCHEME / "
+     "FULLTEXT CATALOG",
+     "DROP (RULE|DEFAULT|ASSEMBLY|XML SCHEMA COLLECTION|PARTITION FUNCTION|PARTITION SCHEME|FULLTEXT CATALOG) ",
+     nullptr},
     {"CREATE FUNCTION ... RETURNS NULL ON NULL INPUT (sqlfluff fails on it)", "RETURNS NULL ON NULL INPUT",
      R"(, RETURNS NULL ON NULL INPUT|\n WITH RETURNS NULL ON NULL INPUT(?=\n))"},
 };

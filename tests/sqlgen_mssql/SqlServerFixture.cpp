@@ -302,6 +302,7 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
     SetInt(lineRelation.get(), "RefIntegrityParentDelete", 3);
     PrimaryKey(line.get(), QStringLiteral("PK_OrderLine"), {QStringLiteral("Position")});
     AddRoutines(model, dbo.get(), sales.get(), customer.get(), order.get());
+    AddTypesAndStorage(model, dbo.get(), sales.get(), customer.get());
     return model;
 }
 
@@ -373,6 +374,68 @@ void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sal
     SetText(lines.get(), "ArgumentList", QStringLiteral("@Minimum decimal(12, 2)"));
     SetText(lines.get(), "Returns", QStringLiteral("TABLE"));
     SetText(lines.get(), "SQL", QStringLiteral("AS\r\nRETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)"));
+}
+
+void SqlServerTest::AddTypesAndStorage(TPERModel* model, IQuilBase* dbo, IQuilBase* sales, IQuilBase* customer)
+{
+    const auto zero = AddObject(model, PERObjectType::Default, QStringLiteral("DF_Zero"), dbo);
+    SetText(zero.get(), "Value", QStringLiteral("0"));
+    const auto positive = AddObject(model, PERObjectType::Rule, QStringLiteral("R_Positive"), dbo);
+    SetText(positive.get(), "Value", QStringLiteral("@value >= 0"));
+    const auto quantity = AddObject(model, PERObjectType::DictType, QStringLiteral("Quantity"), sales);
+    SetObject(quantity.get(), "DataType", com::Query<IQuilBase>(TypeNamed(model, QStringLiteral("Int"))).get());
+    SetFlag(quantity.get(), "NotNull", true);
+    SetObject(quantity.get(), "DefaultObject", zero.get());
+    SetObject(quantity.get(), "RuleObject", positive.get());
+    SetText(quantity.get(), "Comments", QStringLiteral("Counts of items"));
+    const auto code = ColumnNamed(customer, QStringLiteral("Code"));
+    SetObject(code.get(), "RuleObject", positive.get());
+
+    const auto assembly = AddObject(model, 52203, QStringLiteral("Geo'Lib"), nullptr);
+    SetText(assembly.get(), "From", QStringLiteral("'C:\\lib\\geo.dll'"));
+    SetText(assembly.get(), "PermissionSet", QStringLiteral("SAFE"));
+    SetText(assembly.get(), "Authorization", QStringLiteral("dbo"));
+    const auto point = AddObject(model, PERObjectType::UserDataType, QStringLiteral("Point"), dbo);
+    SetObject(point.get(), "Assembly", assembly.get());
+    SetText(point.get(), "AClassName", QStringLiteral("Geo.Point"));
+    const auto distance = AddObject(model, PERObjectType::Function, QStringLiteral("Distance"), dbo);
+    SetText(distance.get(), "FunctionType", QStringLiteral("CLRSF"));
+    SetText(distance.get(), "ArgumentList", QStringLiteral("@a float, @b float"));
+    SetText(distance.get(), "Returns", QStringLiteral("float"));
+    SetObject(distance.get(), "Assembly", assembly.get());
+    SetText(distance.get(), "AClassName", QStringLiteral("Geo.Functions"));
+    SetText(distance.get(), "AMethodName", QStringLiteral("Distance"));
+    const auto import = AddObject(model, PERObjectType::Procedure, QStringLiteral("ImportShapes"), dbo);
+    SetText(import.get(), "ProcedureType", QStringLiteral("CLRSP"));
+    SetText(import.get(), "ArgumentList", QStringLiteral("@path nvarchar(260)"));
+    SetObject(import.get(), "Assembly", assembly.get());
+    SetText(import.get(), "AClassName", QStringLiteral("Geo.Procedures"));
+    SetText(import.get(), "AMethodName", QStringLiteral("Import"));
+
+    const auto collection = AddObject(model, 52202, QStringLiteral("OrderSchema"), dbo);
+    SetText(collection.get(), "NPrefix", QStringLiteral("N"));
+    SetText(collection.get(), "Expression",
+            QStringLiteral("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+                           "<xsd:element name=\"note\" type=\"xsd:string\" fixed=\"it's\"/></xsd:schema>"));
+    const auto byYear = AddObject(model, 52201, QStringLiteral("PF_Year"), nullptr);
+    SetText(byYear.get(), "InputParameter", QStringLiteral("int"));
+    SetText(byYear.get(), "Range", QStringLiteral("RIGHT"));
+    SetText(byYear.get(), "Values", QStringLiteral("2020, 2021, 2022"));
+    const auto years = AddObject(model, 52200, QStringLiteral("PS_Year"), nullptr);
+    SetObject(years.get(), "PartitionFunction", byYear.get());
+    SetFlag(years.get(), "AllF", true);
+    SetText(years.get(), "FilegroupsList", QStringLiteral("[PRIMARY]"));
+    const auto catalog = AddObject(model, 52204, QStringLiteral("ShopCatalog"), nullptr);
+    SetText(catalog.get(), "Path", QStringLiteral("C:\\fts\\O'Neil"));
+    SetText(catalog.get(), "AccentSensitivity", QStringLiteral("OFF"));
+    SetFlag(catalog.get(), "IsDefault", true);
+    SetText(catalog.get(), "Authorization", QStringLiteral("dbo"));
+    const auto buyer = AddObject(model, PERObjectType::Synonym, QStringLiteral("Buyer"), dbo);
+    SetObject(buyer.get(), "Target", customer);
+    const auto remote = AddObject(model, PERObjectType::Synonym, QStringLiteral("RemoteStock"), dbo);
+    SetFlag(remote.get(), "NotInList", true);
+    SetText(remote.get(), "BaseObject", QStringLiteral("Warehouse.dbo.Stock"));
+    SetText(remote.get(), "BeforeScript", QStringLiteral("-- the warehouse database is linked"));
 }
 
 QString SqlServerTest::Generate(TPERModel* model)

@@ -7,6 +7,68 @@ Database: SQL Server 2005
 */
 
 
+-- Create XML schema collections section -------------------------------------------------
+
+CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
+go
+
+-- Create assemblies section -------------------------------------------------
+
+CREATE ASSEMBLY [Geo'Lib]
+ AUTHORIZATION [dbo]
+ FROM 'C:\lib\geo.dll'
+ WITH PERMISSION_SET = SAFE
+go
+
+-- Create fulltext catalogs section -------------------------------------------------
+
+CREATE FULLTEXT CATALOG [ShopCatalog]
+ IN PATH 'C:\fts\O''Neil'
+ WITH ACCENT_SENSITIVITY = OFF
+ AS DEFAULT
+ AUTHORIZATION [dbo]
+go
+
+-- Create partition functions section -------------------------------------------------
+
+CREATE PARTITION FUNCTION [PF_Year] ( int )
+ AS RANGE RIGHT
+ FOR VALUES ( 2020, 2021, 2022 )
+go
+
+-- Create partition schemes section -------------------------------------------------
+
+CREATE PARTITION SCHEME [PS_Year]
+ AS PARTITION [PF_Year]
+ ALL TO ( [PRIMARY] )
+go
+
+-- Create defaults section -------------------------------------------------
+
+CREATE DEFAULT [DF_Zero] AS 0
+go
+
+-- Create rules section -------------------------------------------------
+
+CREATE RULE [R_Positive] AS @value >= 0
+go
+
+-- Create user-defined types section -------------------------------------------------
+
+CREATE TYPE [Point]
+EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+-- Create alias data types section -------------------------------------------------
+
+CREATE TYPE [Quantity] FROM Int NOT NULL
+go
+EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+go
+EXEC sp_bindrule '[R_Positive]', '[Quantity]'
+go
+
 -- Create tables section -------------------------------------------------
 
 -- Table sales.Customer
@@ -22,6 +84,9 @@ CREATE TABLE [sales].[Customer]
  [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
 )
 go
+EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+go
+
 
 EXEC sp_addextendedproperty 'MS_Description', 'People who buy; it''s the customer''s record', 'SCHEMA', 'sales', 'TABLE', 'Customer', NULL, NULL
 go
@@ -161,6 +226,11 @@ AS
 DELETE FROM sales.Customer WHERE Code IS NULL
 go
 
+CREATE PROCEDURE [dbo].[ImportShapes]
+@path nvarchar(260)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Procedures].[Import]
+go
+
 -- Create functions section -------------------------------------------------
 
 CREATE FUNCTION [sales].[OrderCount] (@CustomerId int)
@@ -182,6 +252,11 @@ CREATE FUNCTION [dbo].[LargeOrders] (@Minimum decimal(12, 2))
 RETURNS TABLE
 AS
 RETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)
+go
+
+CREATE FUNCTION [dbo].[Distance] (@a float, @b float)
+RETURNS float
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
 go
 
 -- Create views section -------------------------------------------------
@@ -214,6 +289,16 @@ go
 CREATE VIEW [dbo].[OrderTotal]
   WITH ENCRYPTION, VIEW_METADATA
   AS SELECT OrderId, Amount FROM dbo.[Order]
+go
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+go
+
+          -- the warehouse database is linked
+
+CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create relationships section ------------------------------------------------- 

@@ -69,6 +69,15 @@ if exists (select * from sys.indexes where object_id = object_id('[sales].[Custo
 go
 
 
+-- Drop synonyms section --------------------------------------------------- 
+
+if exists (select * from sys.objects where object_id = object_id('[RemoteStock]') and type = 'SN')
+	DROP SYNONYM [RemoteStock]
+go
+if exists (select * from sys.objects where object_id = object_id('[Buyer]') and type = 'SN')
+	DROP SYNONYM [Buyer]
+go
+
 -- Drop views section --------------------------------------------------- 
 
 if exists (select * from sys.views where object_id = object_id('[dbo].[OrderTotal]') and OBJECTPROPERTY(object_id, 'IsView') = 1)
@@ -80,6 +89,9 @@ go
 
 -- Drop functions section --------------------------------------------------- 
 
+if exists (select * from sys.objects where object_id = object_id('[dbo].[Distance]') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))
+	  DROP FUNCTION [dbo].[Distance]
+go
 if exists (select * from sys.objects where object_id = object_id('[dbo].[LargeOrders]') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))
 	  DROP FUNCTION [dbo].[LargeOrders]
 go
@@ -89,6 +101,9 @@ go
 
 -- Drop procedures section --------------------------------------------------- 
 
+if exists (select * from sys.procedures where object_id = object_id('[dbo].[ImportShapes]') and OBJECTPROPERTY(object_id, 'IsProcedure') = 1)
+	  DROP PROCEDURE [dbo].[ImportShapes]
+go
 if exists (select * from sys.procedures where object_id = object_id('[sales].[Cleanup]') and OBJECTPROPERTY(object_id, 'IsProcedure') = 1)
 	  DROP PROCEDURE [sales].[Cleanup]
 go
@@ -108,6 +123,122 @@ if exists (select * from sys.tables where object_id = object_id('[sales].[Custom
 	DROP TABLE [sales].[Customer]
 go
 
+-- Drop alias data types section --------------------------------------------------- 
+
+if exists (select * from sys.types where name = 'Quantity')
+	DROP TYPE [Quantity]
+go
+
+-- Drop user-defined types section --------------------------------------------------- 
+
+if exists (select * from sys.types where name = 'Point')
+	DROP TYPE [Point]
+go
+
+-- Drop rules section --------------------------------------------------- 
+
+if exists (select * from sys.objects where object_id = object_id('[R_Positive]') and OBJECTPROPERTY(object_id, 'IsRule') = 1)
+	DROP RULE [R_Positive]
+go
+
+-- Drop defaults section --------------------------------------------------- 
+
+if exists (select * from sys.objects where object_id = object_id('[DF_Zero]') and OBJECTPROPERTY(object_id, 'IsDefault') = 1)
+	DROP DEFAULT [DF_Zero]
+go
+
+-- Drop partition schemes section --------------------------------------------------- 
+
+if exists (select * from sys.partition_schemes where name = 'PS_Year')
+	DROP PARTITION SCHEME [PS_Year]
+go
+
+-- Drop partition functions section --------------------------------------------------- 
+
+if exists (select * from sys.partition_functions where name = 'PF_Year')
+	DROP PARTITION FUNCTION [PF_Year]
+go
+
+-- Drop fulltext catalogs section --------------------------------------------------- 
+
+if exists (select * from sys.fulltext_catalogs where name = 'ShopCatalog')
+	DROP FULLTEXT CATALOG [ShopCatalog]
+go
+
+-- Drop assemblies section --------------------------------------------------- 
+
+if exists (select * from sys.assemblies where name = 'Geo''Lib')
+	DROP ASSEMBLY [Geo'Lib]
+go
+
+-- Drop XML schema collections section --------------------------------------------------- 
+
+if exists (select * from sys.xml_schema_collections where name = 'OrderSchema')
+	DROP XML SCHEMA COLLECTION [OrderSchema]
+go
+
+-- Create XML schema collections section -------------------------------------------------
+
+CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
+go
+
+-- Create assemblies section -------------------------------------------------
+
+CREATE ASSEMBLY [Geo'Lib]
+ AUTHORIZATION [dbo]
+ FROM 'C:\lib\geo.dll'
+ WITH PERMISSION_SET = SAFE
+go
+
+-- Create fulltext catalogs section -------------------------------------------------
+
+CREATE FULLTEXT CATALOG [ShopCatalog]
+ IN PATH 'C:\fts\O''Neil'
+ WITH ACCENT_SENSITIVITY = OFF
+ AS DEFAULT
+ AUTHORIZATION [dbo]
+go
+
+-- Create partition functions section -------------------------------------------------
+
+CREATE PARTITION FUNCTION [PF_Year] ( int )
+ AS RANGE RIGHT
+ FOR VALUES ( 2020, 2021, 2022 )
+go
+
+-- Create partition schemes section -------------------------------------------------
+
+CREATE PARTITION SCHEME [PS_Year]
+ AS PARTITION [PF_Year]
+ ALL TO ( [PRIMARY] )
+go
+
+-- Create defaults section -------------------------------------------------
+
+CREATE DEFAULT [DF_Zero] AS 0
+go
+
+-- Create rules section -------------------------------------------------
+
+CREATE RULE [R_Positive] AS @value >= 0
+go
+
+-- Create user-defined types section -------------------------------------------------
+
+CREATE TYPE [Point]
+EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+-- Create alias data types section -------------------------------------------------
+
+CREATE TYPE [Quantity] FROM Int NOT NULL
+go
+EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+go
+EXEC sp_bindrule '[R_Positive]', '[Quantity]'
+go
+
 -- Create tables section -------------------------------------------------
 
 -- Table sales.Customer
@@ -124,6 +255,9 @@ CREATE TABLE [sales].[Customer]
 )
 WITH (DATA_COMPRESSION = ROW)
 go
+EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+go
+
 
 EXEC sp_addextendedproperty 'MS_Description', 'People who buy; it''s the customer''s record', 'SCHEMA', 'sales', 'TABLE', 'Customer', NULL, NULL
 go
@@ -266,6 +400,11 @@ AS
 DELETE FROM sales.Customer WHERE Code IS NULL
 go
 
+CREATE PROCEDURE [dbo].[ImportShapes]
+@path nvarchar(260)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Procedures].[Import]
+go
+
 -- Create functions section -------------------------------------------------
 
 CREATE FUNCTION [sales].[OrderCount] (@CustomerId int)
@@ -287,6 +426,11 @@ CREATE FUNCTION [dbo].[LargeOrders] (@Minimum decimal(12, 2))
 RETURNS TABLE
 AS
 RETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)
+go
+
+CREATE FUNCTION [dbo].[Distance] (@a float, @b float)
+RETURNS float
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
 go
 
 -- Create views section -------------------------------------------------
@@ -319,6 +463,16 @@ go
 CREATE VIEW [dbo].[OrderTotal]
   WITH ENCRYPTION, VIEW_METADATA
   AS SELECT OrderId, Amount FROM dbo.[Order]
+go
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+go
+
+          -- the warehouse database is linked
+
+CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create relationships section ------------------------------------------------- 

@@ -15,6 +15,13 @@ ALTER TABLE [dbo].[Order] DROP CONSTRAINT [FK_Order_Customer]
 go
 
 
+-- Drop synonyms section --------------------------------------------------- 
+
+DROP SYNONYM [RemoteStock]
+go
+DROP SYNONYM [Buyer]
+go
+
 -- Drop views section --------------------------------------------------- 
 
 DROP VIEW [dbo].[OrderTotal]
@@ -24,6 +31,8 @@ go
 
 -- Drop functions section --------------------------------------------------- 
 
+DROP FUNCTION [dbo].[Distance]
+go
 DROP FUNCTION [dbo].[LargeOrders]
 go
 DROP FUNCTION [sales].[OrderCount]
@@ -31,6 +40,8 @@ go
 
 -- Drop procedures section --------------------------------------------------- 
 
+DROP PROCEDURE [dbo].[ImportShapes]
+go
 DROP PROCEDURE [sales].[Cleanup]
 go
 DROP PROCEDURE [dbo].[PlaceOrder]
@@ -43,6 +54,113 @@ go
 DROP TABLE [dbo].[Order]
 go
 DROP TABLE [sales].[Customer]
+go
+
+-- Drop alias data types section --------------------------------------------------- 
+
+DROP TYPE [Quantity]
+go
+
+-- Drop user-defined types section --------------------------------------------------- 
+
+DROP TYPE [Point]
+go
+
+-- Drop rules section --------------------------------------------------- 
+
+DROP RULE [R_Positive]
+go
+
+-- Drop defaults section --------------------------------------------------- 
+
+DROP DEFAULT [DF_Zero]
+go
+
+-- Drop partition schemes section --------------------------------------------------- 
+
+DROP PARTITION SCHEME [PS_Year]
+go
+
+-- Drop partition functions section --------------------------------------------------- 
+
+DROP PARTITION FUNCTION [PF_Year]
+go
+
+-- Drop fulltext catalogs section --------------------------------------------------- 
+
+DROP FULLTEXT CATALOG [ShopCatalog]
+go
+
+-- Drop assemblies section --------------------------------------------------- 
+
+DROP ASSEMBLY [Geo'Lib]
+go
+
+-- Drop XML schema collections section --------------------------------------------------- 
+
+DROP XML SCHEMA COLLECTION [OrderSchema]
+go
+
+-- Create XML schema collections section -------------------------------------------------
+
+CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
+go
+
+-- Create assemblies section -------------------------------------------------
+
+CREATE ASSEMBLY [Geo'Lib]
+ AUTHORIZATION [dbo]
+ FROM 'C:\lib\geo.dll'
+ WITH PERMISSION_SET = SAFE
+go
+
+-- Create fulltext catalogs section -------------------------------------------------
+
+CREATE FULLTEXT CATALOG [ShopCatalog]
+ IN PATH 'C:\fts\O''Neil'
+ WITH ACCENT_SENSITIVITY = OFF
+ AS DEFAULT
+ AUTHORIZATION [dbo]
+go
+
+-- Create partition functions section -------------------------------------------------
+
+CREATE PARTITION FUNCTION [PF_Year] ( int )
+ AS RANGE RIGHT
+ FOR VALUES ( 2020, 2021, 2022 )
+go
+
+-- Create partition schemes section -------------------------------------------------
+
+CREATE PARTITION SCHEME [PS_Year]
+ AS PARTITION [PF_Year]
+ ALL TO ( [PRIMARY] )
+go
+
+-- Create defaults section -------------------------------------------------
+
+CREATE DEFAULT [DF_Zero] AS 0
+go
+
+-- Create rules section -------------------------------------------------
+
+CREATE RULE [R_Positive] AS @value >= 0
+go
+
+-- Create user-defined types section -------------------------------------------------
+
+CREATE TYPE [Point]
+EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+-- Create alias data types section -------------------------------------------------
+
+CREATE TYPE [Quantity] FROM Int NOT NULL
+go
+EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+go
+EXEC sp_bindrule '[R_Positive]', '[Quantity]'
 go
 
 -- Create tables section -------------------------------------------------
@@ -61,6 +179,9 @@ CREATE TABLE [sales].[Customer]
 )
 WITH (DATA_COMPRESSION = ROW)
 go
+EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+go
+
 
 EXEC sp_addextendedproperty 'MS_Description', 'People who buy; it''s the customer''s record', 'SCHEMA', 'sales', 'TABLE', 'Customer', NULL, NULL
 go
@@ -203,6 +324,11 @@ AS
 DELETE FROM sales.Customer WHERE Code IS NULL
 go
 
+CREATE PROCEDURE [dbo].[ImportShapes]
+@path nvarchar(260)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Procedures].[Import]
+go
+
 -- Create functions section -------------------------------------------------
 
 CREATE FUNCTION [sales].[OrderCount] (@CustomerId int)
@@ -224,6 +350,11 @@ CREATE FUNCTION [dbo].[LargeOrders] (@Minimum decimal(12, 2))
 RETURNS TABLE
 AS
 RETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)
+go
+
+CREATE FUNCTION [dbo].[Distance] (@a float, @b float)
+RETURNS float
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
 go
 
 -- Create views section -------------------------------------------------
@@ -256,6 +387,16 @@ go
 CREATE VIEW [dbo].[OrderTotal]
   WITH ENCRYPTION, VIEW_METADATA
   AS SELECT OrderId, Amount FROM dbo.[Order]
+go
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+go
+
+          -- the warehouse database is linked
+
+CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create indexes for tables section -------------------------------------------------

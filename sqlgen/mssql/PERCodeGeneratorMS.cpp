@@ -1027,8 +1027,11 @@ void TPERCodeGeneratorMS08Factory::RegisterMembers(TQuilAOFactory* target, bool 
                })
         .Param("Table", Dispatch);
     r.Function("CreateIndexSpatial", "{E8D54724-8351-404D-BCAA-F76094B6FBF9}",
-               [](TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result) {
-                   result = QuilAOWideStringValue(QString());
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   TMSStepArgs args;
+                   args.Object = call.Params[0].DispatchValue ? AO(call.Params[0].DispatchValue.get()) : nullptr;
+                   args.Flag = permembers::IntegerOf(call.Params[1]);
+                   result = QuilAOWideStringValue(MSOf(call.Object).CreateIndexSpatial(args));
                })
         .Param("Index", Dispatch)
         .Param("Flag", Integer);

@@ -117,6 +117,7 @@ public:
     QString CreateIndex(const TMSStepArgs& a);
     QString CreateIndexRelational(const TMSStepArgs& a);
     QString CreateIndexXML(const TMSStepArgs& a);
+    QString CreateIndexSpatial(const TMSStepArgs& a);
     QString CreateIndexes(const TMSStepArgs& a);
     QString DropIndexes(const TMSStepArgs& a);
     QString CreateFulltextIndex(const TMSStepArgs& a);
@@ -192,6 +193,9 @@ private:
     QString DropIndexMoveClause(TQuilAO* table, TQuilAO* index);
     QString KeyDescriptionAndProperties(TQuilAO* key, TQuilAO* table);
     bool IsKeyGenerable(TQuilAO* key);
+    bool IsSpatialIndex(TQuilAO* index);
+    // Whether the table's primary key is written ahead of its indexes, for a spatial index.
+    bool PrimaryKeyAhead(TQuilAO* table);
     bool IsRelationGenerated(TQuilAO* relation);
     void Progress(const QString& title);
     void Warn(const QString& shortText, const QString& longText);

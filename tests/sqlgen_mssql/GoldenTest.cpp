@@ -140,6 +140,7 @@ const RejectedForm kRejectedForms[] = {
     {"CREATE TYPE ... FROM ... NOT NULL", R"(CREATE TYPE \S+ FROM [^\n]* NOT NULL)", R"( NOT NULL(?=\n|$))"},
     {"CREATE TYPE ... EXTERNAL NAME", R"(CREATE TYPE \S+\nEXTERNAL NAME)", nullptr},
     {"CREATE PROCEDURE / FUNCTION ... AS EXTERNAL NAME", "AS EXTERNAL NAME", nullptr},
+    {"CREATE SPATIAL INDEX", "CREATE SPATIAL INDEX", nullptr},
     {"CREATE DEFAULT", "CREATE DEFAULT", nullptr},
     {"CREATE RULE", "CREATE RULE", nullptr},
     {"CREATE XML SCHEMA COLLECTION", "CREATE XML SCHEMA COLLECTION", nullptr},

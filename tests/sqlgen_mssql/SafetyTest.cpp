@@ -414,6 +414,50 @@ TEST_F(SqlServerTest, TriggerFiringAndBodyFollowTheirTexts)
         QStringLiteral("CREATE TRIGGER [sales].[TR]\r\n  ON [sales].[T]\r\n")));
 }
 
+// Spatial index options are numbers and grid densities; other texts are left out with a warning, and
+// levels left empty are not written as empty places.
+TEST_F(SqlServerTest, SpatialIndexOptionsAreNumbersAndGridDensities)
+{
+    TPERModel* model = NewModel(kMS08);
+    auto* generator = GeneratorOf(model);
+    const auto table = AddTable(model, QStringLiteral("T"));
+    AddColumn(table.get(), QStringLiteral("Shape"), QStringLiteral("Geometry"));
+    const auto index = AddIndex(table.get(), QStringLiteral("SIX"), {QStringLiteral("Shape")});
+    const struct {
+        const char* Box;    // four values separated by blanks, or ""
+        const char* Levels; // four values separated by blanks; "-" for an empty one
+        const char* Cells;
+        const char* Options; // the WITH list, nullptr: none
+        int Warnings;
+    } cases[] = {
+        {"0 0 100 100", "LOW MEDIUM HIGH low", "16",
+         "BOUNDING_BOX = (0, 0, 100, 100),\r\nGRIDS = (LOW, MEDIUM, HIGH, LOW)", 0},
+        {"", "- - - -", "", nullptr, 0},
+        {"", "- HIGH - -", "8", "GRIDS = (LEVEL_2 = HIGH),\r\nCELLS_PER_OBJECT = 8", 0},
+        {"0 0 1e3 -5.5", "- - - -", "", "BOUNDING_BOX = (0, 0, 1e3, -5.5)", 0},
+        {"0 0 100 1);DROP", "HUGE - - -", "8 --", nullptr, 3},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Levels);
+        const QStringList box = QString::fromLatin1(row.Box).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const char* boxNames[] = {"SpatialXmin", "SpatialYmin", "SpatialXmax", "SpatialYmax"};
+        for (int i = 0; i < 4; ++i)
+            SetText(index.get(), boxNames[i], box.isEmpty() ? QString() : box[i]);
+        const QStringList levels = QString::fromLatin1(row.Levels).split(QLatin1Char(' '));
+        for (int i = 0; i < 4; ++i)
+            SetText(index.get(), QStringLiteral("SpatialLevel%1").arg(i + 1).toLatin1().constData(),
+                    levels[i] == QLatin1String("-") ? QString() : levels[i]);
+        SetText(index.get(), "SpatialCellsPerObject", QString::fromLatin1(row.Cells));
+        const int logged = GlobalLog->GetCount();
+        TMSStepArgs args;
+        args.Object = index->AsObject();
+        QString expected = QStringLiteral("CREATE SPATIAL INDEX [SIX] ON [T] ([Shape])");
+        if (row.Options) expected += QStringLiteral("\r\n WITH (") + QString::fromLatin1(row.Options) + ')';
+        EXPECT_EQ(generator->CreateIndexSpatial(args).toStdString(), expected.toStdString());
+        EXPECT_EQ(WarningsSince(logged).size(), row.Warnings);
+    }
+}
+
 TEST_F(SqlServerTest, RelationshipConstraintsAreNamedWithoutSchema)
 {
     TPERModel* model = NewModel(kMS08);

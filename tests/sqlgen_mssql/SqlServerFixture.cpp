@@ -303,6 +303,21 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
     PrimaryKey(line.get(), QStringLiteral("PK_OrderLine"), {QStringLiteral("Position")});
     AddRoutines(model, dbo.get(), sales.get(), customer.get(), order.get());
     AddTypesAndStorage(model, dbo.get(), sales.get(), customer.get());
+    if (v2008) {
+        // A spatial index: the table's primary key comes before it.
+        const auto store = AddTable(model, QStringLiteral("Store"), dbo.get());
+        const auto storeId = AddColumn(store.get(), QStringLiteral("StoreId"), QStringLiteral("Int"));
+        SetFlag(storeId.get(), "NotNull", true);
+        AddColumn(store.get(), QStringLiteral("Location"), QStringLiteral("Geography"));
+        PrimaryKey(store.get(), QStringLiteral("PK_Store"), {QStringLiteral("StoreId")});
+        const auto spatial =
+            AddIndex(store.get(), QStringLiteral("SIX_Store_Location"), {QStringLiteral("Location")});
+        for (const char* level : {"SpatialLevel1", "SpatialLevel2", "SpatialLevel3", "SpatialLevel4"})
+            SetText(spatial.get(), level, QStringLiteral("MEDIUM"));
+        SetText(spatial.get(), "SpatialLevel4", QStringLiteral("HIGH"));
+        SetText(spatial.get(), "SpatialCellsPerObject", QStringLiteral("64"));
+        SetText(spatial.get(), "IndexTypeMS", QStringLiteral("SPATIAL"));
+    }
     return model;
 }
 

@@ -42,6 +42,9 @@ go
 
 -- Drop keys for tables section -------------------------------------------------
 
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Store]') and INDEXPROPERTY(object_id, 'PK_Store', 'IndexID') = index_id)
+	ALTER TABLE [dbo].[Store] DROP CONSTRAINT [PK_Store]
+go
 if exists (select * from sys.indexes where object_id = object_id('[dbo].[OrderLine]') and INDEXPROPERTY(object_id, 'PK_OrderLine', 'IndexID') = index_id)
 	ALTER TABLE [dbo].[OrderLine] DROP CONSTRAINT [PK_OrderLine]
 go
@@ -58,6 +61,9 @@ go
 
 -- Drop indexes section -------------------------------------------------
 
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Store]') and INDEXPROPERTY(object_id, 'SIX_Store_Location', 'IndexID') = index_id)
+	DROP INDEX [SIX_Store_Location] ON [dbo].[Store]
+go
 if exists (select * from sys.indexes where object_id = object_id('[dbo].[Order]') and INDEXPROPERTY(object_id, 'XML_Order_Document', 'IndexID') = index_id)
 	DROP INDEX [XML_Order_Document] ON [dbo].[Order]
 go
@@ -113,6 +119,9 @@ go
 
 -- Drop tables section ---------------------------------------------------
 
+if exists (select * from sys.tables where object_id = object_id('[dbo].[Store]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
+	DROP TABLE [dbo].[Store]
+go
 if exists (select * from sys.tables where object_id = object_id('[dbo].[OrderLine]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
 	DROP TABLE [dbo].[OrderLine]
 go
@@ -380,6 +389,27 @@ go
 -- Add keys for table dbo.OrderLine
 
 ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
+go
+
+-- Table dbo.Store
+
+CREATE TABLE [dbo].[Store]
+(
+ [StoreId] Int NOT NULL,
+ [Location] Geography NULL
+)
+go
+
+-- Add primary key for table dbo.Store
+
+ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
+go
+
+-- Create indexes for table dbo.Store
+
+CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
+ WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
+CELLS_PER_OBJECT = 64)
 go
 
 -- Create procedures section -------------------------------------------------

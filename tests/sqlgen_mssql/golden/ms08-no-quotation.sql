@@ -185,6 +185,27 @@ go
 ALTER TABLE dbo.OrderLine ADD CONSTRAINT PK_OrderLine PRIMARY KEY (Position)
 go
 
+-- Table dbo.Store
+
+CREATE TABLE dbo.Store
+(
+ StoreId Int NOT NULL,
+ Location Geography NULL
+)
+go
+
+-- Add primary key for table dbo.Store
+
+ALTER TABLE dbo.Store ADD CONSTRAINT PK_Store PRIMARY KEY (StoreId)
+go
+
+-- Create indexes for table dbo.Store
+
+CREATE SPATIAL INDEX SIX_Store_Location ON dbo.Store (Location)
+ WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
+CELLS_PER_OBJECT = 64)
+go
+
 -- Create procedures section -------------------------------------------------
 
 CREATE PROCEDURE dbo.PlaceOrder

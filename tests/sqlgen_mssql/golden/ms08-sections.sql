@@ -134,6 +134,15 @@ CREATE TABLE [dbo].[OrderLine]
 )
 go
 
+-- Table dbo.Store
+
+CREATE TABLE [dbo].[Store]
+(
+ [StoreId] Int NOT NULL,
+ [Location] Geography NULL
+)
+go
+
 -- Create procedures section -------------------------------------------------
 
 CREATE PROCEDURE [dbo].[PlaceOrder]
@@ -237,6 +246,10 @@ CREATE PRIMARY XML INDEX [XML_Order_Document] ON [dbo].[Order] ([Document])
 go
 CREATE CLUSTERED INDEX [IX_Order_Amount] ON [dbo].[Order] ([Amount])
 go
+CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
+ WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
+CELLS_PER_OBJECT = 64)
+go
 
 
 -- Create keys for tables section -------------------------------------------------
@@ -253,6 +266,8 @@ ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([O
  WITH (ALLOW_ROW_LOCKS = OFF)
 go
 ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
+go
+ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
 go
 
 

@@ -7,6 +7,8 @@
 #include "sqlgen/mssql/MSObjects.h"
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 
 using namespace mssqlgen;
@@ -46,6 +48,8 @@ const MSKind kPartitionFunction = {"PartitionFunctions", "partition functions", 
                                    nullptr, false, false, 0};
 const MSKind kPartitionScheme = {"PartitionSchemes", "partition schemes", "CreatePartitionScheme", false,
                                  nullptr, false, false, 0};
+const MSKind kSequence = {"Sequences", "sequences", "CreateSequence", false, "GenerateCommentToSequence", true,
+                          true, 0};
 const MSKind kCatalog = {"FulltextCatalogs", "fulltext catalogs", "CreateFulltextCatalog", false, nullptr, false,
                          false, 0};
 
@@ -778,4 +782,62 @@ QString TPERCodeGeneratorMS::CodeFulltextCatalog(const TMSStepArgs& a)
                     QStringLiteral("if exists (select * from sys.fulltext_catalogs where name = '") +
                         Lit(NameOf(a.Object)) + QStringLiteral("')"),
                     QStringLiteral("DROP FULLTEXT CATALOG ") + QuotedName(a.Object));
+}
+
+// ---- sequences ----------------------------------------------------------------------------------
+
+QString TPERCodeGeneratorMS::CreateSequence(const TMSStepArgs& a)
+{
+    TQuilAO* sequence = a.Object;
+    if (!sequence) return QString();
+    if (Flag(sequence, "GenerateSQLOnly")) return Text(sequence, "SQL") + GetTerminatorOnNewLine();
+    // The values are numbers and the type a type name: any other text would become words of the
+    // statement, so it is left out with a warning.
+    static const QRegularExpression integer(QStringLiteral("^[-+]?[0-9]+$"));
+    static const QRegularExpression typeName(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\[\\] ]*(\\(\\s*[0-9]+\\s*(,\\s*[0-9]+\\s*)?\\))?$"));
+    const auto checked = [&](const char* property, const QRegularExpression& form) {
+        const QString value = Text(sequence, property).trimmed();
+        if (value.isEmpty() || form.match(value).hasMatch()) return value;
+        Warn(QStringLiteral("Sequence option skipped."),
+             QStringLiteral("The %1 \"%2\" of the sequence \"%3\" is not valid and is not generated.")
+                 .arg(QString::fromLatin1(property), value, NameOf(sequence)));
+        return QString();
+    };
+    QString text = QStringLiteral("CREATE SEQUENCE ") + QuotedFullName(sequence);
+    const QString type = checked("SeqDataType", typeName);
+    if (!type.isEmpty()) text += QStringLiteral(" AS ") + type;
+    const QString start = checked("StartWith", integer);
+    if (!start.isEmpty()) text += kLine + QStringLiteral(" START WITH ") + start;
+    const QString increment = checked("IncrementBy", integer);
+    if (!increment.isEmpty()) text += kLine + QStringLiteral(" INCREMENT BY ") + increment;
+    const QString minimum = Flag(sequence, "NoMinValue") ? QString() : checked("MinValue", integer);
+    if (Flag(sequence, "NoMinValue"))
+        text += kLine + QStringLiteral(" NO MINVALUE");
+    else if (!minimum.isEmpty())
+        text += kLine + QStringLiteral(" MINVALUE ") + minimum;
+    const QString maximum = Flag(sequence, "NoMaxValue") ? QString() : checked("MaxValue", integer);
+    if (Flag(sequence, "NoMaxValue"))
+        text += kLine + QStringLiteral(" NO MAXVALUE");
+    else if (!maximum.isEmpty())
+        text += kLine + QStringLiteral(" MAXVALUE ") + maximum;
+    // A sequence cycles only when asked to: a missing NoCycle means no cycle.
+    if (Value(sequence, "NoCycle").Type != QuilAOType::Empty && !FlagOrTrue(sequence, "NoCycle"))
+        text += kLine + QStringLiteral(" CYCLE");
+    const QString cache = Flag(sequence, "NoCache") ? QString() : checked("Cache", integer);
+    if (Flag(sequence, "NoCache"))
+        text += kLine + QStringLiteral(" NO CACHE");
+    else if (!cache.isEmpty())
+        text += kLine + QStringLiteral(" CACHE ") + cache;
+    return text + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodeSequence(const TMSStepArgs& a)
+{
+    if (!a.Object) return QString();
+    const QString name = QuotedFullName(a.Object);
+    return CodeKind(a.Object, a.Flag, kSequence,
+                    QStringLiteral("if exists (select * from sys.sequences where object_id = object_id('") +
+                        Lit(name) + QStringLiteral("'))"),
+                    QStringLiteral("DROP SEQUENCE ") + name);
 }

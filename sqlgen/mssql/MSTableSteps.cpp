@@ -1242,6 +1242,8 @@ QString TPERCodeGeneratorMS::GenerateComment(const TMSStepArgs& a, const char* m
         level2Type = "CONSTRAINT";
     } else if (name == QLatin1String("GenerateCommentToDictUDT")) {
         level1Type = "TYPE";
+    } else if (name == QLatin1String("GenerateCommentToSequence")) {
+        level1Type = "SEQUENCE";
     } else if (name == QLatin1String("GenerateCommentToView")) {
         level1Type = "VIEW";
     } else if (name == QLatin1String("GenerateCommentToProcedure")) {

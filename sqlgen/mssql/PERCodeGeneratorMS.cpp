@@ -193,6 +193,8 @@ const QHash<QString, TMSStep>& MSSteps()
         s.insert(QStringLiteral("CodePartitionScheme"), &G::CodePartitionScheme);
         s.insert(QStringLiteral("CreateFulltextCatalog"), &G::CreateFulltextCatalog);
         s.insert(QStringLiteral("CodeFulltextCatalog"), &G::CodeFulltextCatalog);
+        s.insert(QStringLiteral("CreateSequence"), &G::CreateSequence);
+        s.insert(QStringLiteral("CodeSequence"), &G::CodeSequence);
         return s;
     }();
     return steps;
@@ -913,6 +915,8 @@ QString TPERCodeGeneratorMS::CodeObject(IQuilBase* object, std::int32_t mode)
         {52202, "CodeXMLSchemaCollection"},
         {52203, "CodeAssembly"},
         {52204, "CodeFulltextCatalog"},
+        {51000, "CodeSequence"},
+        {52208, "CodeFileTable"},
     };
     const auto found = members.find(object->GetObjectType());
     if (found == members.end())
@@ -1045,14 +1049,21 @@ void TPERCodeGeneratorMS12Factory::RegisterMembers(TQuilAOFactory* target, bool 
     const auto empty = [](TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result) {
         result = QuilAOWideStringValue(QString());
     };
-    r.Function("CodeSequence", "{5ECA380D-95E8-46BD-9FD4-0F17EB68890D}", empty)
+    // The sequence steps: the object first, the pass mode second where there is one.
+    const auto native = [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+        TMSStepArgs args;
+        args.Object = call.Params[0].DispatchValue ? AO(call.Params[0].DispatchValue.get()) : nullptr;
+        if (call.Params.size() > 1) args.Flag = permembers::IntegerOf(call.Params[1]);
+        result = QuilAOWideStringValue(MSOf(call.Object).NativeStep(call.Member->GetName(), args));
+    };
+    r.Function("CodeSequence", "{5ECA380D-95E8-46BD-9FD4-0F17EB68890D}", native)
         .Param("GeneratedObj", Dispatch)
         .Param("Flag", Integer);
     r.Function("CodeFileTable", "{892D148F-1B2A-4F07-9B21-C3421B2E3F70}", empty)
         .Param("GeneratedObj", Dispatch)
         .Param("Flag", Integer);
-    r.Function("CreateSequence", "{173E146D-CF8F-4B92-B524-EB3EF3018479}", empty).Param("Sequence", Dispatch);
-    r.Function("GenerateCommentToSequence", "{3FF3F358-E75B-4AE0-8358-F0EC2FAF6BE5}", empty)
+    r.Function("CreateSequence", "{173E146D-CF8F-4B92-B524-EB3EF3018479}", native).Param("Sequence", Dispatch);
+    r.Function("GenerateCommentToSequence", "{3FF3F358-E75B-4AE0-8358-F0EC2FAF6BE5}", native)
         .Param("Sequence", Dispatch);
     r.Function("CreateFileTable", "{345488AD-ED39-45A2-ACBF-3135AA9C48AB}", empty)
         .Param("FileTable", Dispatch)

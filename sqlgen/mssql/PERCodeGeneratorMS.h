@@ -159,6 +159,8 @@ public:
     QString CodePartitionScheme(const TMSStepArgs& a);
     QString CreateFulltextCatalog(const TMSStepArgs& a);
     QString CodeFulltextCatalog(const TMSStepArgs& a);
+    QString CreateSequence(const TMSStepArgs& a);
+    QString CodeSequence(const TMSStepArgs& a);
     // Written between the WITH clause and AS of a CLR function; the 2008 forms add their ORDER here.
     virtual QString FunctionOrderClause(TQuilAO* function, const QString& text);
 

@@ -458,6 +458,50 @@ TEST_F(SqlServerTest, SpatialIndexOptionsAreNumbersAndGridDensities)
     }
 }
 
+// Sequence values are numbers and its type a type name; a new sequence does not cycle.
+TEST_F(SqlServerTest, SequenceOptionsAreCheckedAndANewSequenceDoesNotCycle)
+{
+    TPERModel* model = NewModel(kMS12);
+    auto* generator = GeneratorOf(model);
+    const auto sequence = AddObject(model, 51000, QStringLiteral("S"), nullptr);
+    TMSStepArgs args;
+    args.Object = sequence->AsObject();
+    EXPECT_EQ(generator->CreateSequence(args).toStdString(), "CREATE SEQUENCE [S] AS bigint\r\ngo");
+    const struct {
+        const char* Property;
+        const char* Value;
+        const char* Written; // nullptr: left out with a warning
+    } cases[] = {
+        {"StartWith", "-5", "\r\n START WITH -5"},
+        {"StartWith", "1; DROP TABLE x", nullptr},
+        {"IncrementBy", "+2", "\r\n INCREMENT BY +2"},
+        {"MaxValue", "9999", "\r\n MAXVALUE 9999"},
+        {"Cache", "10 --", nullptr},
+        {"SeqDataType", "decimal(18, 0)", " AS decimal(18, 0)"},
+        {"SeqDataType", "int; DROP TABLE x", nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.Property) + " " + row.Value);
+        SetText(sequence.get(), "SeqDataType", QString());
+        for (const char* name : {"StartWith", "IncrementBy", "MaxValue", "Cache"})
+            SetText(sequence.get(), name, QString());
+        SetText(sequence.get(), row.Property, QString::fromLatin1(row.Value));
+        const int logged = GlobalLog->GetCount();
+        const QString expected = QStringLiteral("CREATE SEQUENCE [S]") +
+                                 (row.Written ? QString::fromLatin1(row.Written) : QString()) +
+                                 QStringLiteral("\r\ngo");
+        EXPECT_EQ(generator->CreateSequence(args).toStdString(), expected.toStdString());
+        EXPECT_EQ(WarningsSince(logged).size(), row.Written ? 0 : 1);
+    }
+    SetFlag(sequence.get(), "NoCycle", false);
+    SetFlag(sequence.get(), "NoMinValue", true);
+    SetText(sequence.get(), "Cache", QString());
+    SetFlag(sequence.get(), "NoCache", true);
+    SetText(sequence.get(), "SeqDataType", QString());
+    EXPECT_EQ(generator->CreateSequence(args).toStdString(),
+              "CREATE SEQUENCE [S]\r\n NO MINVALUE\r\n CYCLE\r\n NO CACHE\r\ngo");
+}
+
 TEST_F(SqlServerTest, RelationshipConstraintsAreNamedWithoutSchema)
 {
     TPERModel* model = NewModel(kMS08);

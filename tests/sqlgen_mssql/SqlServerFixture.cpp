@@ -318,6 +318,13 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
         SetText(spatial.get(), "SpatialCellsPerObject", QStringLiteral("64"));
         SetText(spatial.get(), "IndexTypeMS", QStringLiteral("SPATIAL"));
     }
+    if (QString::fromLatin1(definitionId) == QLatin1String(kMS12)) {
+        const auto numbers = AddObject(model, 51000, QStringLiteral("OrderNumbers"), sales.get());
+        SetText(numbers.get(), "StartWith", QStringLiteral("1000"));
+        SetText(numbers.get(), "IncrementBy", QStringLiteral("10"));
+        SetText(numbers.get(), "Cache", QStringLiteral("50"));
+        SetText(numbers.get(), "Comments", QStringLiteral("Order numbers"));
+    }
     return model;
 }
 

@@ -69,6 +69,14 @@ go
 EXEC sp_bindrule '[R_Positive]', '[Quantity]'
 go
 
+-- Create sequences section -------------------------------------------------
+
+CREATE SEQUENCE [OrderNumbers] AS bigint
+ START WITH 1000
+ INCREMENT BY 10
+ CACHE 50
+go
+
 -- Create tables section -------------------------------------------------
 
 -- Table sales.Customer

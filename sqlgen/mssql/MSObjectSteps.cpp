@@ -19,39 +19,57 @@ const QString kLine = QStringLiteral("\r\n");
 
 // What one object kind writes around its statement.
 struct MSKind {
-    const char* Selection;     // the model's selection property
-    const char* Words;         // "views" in "-- Drop views section" and "Drop views"
-    const char* Create;        // the statement member
-    bool CreateTakesFlag;      // the statement member takes a Flag (0 here)
-    const char* Comment;       // the description member; nullptr: none
-    bool ExtendedProperties;   // the object's extended properties follow
-    bool Scripts;              // the before and after scripts are written
-    int BeforeIndent;          // blanks in front of the before script
+    const char* Selection;   // the model's selection property
+    const char* Words;       // "views" in "-- Drop views section" and "Drop views"
+    const char* Create;      // the statement member
+    bool CreateTakesFlag;    // the statement member takes a Flag (0 here)
+    const char* Comment;     // the description member; nullptr: none
+    bool ExtendedProperties; // the object's extended properties follow
+    bool Scripts;            // the before and after scripts are written
+    int BeforeIndent;        // blanks in front of the before script
 };
 
 const MSKind kView = {"Views", "views", "CreateView", true, "GenerateCommentToView", true, true, 0};
-const MSKind kProcedure = {"Procedures", "procedures", "CreateProcedure", true, "GenerateCommentToProcedure",
-                           true, true, 0};
-const MSKind kFunction = {"Functions", "functions", "CreateFunction", true, "GenerateCommentToFunction",
-                          true, true, 0};
-const MSKind kAliasType = {"DictTypes", "alias data types", "CreateDictionaryType", false,
-                           "GenerateCommentToDictUDT", true, false, 0};
-const MSKind kClrType = {"UserDataTypes", "user-defined types", "CreateUserDataType", false,
-                         "GenerateCommentToDictUDT", true, false, 0};
+const MSKind kProcedure = {
+    "Procedures", "procedures", "CreateProcedure", true, "GenerateCommentToProcedure", true, true, 0};
+const MSKind kFunction = {
+    "Functions", "functions", "CreateFunction", true, "GenerateCommentToFunction", true, true, 0};
+const MSKind kAliasType = {"DictTypes",
+                           "alias data types",
+                           "CreateDictionaryType",
+                           false,
+                           "GenerateCommentToDictUDT",
+                           true,
+                           false,
+                           0};
+const MSKind kClrType = {"UserDataTypes",
+                         "user-defined types",
+                         "CreateUserDataType",
+                         false,
+                         "GenerateCommentToDictUDT",
+                         true,
+                         false,
+                         0};
 const MSKind kDefault = {"Defaults", "defaults", "CreateDefault", false, nullptr, false, false, 0};
 const MSKind kRule = {"Rules", "rules", "CreateRule", false, nullptr, false, false, 0};
-const MSKind kXmlSchemas = {"XMLSchemaCollections", "XML schema collections", "CreateXMLSchemaCollection", false,
-                            nullptr, false, false, 0};
+const MSKind kXmlSchemas = {"XMLSchemaCollections",
+                            "XML schema collections",
+                            "CreateXMLSchemaCollection",
+                            false,
+                            nullptr,
+                            false,
+                            false,
+                            0};
 const MSKind kAssembly = {"Assemblies", "assemblies", "CreateAssembly", true, nullptr, false, false, 0};
 const MSKind kSynonym = {"Synonyms", "synonyms", "CreateSynonym", false, nullptr, false, true, 10};
-const MSKind kPartitionFunction = {"PartitionFunctions", "partition functions", "CreatePartitionFunction", false,
-                                   nullptr, false, false, 0};
-const MSKind kPartitionScheme = {"PartitionSchemes", "partition schemes", "CreatePartitionScheme", false,
-                                 nullptr, false, false, 0};
-const MSKind kSequence = {"Sequences", "sequences", "CreateSequence", false, "GenerateCommentToSequence", true,
-                          true, 0};
-const MSKind kCatalog = {"FulltextCatalogs", "fulltext catalogs", "CreateFulltextCatalog", false, nullptr, false,
-                         false, 0};
+const MSKind kPartitionFunction = {
+    "PartitionFunctions", "partition functions", "CreatePartitionFunction", false, nullptr, false, false, 0};
+const MSKind kPartitionScheme = {
+    "PartitionSchemes", "partition schemes", "CreatePartitionScheme", false, nullptr, false, false, 0};
+const MSKind kSequence = {
+    "Sequences", "sequences", "CreateSequence", false, "GenerateCommentToSequence", true, true, 0};
+const MSKind kCatalog = {
+    "FulltextCatalogs", "fulltext catalogs", "CreateFulltextCatalog", false, nullptr, false, false, 0};
 
 // Whether the text, after leading white space, starts with the word AS.
 bool StartsWithAs(const QString& text)
@@ -194,7 +212,8 @@ QString TPERCodeGeneratorMS::TriggerStatement(TQuilAO* trigger, std::int32_t fla
     if (!events.isEmpty()) text += QLatin1Char(' ') + Joined(events);
     if (append) text += kLine + QStringLiteral("  WITH APPEND");
     if (Flag(trigger, "NotForReplication")) text += kLine + QStringLiteral("  NOT FOR REPLICATION");
-    if (Flag(trigger, "CLRTrigger")) return text + kLine + QStringLiteral("  AS") + ExternalName(trigger, true);
+    if (Flag(trigger, "CLRTrigger"))
+        return text + kLine + QStringLiteral("  AS") + ExternalName(trigger, true);
     const QString body = Text(trigger, "SQL");
     if (!StartsWithAs(body)) text += kLine + QStringLiteral("  AS");
     return text + kLine + body;
@@ -289,15 +308,17 @@ QString TPERCodeGeneratorMS::DropTriggers(const TMSStepArgs&)
             for (TQuilAO* trigger : List(*it, "Triggers")) {
                 if (!Flag(trigger, "GenerateCode")) continue;
                 if (first) {
-                    text += kLine + QStringLiteral("-- Drop triggers for ") + QString::fromLatin1(owner.Words) +
-                            QStringLiteral(" section ") + QString(49, QLatin1Char('-')) + kLine;
+                    text += kLine + QStringLiteral("-- Drop triggers for ") +
+                            QString::fromLatin1(owner.Words) + QStringLiteral(" section ") +
+                            QString(49, QLatin1Char('-')) + kLine;
                     Progress(QStringLiteral("Drop triggers for ") + QString::fromLatin1(owner.Words));
                     first = false;
                 }
                 const QString name = TriggerName(trigger);
                 text += kLine;
                 if (DropChecking)
-                    text += QStringLiteral("if exists (select * from sys.triggers where object_id = object_id('") +
+                    text += QStringLiteral(
+                                "if exists (select * from sys.triggers where object_id = object_id('") +
                             Lit(name) + QStringLiteral("') and OBJECTPROPERTY(object_id, 'IsTrigger') = 1)") +
                             kLine + QLatin1Char('\t');
                 text += QStringLiteral("DROP TRIGGER ") + name + GetTerminatorOnNewLine();
@@ -312,12 +333,14 @@ QString TPERCodeGeneratorMS::CodeTrigger(const TMSStepArgs& a, bool ofView)
 {
     if (!a.Object || (a.Flag & 1)) return QString();
     const auto owners = List(Model(), ofView ? "Views" : "Entities");
-    if (!IgnoreSelection && (owners.empty() || !CreateSelected(ofView ? ViewClass() : EntityClass(), "Triggers")))
+    if (!IgnoreSelection &&
+        (owners.empty() || !CreateSelected(ofView ? ViewClass() : EntityClass(), "Triggers")))
         return QString();
     QString text;
     if (a.Flag & 2) {
-        text += kLine + QString::fromLatin1(ofView ? "-- Create triggers for views section "
-                                                   : "-- Create triggers for entity section ") +
+        text += kLine +
+                QString::fromLatin1(ofView ? "-- Create triggers for views section "
+                                           : "-- Create triggers for entity section ") +
                 QString(49, QLatin1Char('-')) + kLine;
         Progress(QString::fromLatin1(ofView ? "Create triggers for view" : "Create triggers for entity"));
     }
@@ -377,15 +400,16 @@ QString TPERCodeGeneratorMS::CodeView(const TMSStepArgs& a)
         return QString();
     }
     const QString name = QuotedFullName(view);
-    QString text = CodeKind(
-        view, a.Flag, kView,
-        QStringLiteral("if exists (select * from sys.views where object_id = object_id('") + Lit(name) +
-            QStringLiteral("') and OBJECTPROPERTY(object_id, 'IsView') = 1)"),
-        QStringLiteral("DROP VIEW ") + name, QString());
+    QString text =
+        CodeKind(view, a.Flag, kView,
+                 QStringLiteral("if exists (select * from sys.views where object_id = object_id('") +
+                     Lit(name) + QStringLiteral("') and OBJECTPROPERTY(object_id, 'IsView') = 1)"),
+                 QStringLiteral("DROP VIEW ") + name, QString());
     if ((a.Flag & 1) || text.isEmpty()) return text;
     if (CreateSelected(view->GetScriptClassName(), "Triggers") && OrderDetail(2032) == 0)
         text += TriggersOf(view, "CreateTriggerView");
-    if (FindSelectedProperty(GetSelectedOTPs().get(), view->GetScriptClassName(), QStringLiteral("IndexSQL"))) {
+    if (FindSelectedProperty(GetSelectedOTPs().get(), view->GetScriptClassName(),
+                             QStringLiteral("IndexSQL"))) {
         const QString index = Text(view, "IndexSQL");
         if (!index.isEmpty()) text += kLine + kLine + index;
     }
@@ -480,10 +504,12 @@ QString TPERCodeGeneratorMS::CreateFunction(const TMSStepArgs& a)
     }
     if (type == QLatin1String("CLRSF") || type == QLatin1String("CLRTF")) {
         text += keyword + head + kLine;
-        text += type == QLatin1String("CLRTF") ? QStringLiteral("RETURNS TABLE (") + returns + QLatin1Char(')')
-                                               : QStringLiteral("RETURNS ") + returns;
+        text += type == QLatin1String("CLRTF")
+                    ? QStringLiteral("RETURNS TABLE (") + returns + QLatin1Char(')')
+                    : QStringLiteral("RETURNS ") + returns;
         QStringList options;
-        if (type == QLatin1String("CLRSF") && nullInput) options << QStringLiteral("RETURNS NULL ON NULL INPUT");
+        if (type == QLatin1String("CLRSF") && nullInput)
+            options << QStringLiteral("RETURNS NULL ON NULL INPUT");
         if (!executeAs.isEmpty()) options << executeAs;
         if (!options.isEmpty()) text += kLine + QStringLiteral("WITH ") + Joined(options);
         text += FunctionOrderClause(function, text);
@@ -491,7 +517,8 @@ QString TPERCodeGeneratorMS::CreateFunction(const TMSStepArgs& a)
     }
     if (type == QLatin1String("AF")) {
         text += QStringLiteral("CREATE AGGREGATE ") + QuotedFullName(function) + QStringLiteral(" (") +
-                Text(function, "ArgumentList") + QLatin1Char(')') + kLine + QStringLiteral(" RETURNS ") + returns;
+                Text(function, "ArgumentList") + QLatin1Char(')') + kLine + QStringLiteral(" RETURNS ") +
+                returns;
         const QString external = ExternalName(function, false);
         if (!external.isEmpty()) text += kLine + external;
         return text + GetTerminatorOnNewLine();
@@ -504,10 +531,11 @@ QString TPERCodeGeneratorMS::CodeFunction(const TMSStepArgs& a)
     TQuilAO* function = a.Object;
     if (!function) return QString();
     const bool aggregate = Text(function, "FunctionType") == QLatin1String("AF");
-    const QString test = QStringLiteral("if exists (select * from sys.objects where object_id = object_id('") +
-                         Lit(GetSchema(function) + QuotedName(function)) +
-                         (aggregate ? QStringLiteral("') and type = 'AF')")
-                                    : QStringLiteral("') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))"));
+    const QString test =
+        QStringLiteral("if exists (select * from sys.objects where object_id = object_id('") +
+        Lit(GetSchema(function) + QuotedName(function)) +
+        (aggregate ? QStringLiteral("') and type = 'AF')")
+                   : QStringLiteral("') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))"));
     return CodeKind(function, a.Flag, kFunction, test,
                     (aggregate ? QStringLiteral("DROP AGGREGATE ") : QStringLiteral("DROP FUNCTION ")) +
                         QuotedFullName(function),
@@ -640,11 +668,12 @@ QString TPERCodeGeneratorMS::CreateXMLSchemaCollection(const TMSStepArgs& a)
     if (!a.Object) return QString();
     // The definitions keep the Unicode choice as text: any text but an empty or negative one asks for N.
     const QString prefix = Text(a.Object, "NPrefix").trimmed().toLower();
-    const bool unicode = !prefix.isEmpty() && prefix != QLatin1String("0") && prefix != QLatin1String("false") &&
-                         prefix != QLatin1String("no") && prefix != QLatin1String("off");
+    const bool unicode = !prefix.isEmpty() && prefix != QLatin1String("0") &&
+                         prefix != QLatin1String("false") && prefix != QLatin1String("no") &&
+                         prefix != QLatin1String("off");
     // The schema text is a literal: its quotes are doubled like those of every other text.
-    return QStringLiteral("CREATE XML SCHEMA COLLECTION ") + QuotedFullName(a.Object) + QStringLiteral(" AS") +
-           kLine + (unicode ? QStringLiteral("N'") : QStringLiteral("'")) +
+    return QStringLiteral("CREATE XML SCHEMA COLLECTION ") + QuotedFullName(a.Object) +
+           QStringLiteral(" AS") + kLine + (unicode ? QStringLiteral("N'") : QStringLiteral("'")) +
            Lit(Text(a.Object, "Expression")) + QLatin1Char('\'') + GetTerminatorOnNewLine();
 }
 
@@ -652,7 +681,8 @@ QString TPERCodeGeneratorMS::CodeXMLSchemaCollection(const TMSStepArgs& a)
 {
     if (!a.Object) return QString();
     return CodeKind(a.Object, a.Flag, kXmlSchemas, ByNameTest(*this, "xml_schema_collections", a.Object),
-                    QStringLiteral("DROP XML SCHEMA COLLECTION ") + GetSchema(a.Object) + QuotedName(a.Object));
+                    QStringLiteral("DROP XML SCHEMA COLLECTION ") + GetSchema(a.Object) +
+                        QuotedName(a.Object));
 }
 
 // ---- assemblies, synonyms, partitions and full-text catalogs ------------------------------------
@@ -663,8 +693,8 @@ QString TPERCodeGeneratorMS::CreateAssembly(const TMSStepArgs& a)
     if (!assembly) return QString();
     if (Flag(assembly, "GenerateSQLOnly")) return Text(assembly, "SQL") + GetTerminatorOnNewLine();
     const bool alter = a.Flag == 1;
-    QString text = (alter ? QStringLiteral("ALTER") : QStringLiteral("CREATE")) + QStringLiteral(" ASSEMBLY ") +
-                   QuotedName(assembly);
+    QString text = (alter ? QStringLiteral("ALTER") : QStringLiteral("CREATE")) +
+                   QStringLiteral(" ASSEMBLY ") + QuotedName(assembly);
     const QString owner = Text(assembly, "Authorization");
     if (!alter && !owner.isEmpty()) text += kLine + QStringLiteral(" AUTHORIZATION ") + QuoteName(owner);
     text += kLine + QStringLiteral(" FROM ") + Text(assembly, "From");
@@ -675,7 +705,8 @@ QString TPERCodeGeneratorMS::CreateAssembly(const TMSStepArgs& a)
         text += kLine + QStringLiteral(" WITH PERMISSION_SET = ") + permissions;
     else if (!permissions.isEmpty())
         Warn(QStringLiteral("Permission set unknown."),
-             QStringLiteral("The permission set \"%1\" of the assembly \"%2\" is not known and is not generated.")
+             QStringLiteral(
+                 "The permission set \"%1\" of the assembly \"%2\" is not known and is not generated.")
                  .arg(Text(assembly, "PermissionSet"), NameOf(assembly)));
     return text + GetTerminatorOnNewLine();
 }
@@ -684,8 +715,8 @@ QString TPERCodeGeneratorMS::CodeAssembly(const TMSStepArgs& a)
 {
     if (!a.Object) return QString();
     return CodeKind(a.Object, a.Flag, kAssembly,
-                    QStringLiteral("if exists (select * from sys.assemblies where name = '") + Lit(NameOf(a.Object)) +
-                        QStringLiteral("')"),
+                    QStringLiteral("if exists (select * from sys.assemblies where name = '") +
+                        Lit(NameOf(a.Object)) + QStringLiteral("')"),
                     QStringLiteral("DROP ASSEMBLY ") + QuotedName(a.Object));
 }
 
@@ -697,7 +728,8 @@ QString TPERCodeGeneratorMS::CreateSynonym(const TMSStepArgs& a)
     const bool free = Flag(synonym, "NotInList");
     if (!target && !free) return QString();
     return QStringLiteral("CREATE SYNONYM ") + QuotedFullName(synonym) + QStringLiteral(" FOR ") +
-           (free ? Text(synonym, "BaseObject") : GetSchema(target) + QuotedName(target)) + GetTerminatorOnNewLine();
+           (free ? Text(synonym, "BaseObject") : GetSchema(target) + QuotedName(target)) +
+           GetTerminatorOnNewLine();
 }
 
 QString TPERCodeGeneratorMS::CodeSynonym(const TMSStepArgs& a)
@@ -705,7 +737,8 @@ QString TPERCodeGeneratorMS::CodeSynonym(const TMSStepArgs& a)
     if (!a.Object) return QString();
     return CodeKind(a.Object, a.Flag, kSynonym,
                     QStringLiteral("if exists (select * from sys.objects where object_id = object_id('") +
-                        Lit(GetSchema(a.Object) + QuotedName(a.Object)) + QStringLiteral("') and type = 'SN')"),
+                        Lit(GetSchema(a.Object) + QuotedName(a.Object)) +
+                        QStringLiteral("') and type = 'SN')"),
                     QStringLiteral("DROP SYNONYM ") + QuotedFullName(a.Object));
 }
 
@@ -762,7 +795,7 @@ QString TPERCodeGeneratorMS::CreateFulltextCatalog(const TMSStepArgs& a)
     if (TQuilAO* filegroup = Object(catalog, "Filegroup"))
         text += kLine + QStringLiteral(" ON FILEGROUP ") +
                 (NameOf(filegroup) == QLatin1String("PRIMARY") ? QStringLiteral("[PRIMARY]")
-                                                                 : QuotedFullName(filegroup));
+                                                               : QuotedFullName(filegroup));
     const QString path = Text(catalog, "Path");
     if (!path.isEmpty()) text += kLine + QStringLiteral(" IN PATH '") + Lit(path) + QLatin1Char('\'');
     const QString accent = Text(catalog, "AccentSensitivity").trimmed().toUpper();

@@ -410,7 +410,8 @@ QString TPERCodeGeneratorMS::BindDefaultRule(const TMSStepArgs& a)
     TQuilAO* defaultObject = Flag(column, "IsDefaultObject") ? Object(column, "Default") : nullptr;
     TQuilAO* rule = Object(column, "RuleObject");
     if (!defaultObject && !rule) return QString();
-    return Binding(defaultObject, rule, QuotedFullName(OwnerTable(column)) + QLatin1Char('.') + QuotedName(column));
+    return Binding(defaultObject, rule,
+                   QuotedFullName(OwnerTable(column)) + QLatin1Char('.') + QuotedName(column));
 }
 
 QString TPERCodeGeneratorMS::CodeEntityDescriptions(TQuilAO* table)
@@ -793,11 +794,13 @@ QString TPERCodeGeneratorMS::CreateIndexSpatial(const TMSStepArgs& a)
     QStringList named;
     bool valid = true;
     for (int level = 1; level <= 4; ++level) {
-        const QString value =
-            Text(index, QStringLiteral("SpatialLevel%1").arg(level).toLatin1().constData()).trimmed().toUpper();
+        const QString value = Text(index, QStringLiteral("SpatialLevel%1").arg(level).toLatin1().constData())
+                                  .trimmed()
+                                  .toUpper();
         levels << value;
         if (value.isEmpty()) continue;
-        if (value != QLatin1String("LOW") && value != QLatin1String("MEDIUM") && value != QLatin1String("HIGH"))
+        if (value != QLatin1String("LOW") && value != QLatin1String("MEDIUM") &&
+            value != QLatin1String("HIGH"))
             valid = false;
         named << QStringLiteral("LEVEL_%1 = ").arg(level) + value;
     }
@@ -817,9 +820,11 @@ QString TPERCodeGeneratorMS::CreateIndexSpatial(const TMSStepArgs& a)
     }
     const QString rest = IndexOptions(index, a.Flag, false);
     if (!rest.isEmpty()) options << rest;
-    if (!options.isEmpty()) text += kNl + QStringLiteral(" WITH (") + options.join(QLatin1Char(',') + kNl) + QLatin1Char(')');
+    if (!options.isEmpty())
+        text += kNl + QStringLiteral(" WITH (") + options.join(QLatin1Char(',') + kNl) + QLatin1Char(')');
     TQuilAO* filegroup = Object(index, "Filegroup");
-    if (Int(index, "RBDataSpace") == 1 && filegroup) text += kNl + QStringLiteral(" ON ") + FilegroupName(*this, filegroup);
+    if (Int(index, "RBDataSpace") == 1 && filegroup)
+        text += kNl + QStringLiteral(" ON ") + FilegroupName(*this, filegroup);
     return text;
 }
 
@@ -881,7 +886,8 @@ QString TPERCodeGeneratorMS::CodeEntityIndexes(TQuilAO* table)
         any = any || (Flag(index, "GenerateCode") && HasItems(index, "IndexItems"));
     // A table with a spatial index needs its primary key before the index.
     if (PrimaryKeyAhead(table)) {
-        text += kNl + kNl + QStringLiteral("-- Add primary key for table ") + LineCommentText(Text(table, "FullName"));
+        text += kNl + kNl + QStringLiteral("-- Add primary key for table ") +
+                LineCommentText(Text(table, "FullName"));
         if (IsCreatePrimaryKeysSelected(GetSelectedOTPs().get(), table->GetScriptClassName()))
             for (TQuilAO* key : List(table, "Keys"))
                 if (IsKeyGenerable(key) && Flag(key, "IsPrimaryKey"))

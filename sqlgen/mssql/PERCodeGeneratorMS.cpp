@@ -1033,7 +1033,8 @@ void TPERCodeGeneratorMS08Factory::RegisterMembers(TQuilAOFactory* target, bool 
     r.Function("CreateIndexSpatial", "{E8D54724-8351-404D-BCAA-F76094B6FBF9}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
                    TMSStepArgs args;
-                   args.Object = call.Params[0].DispatchValue ? AO(call.Params[0].DispatchValue.get()) : nullptr;
+                   args.Object =
+                       call.Params[0].DispatchValue ? AO(call.Params[0].DispatchValue.get()) : nullptr;
                    args.Flag = permembers::IntegerOf(call.Params[1]);
                    result = QuilAOWideStringValue(MSOf(call.Object).CreateIndexSpatial(args));
                })
@@ -1062,7 +1063,8 @@ void TPERCodeGeneratorMS12Factory::RegisterMembers(TQuilAOFactory* target, bool 
     r.Function("CodeFileTable", "{892D148F-1B2A-4F07-9B21-C3421B2E3F70}", empty)
         .Param("GeneratedObj", Dispatch)
         .Param("Flag", Integer);
-    r.Function("CreateSequence", "{173E146D-CF8F-4B92-B524-EB3EF3018479}", native).Param("Sequence", Dispatch);
+    r.Function("CreateSequence", "{173E146D-CF8F-4B92-B524-EB3EF3018479}", native)
+        .Param("Sequence", Dispatch);
     r.Function("GenerateCommentToSequence", "{3FF3F358-E75B-4AE0-8358-F0EC2FAF6BE5}", native)
         .Param("Sequence", Dispatch);
     r.Function("CreateFileTable", "{345488AD-ED39-45A2-ACBF-3135AA9C48AB}", empty)

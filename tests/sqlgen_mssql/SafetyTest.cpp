@@ -131,7 +131,8 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
         Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
                QStringLiteral("Drop and Create"));
     Choose(model, QStringLiteral("PEREntity"), QStringLiteral("Triggers"), QStringLiteral("Drop and Create"));
-    const auto trigger = parent->CreateNewObject(PERObjectType::TriggerEntity, hostile + QStringLiteral("tr"));
+    const auto trigger =
+        parent->CreateNewObject(PERObjectType::TriggerEntity, hostile + QStringLiteral("tr"));
     SetText(trigger.get(), "ExecuteAs", QStringLiteral("user_name"));
     SetText(trigger.get(), "ExecuteAsUser", hostile);
     SetText(trigger.get(), "SQL", QStringLiteral("SELECT 1"));
@@ -140,14 +141,17 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
     SetText(view.get(), "SQL", QStringLiteral("SELECT 1 AS One"));
     SetText(view.get(), "Comments", hostile);
     AddExtendedProperty(view.get(), hostile, hostile);
-    const auto procedure = AddObject(model, PERObjectType::Procedure, hostile + QStringLiteral("p"), schema.get());
+    const auto procedure =
+        AddObject(model, PERObjectType::Procedure, hostile + QStringLiteral("p"), schema.get());
     SetText(procedure.get(), "ExecuteAs", hostile);
     SetText(procedure.get(), "SQL", QStringLiteral("AS SELECT 1"));
     SetText(procedure.get(), "Comments", hostile);
-    const auto extended = AddObject(model, PERObjectType::Procedure, hostile + QStringLiteral("x"), schema.get());
+    const auto extended =
+        AddObject(model, PERObjectType::Procedure, hostile + QStringLiteral("x"), schema.get());
     SetText(extended.get(), "ProcedureType", QStringLiteral("ESP"));
     SetText(extended.get(), "DLLName", hostile);
-    const auto function = AddObject(model, PERObjectType::Function, hostile + QStringLiteral("f"), schema.get());
+    const auto function =
+        AddObject(model, PERObjectType::Function, hostile + QStringLiteral("f"), schema.get());
     SetText(function.get(), "Returns", QStringLiteral("int"));
     SetText(function.get(), "ExecuteAs", QStringLiteral("user_name"));
     SetText(function.get(), "ExecuteAsUser", hostile);
@@ -176,14 +180,16 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
     EXPECT_TRUE(script.contains(QStringLiteral("sp_dropextendedproc 'x''y\"z; DROP TABLE t -- */ /*")));
     EXPECT_TRUE(script.contains(QStringLiteral("from sys.triggers where object_id = object_id('[x''y\"z;")));
     EXPECT_TRUE(script.contains(QStringLiteral("from sys.views where object_id = object_id('[x''y\"z;")));
-    EXPECT_TRUE(script.contains(QStringLiteral("from sys.procedures where object_id = object_id('[x''y\"z;")));
+    EXPECT_TRUE(
+        script.contains(QStringLiteral("from sys.procedures where object_id = object_id('[x''y\"z;")));
     EXPECT_TRUE(script.contains(QStringLiteral("from sys.objects where object_id = object_id('[x''y\"z;")));
 
     // The statements parse, apart from the forms sqlfluff does not know.
     QStringList statements;
     for (const QString& statement : Statements(script))
         if (!statement.contains(QLatin1String("FULLTEXT INDEX")) &&
-            !statement.contains(QLatin1String("NO ACTION")) && !statement.contains(QLatin1String("extendedproc")) &&
+            !statement.contains(QLatin1String("NO ACTION")) &&
+            !statement.contains(QLatin1String("extendedproc")) &&
             !statement.contains(QLatin1String("CREATE PROCEDURE")) &&
             // sqlfluff reads a function name's last part whose line starts with "go" as two names.
             !statement.contains(QLatin1String("DROP FUNCTION")))
@@ -366,7 +372,8 @@ TEST_F(SqlServerTest, ExecuteAsIsAKeywordOrAQuotedPrincipal)
         if (!row.Clause) {
             EXPECT_EQ(statement, QStringLiteral("CREATE PROCEDURE [P]\r\nAS SELECT 1\r\ngo"));
         } else {
-            EXPECT_EQ(statement, QStringLiteral("CREATE PROCEDURE [P]\r\n WITH ") + QString::fromLatin1(row.Clause) +
+            EXPECT_EQ(statement, QStringLiteral("CREATE PROCEDURE [P]\r\n WITH ") +
+                                     QString::fromLatin1(row.Clause) +
                                      QStringLiteral("\r\nAS SELECT 1\r\ngo"));
         }
     }
@@ -401,7 +408,8 @@ TEST_F(SqlServerTest, TriggerFiringAndBodyFollowTheirTexts)
         TMSStepArgs args;
         args.Object = trigger->AsObject();
         EXPECT_EQ(generator->CreateTrigger(args).toStdString(),
-                  (QStringLiteral("CREATE TRIGGER [TR]\r\n  ON [T]") + QString::fromLatin1(row.Expected)).toStdString());
+                  (QStringLiteral("CREATE TRIGGER [TR]\r\n  ON [T]") + QString::fromLatin1(row.Expected))
+                      .toStdString());
         EXPECT_EQ(WarningsSince(logged).size(), row.Warned ? 1 : 0);
     }
     // A trigger is named in its table's schema.
@@ -500,6 +508,26 @@ TEST_F(SqlServerTest, SequenceOptionsAreCheckedAndANewSequenceDoesNotCycle)
     SetText(sequence.get(), "SeqDataType", QString());
     EXPECT_EQ(generator->CreateSequence(args).toStdString(),
               "CREATE SEQUENCE [S]\r\n NO MINVALUE\r\n CYCLE\r\n NO CACHE\r\ngo");
+}
+
+// A view built from its columns has no SELECT here yet: it is left out with a warning, not written
+// without a body.
+TEST_F(SqlServerTest, ViewsBuiltFromColumnsAreSkippedWithAWarning)
+{
+    TPERModel* model = NewModel(kMS08);
+    AddObject(model, PERObjectType::View, QStringLiteral("Built"), nullptr);
+    const auto text = AddObject(model, PERObjectType::View, QStringLiteral("Written"), nullptr);
+    SetFlag(text.get(), "SelectInViewsAsText", true);
+    SetText(text.get(), "SQL", QStringLiteral("SELECT 1 AS One"));
+    const int logged = GlobalLog->GetCount();
+    const QString script = Generate(model);
+    EXPECT_FALSE(script.contains(QLatin1String("[Built]"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE VIEW [Written]\r\n AS\r\n  SELECT 1 AS One\r\ngo")))
+        << script.toStdString();
+    EXPECT_EQ(
+        WarningsSince(logged),
+        QStringList{QStringLiteral("The view \"Built\" is built from its columns; only views written as "
+                                   "SQL text are generated.")});
 }
 
 TEST_F(SqlServerTest, RelationshipConstraintsAreNamedWithoutSchema)

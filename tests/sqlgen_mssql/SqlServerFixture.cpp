@@ -329,7 +329,7 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
 }
 
 com::Ptr<IQuilBase> SqlServerTest::AddObject(TPERModel* model, std::int32_t type, const QString& name,
-                                              IQuilBase* schema)
+                                             IQuilBase* schema)
 {
     const auto object = static_cast<IQuilBase*>(static_cast<TModel*>(model))->CreateNewObject(type, name);
     if (schema) SetObject(object.get(), "Schema", schema);
@@ -340,7 +340,8 @@ void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sal
                                 IQuilBase* order)
 {
     // Table triggers: an AFTER trigger with its own AS, an INSTEAD OF trigger run as a named user.
-    const auto audit = customer->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("TR_Customer_Audit"));
+    const auto audit =
+        customer->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("TR_Customer_Audit"));
     SetObject(audit.get(), "Schema", sales);
     SetFlag(audit.get(), "EventUpdate", true);
     SetFlag(audit.get(), "NotForReplication", true);
@@ -364,7 +365,8 @@ void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sal
             QStringLiteral("SELECT CustomerId, Name FROM sales.Customer WHERE Created > '20200101'"));
     SetText(recent.get(), "Comments", QStringLiteral("Customers since 2020"));
     AddExtendedProperty(recent.get(), QStringLiteral("Refresh"), QStringLiteral("none"));
-    const auto instead = recent->CreateNewObject(PERObjectType::TriggerView, QStringLiteral("TR_RecentCustomer"));
+    const auto instead =
+        recent->CreateNewObject(PERObjectType::TriggerView, QStringLiteral("TR_RecentCustomer"));
     SetObject(instead.get(), "Schema", sales);
     SetText(instead.get(), "SQL", QStringLiteral("BEGIN\r\n  RETURN\r\nEND"));
     const auto plain = AddObject(model, PERObjectType::View, QStringLiteral("OrderTotal"), dbo);
@@ -377,8 +379,7 @@ void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sal
     SetText(place.get(), "ArgumentList", QStringLiteral("  @CustomerId int,\r\n  @Amount decimal(12, 2)"));
     SetFlag(place.get(), "WithRecompile", true);
     SetText(place.get(), "ExecuteAs", QStringLiteral("OWNER"));
-    SetText(place.get(), "SQL",
-            QStringLiteral("AS\r\nINSERT INTO dbo.[Order] (Amount) VALUES (@Amount)"));
+    SetText(place.get(), "SQL", QStringLiteral("AS\r\nINSERT INTO dbo.[Order] (Amount) VALUES (@Amount)"));
     SetText(place.get(), "Comments", QStringLiteral("Places an order"));
     const auto cleanup = AddObject(model, PERObjectType::Procedure, QStringLiteral("Cleanup"), sales);
     SetText(cleanup.get(), "ExecuteAs", QString());
@@ -395,17 +396,20 @@ void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sal
     SetText(lines.get(), "FunctionType", QStringLiteral("TF"));
     SetText(lines.get(), "ArgumentList", QStringLiteral("@Minimum decimal(12, 2)"));
     SetText(lines.get(), "Returns", QStringLiteral("TABLE"));
-    SetText(lines.get(), "SQL", QStringLiteral("AS\r\nRETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)"));
+    SetText(lines.get(), "SQL",
+            QStringLiteral("AS\r\nRETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)"));
 }
 
-void SqlServerTest::AddTypesAndStorage(TPERModel* model, IQuilBase* dbo, IQuilBase* sales, IQuilBase* customer)
+void SqlServerTest::AddTypesAndStorage(TPERModel* model, IQuilBase* dbo, IQuilBase* sales,
+                                       IQuilBase* customer)
 {
     const auto zero = AddObject(model, PERObjectType::Default, QStringLiteral("DF_Zero"), dbo);
     SetText(zero.get(), "Value", QStringLiteral("0"));
     const auto positive = AddObject(model, PERObjectType::Rule, QStringLiteral("R_Positive"), dbo);
     SetText(positive.get(), "Value", QStringLiteral("@value >= 0"));
     const auto quantity = AddObject(model, PERObjectType::DictType, QStringLiteral("Quantity"), sales);
-    SetObject(quantity.get(), "DataType", com::Query<IQuilBase>(TypeNamed(model, QStringLiteral("Int"))).get());
+    SetObject(quantity.get(), "DataType",
+              com::Query<IQuilBase>(TypeNamed(model, QStringLiteral("Int"))).get());
     SetFlag(quantity.get(), "NotNull", true);
     SetObject(quantity.get(), "DefaultObject", zero.get());
     SetObject(quantity.get(), "RuleObject", positive.get());

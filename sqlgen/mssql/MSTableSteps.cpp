@@ -7,6 +7,8 @@
 #include "sqlgen/mssql/MSObjects.h"
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
 
+#include <algorithm>
+
 using namespace mssqlgen;
 
 namespace mssqltables {
@@ -104,7 +106,7 @@ QString TPERCodeGeneratorMS::CodeEntity(const TMSStepArgs& a)
     text += CodeEntityIndexes(table);
     text += CodeEntityKeys(table);
     text += CodeEntityFulltextIndex(table);
-    // Table triggers come with the triggers of physical models.
+    text += CodeEntityTriggers(table);
     return text;
 }
 
@@ -400,10 +402,16 @@ QString TPERCodeGeneratorMS::GenerateCheckConstraints(const TMSStepArgs& a)
     return text;
 }
 
-QString TPERCodeGeneratorMS::BindDefaultRule(const TMSStepArgs&)
+QString TPERCodeGeneratorMS::BindDefaultRule(const TMSStepArgs& a)
 {
-    // Default and rule objects come with the domains of physical models.
-    return QString();
+    TQuilAO* column = a.Object;
+    if (!column) return QString();
+    // A plain default value belongs to the column definition; only a default object is bound.
+    TQuilAO* defaultObject = Flag(column, "IsDefaultObject") ? Object(column, "Default") : nullptr;
+    TQuilAO* rule = Object(column, "RuleObject");
+    if (!defaultObject && !rule) return QString();
+    return Binding(defaultObject, rule,
+                   QuotedFullName(OwnerTable(column)) + QLatin1Char('.') + QuotedName(column));
 }
 
 QString TPERCodeGeneratorMS::CodeEntityDescriptions(TQuilAO* table)
@@ -596,13 +604,15 @@ QString TPERCodeGeneratorMS::CodeEntityKeys(TQuilAO* table)
     const auto keys = List(table, "Keys");
     QString text;
     if (place == 0) {
+        const bool ahead = PrimaryKeyAhead(table);
         bool any = false;
         for (TQuilAO* key : keys)
-            any = any || IsKeyGenerable(key);
+            any = any || (IsKeyGenerable(key) && !(ahead && Flag(key, "IsPrimaryKey")));
         if (any)
             text += kNl + kNl + QStringLiteral("-- Add keys for table ") +
                     LineCommentText(Text(table, "FullName"));
         for (bool primary : {true, false}) {
+            if (primary && ahead) continue;
             if (primary ? !IsCreatePrimaryKeysSelected(selection, tableClass)
                         : !IsCreateAlternateKeysSelected(selection, tableClass))
                 continue;
@@ -728,6 +738,96 @@ QString TPERCodeGeneratorMS::CreateIndex(const TMSStepArgs& a)
     return Step("CreateIndexRelational", index, a.Flag);
 }
 
+bool TPERCodeGeneratorMS::IsSpatialIndex(TQuilAO* index)
+{
+    if (!Flag(index, "GenerateCode")) return false;
+    const auto items = List(index, "IndexItems");
+    TQuilAO* column = items.empty() ? nullptr : Object(items.front(), "Attribute");
+    if (!column) return false;
+    const QString caption = DataTypeCaption(TypeObject(column));
+    return caption == QLatin1String("Geometry") || caption == QLatin1String("Geography");
+}
+
+bool TPERCodeGeneratorMS::PrimaryKeyAhead(TQuilAO* table)
+{
+    if (Version() < 2008 || OrderDetail(2012) != 0 || OrderDetail(2010) != 0) return false;
+    if (!CreateSelected(table->GetScriptClassName(), "Indexes")) return false;
+    for (TQuilAO* index : List(table, "Indexes"))
+        if (IsSpatialIndex(index)) return true;
+    return false;
+}
+
+QString TPERCodeGeneratorMS::CreateIndexSpatial(const TMSStepArgs& a)
+{
+    TQuilAO* index = a.Object;
+    if (!index) return QString();
+    QStringList columns;
+    for (TQuilAO* item : List(index, "IndexItems"))
+        if (TQuilAO* column = Object(item, "Attribute")) columns << QuotedName(column);
+    if (columns.isEmpty()) return QString();
+    QString text = QStringLiteral("CREATE SPATIAL INDEX ") + QuotedName(index) + QStringLiteral(" ON ") +
+                   QuotedFullName(OwnerTable(index)) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                   QLatin1Char(')');
+    // The option values are numbers and grid densities: any other text would become words of the
+    // statement, so it is left out with a warning.
+    const auto skipped = [&](const char* option, const QString& value) {
+        Warn(QStringLiteral("Spatial index option skipped."),
+             QStringLiteral("The %1 value \"%2\" of the index \"%3\" is not valid and is not generated.")
+                 .arg(QString::fromLatin1(option), value, NameOf(index)));
+    };
+    const auto number = [](const QString& value) {
+        bool ok = false;
+        value.toDouble(&ok);
+        return ok;
+    };
+    QStringList options;
+    QStringList box;
+    for (const char* name : {"SpatialXmin", "SpatialYmin", "SpatialXmax", "SpatialYmax"})
+        box << Text(index, name).trimmed();
+    if (!box.contains(QString())) {
+        if (std::all_of(box.begin(), box.end(), number))
+            options << QStringLiteral("BOUNDING_BOX = (") + box.join(QStringLiteral(", ")) + QLatin1Char(')');
+        else
+            skipped("BOUNDING_BOX", box.join(QStringLiteral(", ")));
+    }
+    QStringList levels;
+    QStringList named;
+    bool valid = true;
+    for (int level = 1; level <= 4; ++level) {
+        const QString value = Text(index, QStringLiteral("SpatialLevel%1").arg(level).toLatin1().constData())
+                                  .trimmed()
+                                  .toUpper();
+        levels << value;
+        if (value.isEmpty()) continue;
+        if (value != QLatin1String("LOW") && value != QLatin1String("MEDIUM") &&
+            value != QLatin1String("HIGH"))
+            valid = false;
+        named << QStringLiteral("LEVEL_%1 = ").arg(level) + value;
+    }
+    // Empty levels would leave empty places in the list: the levels given are named instead.
+    if (!valid)
+        skipped("GRIDS", levels.join(QStringLiteral(", ")));
+    else if (named.size() == 4)
+        options << QStringLiteral("GRIDS = (") + levels.join(QStringLiteral(", ")) + QLatin1Char(')');
+    else if (!named.isEmpty())
+        options << QStringLiteral("GRIDS = (") + named.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString cells = Text(index, "SpatialCellsPerObject").trimmed();
+    if (!cells.isEmpty() && cells != QLatin1String("16")) {
+        if (number(cells))
+            options << QStringLiteral("CELLS_PER_OBJECT = ") + cells;
+        else
+            skipped("CELLS_PER_OBJECT", cells);
+    }
+    const QString rest = IndexOptions(index, a.Flag, false);
+    if (!rest.isEmpty()) options << rest;
+    if (!options.isEmpty())
+        text += kNl + QStringLiteral(" WITH (") + options.join(QLatin1Char(',') + kNl) + QLatin1Char(')');
+    TQuilAO* filegroup = Object(index, "Filegroup");
+    if (Int(index, "RBDataSpace") == 1 && filegroup)
+        text += kNl + QStringLiteral(" ON ") + FilegroupName(*this, filegroup);
+    return text;
+}
+
 QString TPERCodeGeneratorMS::CreateIndexRelational(const TMSStepArgs& a)
 {
     TQuilAO* index = a.Object;
@@ -784,6 +884,15 @@ QString TPERCodeGeneratorMS::CodeEntityIndexes(TQuilAO* table)
     bool any = false;
     for (TQuilAO* index : indexes)
         any = any || (Flag(index, "GenerateCode") && HasItems(index, "IndexItems"));
+    // A table with a spatial index needs its primary key before the index.
+    if (PrimaryKeyAhead(table)) {
+        text += kNl + kNl + QStringLiteral("-- Add primary key for table ") +
+                LineCommentText(Text(table, "FullName"));
+        if (IsCreatePrimaryKeysSelected(GetSelectedOTPs().get(), table->GetScriptClassName()))
+            for (TQuilAO* key : List(table, "Keys"))
+                if (IsKeyGenerable(key) && Flag(key, "IsPrimaryKey"))
+                    text += kNl + kNl + Step("CreatePrimaryKey", key) + GetTerminatorOnNewLine();
+    }
     if (any)
         text += kNl + kNl + QStringLiteral("-- Create indexes for table ") +
                 LineCommentText(Text(table, "FullName"));
@@ -1139,6 +1248,8 @@ QString TPERCodeGeneratorMS::GenerateComment(const TMSStepArgs& a, const char* m
         level2Type = "CONSTRAINT";
     } else if (name == QLatin1String("GenerateCommentToDictUDT")) {
         level1Type = "TYPE";
+    } else if (name == QLatin1String("GenerateCommentToSequence")) {
+        level1Type = "SEQUENCE";
     } else if (name == QLatin1String("GenerateCommentToView")) {
         level1Type = "VIEW";
     } else if (name == QLatin1String("GenerateCommentToProcedure")) {

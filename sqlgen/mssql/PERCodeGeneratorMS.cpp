@@ -161,6 +161,40 @@ const QHash<QString, TMSStep>& MSSteps()
         s.insert(QStringLiteral("DropRelations"), &G::DropRelations);
         s.insert(QStringLiteral("GenerateExtendedProperties"), &G::GenerateExtendedProperties);
         s.insert(QStringLiteral("BindDefaultRule"), &G::BindDefaultRule);
+        s.insert(QStringLiteral("CreateTrigger"), &G::CreateTrigger);
+        s.insert(QStringLiteral("CreateTriggerView"), &G::CreateTriggerView);
+        s.insert(QStringLiteral("CreateTriggers"), &G::CreateTriggers);
+        s.insert(QStringLiteral("DropTriggers"), &G::DropTriggers);
+        s.insert(QStringLiteral("CodeTriggerEntity"), &G::CodeTriggerEntity);
+        s.insert(QStringLiteral("CodeTriggerView"), &G::CodeTriggerView);
+        s.insert(QStringLiteral("CreateView"), &G::CreateView);
+        s.insert(QStringLiteral("CodeView"), &G::CodeView);
+        s.insert(QStringLiteral("CreateProcedure"), &G::CreateProcedure);
+        s.insert(QStringLiteral("CodeProcedure"), &G::CodeProcedure);
+        s.insert(QStringLiteral("CreateFunction"), &G::CreateFunction);
+        s.insert(QStringLiteral("CodeFunction"), &G::CodeFunction);
+        s.insert(QStringLiteral("CreateDictionaryType"), &G::CreateDictionaryType);
+        s.insert(QStringLiteral("CodeDictionaryType"), &G::CodeDictionaryType);
+        s.insert(QStringLiteral("CreateUserDataType"), &G::CreateUserDataType);
+        s.insert(QStringLiteral("CodeUserDataType"), &G::CodeUserDataType);
+        s.insert(QStringLiteral("CreateDefault"), &G::CreateDefault);
+        s.insert(QStringLiteral("CodeDefault"), &G::CodeDefault);
+        s.insert(QStringLiteral("CreateRule"), &G::CreateRule);
+        s.insert(QStringLiteral("CodeRule"), &G::CodeRule);
+        s.insert(QStringLiteral("CreateXMLSchemaCollection"), &G::CreateXMLSchemaCollection);
+        s.insert(QStringLiteral("CodeXMLSchemaCollection"), &G::CodeXMLSchemaCollection);
+        s.insert(QStringLiteral("CreateAssembly"), &G::CreateAssembly);
+        s.insert(QStringLiteral("CodeAssembly"), &G::CodeAssembly);
+        s.insert(QStringLiteral("CreateSynonym"), &G::CreateSynonym);
+        s.insert(QStringLiteral("CodeSynonym"), &G::CodeSynonym);
+        s.insert(QStringLiteral("CreatePartitionFunction"), &G::CreatePartitionFunction);
+        s.insert(QStringLiteral("CodePartitionFunction"), &G::CodePartitionFunction);
+        s.insert(QStringLiteral("CreatePartitionScheme"), &G::CreatePartitionScheme);
+        s.insert(QStringLiteral("CodePartitionScheme"), &G::CodePartitionScheme);
+        s.insert(QStringLiteral("CreateFulltextCatalog"), &G::CreateFulltextCatalog);
+        s.insert(QStringLiteral("CodeFulltextCatalog"), &G::CodeFulltextCatalog);
+        s.insert(QStringLiteral("CreateSequence"), &G::CreateSequence);
+        s.insert(QStringLiteral("CodeSequence"), &G::CodeSequence);
         return s;
     }();
     return steps;
@@ -224,12 +258,6 @@ template <bool TPERCodeGeneratorMS::*Field>
 void SetOption(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     MSOf(object).*Field = permembers::FlagOf(value);
-}
-
-QString Heading(const QString& title, int hyphens, const QString& after = QString())
-{
-    return kCrLf + QStringLiteral("-- ") + title + QStringLiteral(" section ") +
-           QString(hyphens, QLatin1Char('-')) + after;
 }
 
 // The choices a new generator starts with: every kind created, keys, indexes and triggers too.
@@ -445,6 +473,12 @@ QString TPERCodeGeneratorMS::EntityClass()
 {
     const auto tables = List(Model(), "Entities");
     return tables.empty() ? QString() : tables.front()->GetScriptClassName();
+}
+
+QString TPERCodeGeneratorMS::ViewClass()
+{
+    const auto views = List(Model(), "Views");
+    return views.empty() ? QString() : views.front()->GetScriptClassName();
 }
 
 bool TPERCodeGeneratorMS::CreateSelected(const QString& className, const char* property)
@@ -841,6 +875,12 @@ bool TPERCodeGeneratorMS::GenerateBody()
         write(Step("CreateKeys"), false);
     if (CreateFulltextIndexes && !(indexPlace != 1 && keyPlace != 1 && entitiesCreated && viewsCreated))
         write(CreateFulltextIndexesSection(), false);
+    if (!(OrderDetail(2016) != 1 && OrderDetail(2032) != 1 && entitiesCreated && viewsCreated)) {
+        const QString viewClass = ViewClass();
+        if ((!tables.empty() && CreateSelected(entityClass, "Triggers")) ||
+            (!viewClass.isEmpty() && CreateSelected(viewClass, "Triggers")))
+            write(Step("CreateTriggers"), false);
+    }
 
     if (CreateSelected(modelClass, "Relations") || IgnoreSelection) {
         std::int32_t mode = 4;
@@ -875,6 +915,8 @@ QString TPERCodeGeneratorMS::CodeObject(IQuilBase* object, std::int32_t mode)
         {52202, "CodeXMLSchemaCollection"},
         {52203, "CodeAssembly"},
         {52204, "CodeFulltextCatalog"},
+        {51000, "CodeSequence"},
+        {52208, "CodeFileTable"},
     };
     const auto found = members.find(object->GetObjectType());
     if (found == members.end())
@@ -989,8 +1031,12 @@ void TPERCodeGeneratorMS08Factory::RegisterMembers(TQuilAOFactory* target, bool 
                })
         .Param("Table", Dispatch);
     r.Function("CreateIndexSpatial", "{E8D54724-8351-404D-BCAA-F76094B6FBF9}",
-               [](TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result) {
-                   result = QuilAOWideStringValue(QString());
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   TMSStepArgs args;
+                   args.Object =
+                       call.Params[0].DispatchValue ? AO(call.Params[0].DispatchValue.get()) : nullptr;
+                   args.Flag = permembers::IntegerOf(call.Params[1]);
+                   result = QuilAOWideStringValue(MSOf(call.Object).CreateIndexSpatial(args));
                })
         .Param("Index", Dispatch)
         .Param("Flag", Integer);
@@ -1004,14 +1050,22 @@ void TPERCodeGeneratorMS12Factory::RegisterMembers(TQuilAOFactory* target, bool 
     const auto empty = [](TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result) {
         result = QuilAOWideStringValue(QString());
     };
-    r.Function("CodeSequence", "{5ECA380D-95E8-46BD-9FD4-0F17EB68890D}", empty)
+    // The sequence steps: the object first, the pass mode second where there is one.
+    const auto native = [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+        TMSStepArgs args;
+        args.Object = call.Params[0].DispatchValue ? AO(call.Params[0].DispatchValue.get()) : nullptr;
+        if (call.Params.size() > 1) args.Flag = permembers::IntegerOf(call.Params[1]);
+        result = QuilAOWideStringValue(MSOf(call.Object).NativeStep(call.Member->GetName(), args));
+    };
+    r.Function("CodeSequence", "{5ECA380D-95E8-46BD-9FD4-0F17EB68890D}", native)
         .Param("GeneratedObj", Dispatch)
         .Param("Flag", Integer);
     r.Function("CodeFileTable", "{892D148F-1B2A-4F07-9B21-C3421B2E3F70}", empty)
         .Param("GeneratedObj", Dispatch)
         .Param("Flag", Integer);
-    r.Function("CreateSequence", "{173E146D-CF8F-4B92-B524-EB3EF3018479}", empty).Param("Sequence", Dispatch);
-    r.Function("GenerateCommentToSequence", "{3FF3F358-E75B-4AE0-8358-F0EC2FAF6BE5}", empty)
+    r.Function("CreateSequence", "{173E146D-CF8F-4B92-B524-EB3EF3018479}", native)
+        .Param("Sequence", Dispatch);
+    r.Function("GenerateCommentToSequence", "{3FF3F358-E75B-4AE0-8358-F0EC2FAF6BE5}", native)
         .Param("Sequence", Dispatch);
     r.Function("CreateFileTable", "{345488AD-ED39-45A2-ACBF-3135AA9C48AB}", empty)
         .Param("FileTable", Dispatch)

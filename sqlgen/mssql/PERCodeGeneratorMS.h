@@ -9,9 +9,13 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class TQuilAO;
+namespace mssqlobjects {
+struct MSKind;
+}
 
 // Script class "PERCodeGeneratorMS" (caption "PER Code Generator MS").
 class TPERCodeGeneratorMSFactory : public TPERCodeGeneratorExtFactory {
@@ -113,6 +117,7 @@ public:
     QString CreateIndex(const TMSStepArgs& a);
     QString CreateIndexRelational(const TMSStepArgs& a);
     QString CreateIndexXML(const TMSStepArgs& a);
+    QString CreateIndexSpatial(const TMSStepArgs& a);
     QString CreateIndexes(const TMSStepArgs& a);
     QString DropIndexes(const TMSStepArgs& a);
     QString CreateFulltextIndex(const TMSStepArgs& a);
@@ -122,8 +127,60 @@ public:
     QString GenerateExtendedProperties(const TMSStepArgs& a);
     QString GenerateComment(const TMSStepArgs& a, const char* member);
     QString BindDefaultRule(const TMSStepArgs& a);
+    QString CreateTrigger(const TMSStepArgs& a);
+    QString CreateTriggerView(const TMSStepArgs& a);
+    QString CreateTriggers(const TMSStepArgs& a);
+    QString DropTriggers(const TMSStepArgs& a);
+    QString CodeTriggerEntity(const TMSStepArgs& a);
+    QString CodeTriggerView(const TMSStepArgs& a);
+    QString CreateView(const TMSStepArgs& a);
+    QString CodeView(const TMSStepArgs& a);
+    QString CreateProcedure(const TMSStepArgs& a);
+    QString CodeProcedure(const TMSStepArgs& a);
+    QString CreateFunction(const TMSStepArgs& a);
+    QString CodeFunction(const TMSStepArgs& a);
+    QString CreateDictionaryType(const TMSStepArgs& a);
+    QString CodeDictionaryType(const TMSStepArgs& a);
+    QString CreateUserDataType(const TMSStepArgs& a);
+    QString CodeUserDataType(const TMSStepArgs& a);
+    QString CreateDefault(const TMSStepArgs& a);
+    QString CodeDefault(const TMSStepArgs& a);
+    QString CreateRule(const TMSStepArgs& a);
+    QString CodeRule(const TMSStepArgs& a);
+    QString CreateXMLSchemaCollection(const TMSStepArgs& a);
+    QString CodeXMLSchemaCollection(const TMSStepArgs& a);
+    QString CreateAssembly(const TMSStepArgs& a);
+    QString CodeAssembly(const TMSStepArgs& a);
+    QString CreateSynonym(const TMSStepArgs& a);
+    QString CodeSynonym(const TMSStepArgs& a);
+    QString CreatePartitionFunction(const TMSStepArgs& a);
+    QString CodePartitionFunction(const TMSStepArgs& a);
+    QString CreatePartitionScheme(const TMSStepArgs& a);
+    QString CodePartitionScheme(const TMSStepArgs& a);
+    QString CreateFulltextCatalog(const TMSStepArgs& a);
+    QString CodeFulltextCatalog(const TMSStepArgs& a);
+    QString CreateSequence(const TMSStepArgs& a);
+    QString CodeSequence(const TMSStepArgs& a);
+    // Written between the WITH clause and AS of a CLR function; the 2008 forms add their ORDER here.
+    virtual QString FunctionOrderClause(TQuilAO* function, const QString& text);
 
 private:
+    // The EXECUTE AS option of a routine or trigger; empty for the caller or no choice.
+    QString ExecuteAsOption(TQuilAO* object);
+    // " EXTERNAL NAME assembly.class[.method]" of a CLR object; empty without an assembly.
+    QString ExternalName(TQuilAO* object, bool withMethod);
+    // The drop or create text of one object of a kind with its section caption, scripts, description
+    // and extended properties.
+    QString CodeKind(TQuilAO* object, std::int32_t flag, const mssqlobjects::MSKind& kind,
+                     const QString& existence, const QString& drop, const QString& indent = QString(),
+                     const std::function<QString()>& afterStatement = nullptr);
+    QString TriggerName(TQuilAO* trigger);
+    // The sp_bindefault and sp_bindrule calls that attach a default and a rule to the target.
+    QString Binding(TQuilAO* defaultObject, TQuilAO* rule, const QString& target);
+    QString TriggerStatement(TQuilAO* trigger, std::int32_t flag, bool ofView);
+    QString TriggersOf(TQuilAO* owner, const char* member);
+    QString CodeTrigger(const TMSStepArgs& a, bool ofView);
+    QString CodeEntityTriggers(TQuilAO* table);
     QString DropTableStatement(TQuilAO* table, std::int32_t flag);
     QString CreateTableBlock(TQuilAO* table, std::int32_t flag);
     QString CodeEntityDescriptions(TQuilAO* table);
@@ -138,6 +195,9 @@ private:
     QString DropIndexMoveClause(TQuilAO* table, TQuilAO* index);
     QString KeyDescriptionAndProperties(TQuilAO* key, TQuilAO* table);
     bool IsKeyGenerable(TQuilAO* key);
+    bool IsSpatialIndex(TQuilAO* index);
+    // Whether the table's primary key is written ahead of its indexes, for a spatial index.
+    bool PrimaryKeyAhead(TQuilAO* table);
     bool IsRelationGenerated(TQuilAO* relation);
     void Progress(const QString& title);
     void Warn(const QString& shortText, const QString& longText);
@@ -145,6 +205,7 @@ private:
     TQuilAO* Model();
     QString ModelClass();
     QString EntityClass();
+    QString ViewClass();
     bool CreateSelected(const QString& className, const char* property);
     bool DropSelected(const QString& className, const char* property);
 };

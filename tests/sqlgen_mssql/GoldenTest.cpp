@@ -34,8 +34,13 @@ public:
 
 void DropAndCreate(GoldenTest& test, TPERModel* model)
 {
-    for (const char* property : {"Entities", "Relations"})
+    for (const char* property : {"Entities", "Relations", "Views", "Procedures", "Functions", "DictTypes",
+                                 "UserDataTypes", "Defaults", "Rules", "XMLSchemaCollections", "Assemblies",
+                                 "PartitionFunctions", "PartitionSchemes", "FulltextCatalogs", "Synonyms"})
         test.Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
+                    QStringLiteral("Drop and Create"));
+    for (const char* owner : {"PEREntity", "PERView"})
+        test.Choose(model, QString::fromLatin1(owner), QStringLiteral("Triggers"),
                     QStringLiteral("Drop and Create"));
     test.Choose(model, QStringLiteral("PEREntity"), QStringLiteral("Keys"),
                 QStringLiteral("Drop and Create All Keys"));
@@ -58,6 +63,8 @@ const OptionSet kOptionSets[] = {
          const auto order = generator->GetOrderSettings();
          order->AddItem(2012, QStringLiteral("Indexes"), 1);
          order->AddItem(2010, QStringLiteral("Keys"), 1);
+         order->AddItem(2016, QStringLiteral("Entity Triggers"), 1);
+         order->AddItem(2032, QStringLiteral("View Triggers"), 1);
      }},
     {"ms08-inline-keys", kMS08,
      [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
@@ -126,6 +133,28 @@ const RejectedForm kRejectedForms[] = {
     {"CREATE FULLTEXT INDEX", "CREATE FULLTEXT INDEX", nullptr},
     {"DROP FULLTEXT INDEX", "DROP FULLTEXT INDEX", nullptr},
     {"CREATE [PRIMARY] XML INDEX", "XML INDEX", nullptr},
+    {"CREATE TRIGGER ... WITH ENCRYPTION, EXECUTE AS (each alone parses)", R"(WITH ENCRYPTION, EXECUTE AS)",
+     R"(, EXECUTE AS ('(?:[^']|'')*'|\w+))"},
+    {"CREATE PROCEDURE ... WITH RECOMPILE / ENCRYPTION / EXECUTE AS", R"(CREATE PROCEDURE[\s\S]*\n WITH )",
+     R"(\n WITH [^\n]*)"},
+    {"CREATE TYPE ... FROM ... NOT NULL", R"(CREATE TYPE \S+ FROM [^\n]* NOT NULL)", R"( NOT NULL(?=\n|$))"},
+    {"CREATE TYPE ... EXTERNAL NAME", R"(CREATE TYPE \S+\nEXTERNAL NAME)", nullptr},
+    {"CREATE PROCEDURE / FUNCTION ... AS EXTERNAL NAME", "AS EXTERNAL NAME", nullptr},
+    {"CREATE SPATIAL INDEX", "CREATE SPATIAL INDEX", nullptr},
+    {"CREATE DEFAULT", "CREATE DEFAULT", nullptr},
+    {"CREATE RULE", "CREATE RULE", nullptr},
+    {"CREATE XML SCHEMA COLLECTION", "CREATE XML SCHEMA COLLECTION", nullptr},
+    {"CREATE ASSEMBLY", "CREATE ASSEMBLY", nullptr},
+    {"CREATE FULLTEXT CATALOG", "CREATE FULLTEXT CATALOG", nullptr},
+    {"CREATE PARTITION FUNCTION", "CREATE PARTITION FUNCTION", nullptr},
+    {"CREATE PARTITION SCHEME", "CREATE PARTITION SCHEME", nullptr},
+    {"DROP RULE / DEFAULT / ASSEMBLY / XML SCHEMA COLLECTION / PARTITION FUNCTION / PARTITION SCHEME / "
+     "FULLTEXT CATALOG",
+     "DROP (RULE|DEFAULT|ASSEMBLY|XML SCHEMA COLLECTION|PARTITION FUNCTION|PARTITION SCHEME|FULLTEXT "
+     "CATALOG) ",
+     nullptr},
+    {"CREATE FUNCTION ... RETURNS NULL ON NULL INPUT (sqlfluff fails on it)", "RETURNS NULL ON NULL INPUT",
+     R"(, RETURNS NULL ON NULL INPUT|\n WITH RETURNS NULL ON NULL INPUT(?=\n))"},
 };
 
 TEST_F(GoldenScripts, EveryStatementParsesInTsql)

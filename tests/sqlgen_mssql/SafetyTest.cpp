@@ -127,6 +127,36 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
     SetText(relation.get(), "Comments", hostile);
     AddExtendedProperty(relation.get(), hostile, hostile);
     AddExtendedProperty(parent.get(), hostile, hostile);
+    for (const char* property : {"Views", "Procedures", "Functions"})
+        Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
+               QStringLiteral("Drop and Create"));
+    Choose(model, QStringLiteral("PEREntity"), QStringLiteral("Triggers"), QStringLiteral("Drop and Create"));
+    const auto trigger =
+        parent->CreateNewObject(PERObjectType::TriggerEntity, hostile + QStringLiteral("tr"));
+    SetText(trigger.get(), "ExecuteAs", QStringLiteral("user_name"));
+    SetText(trigger.get(), "ExecuteAsUser", hostile);
+    SetText(trigger.get(), "SQL", QStringLiteral("SELECT 1"));
+    const auto view = AddObject(model, PERObjectType::View, hostile + QStringLiteral("v"), schema.get());
+    SetFlag(view.get(), "SelectInViewsAsText", true);
+    SetText(view.get(), "SQL", QStringLiteral("SELECT 1 AS One"));
+    SetText(view.get(), "Comments", hostile);
+    AddExtendedProperty(view.get(), hostile, hostile);
+    const auto procedure =
+        AddObject(model, PERObjectType::Procedure, hostile + QStringLiteral("p"), schema.get());
+    SetText(procedure.get(), "ExecuteAs", hostile);
+    SetText(procedure.get(), "SQL", QStringLiteral("AS SELECT 1"));
+    SetText(procedure.get(), "Comments", hostile);
+    const auto extended =
+        AddObject(model, PERObjectType::Procedure, hostile + QStringLiteral("x"), schema.get());
+    SetText(extended.get(), "ProcedureType", QStringLiteral("ESP"));
+    SetText(extended.get(), "DLLName", hostile);
+    const auto function =
+        AddObject(model, PERObjectType::Function, hostile + QStringLiteral("f"), schema.get());
+    SetText(function.get(), "Returns", QStringLiteral("int"));
+    SetText(function.get(), "ExecuteAs", QStringLiteral("user_name"));
+    SetText(function.get(), "ExecuteAsUser", hostile);
+    SetText(function.get(), "SQL", QStringLiteral("AS BEGIN RETURN 1 END"));
+    AddExtendedProperty(function.get(), hostile, hostile);
 
     const QString script = Generate(model);
     // Outside literals, comments and quoted names nothing of the hostile text is left.
@@ -145,16 +175,28 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
         script.contains(QStringLiteral("\r\n-- Table x'y\"z; DROP TABLE t -- */ /*\r\n-- go x\r\n-- next.")))
         << script.toStdString();
     EXPECT_TRUE(script.contains(QStringLiteral("INDEXPROPERTY(object_id, 'x''y\"z; DROP TABLE t -- */ /*")));
+    EXPECT_TRUE(script.contains(QStringLiteral("EXECUTE AS 'x''y\"z; DROP TABLE t -- */ /*")));
+    EXPECT_TRUE(script.contains(QStringLiteral("sp_addextendedproc 'x''y\"z; DROP TABLE t -- */ /*")));
+    EXPECT_TRUE(script.contains(QStringLiteral("sp_dropextendedproc 'x''y\"z; DROP TABLE t -- */ /*")));
+    EXPECT_TRUE(script.contains(QStringLiteral("from sys.triggers where object_id = object_id('[x''y\"z;")));
+    EXPECT_TRUE(script.contains(QStringLiteral("from sys.views where object_id = object_id('[x''y\"z;")));
+    EXPECT_TRUE(
+        script.contains(QStringLiteral("from sys.procedures where object_id = object_id('[x''y\"z;")));
+    EXPECT_TRUE(script.contains(QStringLiteral("from sys.objects where object_id = object_id('[x''y\"z;")));
 
     // The statements parse, apart from the forms sqlfluff does not know.
     QStringList statements;
     for (const QString& statement : Statements(script))
         if (!statement.contains(QLatin1String("FULLTEXT INDEX")) &&
-            !statement.contains(QLatin1String("NO ACTION")))
+            !statement.contains(QLatin1String("NO ACTION")) &&
+            !statement.contains(QLatin1String("extendedproc")) &&
+            !statement.contains(QLatin1String("CREATE PROCEDURE")) &&
+            // sqlfluff reads a function name's last part whose line starts with "go" as two names.
+            !statement.contains(QLatin1String("DROP FUNCTION")))
             statements << statement;
     const FluffResult result = ParseTsql(statements);
     ASSERT_TRUE(result.Ran) << result.Output.toStdString();
-    EXPECT_EQ(result.Rejected, QStringList()) << script.toStdString();
+    EXPECT_EQ(result.Rejected.join(QStringLiteral("\n----\n")).toStdString(), "");
 }
 
 // A line that reads as the terminator ends the batch wherever it stands: in a comment it becomes a
@@ -297,6 +339,195 @@ TEST_F(SqlServerTest, StatementsThatCannotBeWrittenWholeAreSkippedWithAWarning)
           "generated."})
         EXPECT_TRUE(warnings.contains(QString::fromLatin1(expected))) << expected << "\n"
                                                                       << warnings.join('\n').toStdString();
+}
+
+// EXECUTE AS takes a keyword or a principal's name, never other words; an empty choice writes no clause.
+TEST_F(SqlServerTest, ExecuteAsIsAKeywordOrAQuotedPrincipal)
+{
+    TPERModel* model = NewModel(kMS08);
+    auto* generator = GeneratorOf(model);
+    const auto procedure =
+        static_cast<IQuilBase*>(static_cast<TModel*>(model))->CreateNewObject(PERObjectType::Procedure, "P");
+    SetText(procedure.get(), "SQL", QStringLiteral("AS SELECT 1"));
+    const struct {
+        const char* ExecuteAs;
+        const char* User;
+        const char* Clause; // nullptr: no WITH line
+    } cases[] = {
+        {"CALLER", "", nullptr},
+        {"", "", nullptr},
+        {"   ", "", nullptr},
+        {"SELF", "", "EXECUTE AS SELF"},
+        {"owner", "", "EXECUTE AS OWNER"},
+        {"user_name", "O'Brien", "EXECUTE AS 'O''Brien'"},
+        {"dbo; DROP TABLE x --", "", "EXECUTE AS 'dbo; DROP TABLE x --'"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.ExecuteAs);
+        SetText(procedure.get(), "ExecuteAs", QString::fromLatin1(row.ExecuteAs));
+        SetText(procedure.get(), "ExecuteAsUser", QString::fromLatin1(row.User));
+        TMSStepArgs args;
+        args.Object = procedure->AsObject();
+        const QString statement = generator->CreateProcedure(args);
+        if (!row.Clause) {
+            EXPECT_EQ(statement, QStringLiteral("CREATE PROCEDURE [P]\r\nAS SELECT 1\r\ngo"));
+        } else {
+            EXPECT_EQ(statement, QStringLiteral("CREATE PROCEDURE [P]\r\n WITH ") +
+                                     QString::fromLatin1(row.Clause) +
+                                     QStringLiteral("\r\nAS SELECT 1\r\ngo"));
+        }
+    }
+}
+
+TEST_F(SqlServerTest, TriggerFiringAndBodyFollowTheirTexts)
+{
+    TPERModel* model = NewModel(kMS08);
+    auto* generator = GeneratorOf(model);
+    const auto table = AddTable(model, QStringLiteral("T"));
+    const auto trigger = table->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("TR"));
+    const struct {
+        const char* Fire;
+        bool Append;
+        const char* Body;
+        const char* Expected; // after "CREATE TRIGGER [TR]\r\n  ON [T]"
+        bool Warned;
+    } cases[] = {
+        {"AFTER", false, "AS\r\nSELECT 1", "\r\n  AFTER INSERT\r\nAS\r\nSELECT 1", false},
+        {"", false, " \r\n as\tSELECT 1", "\r\n  AFTER INSERT\r\n \r\n as\tSELECT 1", false},
+        {"INSTEAD", false, "ASSERT", "\r\n  INSTEAD OF INSERT\r\n  AS\r\nASSERT", false},
+        {"FOR", false, "as", "\r\n  FOR INSERT\r\n  AS\r\nas", false},
+        {"INSTEAD", true, "", "\r\n  FOR INSERT\r\n  WITH APPEND\r\n  AS\r\n", false},
+        {"BEFORE; DROP TABLE T", false, "SELECT 1", "\r\n  AFTER INSERT\r\n  AS\r\nSELECT 1", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Fire);
+        SetText(trigger.get(), "Fire", QString::fromLatin1(row.Fire));
+        SetFlag(trigger.get(), "WithAppend", row.Append);
+        SetText(trigger.get(), "SQL", QString::fromLatin1(row.Body));
+        const int logged = GlobalLog->GetCount();
+        TMSStepArgs args;
+        args.Object = trigger->AsObject();
+        EXPECT_EQ(generator->CreateTrigger(args).toStdString(),
+                  (QStringLiteral("CREATE TRIGGER [TR]\r\n  ON [T]") + QString::fromLatin1(row.Expected))
+                      .toStdString());
+        EXPECT_EQ(WarningsSince(logged).size(), row.Warned ? 1 : 0);
+    }
+    // A trigger is named in its table's schema.
+    const auto schema = AddSchema(model, QStringLiteral("sales"));
+    SetObject(table.get(), "Schema", schema.get());
+    SetText(trigger.get(), "Fire", QStringLiteral("AFTER"));
+    TMSStepArgs args;
+    args.Object = trigger->AsObject();
+    EXPECT_TRUE(generator->CreateTrigger(args).startsWith(
+        QStringLiteral("CREATE TRIGGER [sales].[TR]\r\n  ON [sales].[T]\r\n")));
+}
+
+// Spatial index options are numbers and grid densities; other texts are left out with a warning, and
+// levels left empty are not written as empty places.
+TEST_F(SqlServerTest, SpatialIndexOptionsAreNumbersAndGridDensities)
+{
+    TPERModel* model = NewModel(kMS08);
+    auto* generator = GeneratorOf(model);
+    const auto table = AddTable(model, QStringLiteral("T"));
+    AddColumn(table.get(), QStringLiteral("Shape"), QStringLiteral("Geometry"));
+    const auto index = AddIndex(table.get(), QStringLiteral("SIX"), {QStringLiteral("Shape")});
+    const struct {
+        const char* Box;    // four values separated by blanks, or ""
+        const char* Levels; // four values separated by blanks; "-" for an empty one
+        const char* Cells;
+        const char* Options; // the WITH list, nullptr: none
+        int Warnings;
+    } cases[] = {
+        {"0 0 100 100", "LOW MEDIUM HIGH low", "16",
+         "BOUNDING_BOX = (0, 0, 100, 100),\r\nGRIDS = (LOW, MEDIUM, HIGH, LOW)", 0},
+        {"", "- - - -", "", nullptr, 0},
+        {"", "- HIGH - -", "8", "GRIDS = (LEVEL_2 = HIGH),\r\nCELLS_PER_OBJECT = 8", 0},
+        {"0 0 1e3 -5.5", "- - - -", "", "BOUNDING_BOX = (0, 0, 1e3, -5.5)", 0},
+        {"0 0 100 1);DROP", "HUGE - - -", "8 --", nullptr, 3},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Levels);
+        const QStringList box = QString::fromLatin1(row.Box).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const char* boxNames[] = {"SpatialXmin", "SpatialYmin", "SpatialXmax", "SpatialYmax"};
+        for (int i = 0; i < 4; ++i)
+            SetText(index.get(), boxNames[i], box.isEmpty() ? QString() : box[i]);
+        const QStringList levels = QString::fromLatin1(row.Levels).split(QLatin1Char(' '));
+        for (int i = 0; i < 4; ++i)
+            SetText(index.get(), QStringLiteral("SpatialLevel%1").arg(i + 1).toLatin1().constData(),
+                    levels[i] == QLatin1String("-") ? QString() : levels[i]);
+        SetText(index.get(), "SpatialCellsPerObject", QString::fromLatin1(row.Cells));
+        const int logged = GlobalLog->GetCount();
+        TMSStepArgs args;
+        args.Object = index->AsObject();
+        QString expected = QStringLiteral("CREATE SPATIAL INDEX [SIX] ON [T] ([Shape])");
+        if (row.Options) expected += QStringLiteral("\r\n WITH (") + QString::fromLatin1(row.Options) + ')';
+        EXPECT_EQ(generator->CreateIndexSpatial(args).toStdString(), expected.toStdString());
+        EXPECT_EQ(WarningsSince(logged).size(), row.Warnings);
+    }
+}
+
+// Sequence values are numbers and its type a type name; a new sequence does not cycle.
+TEST_F(SqlServerTest, SequenceOptionsAreCheckedAndANewSequenceDoesNotCycle)
+{
+    TPERModel* model = NewModel(kMS12);
+    auto* generator = GeneratorOf(model);
+    const auto sequence = AddObject(model, 51000, QStringLiteral("S"), nullptr);
+    TMSStepArgs args;
+    args.Object = sequence->AsObject();
+    EXPECT_EQ(generator->CreateSequence(args).toStdString(), "CREATE SEQUENCE [S] AS bigint\r\ngo");
+    const struct {
+        const char* Property;
+        const char* Value;
+        const char* Written; // nullptr: left out with a warning
+    } cases[] = {
+        {"StartWith", "-5", "\r\n START WITH -5"},
+        {"StartWith", "1; DROP TABLE x", nullptr},
+        {"IncrementBy", "+2", "\r\n INCREMENT BY +2"},
+        {"MaxValue", "9999", "\r\n MAXVALUE 9999"},
+        {"Cache", "10 --", nullptr},
+        {"SeqDataType", "decimal(18, 0)", " AS decimal(18, 0)"},
+        {"SeqDataType", "int; DROP TABLE x", nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.Property) + " " + row.Value);
+        SetText(sequence.get(), "SeqDataType", QString());
+        for (const char* name : {"StartWith", "IncrementBy", "MaxValue", "Cache"})
+            SetText(sequence.get(), name, QString());
+        SetText(sequence.get(), row.Property, QString::fromLatin1(row.Value));
+        const int logged = GlobalLog->GetCount();
+        const QString expected = QStringLiteral("CREATE SEQUENCE [S]") +
+                                 (row.Written ? QString::fromLatin1(row.Written) : QString()) +
+                                 QStringLiteral("\r\ngo");
+        EXPECT_EQ(generator->CreateSequence(args).toStdString(), expected.toStdString());
+        EXPECT_EQ(WarningsSince(logged).size(), row.Written ? 0 : 1);
+    }
+    SetFlag(sequence.get(), "NoCycle", false);
+    SetFlag(sequence.get(), "NoMinValue", true);
+    SetText(sequence.get(), "Cache", QString());
+    SetFlag(sequence.get(), "NoCache", true);
+    SetText(sequence.get(), "SeqDataType", QString());
+    EXPECT_EQ(generator->CreateSequence(args).toStdString(),
+              "CREATE SEQUENCE [S]\r\n NO MINVALUE\r\n CYCLE\r\n NO CACHE\r\ngo");
+}
+
+// A view built from its columns has no SELECT here yet: it is left out with a warning, not written
+// without a body.
+TEST_F(SqlServerTest, ViewsBuiltFromColumnsAreSkippedWithAWarning)
+{
+    TPERModel* model = NewModel(kMS08);
+    AddObject(model, PERObjectType::View, QStringLiteral("Built"), nullptr);
+    const auto text = AddObject(model, PERObjectType::View, QStringLiteral("Written"), nullptr);
+    SetFlag(text.get(), "SelectInViewsAsText", true);
+    SetText(text.get(), "SQL", QStringLiteral("SELECT 1 AS One"));
+    const int logged = GlobalLog->GetCount();
+    const QString script = Generate(model);
+    EXPECT_FALSE(script.contains(QLatin1String("[Built]"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE VIEW [Written]\r\n AS\r\n  SELECT 1 AS One\r\ngo")))
+        << script.toStdString();
+    EXPECT_EQ(
+        WarningsSince(logged),
+        QStringList{QStringLiteral("The view \"Built\" is built from its columns; only views written as "
+                                   "SQL text are generated.")});
 }
 
 TEST_F(SqlServerTest, RelationshipConstraintsAreNamedWithoutSchema)

@@ -301,7 +301,167 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
     SetFlag(lineRelation.get(), "DisabledConstraint", true);
     SetInt(lineRelation.get(), "RefIntegrityParentDelete", 3);
     PrimaryKey(line.get(), QStringLiteral("PK_OrderLine"), {QStringLiteral("Position")});
+    AddRoutines(model, dbo.get(), sales.get(), customer.get(), order.get());
+    AddTypesAndStorage(model, dbo.get(), sales.get(), customer.get());
+    if (v2008) {
+        // A spatial index: the table's primary key comes before it.
+        const auto store = AddTable(model, QStringLiteral("Store"), dbo.get());
+        const auto storeId = AddColumn(store.get(), QStringLiteral("StoreId"), QStringLiteral("Int"));
+        SetFlag(storeId.get(), "NotNull", true);
+        AddColumn(store.get(), QStringLiteral("Location"), QStringLiteral("Geography"));
+        PrimaryKey(store.get(), QStringLiteral("PK_Store"), {QStringLiteral("StoreId")});
+        const auto spatial =
+            AddIndex(store.get(), QStringLiteral("SIX_Store_Location"), {QStringLiteral("Location")});
+        for (const char* level : {"SpatialLevel1", "SpatialLevel2", "SpatialLevel3", "SpatialLevel4"})
+            SetText(spatial.get(), level, QStringLiteral("MEDIUM"));
+        SetText(spatial.get(), "SpatialLevel4", QStringLiteral("HIGH"));
+        SetText(spatial.get(), "SpatialCellsPerObject", QStringLiteral("64"));
+        SetText(spatial.get(), "IndexTypeMS", QStringLiteral("SPATIAL"));
+    }
+    if (QString::fromLatin1(definitionId) == QLatin1String(kMS12)) {
+        const auto numbers = AddObject(model, 51000, QStringLiteral("OrderNumbers"), sales.get());
+        SetText(numbers.get(), "StartWith", QStringLiteral("1000"));
+        SetText(numbers.get(), "IncrementBy", QStringLiteral("10"));
+        SetText(numbers.get(), "Cache", QStringLiteral("50"));
+        SetText(numbers.get(), "Comments", QStringLiteral("Order numbers"));
+    }
     return model;
+}
+
+com::Ptr<IQuilBase> SqlServerTest::AddObject(TPERModel* model, std::int32_t type, const QString& name,
+                                             IQuilBase* schema)
+{
+    const auto object = static_cast<IQuilBase*>(static_cast<TModel*>(model))->CreateNewObject(type, name);
+    if (schema) SetObject(object.get(), "Schema", schema);
+    return object;
+}
+
+void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sales, IQuilBase* customer,
+                                IQuilBase* order)
+{
+    // Table triggers: an AFTER trigger with its own AS, an INSTEAD OF trigger run as a named user.
+    const auto audit =
+        customer->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("TR_Customer_Audit"));
+    SetObject(audit.get(), "Schema", sales);
+    SetFlag(audit.get(), "EventUpdate", true);
+    SetFlag(audit.get(), "NotForReplication", true);
+    SetText(audit.get(), "SQL", QStringLiteral("AS\r\nBEGIN\r\n  SET NOCOUNT ON\r\nEND"));
+    const auto guard = order->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("TR_Order_Guard"));
+    SetObject(guard.get(), "Schema", dbo);
+    SetText(guard.get(), "Fire", QStringLiteral("INSTEAD"));
+    SetFlag(guard.get(), "EventInsert", false);
+    SetFlag(guard.get(), "EventDelete", true);
+    SetFlag(guard.get(), "WithEncryption", true);
+    SetText(guard.get(), "ExecuteAs", QStringLiteral("user_name"));
+    SetText(guard.get(), "ExecuteAsUser", QStringLiteral("O'Brien"));
+    SetText(guard.get(), "SQL", QStringLiteral("  RAISERROR ('Orders are not deleted', 16, 1)"));
+
+    const auto recent = AddObject(model, PERObjectType::View, QStringLiteral("RecentCustomer"), sales);
+    SetFlag(recent.get(), "SelectInViewsAsText", true);
+    SetText(recent.get(), "Aliases", QStringLiteral("CustomerId, Name"));
+    SetFlag(recent.get(), "Schemabinding", true);
+    SetFlag(recent.get(), "WithCheckOption", true);
+    SetText(recent.get(), "SQL",
+            QStringLiteral("SELECT CustomerId, Name FROM sales.Customer WHERE Created > '20200101'"));
+    SetText(recent.get(), "Comments", QStringLiteral("Customers since 2020"));
+    AddExtendedProperty(recent.get(), QStringLiteral("Refresh"), QStringLiteral("none"));
+    const auto instead =
+        recent->CreateNewObject(PERObjectType::TriggerView, QStringLiteral("TR_RecentCustomer"));
+    SetObject(instead.get(), "Schema", sales);
+    SetText(instead.get(), "SQL", QStringLiteral("BEGIN\r\n  RETURN\r\nEND"));
+    const auto plain = AddObject(model, PERObjectType::View, QStringLiteral("OrderTotal"), dbo);
+    SetFlag(plain.get(), "SelectInViewsAsText", true);
+    SetFlag(plain.get(), "ViewMetadata", true);
+    SetFlag(plain.get(), "Encryption", true);
+    SetText(plain.get(), "SQL", QStringLiteral("  AS SELECT OrderId, Amount FROM dbo.[Order]"));
+
+    const auto place = AddObject(model, PERObjectType::Procedure, QStringLiteral("PlaceOrder"), dbo);
+    SetText(place.get(), "ArgumentList", QStringLiteral("  @CustomerId int,\r\n  @Amount decimal(12, 2)"));
+    SetFlag(place.get(), "WithRecompile", true);
+    SetText(place.get(), "ExecuteAs", QStringLiteral("OWNER"));
+    SetText(place.get(), "SQL", QStringLiteral("AS\r\nINSERT INTO dbo.[Order] (Amount) VALUES (@Amount)"));
+    SetText(place.get(), "Comments", QStringLiteral("Places an order"));
+    const auto cleanup = AddObject(model, PERObjectType::Procedure, QStringLiteral("Cleanup"), sales);
+    SetText(cleanup.get(), "ExecuteAs", QString());
+    SetText(cleanup.get(), "SQL", QStringLiteral("AS\r\nDELETE FROM sales.Customer WHERE Code IS NULL"));
+
+    const auto total = AddObject(model, PERObjectType::Function, QStringLiteral("OrderCount"), sales);
+    SetText(total.get(), "ArgumentList", QStringLiteral("@CustomerId int"));
+    SetText(total.get(), "Returns", QStringLiteral("int"));
+    SetText(total.get(), "OnNULLCallAttribute", QStringLiteral("R"));
+    SetFlag(total.get(), "Schemabinding", true);
+    SetText(total.get(), "SQL", QStringLiteral("AS\r\nBEGIN\r\n  RETURN 0\r\nEND"));
+    AddExtendedProperty(total.get(), QStringLiteral("Kind"), QStringLiteral("scalar"));
+    const auto lines = AddObject(model, PERObjectType::Function, QStringLiteral("LargeOrders"), dbo);
+    SetText(lines.get(), "FunctionType", QStringLiteral("TF"));
+    SetText(lines.get(), "ArgumentList", QStringLiteral("@Minimum decimal(12, 2)"));
+    SetText(lines.get(), "Returns", QStringLiteral("TABLE"));
+    SetText(lines.get(), "SQL",
+            QStringLiteral("AS\r\nRETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)"));
+}
+
+void SqlServerTest::AddTypesAndStorage(TPERModel* model, IQuilBase* dbo, IQuilBase* sales,
+                                       IQuilBase* customer)
+{
+    const auto zero = AddObject(model, PERObjectType::Default, QStringLiteral("DF_Zero"), dbo);
+    SetText(zero.get(), "Value", QStringLiteral("0"));
+    const auto positive = AddObject(model, PERObjectType::Rule, QStringLiteral("R_Positive"), dbo);
+    SetText(positive.get(), "Value", QStringLiteral("@value >= 0"));
+    const auto quantity = AddObject(model, PERObjectType::DictType, QStringLiteral("Quantity"), sales);
+    SetObject(quantity.get(), "DataType",
+              com::Query<IQuilBase>(TypeNamed(model, QStringLiteral("Int"))).get());
+    SetFlag(quantity.get(), "NotNull", true);
+    SetObject(quantity.get(), "DefaultObject", zero.get());
+    SetObject(quantity.get(), "RuleObject", positive.get());
+    SetText(quantity.get(), "Comments", QStringLiteral("Counts of items"));
+    const auto code = ColumnNamed(customer, QStringLiteral("Code"));
+    SetObject(code.get(), "RuleObject", positive.get());
+
+    const auto assembly = AddObject(model, 52203, QStringLiteral("Geo'Lib"), nullptr);
+    SetText(assembly.get(), "From", QStringLiteral("'C:\\lib\\geo.dll'"));
+    SetText(assembly.get(), "PermissionSet", QStringLiteral("SAFE"));
+    SetText(assembly.get(), "Authorization", QStringLiteral("dbo"));
+    const auto point = AddObject(model, PERObjectType::UserDataType, QStringLiteral("Point"), dbo);
+    SetObject(point.get(), "Assembly", assembly.get());
+    SetText(point.get(), "AClassName", QStringLiteral("Geo.Point"));
+    const auto distance = AddObject(model, PERObjectType::Function, QStringLiteral("Distance"), dbo);
+    SetText(distance.get(), "FunctionType", QStringLiteral("CLRSF"));
+    SetText(distance.get(), "ArgumentList", QStringLiteral("@a float, @b float"));
+    SetText(distance.get(), "Returns", QStringLiteral("float"));
+    SetObject(distance.get(), "Assembly", assembly.get());
+    SetText(distance.get(), "AClassName", QStringLiteral("Geo.Functions"));
+    SetText(distance.get(), "AMethodName", QStringLiteral("Distance"));
+    const auto import = AddObject(model, PERObjectType::Procedure, QStringLiteral("ImportShapes"), dbo);
+    SetText(import.get(), "ProcedureType", QStringLiteral("CLRSP"));
+    SetText(import.get(), "ArgumentList", QStringLiteral("@path nvarchar(260)"));
+    SetObject(import.get(), "Assembly", assembly.get());
+    SetText(import.get(), "AClassName", QStringLiteral("Geo.Procedures"));
+    SetText(import.get(), "AMethodName", QStringLiteral("Import"));
+
+    const auto collection = AddObject(model, 52202, QStringLiteral("OrderSchema"), dbo);
+    SetText(collection.get(), "NPrefix", QStringLiteral("N"));
+    SetText(collection.get(), "Expression",
+            QStringLiteral("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+                           "<xsd:element name=\"note\" type=\"xsd:string\" fixed=\"it's\"/></xsd:schema>"));
+    const auto byYear = AddObject(model, 52201, QStringLiteral("PF_Year"), nullptr);
+    SetText(byYear.get(), "InputParameter", QStringLiteral("int"));
+    SetText(byYear.get(), "Range", QStringLiteral("RIGHT"));
+    SetText(byYear.get(), "Values", QStringLiteral("2020, 2021, 2022"));
+    const auto years = AddObject(model, 52200, QStringLiteral("PS_Year"), nullptr);
+    SetObject(years.get(), "PartitionFunction", byYear.get());
+    SetFlag(years.get(), "AllF", true);
+    SetText(years.get(), "FilegroupsList", QStringLiteral("[PRIMARY]"));
+    const auto catalog = AddObject(model, 52204, QStringLiteral("ShopCatalog"), nullptr);
+    SetText(catalog.get(), "Path", QStringLiteral("C:\\fts\\O'Neil"));
+    SetText(catalog.get(), "AccentSensitivity", QStringLiteral("OFF"));
+    SetFlag(catalog.get(), "IsDefault", true);
+    SetText(catalog.get(), "Authorization", QStringLiteral("dbo"));
+    const auto buyer = AddObject(model, PERObjectType::Synonym, QStringLiteral("Buyer"), dbo);
+    SetObject(buyer.get(), "Target", customer);
+    const auto remote = AddObject(model, PERObjectType::Synonym, QStringLiteral("RemoteStock"), dbo);
+    SetFlag(remote.get(), "NotInList", true);
+    SetText(remote.get(), "BaseObject", QStringLiteral("Warehouse.dbo.Stock"));
+    SetText(remote.get(), "BeforeScript", QStringLiteral("-- the warehouse database is linked"));
 }
 
 QString SqlServerTest::Generate(TPERModel* model)

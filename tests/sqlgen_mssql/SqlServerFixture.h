@@ -53,6 +53,14 @@ protected:
     // XML and filtered indexes, relationships with actions, a full-text index, descriptions and
     // extended properties.
     TPERModel* RichModel(const char* definitionId);
+    com::Ptr<IQuilBase> AddObject(TPERModel* model, std::int32_t type, const QString& name,
+                                  IQuilBase* schema);
+    // Triggers of two tables, views written as SQL with a view trigger, procedures and functions.
+    void AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sales, IQuilBase* customer,
+                     IQuilBase* order);
+    // Alias and CLR types with a bound default and rule, an assembly with CLR routines, an XML schema
+    // collection, a partition function and scheme, a full-text catalog and synonyms.
+    void AddTypesAndStorage(TPERModel* model, IQuilBase* dbo, IQuilBase* sales, IQuilBase* customer);
     // The script of one run into a file.
     QString Generate(TPERModel* model);
 

@@ -17,6 +17,22 @@ if exists (select * from sys.foreign_keys where object_id = object_id('[dbo].[FK
 go
 
 
+-- Drop triggers for tables section -------------------------------------------------
+
+if exists (select * from sys.triggers where object_id = object_id('[dbo].[TR_Order_Guard]') and OBJECTPROPERTY(object_id, 'IsTrigger') = 1)
+	DROP TRIGGER [dbo].[TR_Order_Guard]
+go
+if exists (select * from sys.triggers where object_id = object_id('[sales].[TR_Customer_Audit]') and OBJECTPROPERTY(object_id, 'IsTrigger') = 1)
+	DROP TRIGGER [sales].[TR_Customer_Audit]
+go
+
+-- Drop triggers for views section -------------------------------------------------
+
+if exists (select * from sys.triggers where object_id = object_id('[sales].[TR_RecentCustomer]') and OBJECTPROPERTY(object_id, 'IsTrigger') = 1)
+	DROP TRIGGER [sales].[TR_RecentCustomer]
+go
+
+
 -- Drop fulltext indexes section -------------------------------------------------
 
 if exists (select * from sys.fulltext_indexes where object_id = object_id('[sales].[Customer]'))
@@ -26,6 +42,9 @@ go
 
 -- Drop keys for tables section -------------------------------------------------
 
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Store]') and INDEXPROPERTY(object_id, 'PK_Store', 'IndexID') = index_id)
+	ALTER TABLE [dbo].[Store] DROP CONSTRAINT [PK_Store]
+go
 if exists (select * from sys.indexes where object_id = object_id('[dbo].[OrderLine]') and INDEXPROPERTY(object_id, 'PK_OrderLine', 'IndexID') = index_id)
 	ALTER TABLE [dbo].[OrderLine] DROP CONSTRAINT [PK_OrderLine]
 go
@@ -42,6 +61,9 @@ go
 
 -- Drop indexes section -------------------------------------------------
 
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Store]') and INDEXPROPERTY(object_id, 'SIX_Store_Location', 'IndexID') = index_id)
+	DROP INDEX [SIX_Store_Location] ON [dbo].[Store]
+go
 if exists (select * from sys.indexes where object_id = object_id('[dbo].[Order]') and INDEXPROPERTY(object_id, 'XML_Order_Document', 'IndexID') = index_id)
 	DROP INDEX [XML_Order_Document] ON [dbo].[Order]
 go
@@ -53,8 +75,53 @@ if exists (select * from sys.indexes where object_id = object_id('[sales].[Custo
 go
 
 
+-- Drop synonyms section --------------------------------------------------- 
+
+if exists (select * from sys.objects where object_id = object_id('[RemoteStock]') and type = 'SN')
+	DROP SYNONYM [RemoteStock]
+go
+if exists (select * from sys.objects where object_id = object_id('[Buyer]') and type = 'SN')
+	DROP SYNONYM [Buyer]
+go
+
+-- Drop views section --------------------------------------------------- 
+
+if exists (select * from sys.views where object_id = object_id('[dbo].[OrderTotal]') and OBJECTPROPERTY(object_id, 'IsView') = 1)
+	DROP VIEW [dbo].[OrderTotal]
+go
+if exists (select * from sys.views where object_id = object_id('[sales].[RecentCustomer]') and OBJECTPROPERTY(object_id, 'IsView') = 1)
+	DROP VIEW [sales].[RecentCustomer]
+go
+
+-- Drop functions section --------------------------------------------------- 
+
+if exists (select * from sys.objects where object_id = object_id('[dbo].[Distance]') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))
+	  DROP FUNCTION [dbo].[Distance]
+go
+if exists (select * from sys.objects where object_id = object_id('[dbo].[LargeOrders]') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))
+	  DROP FUNCTION [dbo].[LargeOrders]
+go
+if exists (select * from sys.objects where object_id = object_id('[sales].[OrderCount]') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))
+	  DROP FUNCTION [sales].[OrderCount]
+go
+
+-- Drop procedures section --------------------------------------------------- 
+
+if exists (select * from sys.procedures where object_id = object_id('[dbo].[ImportShapes]') and OBJECTPROPERTY(object_id, 'IsProcedure') = 1)
+	  DROP PROCEDURE [dbo].[ImportShapes]
+go
+if exists (select * from sys.procedures where object_id = object_id('[sales].[Cleanup]') and OBJECTPROPERTY(object_id, 'IsProcedure') = 1)
+	  DROP PROCEDURE [sales].[Cleanup]
+go
+if exists (select * from sys.procedures where object_id = object_id('[dbo].[PlaceOrder]') and OBJECTPROPERTY(object_id, 'IsProcedure') = 1)
+	  DROP PROCEDURE [dbo].[PlaceOrder]
+go
+
 -- Drop tables section ---------------------------------------------------
 
+if exists (select * from sys.tables where object_id = object_id('[dbo].[Store]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
+	DROP TABLE [dbo].[Store]
+go
 if exists (select * from sys.tables where object_id = object_id('[dbo].[OrderLine]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
 	DROP TABLE [dbo].[OrderLine]
 go
@@ -63,6 +130,122 @@ if exists (select * from sys.tables where object_id = object_id('[dbo].[Order]')
 go
 if exists (select * from sys.tables where object_id = object_id('[sales].[Customer]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
 	DROP TABLE [sales].[Customer]
+go
+
+-- Drop alias data types section --------------------------------------------------- 
+
+if exists (select * from sys.types where name = 'Quantity')
+	DROP TYPE [Quantity]
+go
+
+-- Drop user-defined types section --------------------------------------------------- 
+
+if exists (select * from sys.types where name = 'Point')
+	DROP TYPE [Point]
+go
+
+-- Drop rules section --------------------------------------------------- 
+
+if exists (select * from sys.objects where object_id = object_id('[R_Positive]') and OBJECTPROPERTY(object_id, 'IsRule') = 1)
+	DROP RULE [R_Positive]
+go
+
+-- Drop defaults section --------------------------------------------------- 
+
+if exists (select * from sys.objects where object_id = object_id('[DF_Zero]') and OBJECTPROPERTY(object_id, 'IsDefault') = 1)
+	DROP DEFAULT [DF_Zero]
+go
+
+-- Drop partition schemes section --------------------------------------------------- 
+
+if exists (select * from sys.partition_schemes where name = 'PS_Year')
+	DROP PARTITION SCHEME [PS_Year]
+go
+
+-- Drop partition functions section --------------------------------------------------- 
+
+if exists (select * from sys.partition_functions where name = 'PF_Year')
+	DROP PARTITION FUNCTION [PF_Year]
+go
+
+-- Drop fulltext catalogs section --------------------------------------------------- 
+
+if exists (select * from sys.fulltext_catalogs where name = 'ShopCatalog')
+	DROP FULLTEXT CATALOG [ShopCatalog]
+go
+
+-- Drop assemblies section --------------------------------------------------- 
+
+if exists (select * from sys.assemblies where name = 'Geo''Lib')
+	DROP ASSEMBLY [Geo'Lib]
+go
+
+-- Drop XML schema collections section --------------------------------------------------- 
+
+if exists (select * from sys.xml_schema_collections where name = 'OrderSchema')
+	DROP XML SCHEMA COLLECTION [OrderSchema]
+go
+
+-- Create XML schema collections section -------------------------------------------------
+
+CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
+go
+
+-- Create assemblies section -------------------------------------------------
+
+CREATE ASSEMBLY [Geo'Lib]
+ AUTHORIZATION [dbo]
+ FROM 'C:\lib\geo.dll'
+ WITH PERMISSION_SET = SAFE
+go
+
+-- Create fulltext catalogs section -------------------------------------------------
+
+CREATE FULLTEXT CATALOG [ShopCatalog]
+ IN PATH 'C:\fts\O''Neil'
+ WITH ACCENT_SENSITIVITY = OFF
+ AS DEFAULT
+ AUTHORIZATION [dbo]
+go
+
+-- Create partition functions section -------------------------------------------------
+
+CREATE PARTITION FUNCTION [PF_Year] ( int )
+ AS RANGE RIGHT
+ FOR VALUES ( 2020, 2021, 2022 )
+go
+
+-- Create partition schemes section -------------------------------------------------
+
+CREATE PARTITION SCHEME [PS_Year]
+ AS PARTITION [PF_Year]
+ ALL TO ( [PRIMARY] )
+go
+
+-- Create defaults section -------------------------------------------------
+
+CREATE DEFAULT [DF_Zero] AS 0
+go
+
+-- Create rules section -------------------------------------------------
+
+CREATE RULE [R_Positive] AS @value >= 0
+go
+
+-- Create user-defined types section -------------------------------------------------
+
+CREATE TYPE [Point]
+EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+-- Create alias data types section -------------------------------------------------
+
+CREATE TYPE [Quantity] FROM Int NOT NULL
+go
+EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+go
+EXEC sp_bindrule '[R_Positive]', '[Quantity]'
 go
 
 -- Create tables section -------------------------------------------------
@@ -81,6 +264,9 @@ CREATE TABLE [sales].[Customer]
 )
 WITH (DATA_COMPRESSION = ROW)
 go
+EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+go
+
 
 EXEC sp_addextendedproperty 'MS_Description', 'People who buy; it''s the customer''s record', 'SCHEMA', 'sales', 'TABLE', 'Customer', NULL, NULL
 go
@@ -137,6 +323,18 @@ CREATE FULLTEXT INDEX ON [sales].[Customer]
        STOPLIST = SYSTEM
 go
 
+-- Create triggers for table sales.Customer
+
+CREATE TRIGGER [sales].[TR_Customer_Audit]
+  ON [sales].[Customer]
+  AFTER INSERT, UPDATE
+  NOT FOR REPLICATION
+AS
+BEGIN
+  SET NOCOUNT ON
+END
+go
+
 -- Table dbo.Order
 
 CREATE TABLE [dbo].[Order]
@@ -169,6 +367,16 @@ ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([O
  WITH (ALLOW_ROW_LOCKS = OFF)
 go
 
+-- Create triggers for table dbo.Order
+
+CREATE TRIGGER [dbo].[TR_Order_Guard]
+  ON [dbo].[Order]
+  WITH ENCRYPTION, EXECUTE AS 'O''Brien'
+  INSTEAD OF DELETE
+  AS
+  RAISERROR ('Orders are not deleted', 16, 1)
+go
+
 -- Table dbo.OrderLine
 
 CREATE TABLE [dbo].[OrderLine]
@@ -181,6 +389,120 @@ go
 -- Add keys for table dbo.OrderLine
 
 ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
+go
+
+-- Table dbo.Store
+
+CREATE TABLE [dbo].[Store]
+(
+ [StoreId] Int NOT NULL,
+ [Location] Geography NULL
+)
+go
+
+-- Add primary key for table dbo.Store
+
+ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
+go
+
+-- Create indexes for table dbo.Store
+
+CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
+ WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
+CELLS_PER_OBJECT = 64)
+go
+
+-- Create procedures section -------------------------------------------------
+
+CREATE PROCEDURE [dbo].[PlaceOrder]
+  @CustomerId int,
+  @Amount decimal(12, 2)
+ WITH RECOMPILE, EXECUTE AS OWNER
+AS
+INSERT INTO dbo.[Order] (Amount) VALUES (@Amount)
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Places an order', 'SCHEMA', 'dbo', 'PROCEDURE', 'PlaceOrder', NULL, NULL
+go
+
+CREATE PROCEDURE [sales].[Cleanup]
+AS
+DELETE FROM sales.Customer WHERE Code IS NULL
+go
+
+CREATE PROCEDURE [dbo].[ImportShapes]
+@path nvarchar(260)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Procedures].[Import]
+go
+
+-- Create functions section -------------------------------------------------
+
+CREATE FUNCTION [sales].[OrderCount] (@CustomerId int)
+RETURNS int
+ WITH SCHEMABINDING, RETURNS NULL ON NULL INPUT
+AS
+BEGIN
+  RETURN 0
+END
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Kind', @value=N'scalar',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'FUNCTION', @level1name=N'OrderCount'
+go
+
+CREATE FUNCTION [dbo].[LargeOrders] (@Minimum decimal(12, 2))
+RETURNS TABLE
+AS
+RETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)
+go
+
+CREATE FUNCTION [dbo].[Distance] (@a float, @b float)
+RETURNS float
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
+go
+
+-- Create views section -------------------------------------------------
+
+CREATE VIEW [sales].[RecentCustomer] (CustomerId, Name)
+  WITH SCHEMABINDING
+ AS
+  SELECT CustomerId, Name FROM sales.Customer WHERE Created > '20200101'
+  WITH CHECK OPTION
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Customers since 2020', 'SCHEMA', 'sales', 'VIEW', 'RecentCustomer', NULL, NULL
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Refresh', @value=N'none',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'VIEW', @level1name=N'RecentCustomer'
+go
+
+CREATE TRIGGER [sales].[TR_RecentCustomer]
+  ON [sales].[RecentCustomer]
+  INSTEAD OF INSERT
+  AS
+BEGIN
+  RETURN
+END
+go
+
+CREATE VIEW [dbo].[OrderTotal]
+  WITH ENCRYPTION, VIEW_METADATA
+  AS SELECT OrderId, Amount FROM dbo.[Order]
+go
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+go
+
+          -- the warehouse database is linked
+
+CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create relationships section ------------------------------------------------- 

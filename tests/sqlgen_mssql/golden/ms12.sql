@@ -7,6 +7,76 @@ Database: SQL Server 2012
 */
 
 
+-- Create XML schema collections section -------------------------------------------------
+
+CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
+go
+
+-- Create assemblies section -------------------------------------------------
+
+CREATE ASSEMBLY [Geo'Lib]
+ AUTHORIZATION [dbo]
+ FROM 'C:\lib\geo.dll'
+ WITH PERMISSION_SET = SAFE
+go
+
+-- Create fulltext catalogs section -------------------------------------------------
+
+CREATE FULLTEXT CATALOG [ShopCatalog]
+ IN PATH 'C:\fts\O''Neil'
+ WITH ACCENT_SENSITIVITY = OFF
+ AS DEFAULT
+ AUTHORIZATION [dbo]
+go
+
+-- Create partition functions section -------------------------------------------------
+
+CREATE PARTITION FUNCTION [PF_Year] ( int )
+ AS RANGE RIGHT
+ FOR VALUES ( 2020, 2021, 2022 )
+go
+
+-- Create partition schemes section -------------------------------------------------
+
+CREATE PARTITION SCHEME [PS_Year]
+ AS PARTITION [PF_Year]
+ ALL TO ( [PRIMARY] )
+go
+
+-- Create defaults section -------------------------------------------------
+
+CREATE DEFAULT [DF_Zero] AS 0
+go
+
+-- Create rules section -------------------------------------------------
+
+CREATE RULE [R_Positive] AS @value >= 0
+go
+
+-- Create user-defined types section -------------------------------------------------
+
+CREATE TYPE [Point]
+EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+-- Create alias data types section -------------------------------------------------
+
+CREATE TYPE [Quantity] FROM Int NOT NULL
+go
+EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+go
+EXEC sp_bindrule '[R_Positive]', '[Quantity]'
+go
+
+-- Create sequences section -------------------------------------------------
+
+CREATE SEQUENCE [OrderNumbers] AS bigint
+ START WITH 1000
+ INCREMENT BY 10
+ CACHE 50
+go
+
 -- Create tables section -------------------------------------------------
 
 -- Table sales.Customer
@@ -23,6 +93,9 @@ CREATE TABLE [sales].[Customer]
 )
 WITH (DATA_COMPRESSION = ROW)
 go
+EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+go
+
 
 EXEC sp_addextendedproperty 'MS_Description', 'People who buy; it''s the customer''s record', 'SCHEMA', 'sales', 'TABLE', 'Customer', NULL, NULL
 go
@@ -79,6 +152,18 @@ CREATE FULLTEXT INDEX ON [sales].[Customer]
        STOPLIST = SYSTEM
 go
 
+-- Create triggers for table sales.Customer
+
+CREATE TRIGGER [sales].[TR_Customer_Audit]
+  ON [sales].[Customer]
+  AFTER INSERT, UPDATE
+  NOT FOR REPLICATION
+AS
+BEGIN
+  SET NOCOUNT ON
+END
+go
+
 -- Table dbo.Order
 
 CREATE TABLE [dbo].[Order]
@@ -111,6 +196,16 @@ ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([O
  WITH (ALLOW_ROW_LOCKS = OFF)
 go
 
+-- Create triggers for table dbo.Order
+
+CREATE TRIGGER [dbo].[TR_Order_Guard]
+  ON [dbo].[Order]
+  WITH ENCRYPTION, EXECUTE AS 'O''Brien'
+  INSTEAD OF DELETE
+  AS
+  RAISERROR ('Orders are not deleted', 16, 1)
+go
+
 -- Table dbo.OrderLine
 
 CREATE TABLE [dbo].[OrderLine]
@@ -123,6 +218,120 @@ go
 -- Add keys for table dbo.OrderLine
 
 ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
+go
+
+-- Table dbo.Store
+
+CREATE TABLE [dbo].[Store]
+(
+ [StoreId] Int NOT NULL,
+ [Location] Geography NULL
+)
+go
+
+-- Add primary key for table dbo.Store
+
+ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
+go
+
+-- Create indexes for table dbo.Store
+
+CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
+ WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
+CELLS_PER_OBJECT = 64)
+go
+
+-- Create procedures section -------------------------------------------------
+
+CREATE PROCEDURE [dbo].[PlaceOrder]
+  @CustomerId int,
+  @Amount decimal(12, 2)
+ WITH RECOMPILE, EXECUTE AS OWNER
+AS
+INSERT INTO dbo.[Order] (Amount) VALUES (@Amount)
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Places an order', 'SCHEMA', 'dbo', 'PROCEDURE', 'PlaceOrder', NULL, NULL
+go
+
+CREATE PROCEDURE [sales].[Cleanup]
+AS
+DELETE FROM sales.Customer WHERE Code IS NULL
+go
+
+CREATE PROCEDURE [dbo].[ImportShapes]
+@path nvarchar(260)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Procedures].[Import]
+go
+
+-- Create functions section -------------------------------------------------
+
+CREATE FUNCTION [sales].[OrderCount] (@CustomerId int)
+RETURNS int
+ WITH SCHEMABINDING, RETURNS NULL ON NULL INPUT
+AS
+BEGIN
+  RETURN 0
+END
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Kind', @value=N'scalar',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'FUNCTION', @level1name=N'OrderCount'
+go
+
+CREATE FUNCTION [dbo].[LargeOrders] (@Minimum decimal(12, 2))
+RETURNS TABLE
+AS
+RETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)
+go
+
+CREATE FUNCTION [dbo].[Distance] (@a float, @b float)
+RETURNS float
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
+go
+
+-- Create views section -------------------------------------------------
+
+CREATE VIEW [sales].[RecentCustomer] (CustomerId, Name)
+  WITH SCHEMABINDING
+ AS
+  SELECT CustomerId, Name FROM sales.Customer WHERE Created > '20200101'
+  WITH CHECK OPTION
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Customers since 2020', 'SCHEMA', 'sales', 'VIEW', 'RecentCustomer', NULL, NULL
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Refresh', @value=N'none',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'VIEW', @level1name=N'RecentCustomer'
+go
+
+CREATE TRIGGER [sales].[TR_RecentCustomer]
+  ON [sales].[RecentCustomer]
+  INSTEAD OF INSERT
+  AS
+BEGIN
+  RETURN
+END
+go
+
+CREATE VIEW [dbo].[OrderTotal]
+  WITH ENCRYPTION, VIEW_METADATA
+  AS SELECT OrderId, Amount FROM dbo.[Order]
+go
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+go
+
+          -- the warehouse database is linked
+
+CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create relationships section ------------------------------------------------- 

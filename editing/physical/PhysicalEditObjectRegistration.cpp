@@ -2,9 +2,11 @@
 
 #include "editing/physical/InstanceUserGroupRelationEditObject.h"
 #include "editing/physical/UserGroupRelationEditObject.h"
+#include "editing/physical/UsersEditObjects.h"
 #include "model/Base.h"
 #include "model/EditObjectFactories.h"
 #include "physical/PERIntf.h"
+#include "physical/PERStructure.h"
 
 namespace {
 
@@ -26,10 +28,20 @@ template <class T> com::Ptr<IUnknown> CreateMembershipEdit(IQuilBase* root, IQui
     return AsUnknownEdit(CreateEditObject<T>(object, object->GetOwner().get(), list.get()));
 }
 
+template <class T> com::Ptr<IUnknown> CreateListEdit(IQuilBase* owner, IQuilList* list)
+{
+    return AsUnknownEdit(CreateEditObject<T>(owner, list));
+}
+
 } // namespace
 
 void InstallPhysicalEditObjectFactories()
 {
+    // The "Users" and "User Groups" dialogs, through the model's list edit objects.
+    RegisterListEditObjectFactory(kPhysicalModelKind, kUserType, &CreateListEdit<TUsersEditObject>);
+    RegisterListEditObjectFactory(kPhysicalModelKind, kUserGroupType, &CreateListEdit<TUserGroupsEditObject>);
+    RegisterPEREditObject(kUserType, &CreateListEdit<TUsersEditObject>);
+    RegisterPEREditObject(kUserGroupType, &CreateListEdit<TUserGroupsEditObject>);
     RegisterEditObjectFactory(kPhysicalModelKind, kUserType, [](IQuilBase* root, IQuilBase* object) {
         return CreateMembershipEdit<TUserEditObject>(root, object, true);
     });
@@ -46,4 +58,8 @@ void UninstallPhysicalEditObjectFactories()
 {
     for (const std::int32_t type : {kUserType, kUserGroupType, kGrantType})
         RegisterEditObjectFactory(kPhysicalModelKind, type, {});
+    for (const std::int32_t type : {kUserType, kUserGroupType}) {
+        RegisterListEditObjectFactory(kPhysicalModelKind, type, {});
+        RegisterPEREditObject(type, nullptr);
+    }
 }

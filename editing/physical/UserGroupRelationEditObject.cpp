@@ -3,6 +3,7 @@
 #include "core/QuilList.h"
 #include "core/QuilListProxy.h"
 #include "editing/objects/EditListOperations.h"
+#include "editing/physical/MembershipWalk.h"
 #include "editing/physical/StatusedQuilBaseCore.h"
 #include "editing/physical/UserGroupRelationEditObjectManager.h"
 #include "editing/physical/UserRightCommitNestedObjectList.h"
@@ -12,8 +13,6 @@
 #include "physical/PERIntf.h"
 #include "physical/PERUserIntf.h"
 #include "platform/com/Guid.h"
-
-#include <QSet>
 
 const QString kUserGroupCycleMessage =
     QStringLiteral("Adding user groups creates cycle therefore the user groups will be removed:\r");
@@ -236,36 +235,16 @@ void TUserGroupRelationEditObject::InitializeEdit()
 void TUserGroupRelationEditObject::LockRelated(IQuilBase* start, bool upwards, bool includeStart,
                                                const GUID& transactionId)
 {
-    if (!start) return;
     auto& locks = upwards ? FAncestorLocks : FDescendantLocks;
     const GUID edited = FOriginal ? FOriginal->GetId() : GUID();
-    QSet<QUuid> visited{edited};
-    // Depth first, each object before those above (below) it.
-    std::vector<com::Ptr<IQuilBase>> pending;
-    const auto pushNext = [&](IQuilBase* object) {
-        const auto relation = com::Query<IUserGroupRelation>(object);
-        const auto next = relation ? (upwards ? relation->GetParents() : relation->GetChildren()) : nullptr;
-        for (int i = next ? next->GetCount() - 1 : -1; i >= 0; --i)
-            if (auto each = BaseAt(next.get(), i)) pending.push_back(std::move(each));
-    };
-    if (includeStart)
-        pending.emplace_back(start);
-    else
-        pushNext(start);
-    while (!pending.empty()) {
-        const auto object = pending.back();
-        pending.pop_back();
+    ForEachRelated(start, upwards, includeStart, edited, [&](IQuilBase* object) {
         const GUID id = object->GetId();
-        if (visited.contains(id)) continue;
-        visited.insert(id);
-        if (!locks.contains(id)) {
-            locks << id;
-            LockObject(id, LockMode::Opened);
-            Notify(id, OwnerIdOf(object.get()), transactionId, object->GetObjectType(), EditMessage::Opened,
-                   kRelatedLock);
-        }
-        pushNext(object.get());
-    }
+        if (locks.contains(id)) return;
+        locks << id;
+        LockObject(id, LockMode::Opened);
+        Notify(id, OwnerIdOf(object), transactionId, object->GetObjectType(), EditMessage::Opened,
+               kRelatedLock);
+    });
 }
 
 void TUserGroupRelationEditObject::ReleaseRelatedLocks()

@@ -15,6 +15,7 @@
 #include "editing/physical/UserGroupRelationEditObjectManager.h"
 #include "editing/physical/UserGroupsRightProxyLoader.h"
 #include "editing/physical/UserRightCommitNestedObjectList.h"
+#include "editing/physical/UsersEditObjects.h"
 #include "model/EditObjectFactories.h"
 #include "model/HistoryManagerIntf.h"
 #include "model/ModelBaseServices.h"
@@ -531,6 +532,70 @@ TEST_F(UserEditObjectTest, TheModelHandsOutTheEditObjectsOfUsersGroupsAndGrants)
         EXPECT_EQ(edit->GetObjectName(), QLatin1String(c.ObjectName));
     }
     UninstallPhysicalEditObjectFactories();
+}
+
+TEST_F(UserEditObjectTest, TheUserGroupsListLocksRelatedGroupsOnceAndItsRowsFollow)
+{
+    InstallPhysicalEditObjectFactories();
+    const auto top = NewGroup(QStringLiteral("Top"));
+    const auto left = NewGroup(QStringLiteral("Left"));
+    const auto right = NewGroup(QStringLiteral("Right"));
+    const auto bottom = NewGroup(QStringLiteral("Bottom"));
+    const auto ann = NewUser(QStringLiteral("Ann"));
+    Join(left.get(), top.get());
+    Join(right.get(), top.get());
+    Join(bottom.get(), left.get());
+    Join(bottom.get(), right.get());
+    Join(ann.get(), bottom.get());
+    // A cyclic file: Top also lies below Bottom.
+    Join(top.get(), bottom.get());
+    const auto unknown = Model->CreateListEditObject(PERObjectType::UserGroup);
+    const auto list = com::Query<IQuilEditListObject>(unknown);
+    ASSERT_TRUE(com::Query<IUserGroupsEditObject>(unknown));
+    Edits.push_back(com::Ptr<IQuilEditObject>(list.get()));
+    list->InitializeEdit();
+    list->OpenItem(IdOfFace(left));
+    const auto counts = Recorder->RelatedLocks();
+    // Below Left lie Bottom, Ann and, through the cycle, Top and Right.
+    for (const auto& each : {top, bottom, ann, right}) {
+        SCOPED_TRACE(com::Query<IQuilBase>(each)->GetName().toStdString());
+        EXPECT_EQ(counts.value(IdOfFace(each)), 1);
+    }
+    EXPECT_FALSE(counts.contains(IdOfFace(left))) << "the row itself is not locked again";
+    // The list's own rows of the related groups are not available, as for another dialog's locks.
+    EXPECT_EQ(list->FindItem(IdOfFace(top))->GetEditState(), 5);
+
+    list->FindItem(IdOfFace(left))->SetName(QStringLiteral("LeftWing"));
+    list->Commit();
+    EXPECT_EQ(com::Query<IQuilBase>(left)->GetName(), QStringLiteral("LeftWing"));
+    EXPECT_FALSE(AnythingLocked());
+    EXPECT_EQ(list->FindItem(IdOfFace(top))->GetEditState(), 0);
+    // The commit ran inside a users-and-groups batch.
+    std::vector<std::uint8_t> batch;
+    for (const auto& m : Recorder->Messages)
+        if (m.Parameter == 117 && m.ObjectType == PERObjectType::UserGroup) batch.push_back(m.Kind);
+    EXPECT_EQ(batch, (std::vector<std::uint8_t>{14, 15}));
+
+    list->OpenItem(IdOfFace(bottom));
+    EXPECT_TRUE(AnythingLocked());
+    list->Cancel();
+    EXPECT_FALSE(AnythingLocked());
+    UninstallPhysicalEditObjectFactories();
+}
+
+TEST_F(UserEditObjectTest, AUserDialogWaitsForTheBatchOfAnotherDialog)
+{
+    const auto staff = NewGroup(QStringLiteral("Staff"));
+    const auto ann = NewUser(QStringLiteral("Ann"));
+    const auto userEdit = Edit<TUserEditObject>(ann.get(), true);
+    const auto groupEdit = EditGroup(staff.get());
+    groupEdit->AddMemberUser(IdOfFace(ann));
+    groupEdit->Commit();
+    EXPECT_FALSE(userEdit->InBatch()) << "the batch of the other dialog has ended";
+    // The user's dialog shows the membership the group's dialog wrote.
+    EXPECT_EQ(EntryTexts(userEdit->GetParentEntries().get()), QStringList{QStringLiteral("Staff:0")});
+    EXPECT_EQ(userEdit->GetAvailableGroups()->GetCount(), 0);
+    EXPECT_FALSE(AnythingLocked());
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "core/QuilList.h"
 #include "model/LinkObject.h"
 #include "model/Model.h"
+#include "model/common/GraphicObject.h"
+#include "model/common/NoteLine.h"
+#include "physical/CodeGenerator.h"
 #include "physical/PERLists.h"
 #include "physical/PERModel.h"
 #include "physical/PERUserIntf.h"
@@ -61,6 +64,8 @@ void TPERTestSuite::AddTests()
     AddCase<TInstanceUserGroupRelationTest>();
     AddCase<TRightTest>();
     AddCase<TPERKeyConstraintItemTest>();
+    AddCase<TPERNoteLineTest>();
+    AddCase<TPERGeneratorTest>();
     AddCase<TPERViewAttributeTest>();
     AddCase<TPERViewAttributeOrderTest>();
     AddCase<TPERViewAttributeGroupTest>();
@@ -945,6 +950,78 @@ void TPERViewRelationTests::TEstPairingAttributes()
                            "Viewr Relation \"%1\" has reference to view attrribute \"%2\". Attribute has "
                            "not reference to relation.")
                     .arg(relation->GetName(), NameOf(column.get()));
+            });
+        }
+    }
+}
+
+// ---- note lines and code generators ------------------------------------------------------------------
+
+void TPERNoteLineTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERNoteLineTest;
+    AddOwnTests<T>(tests, {{"TestPairingNoteLines", &T::TestPairingNoteLines}});
+    TPERTest::AppendTests(tests);
+}
+
+namespace {
+
+// The note lines the end's kind keeps: its "NoteLines" list, or that of a note or drawing object.
+com::Ptr<IQuilList> NoteLinesKeptBy(IQuilBase* end)
+{
+    if (const auto internal = com::Query<_IQuilBaseInternal>(end))
+        if (auto list = internal->GetListProperty(QByteArrayLiteral("NoteLines"))) return list;
+    return TNoteLineLinks::NoteLinesOf(end);
+}
+
+} // namespace
+
+void TPERNoteLineTest::TestPairingNoteLines()
+{
+    const QString message = QStringLiteral("NoteLine has not been assigned to any object.");
+    for (const auto& object : GetObjectsOfType(kNoteLineObjectType)) {
+        const auto line = com::Query<IQuilLinkObject>(object);
+        if (!line) continue;
+        for (const auto& end : {line->GetO1(), line->GetO2()}) {
+            Check(end != nullptr, message);
+            // An end whose kind keeps no list of note lines cannot list the line either.
+            if (end) Check(HoldsId(NoteLinesKeptBy(end.get()).get(), object.get()), message);
+        }
+    }
+}
+
+void TPERGeneratorTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERGeneratorTest;
+    AddOwnTests<T>(tests, {{"TestListSelected", &T::TestListSelected}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERGeneratorTest::TestListSelected()
+{
+    auto* model = dynamic_cast<TModel*>(GetRoot()->AsObject());
+    const auto generators = model ? model->GetCodeGenerators() : nullptr;
+    for (int g = 0; generators && g < generators->GetCount(); ++g) {
+        const auto generator = ItemAs<IQuilBase>(generators.get(), g);
+        auto* code = generator ? dynamic_cast<TCodeGenerator*>(generator->AsObject()) : nullptr;
+        const auto selected = code ? code->GetSelectedObjects() : nullptr;
+        if (!selected) continue;
+        const int count = selected->GetCount();
+        for (int i = 0; i < count; ++i) {
+            const GUID id = IdOf(selected->Get(i).get());
+            int times = 0;
+            for (int j = 0; j < count && times < 2; ++j)
+                if (IdOf(selected->Get(j).get()) == id) ++times;
+            CheckThat(times < 2, [&] {
+                return QStringLiteral("Selected object %1 with ID %2 appears in the list more times")
+                    .arg(NameOf(selected->Get(i).get()), com::GuidToString(id));
+            });
+        }
+        for (int i = 0; i < count; ++i) {
+            const GUID id = IdOf(selected->Get(i).get());
+            CheckThat(GetRoot()->FindObjectById(id) != nullptr, [&] {
+                return QStringLiteral("Selected object with ID %1 doesn't exist in the model")
+                    .arg(com::GuidToString(id));
             });
         }
     }

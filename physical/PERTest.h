@@ -149,6 +149,16 @@ class TPERViewRelationTests : public TPERTest {
     void TEstPairingAttributes();
 };
 
+class TPERNoteLineTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERNoteLineTest)
+    void TestPairingNoteLines();
+};
+
+class TPERGeneratorTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERGeneratorTest)
+    void TestListSelected();
+};
+
 // The suite, "PER DUnit": the general test of every tree first, then the cases above.
 class TPERTestSuite : public TBaseTestSuite {
 public:

@@ -6,10 +6,14 @@
 
 #include "core/QuilLog.h"
 #include "model/QuilTestCase.h"
+#include "model/common/NoteLine.h"
+#include "physical/CodeGenerator.h"
 #include "physical/PERGrant.h"
 #include "physical/PERUserIntf.h"
+#include "platform/com/Guid.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace phystest;
@@ -26,6 +30,7 @@ struct TFixture {
     com::Ptr<IPERViewAttribute> IdColumn;
     com::Ptr<IQuilBase> Order;
     com::Ptr<IInstanceUserGroupRelation> Grant;
+    TCodeGenerator* Generator = nullptr;
 };
 
 class SelfTest : public PhysicalTest {
@@ -72,6 +77,11 @@ protected:
             staff.get()));
         AsBase(f.Model.get())->CreateNewObject(PERObjectType::Procedure, QStringLiteral("P"));
         f.Orders->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("T"));
+        // A code generator that selects the table.
+        const auto generator =
+            AsBase(f.Model.get())->CreateNewObject(PERObjectType::CodeGenerator, QStringLiteral("G"));
+        f.Generator = dynamic_cast<TCodeGenerator*>(generator->AsObject());
+        if (f.Generator) f.Generator->GetSelectedObjects()->Add(com::Query<IQuilBase>(f.Orders).get());
         return f;
     }
 
@@ -198,6 +208,24 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
          },
          "Failed test TInstanceUserGroupRelationTest.TestInstance: Wrong pairing between PEREntity & "
          "InstanceUserGroupRelation"},
+        // A note line needs a diagram to be clean, which physical models do not draw yet: the
+        // note line here is broken from the start, and only its own message is looked for.
+        {"table not listing its note line",
+         [](TFixture& f) {
+             const auto note =
+                 AsBase(f.Model.get())->CreateNewObject(ModelObjectType::Note, QStringLiteral("N"));
+             const auto line = f.Model->CreateLinkObjectNotify(
+                 note.get(), com::Query<IQuilBase>(f.Orders).get(), nullptr, kNoteLineObjectType);
+             RemoveAll(f.Orders->GetNoteLines().get(), line.get());
+         },
+         "Failed test TPERNoteLineTest.TestPairingNoteLines: NoteLine has not been assigned to any object."},
+        {"selection of an object the model lost",
+         [](TFixture& f) {
+             f.Generator->GetSelectedObjects()->Clear();
+             f.Generator->GetSelectedObjects()->Add(
+                 AsBase(f.Model.get())->CreateNewObjectInternal(PERObjectType::Entity, true, false).get());
+         },
+         "Failed test TPERGeneratorTest.TestListSelected: Selected object with ID "},
         {"right without operation",
          [](TFixture& f) { com::Query<IRight>(f.Grant->GetRights()->Get(0))->SetOperation(nullptr); },
          "Failed test TRightTest.TestUserRightOperation: Right.UserRightOperation = nil"},
@@ -207,9 +235,26 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
         auto f = CleanModel();
         c.Break(f);
         const QStringList failures = Run(AsBase(f.Model.get()));
-        EXPECT_TRUE(failures.contains(QString::fromUtf8(c.Expected)))
-            << failures.join(QLatin1Char('\n')).toStdString();
+        const QString expected = QString::fromUtf8(c.Expected);
+        // A message naming an id is matched up to the id.
+        const bool found = expected.endsWith(QLatin1String("ID "))
+                               ? std::any_of(failures.begin(), failures.end(),
+                                             [&](const QString& each) { return each.startsWith(expected); })
+                               : failures.contains(expected);
+        EXPECT_TRUE(found) << failures.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+TEST_F(SelfTest, AnObjectSelectedTwiceIsReportedForEachEntry)
+{
+    auto f = CleanModel();
+    ASSERT_TRUE(f.Generator);
+    f.Generator->GetSelectedObjects()->Add(com::Query<IQuilBase>(f.Orders).get());
+    const QString message =
+        QStringLiteral("Failed test TPERGeneratorTest.TestListSelected: Selected object Orders with ID %1 "
+                       "appears in the list more times")
+            .arg(com::GuidToString(com::Query<IQuilBase>(f.Orders)->GetId()));
+    EXPECT_EQ(Run(AsBase(f.Model.get())).count(message), 2);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "physical/PERViewIntf.h"
 #include "platform/com/Guid.h"
 
+#include <QSet>
+
 namespace {
 
 // The list holds an entry with the object's id.
@@ -103,10 +105,13 @@ void TPERModelTest::TestConsistenceGlobalList()
     // its single slots (its title, its renamer log), which the collected tree leaves out.
     const auto internal = com::Query<_IQuilBaseInternal>(GetRoot());
     const auto tree = internal ? internal->CollectObjects() : NewPERList(QStringLiteral("Tree"));
-    const auto owned = NewPERList(QStringLiteral("Owned"));
-    owned->AddList(tree.get());
+    // The owned ids in a set: a plain list looks an id up entry by entry, which over a large model
+    // makes the test quadratic. The index itself is hashed by the ids it was given.
+    QSet<QUuid> ownedIds;
+    for (int i = 0; i < tree->GetCount(); ++i)
+        ownedIds.insert(IdOf(tree->Get(i).get()));
     for (const auto& object : GetAllObjects())
-        owned->Add(object.get());
+        ownedIds.insert(object->GetId());
     const auto skipped = [](IQuilBase* object) {
         const std::int32_t type = object->GetObjectType();
         return type == PERObjectType::DataType || type == PERObjectType::Model;
@@ -114,11 +119,12 @@ void TPERModelTest::TestConsistenceGlobalList()
     for (int i = 0; i < global->GetCount(); ++i) {
         const auto object = ItemAs<IQuilBase>(global.get(), i);
         if (!object) continue;
+        // An object whose id changed after it was indexed is no longer found under it.
         CheckThat(HoldsId(global.get(), object.get()), [&] {
             return QStringLiteral("Object %1 has a different ID in globallist").arg(object->GetName());
         });
         if (skipped(object.get())) continue;
-        CheckThat(HoldsId(owned.get(), object.get()), [&] {
+        CheckThat(ownedIds.contains(object->GetId()), [&] {
             return QStringLiteral("Object %1.%2 exists in globallist but not in model")
                 .arg(ClassNameOf(object.get()), object->GetName());
         });

@@ -12,6 +12,7 @@
 #include "physical/PERUserIntf.h"
 #include "platform/com/Guid.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/XmlLint.h"
 
 #include <algorithm>
 #include <functional>
@@ -257,4 +258,24 @@ TEST_F(SelfTest, AnObjectSelectedTwiceIsReportedForEachEntry)
     EXPECT_EQ(Run(AsBase(f.Model.get())).count(message), 2);
 }
 
+// The fixture of views through views, users, a group, a grant with its right and grantor, a
+// procedure, a trigger and a code generator's selection, as a model file writes them.
+TEST_F(SelfTest, TheViewsUsersAndGrantsFixtureLoadsWholeAndLogsNothing)
+{
+    const QString path = testsupport::FixturePath(QStringLiteral("physical/views-users-grants.zxp"));
+    EXPECT_TRUE(testsupport::XmlLint(path).accepted);
+    const auto loaded = AsPERModel(LoadModelXmlFile(nullptr, path).get());
+    ASSERT_TRUE(loaded);
+    Keep(AsBase(loaded.get()));
+    EXPECT_EQ(Run(AsBase(loaded.get())).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(NamesOf(loaded->GetViews().get()), (QStringList{QStringLiteral("V"), QStringLiteral("Outer")}));
+    ASSERT_EQ(loaded->GetUsers()->GetCount(), 1);
+    const auto ann = com::Query<IUserGroupRelation>(loaded->GetUsers()->Get(0));
+    EXPECT_EQ(NamesOf(ann->GetParents().get()), QStringList{QStringLiteral("Staff")});
+    ASSERT_EQ(loaded->GetInstanceUserGroupRelations()->GetCount(), 1);
+    const auto grant =
+        com::Query<IInstanceUserGroupRelation>(loaded->GetInstanceUserGroupRelations()->Get(0));
+    EXPECT_EQ(com::Query<IQuilBase>(grant->GetGrantor())->GetName(), QStringLiteral("Staff"));
+    EXPECT_EQ(NamesOf(grant->GetRights().get()), QStringList{QStringLiteral("GrantSELECT")});
+}
 } // namespace

@@ -62,8 +62,31 @@ void TInstanceUserGroupRelationEditObject::CollectWorkingItems(
     AddListItems(items, FRightsList.get());
 }
 
+void TInstanceUserGroupRelationEditObject::MirrorRightsIntoWorkingCopy()
+{
+    // The grant's own values go from the working copy into the grant, and a grant takes over the
+    // rights of what it is assigned from: the working copy carries the grant's rights as they now
+    // are, so that rights filed by an earlier commit of this dialog are not taken away again. The
+    // dialog's changes to rights go through the working rights.
+    const auto working = com::Query<IInstanceUserGroupRelation>(FWorkingCopy);
+    const auto workingBase = com::Query<IQuilBase>(FWorkingCopy);
+    const auto rights = working ? working->GetRights() : nullptr;
+    const auto current = OriginalRights();
+    if (!rights || !current) return;
+    ReleaseItemTrees(rights.get());
+    for (int i = 0; i < current->GetCount(); ++i) {
+        const auto right = BaseAt(current.get(), i);
+        const auto copy = right ? workingBase->CreateNewObjectInternal(kRightType, true, false) : nullptr;
+        if (!copy) continue;
+        com::Query<IQuilBaseEditable>(copy)->AssignProperties(right.get());
+        copy->SetId(right->GetId());
+        rights->Add(copy.get());
+    }
+}
+
 void TInstanceUserGroupRelationEditObject::CommitChanges(const GUID& transactionId)
 {
+    if (FWorkingCopy && FWorkingCopy->GetEditState() == EditState::Modified) MirrorRightsIntoWorkingCopy();
     TQuilEditSingleObject::CommitChanges(transactionId);
     CommitNestedList(com::Query<IQuilBase>(FOriginal).get(), transactionId, OriginalRights().get(),
                      FRightsList.get());

@@ -45,6 +45,7 @@ protected:
 
 private:
     com::Ptr<IQuilList> OriginalRights();
+    void MirrorRightsIntoWorkingCopy();
     void AnnounceGrantChange(IQuilBase* grant, const GUID& transactionId);
 
     com::Ptr<IQuilList> FRightsList;

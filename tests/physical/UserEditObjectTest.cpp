@@ -463,6 +463,14 @@ TEST_F(UserEditObjectTest, ANewRightIsFiledPermanentOnlyWithARealOperation)
             EXPECT_TRUE(AsBase(Model.get())->FindObjectById(filed->GetId()));
             EXPECT_NE(filed->AsObject(), com::Query<IQuilBase>(right)->AsObject())
                 << "the working right stays the dialog's";
+            // A later change of the grant in the same dialog keeps the right filed before.
+            edit->EnsureOpen();
+            com::Query<IInstanceUserGroupRelation>(edit->GetWorkingCopy())
+                ->SetGrantor(com::Query<IQuilBase>(ann).get());
+            edit->Commit();
+            EXPECT_EQ(NamesOf(relation->GetRights().get()), c.Rights);
+            EXPECT_EQ(IdOf(relation->GetGrantor().get()), IdOf(ann.get()));
+            History->Undo();
             History->Undo();
             EXPECT_EQ(relation->GetRights()->GetCount(), 0);
         }

@@ -6,6 +6,7 @@
 #include "model/common/GraphicObject.h"
 #include "model/common/NoteLine.h"
 #include "physical/CodeGenerator.h"
+#include "physical/PERDictionaryIntf.h"
 #include "physical/PERLists.h"
 #include "physical/PERModel.h"
 #include "physical/PERUserIntf.h"
@@ -58,6 +59,9 @@ void TPERTestSuite::AddTests()
     AddCase<TPERAttributeTest>();
     AddCase<TPERIndexItemTest>();
     AddCase<TRelationshipTest>();
+    AddCase<TPERUserDataTypeTest>();
+    AddCase<TPERDictTypeTest>();
+    AddCase<TPERDomainTest>();
     AddCase<TPERModelTest>();
     AddCase<TPERKeyConstraintTest>();
     AddCase<TPERCheckConstraintTest>();
@@ -1030,5 +1034,191 @@ void TPERGeneratorTest::TestListSelected()
                     .arg(com::GuidToString(id));
             });
         }
+    }
+}
+
+// ---- user data types, dictionary types and domains -----------------------------------------------------
+
+namespace {
+
+// Every item of the list names the expected type through get; items of another kind are skipped.
+template <class I, class Get> bool AllNameType(IQuilList* list, IQuilBase* type, Get&& get)
+{
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        const auto item = com::Query<I>(list->Get(i));
+        if (item && IdOf(get(item.get()).get()) != IdOf(type)) return false;
+    }
+    return true;
+}
+
+com::Ptr<IQuilBase> AttributeUserDataType(IPERAttribute* a)
+{
+    return com::Query<IQuilBase>(a->GetUserDataType());
+}
+
+// The model's user data types, dictionary types or domains, read from the model's own lists.
+template <class I>
+std::vector<com::Ptr<I>> ModelTypesOf(IQuilBase* root, com::Ptr<IQuilList> (IPERModel::*get)())
+{
+    std::vector<com::Ptr<I>> result;
+    const auto model = com::Query<IPERModel>(root);
+    const auto list = model ? (model.get()->*get)() : nullptr;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (auto typed = com::Query<I>(list->Get(i))) result.push_back(std::move(typed));
+    return result;
+}
+
+} // namespace
+
+void TPERUserDataTypeTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERUserDataTypeTest;
+    AddOwnTests<T>(tests, {{"TestPairingAttributes", &T::TestPairingAttributes},
+                           {"TestPairingDictTypes", &T::TestPairingDictTypes},
+                           {"TestPairingDomains", &T::TestPairingDomains}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERUserDataTypeTest::TestPairingAttributes()
+{
+    for (const auto& type : ModelTypesOf<IPERUserDataType>(GetRoot().get(), &IPERModel::GetUserDataTypes))
+        Check(AllNameType<IPERAttribute>(type->GetAttributes().get(), type.get(), &AttributeUserDataType),
+              QString());
+}
+
+void TPERUserDataTypeTest::TestPairingDictTypes()
+{
+    for (const auto& type : ModelTypesOf<IPERUserDataType>(GetRoot().get(), &IPERModel::GetUserDataTypes))
+        Check(AllNameType<IPERDictType>(
+                  type->GetDictTypes().get(), type.get(),
+                  [](IPERDictType* d) { return com::Query<IQuilBase>(d->GetUserDataType()); }),
+              QString());
+}
+
+void TPERUserDataTypeTest::TestPairingDomains()
+{
+    for (const auto& type : ModelTypesOf<IPERUserDataType>(GetRoot().get(), &IPERModel::GetUserDataTypes))
+        Check(AllNameType<IPERDomain>(
+                  type->GetDomains().get(), type.get(),
+                  [](IPERDomain* d) { return com::Query<IQuilBase>(d->GetUserDataType()); }),
+              QString());
+}
+
+namespace {
+
+// The parameter texts of a carrier of a platform data type are blank where the type has none.
+template <class Test, class Carrier>
+void CheckParamsOfDataType(Test& test, Carrier* carrier, const QString& prefix)
+{
+    const auto governing = com::Query<IPERDataTypeCommonParams>(carrier->GetDataType());
+    if (!governing) return;
+    const auto check = [&](bool allowed, const QString& text, const char* which) {
+        test.CheckThatFor(allowed || text.trimmed().isEmpty(), [&] {
+            return QStringLiteral("%1 %2, %3 is not empty although it should be. It contains %4")
+                .arg(prefix, carrier->GetName(), QLatin1String(which), text);
+        });
+    };
+    check(governing->HasParam1(), carrier->GetDataTypeParam1(), "param1");
+    check(governing->HasParam2(), carrier->GetDataTypeParam2(), "param2");
+}
+
+} // namespace
+
+void TPERDictTypeTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERDictTypeTest;
+    AddOwnTests<T>(tests, {{"TestDataType", &T::TestDataType},
+                           {"TestPairingAttributes", &T::TestPairingAttributes},
+                           {"TestPairingDomains", &T::TestPairingDomains},
+                           {"TestPairingUserDataType", &T::TestPairingUserDataType}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERDictTypeTest::TestDataType()
+{
+    for (const auto& type : ModelTypesOf<IPERDictType>(GetRoot().get(), &IPERModel::GetDictTypes)) {
+        const bool dataType = type->GetDataType() != nullptr;
+        const bool userType = type->GetUserDataType() != nullptr;
+        CheckThat(dataType || userType, [&] {
+            return QStringLiteral("Neither data type, nor user data type has been assigned to %1.")
+                .arg(type->GetName());
+        });
+        Check(!(dataType && userType), QStringLiteral("Data type as well as user data type are assigned"));
+        CheckParamsOfDataType(*this, type.get(), QStringLiteral("Dictionary type"));
+    }
+}
+
+void TPERDictTypeTest::TestPairingAttributes()
+{
+    for (const auto& type : ModelTypesOf<IPERDictType>(GetRoot().get(), &IPERModel::GetDictTypes))
+        Check(AllNameType<IPERAttribute>(type->GetAttributes().get(), type.get(),
+                                         [](IPERAttribute* a) { return a->GetDictType(); }),
+              QString());
+}
+
+void TPERDictTypeTest::TestPairingDomains()
+{
+    for (const auto& type : ModelTypesOf<IPERDictType>(GetRoot().get(), &IPERModel::GetDictTypes))
+        Check(AllNameType<IPERDomain>(type->GetDomains().get(), type.get(),
+                                      [](IPERDomain* d) { return com::Query<IQuilBase>(d->GetDictType()); }),
+              QString());
+}
+
+void TPERDictTypeTest::TestPairingUserDataType()
+{
+    for (const auto& type : ModelTypesOf<IPERDictType>(GetRoot().get(), &IPERModel::GetDictTypes)) {
+        const auto userType = type->GetUserDataType();
+        if (!userType) continue;
+        CheckThat(HoldsId(userType->GetDictTypes().get(), type.get()), [&] {
+            return QStringLiteral("Error during pairing of Dictionary type \"%1\" and User Data Type")
+                .arg(type->GetName());
+        });
+    }
+}
+
+void TPERDomainTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERDomainTest;
+    AddOwnTests<T>(tests, {{"TestDataType", &T::TestDataType},
+                           {"TestPairingAttributes", &T::TestPairingAttributes},
+                           {"TestPairingDictType", &T::TestPairingDictType},
+                           {"TestPairingUserDataType", &T::TestPairingUserDataType}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERDomainTest::TestDataType()
+{
+    for (const auto& domain : ModelTypesOf<IPERDomain>(GetRoot().get(), &IPERModel::GetDomains)) {
+        Check(domain->GetDataType() || domain->GetUserDataType() || domain->GetDictType(),
+              QStringLiteral("No data type, user data type or dictionary type has been assigned."));
+        CheckParamsOfDataType(*this, domain.get(), QStringLiteral("Domain"));
+    }
+}
+
+void TPERDomainTest::TestPairingAttributes()
+{
+    for (const auto& domain : ModelTypesOf<IPERDomain>(GetRoot().get(), &IPERModel::GetDomains))
+        Check(AllNameType<IPERAttribute>(domain->GetAttributes().get(), domain.get(),
+                                         [](IPERAttribute* a) { return a->GetDomain(); }),
+              QString());
+}
+
+void TPERDomainTest::TestPairingDictType()
+{
+    for (const auto& domain : ModelTypesOf<IPERDomain>(GetRoot().get(), &IPERModel::GetDomains)) {
+        const auto type = domain->GetDictType();
+        if (type) Check(HoldsId(type->GetDomains().get(), domain.get()), QString());
+    }
+}
+
+void TPERDomainTest::TestPairingUserDataType()
+{
+    for (const auto& domain : ModelTypesOf<IPERDomain>(GetRoot().get(), &IPERModel::GetDomains)) {
+        const auto type = domain->GetUserDataType();
+        if (!type) continue;
+        CheckThat(HoldsId(type->GetDomains().get(), domain.get()), [&] {
+            return QStringLiteral("Error during pairing of Domain \"%1\" and User Data Type")
+                .arg(domain->GetName());
+        });
     }
 }

@@ -8,6 +8,7 @@
 #include "model/QuilTestCase.h"
 #include "model/common/NoteLine.h"
 #include "physical/CodeGenerator.h"
+#include "physical/PERDictionaryIntf.h"
 #include "physical/PERGrant.h"
 #include "physical/PERUserIntf.h"
 #include "platform/com/Guid.h"
@@ -227,6 +228,22 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
                  AsBase(f.Model.get())->CreateNewObjectInternal(PERObjectType::Entity, true, false).get());
          },
          "Failed test TPERGeneratorTest.TestListSelected: Selected object with ID "},
+        {"dictionary type without a type",
+         [](TFixture& f) {
+             com::Query<IPERDictType>(
+                 AsBase(f.Model.get())->CreateNewObject(PERObjectType::DictType, QStringLiteral("DT")))
+                 ->SetDataType(nullptr);
+         },
+         "Failed test TPERDictTypeTest.TestDataType: Neither data type, nor user data type has been assigned "
+         "to DT."},
+        {"domain without a type",
+         [](TFixture& f) {
+             com::Query<IPERDomain>(
+                 AsBase(f.Model.get())->CreateNewObject(PERObjectType::Domain, QStringLiteral("D")))
+                 ->SetDataType(nullptr);
+         },
+         "Failed test TPERDomainTest.TestDataType: No data type, user data type or dictionary type has been "
+         "assigned."},
         {"right without operation",
          [](TFixture& f) { com::Query<IRight>(f.Grant->GetRights()->Get(0))->SetOperation(nullptr); },
          "Failed test TRightTest.TestUserRightOperation: Right.UserRightOperation = nil"},

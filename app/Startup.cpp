@@ -23,6 +23,7 @@
 #include "core/QuilException.h"
 #include "core/QuilLog.h"
 #include "editing/EditObjectRegistration.h"
+#include "editing/physical/PhysicalEditObjectRegistration.h"
 #include "graphics/layout/AutoLayoutRegistration.h"
 #include "logical/LERIntf.h"
 #include "logical/LERRegistration.h"
@@ -204,6 +205,7 @@ void InitializeUnits()
     InstallApplicationClassDefStructs();
     RegisterAutoLayoutEngines();
     InstallEditObjectFactories();
+    InstallPhysicalEditObjectFactories();
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         SetClipboardPort(std::make_unique<vcl::QtClipboardPort>());
     SetUserPackageFolderSource(&UserPackageFolder);
@@ -224,6 +226,7 @@ void FinalizeUnits()
     }
     UninstallPackageScriptServices();
     UninstallEditObjectFactories();
+    UninstallPhysicalEditObjectFactories();
     ScriptEngineServices().CreateSystemObject = nullptr;
     PackageManagerServices() = TPackageManagerServices{};
     UnregisterScriptItemClasses();

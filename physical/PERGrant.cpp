@@ -180,7 +180,9 @@ void TInstanceUserGroupRelation::SetGrantor(IQuilBase* grantor)
         if (auto* relation = dynamic_cast<TUserGroupRelation*>(before->AsObject()))
             RemoveAll(relation->GetGrantorOf().get(), Self());
     PutPERSlot(FNotOwnedObjects.get(), PERGrantSlot::Grantor, grantor);
-    if (grantor)
+    // A working copy is no grant of the model yet: filing it would leave the grantor holding a copy
+    // that goes with its dialog. The commit files the grant it makes.
+    if (grantor && !IsTempObj())
         if (auto* relation = dynamic_cast<TUserGroupRelation*>(grantor->AsObject()))
             AddOnce(relation->GetGrantorOf().get(), Self());
     RefreshStoredName();

@@ -278,3 +278,13 @@ void RegisterPERRoutineClasses()
     RegisterPERClass(TriggerEntity, &BaseClassOf<TPERTriggerEntity>());
     RegisterPERClass(TriggerView, &BaseClassOf<TPERTriggerView>());
 }
+
+std::vector<com::Ptr<IQuilBase>> PERFunctionsOf(IQuilBase* model)
+{
+    std::vector<com::Ptr<IQuilBase>> functions;
+    const auto per = com::Query<IPERModel>(model);
+    const auto list = per ? per->GetFunctions() : nullptr;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (auto function = com::Query<IQuilBase>(list->Get(i))) functions.push_back(std::move(function));
+    return functions;
+}

@@ -5,6 +5,8 @@
 #include "physical/PERBase.h"
 #include "physical/PERProcedureIntf.h"
 
+#include <vector>
+
 // What both routines hold; Face is the routine's own interface.
 template <class Face>
 class TPERRoutine : public TPERBase,
@@ -110,3 +112,7 @@ constexpr int DbOwner = 1;
 
 // The start-up registration of procedures, functions and triggers by object type.
 void RegisterPERRoutineClasses();
+
+// The functions of a physical model, in list order; none for another model. The file readers'
+// repairs reach them through ModelFileServices().Functions.
+std::vector<com::Ptr<IQuilBase>> PERFunctionsOf(IQuilBase* model);

@@ -124,6 +124,7 @@ void RegisterPhysicalStructures()
     if (Classes().empty()) RegisterOwnClasses();
     if (!ModelFileServices().DatabaseType) ModelFileServices().DatabaseType = &DatabaseTypeOfDefinition;
     RegisterPERModelFileServices();
+    if (!ModelFileServices().Functions) ModelFileServices().Functions = &PERFunctionsOf;
     const auto prototypes =
         PackageManager ? com::Query<IProtoTypeListS>(PackageManager->GetPrototypes()) : nullptr;
     if (prototypes && !prototypes->FindClass(PERObjectType::DatabaseDef))

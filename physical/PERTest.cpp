@@ -3,11 +3,17 @@
 #include "core/QuilList.h"
 #include "model/LinkObject.h"
 #include "model/Model.h"
+#include "model/common/GraphicObject.h"
+#include "model/common/NoteLine.h"
+#include "physical/CodeGenerator.h"
+#include "physical/PERDictionaryIntf.h"
 #include "physical/PERLists.h"
 #include "physical/PERModel.h"
 #include "physical/PERUserIntf.h"
 #include "physical/PERViewIntf.h"
 #include "platform/com/Guid.h"
+
+#include <QSet>
 
 namespace {
 
@@ -53,6 +59,9 @@ void TPERTestSuite::AddTests()
     AddCase<TPERAttributeTest>();
     AddCase<TPERIndexItemTest>();
     AddCase<TRelationshipTest>();
+    AddCase<TPERUserDataTypeTest>();
+    AddCase<TPERDictTypeTest>();
+    AddCase<TPERDomainTest>();
     AddCase<TPERModelTest>();
     AddCase<TPERKeyConstraintTest>();
     AddCase<TPERCheckConstraintTest>();
@@ -61,6 +70,8 @@ void TPERTestSuite::AddTests()
     AddCase<TInstanceUserGroupRelationTest>();
     AddCase<TRightTest>();
     AddCase<TPERKeyConstraintItemTest>();
+    AddCase<TPERNoteLineTest>();
+    AddCase<TPERGeneratorTest>();
     AddCase<TPERViewAttributeTest>();
     AddCase<TPERViewAttributeOrderTest>();
     AddCase<TPERViewAttributeGroupTest>();
@@ -98,10 +109,13 @@ void TPERModelTest::TestConsistenceGlobalList()
     // its single slots (its title, its renamer log), which the collected tree leaves out.
     const auto internal = com::Query<_IQuilBaseInternal>(GetRoot());
     const auto tree = internal ? internal->CollectObjects() : NewPERList(QStringLiteral("Tree"));
-    const auto owned = NewPERList(QStringLiteral("Owned"));
-    owned->AddList(tree.get());
+    // The owned ids in a set: a plain list looks an id up entry by entry, which over a large model
+    // makes the test quadratic. The index itself is hashed by the ids it was given.
+    QSet<QUuid> ownedIds;
+    for (int i = 0; i < tree->GetCount(); ++i)
+        ownedIds.insert(IdOf(tree->Get(i).get()));
     for (const auto& object : GetAllObjects())
-        owned->Add(object.get());
+        ownedIds.insert(object->GetId());
     const auto skipped = [](IQuilBase* object) {
         const std::int32_t type = object->GetObjectType();
         return type == PERObjectType::DataType || type == PERObjectType::Model;
@@ -109,11 +123,12 @@ void TPERModelTest::TestConsistenceGlobalList()
     for (int i = 0; i < global->GetCount(); ++i) {
         const auto object = ItemAs<IQuilBase>(global.get(), i);
         if (!object) continue;
+        // An object whose id changed after it was indexed is no longer found under it.
         CheckThat(HoldsId(global.get(), object.get()), [&] {
             return QStringLiteral("Object %1 has a different ID in globallist").arg(object->GetName());
         });
         if (skipped(object.get())) continue;
-        CheckThat(HoldsId(owned.get(), object.get()), [&] {
+        CheckThat(ownedIds.contains(object->GetId()), [&] {
             return QStringLiteral("Object %1.%2 exists in globallist but not in model")
                 .arg(ClassNameOf(object.get()), object->GetName());
         });
@@ -947,5 +962,263 @@ void TPERViewRelationTests::TEstPairingAttributes()
                     .arg(relation->GetName(), NameOf(column.get()));
             });
         }
+    }
+}
+
+// ---- note lines and code generators ------------------------------------------------------------------
+
+void TPERNoteLineTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERNoteLineTest;
+    AddOwnTests<T>(tests, {{"TestPairingNoteLines", &T::TestPairingNoteLines}});
+    TPERTest::AppendTests(tests);
+}
+
+namespace {
+
+// The note lines the end's kind keeps: its "NoteLines" list, or that of a note or drawing object.
+com::Ptr<IQuilList> NoteLinesKeptBy(IQuilBase* end)
+{
+    if (const auto internal = com::Query<_IQuilBaseInternal>(end))
+        if (auto list = internal->GetListProperty(QByteArrayLiteral("NoteLines"))) return list;
+    return TNoteLineLinks::NoteLinesOf(end);
+}
+
+} // namespace
+
+void TPERNoteLineTest::TestPairingNoteLines()
+{
+    const QString message = QStringLiteral("NoteLine has not been assigned to any object.");
+    for (const auto& object : GetObjectsOfType(kNoteLineObjectType)) {
+        const auto line = com::Query<IQuilLinkObject>(object);
+        if (!line) continue;
+        for (const auto& end : {line->GetO1(), line->GetO2()}) {
+            Check(end != nullptr, message);
+            // An end whose kind keeps no list of note lines cannot list the line either.
+            if (end) Check(HoldsId(NoteLinesKeptBy(end.get()).get(), object.get()), message);
+        }
+    }
+}
+
+void TPERGeneratorTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERGeneratorTest;
+    AddOwnTests<T>(tests, {{"TestListSelected", &T::TestListSelected}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERGeneratorTest::TestListSelected()
+{
+    auto* model = dynamic_cast<TModel*>(GetRoot()->AsObject());
+    const auto generators = model ? model->GetCodeGenerators() : nullptr;
+    for (int g = 0; generators && g < generators->GetCount(); ++g) {
+        const auto generator = ItemAs<IQuilBase>(generators.get(), g);
+        auto* code = generator ? dynamic_cast<TCodeGenerator*>(generator->AsObject()) : nullptr;
+        const auto selected = code ? code->GetSelectedObjects() : nullptr;
+        if (!selected) continue;
+        const int count = selected->GetCount();
+        for (int i = 0; i < count; ++i) {
+            const GUID id = IdOf(selected->Get(i).get());
+            int times = 0;
+            for (int j = 0; j < count && times < 2; ++j)
+                if (IdOf(selected->Get(j).get()) == id) ++times;
+            CheckThat(times < 2, [&] {
+                return QStringLiteral("Selected object %1 with ID %2 appears in the list more times")
+                    .arg(NameOf(selected->Get(i).get()), com::GuidToString(id));
+            });
+        }
+        for (int i = 0; i < count; ++i) {
+            const GUID id = IdOf(selected->Get(i).get());
+            CheckThat(GetRoot()->FindObjectById(id) != nullptr, [&] {
+                return QStringLiteral("Selected object with ID %1 doesn't exist in the model")
+                    .arg(com::GuidToString(id));
+            });
+        }
+    }
+}
+
+// ---- user data types, dictionary types and domains -----------------------------------------------------
+
+namespace {
+
+// Every item of the list names the expected type through get; items of another kind are skipped.
+template <class I, class Get> bool AllNameType(IQuilList* list, IQuilBase* type, Get&& get)
+{
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        const auto item = com::Query<I>(list->Get(i));
+        if (item && IdOf(get(item.get()).get()) != IdOf(type)) return false;
+    }
+    return true;
+}
+
+com::Ptr<IQuilBase> AttributeUserDataType(IPERAttribute* a)
+{
+    return com::Query<IQuilBase>(a->GetUserDataType());
+}
+
+// The model's user data types, dictionary types or domains, read from the model's own lists.
+template <class I>
+std::vector<com::Ptr<I>> ModelTypesOf(IQuilBase* root, com::Ptr<IQuilList> (IPERModel::*get)())
+{
+    std::vector<com::Ptr<I>> result;
+    const auto model = com::Query<IPERModel>(root);
+    const auto list = model ? (model.get()->*get)() : nullptr;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (auto typed = com::Query<I>(list->Get(i))) result.push_back(std::move(typed));
+    return result;
+}
+
+} // namespace
+
+void TPERUserDataTypeTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERUserDataTypeTest;
+    AddOwnTests<T>(tests, {{"TestPairingAttributes", &T::TestPairingAttributes},
+                           {"TestPairingDictTypes", &T::TestPairingDictTypes},
+                           {"TestPairingDomains", &T::TestPairingDomains}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERUserDataTypeTest::TestPairingAttributes()
+{
+    for (const auto& type : ModelTypesOf<IPERUserDataType>(GetRoot().get(), &IPERModel::GetUserDataTypes))
+        Check(AllNameType<IPERAttribute>(type->GetAttributes().get(), type.get(), &AttributeUserDataType),
+              QString());
+}
+
+void TPERUserDataTypeTest::TestPairingDictTypes()
+{
+    for (const auto& type : ModelTypesOf<IPERUserDataType>(GetRoot().get(), &IPERModel::GetUserDataTypes))
+        Check(AllNameType<IPERDictType>(
+                  type->GetDictTypes().get(), type.get(),
+                  [](IPERDictType* d) { return com::Query<IQuilBase>(d->GetUserDataType()); }),
+              QString());
+}
+
+void TPERUserDataTypeTest::TestPairingDomains()
+{
+    for (const auto& type : ModelTypesOf<IPERUserDataType>(GetRoot().get(), &IPERModel::GetUserDataTypes))
+        Check(AllNameType<IPERDomain>(
+                  type->GetDomains().get(), type.get(),
+                  [](IPERDomain* d) { return com::Query<IQuilBase>(d->GetUserDataType()); }),
+              QString());
+}
+
+namespace {
+
+// The parameter texts of a carrier of a platform data type are blank where the type has none.
+template <class Test, class Carrier>
+void CheckParamsOfDataType(Test& test, Carrier* carrier, const QString& prefix)
+{
+    const auto governing = com::Query<IPERDataTypeCommonParams>(carrier->GetDataType());
+    if (!governing) return;
+    const auto check = [&](bool allowed, const QString& text, const char* which) {
+        test.CheckThatFor(allowed || text.trimmed().isEmpty(), [&] {
+            return QStringLiteral("%1 %2, %3 is not empty although it should be. It contains %4")
+                .arg(prefix, carrier->GetName(), QLatin1String(which), text);
+        });
+    };
+    check(governing->HasParam1(), carrier->GetDataTypeParam1(), "param1");
+    check(governing->HasParam2(), carrier->GetDataTypeParam2(), "param2");
+}
+
+} // namespace
+
+void TPERDictTypeTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERDictTypeTest;
+    AddOwnTests<T>(tests, {{"TestDataType", &T::TestDataType},
+                           {"TestPairingAttributes", &T::TestPairingAttributes},
+                           {"TestPairingDomains", &T::TestPairingDomains},
+                           {"TestPairingUserDataType", &T::TestPairingUserDataType}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERDictTypeTest::TestDataType()
+{
+    for (const auto& type : ModelTypesOf<IPERDictType>(GetRoot().get(), &IPERModel::GetDictTypes)) {
+        const bool dataType = type->GetDataType() != nullptr;
+        const bool userType = type->GetUserDataType() != nullptr;
+        CheckThat(dataType || userType, [&] {
+            return QStringLiteral("Neither data type, nor user data type has been assigned to %1.")
+                .arg(type->GetName());
+        });
+        Check(!(dataType && userType), QStringLiteral("Data type as well as user data type are assigned"));
+        CheckParamsOfDataType(*this, type.get(), QStringLiteral("Dictionary type"));
+    }
+}
+
+void TPERDictTypeTest::TestPairingAttributes()
+{
+    for (const auto& type : ModelTypesOf<IPERDictType>(GetRoot().get(), &IPERModel::GetDictTypes))
+        Check(AllNameType<IPERAttribute>(type->GetAttributes().get(), type.get(),
+                                         [](IPERAttribute* a) { return a->GetDictType(); }),
+              QString());
+}
+
+void TPERDictTypeTest::TestPairingDomains()
+{
+    for (const auto& type : ModelTypesOf<IPERDictType>(GetRoot().get(), &IPERModel::GetDictTypes))
+        Check(AllNameType<IPERDomain>(type->GetDomains().get(), type.get(),
+                                      [](IPERDomain* d) { return com::Query<IQuilBase>(d->GetDictType()); }),
+              QString());
+}
+
+void TPERDictTypeTest::TestPairingUserDataType()
+{
+    for (const auto& type : ModelTypesOf<IPERDictType>(GetRoot().get(), &IPERModel::GetDictTypes)) {
+        const auto userType = type->GetUserDataType();
+        if (!userType) continue;
+        CheckThat(HoldsId(userType->GetDictTypes().get(), type.get()), [&] {
+            return QStringLiteral("Error during pairing of Dictionary type \"%1\" and User Data Type")
+                .arg(type->GetName());
+        });
+    }
+}
+
+void TPERDomainTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERDomainTest;
+    AddOwnTests<T>(tests, {{"TestDataType", &T::TestDataType},
+                           {"TestPairingAttributes", &T::TestPairingAttributes},
+                           {"TestPairingDictType", &T::TestPairingDictType},
+                           {"TestPairingUserDataType", &T::TestPairingUserDataType}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERDomainTest::TestDataType()
+{
+    for (const auto& domain : ModelTypesOf<IPERDomain>(GetRoot().get(), &IPERModel::GetDomains)) {
+        Check(domain->GetDataType() || domain->GetUserDataType() || domain->GetDictType(),
+              QStringLiteral("No data type, user data type or dictionary type has been assigned."));
+        CheckParamsOfDataType(*this, domain.get(), QStringLiteral("Domain"));
+    }
+}
+
+void TPERDomainTest::TestPairingAttributes()
+{
+    for (const auto& domain : ModelTypesOf<IPERDomain>(GetRoot().get(), &IPERModel::GetDomains))
+        Check(AllNameType<IPERAttribute>(domain->GetAttributes().get(), domain.get(),
+                                         [](IPERAttribute* a) { return a->GetDomain(); }),
+              QString());
+}
+
+void TPERDomainTest::TestPairingDictType()
+{
+    for (const auto& domain : ModelTypesOf<IPERDomain>(GetRoot().get(), &IPERModel::GetDomains)) {
+        const auto type = domain->GetDictType();
+        if (type) Check(HoldsId(type->GetDomains().get(), domain.get()), QString());
+    }
+}
+
+void TPERDomainTest::TestPairingUserDataType()
+{
+    for (const auto& domain : ModelTypesOf<IPERDomain>(GetRoot().get(), &IPERModel::GetDomains)) {
+        const auto type = domain->GetUserDataType();
+        if (!type) continue;
+        CheckThat(HoldsId(type->GetDomains().get(), domain.get()), [&] {
+            return QStringLiteral("Error during pairing of Domain \"%1\" and User Data Type")
+                .arg(domain->GetName());
+        });
     }
 }

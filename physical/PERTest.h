@@ -18,6 +18,13 @@ protected:
     {
         if (!condition) Check(false, message());
     }
+
+public:
+    // The same for the checks that helpers shared by several test classes make.
+    template <class Message> void CheckThatFor(bool condition, Message&& message)
+    {
+        CheckThat(condition, std::forward<Message>(message));
+    }
 };
 
 // Name: the class name the log entries give (two test classes share their names with model classes).
@@ -147,6 +154,39 @@ class TPERViewRelationTests : public TPERTest {
     ZMR_PER_TEST_CASE(TPERViewRelationTests)
     void TestExistEndObjs();
     void TEstPairingAttributes();
+};
+
+class TPERUserDataTypeTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERUserDataTypeTest)
+    void TestPairingAttributes();
+    void TestPairingDictTypes();
+    void TestPairingDomains();
+};
+
+class TPERDictTypeTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERDictTypeTest)
+    void TestDataType();
+    void TestPairingAttributes();
+    void TestPairingDomains();
+    void TestPairingUserDataType();
+};
+
+class TPERDomainTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERDomainTest)
+    void TestDataType();
+    void TestPairingAttributes();
+    void TestPairingDictType();
+    void TestPairingUserDataType();
+};
+
+class TPERNoteLineTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERNoteLineTest)
+    void TestPairingNoteLines();
+};
+
+class TPERGeneratorTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERGeneratorTest)
+    void TestListSelected();
 };
 
 // The suite, "PER DUnit": the general test of every tree first, then the cases above.

@@ -34,7 +34,7 @@ TPERView::TPERView(IQuilBase* owner, const QByteArray& scriptClassName) : TPERBa
 void* TPERView::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<ICategorySupport, IPERToDoItemsSupport, IPERPermissionsSupport,
-                                     IPERViewSource, IPERView>(this, iid))
+                                     IPERViewSource, ICopyExtended, IPERView>(this, iid))
         return p;
     return TPERBase::GetInterface(iid);
 }
@@ -381,4 +381,90 @@ void RegisterPERViewClasses()
     RegisterPERClass(ViewAttributeGroup, &BaseClassOf<TPERViewAttributeGroup>());
     RegisterPERClass(RelationView, &BaseClassOf<TPERRelationView>());
     RegisterPERClass(MaterializedView, &BaseClassOf<TPERMaterializedView>());
+}
+
+// ---- copying -------------------------------------------------------------------------------------
+
+namespace {
+
+// Drops from list every entry for which keep answers false.
+template <class Keep> void KeepEntries(IQuilList* list, Keep&& keep)
+{
+    for (int i = list ? list->GetCount() - 1 : -1; i >= 0; --i)
+        if (!keep(ItemAs<IQuilBase>(list, i).get())) list->Delete(i);
+}
+
+} // namespace
+
+void TPERView::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copyManager)
+{
+    const auto source = com::Query<IPERView>(original);
+    const auto manager = com::Query<ICopyManagerEx>(copyManager);
+    if (!source || !manager) return;
+    const auto copyOf = [&](IUnknown* object) {
+        const auto base = com::Query<IQuilBase>(object);
+        return base ? manager->FindCopy(base.get()) : nullptr;
+    };
+    const GUID root = IdOf(GetRoot().get());
+    // The copied relationships list only the columns of this copy, added below.
+    const auto relations = source->GetRelationViews();
+    for (int i = 0; relations && i < relations->GetCount(); ++i)
+        if (const auto relation = com::Query<IPERRelationView>(copyOf(relations->Get(i).get())))
+            KeepEntries(relation->GetViewAttributes().get(),
+                        [&](IQuilBase* column) { return column && column->GetOwner().get() == Self(); });
+
+    const auto columns = source->GetViewAttributes();
+    for (int i = 0; columns && i < columns->GetCount(); ++i) {
+        const auto sourceColumn = ItemAs<IPERViewAttribute>(columns.get(), i);
+        const auto column = com::Query<IPERViewAttribute>(copyOf(sourceColumn.get()));
+        if (!sourceColumn || !column) continue;
+        const auto sourceRelation = sourceColumn->GetRelation();
+        const auto relation = com::Query<IPERRelationView>(copyOf(sourceRelation.get()));
+        column->SetRelation(nullptr);
+        column->SetAttribute(nullptr);
+        if (sourceRelation && !relation) {
+            // Its relationship stayed behind: the column would select through another view's join.
+            com::Query<IQuilBase>(column)->Delete();
+            continue;
+        }
+        if (relation) {
+            column->LinkObject(relation.get(), QByteArray(), 0);
+            relation->LinkObject(column.get(), QByteArray(), 0);
+        }
+        const auto sourceAttribute = com::Query<IQuilBase>(sourceColumn->GetAttribute());
+        auto attribute = copyOf(sourceAttribute.get());
+        // A source column that was not copied and lies in this model is still selected from.
+        if (!attribute && sourceAttribute && IdOf(sourceAttribute->GetRoot().get()) == root)
+            attribute = sourceAttribute;
+        if (attribute) {
+            column->LinkObject(attribute.get(), QByteArray(), 0);
+            attribute->LinkObject(column.get(), QByteArrayLiteral("ViewAttributes"), 0);
+        }
+    }
+
+    // ORDER BY and GROUP BY items take the copies of their columns, found among this copy's columns.
+    for (const auto& [items, orderBy] : {std::pair{FOrderBy, true}, std::pair{FGroup, false}}) {
+        for (int i = items ? items->GetCount() - 1 : -1; i >= 0; --i) {
+            const auto item = ItemAs<IPERViewAttributeWrapper>(items.get(), i);
+            const auto sourceItem = com::Query<IPERViewAttributeWrapper>(
+                item ? manager->FindOriginal(com::Query<IQuilBase>(item).get()) : nullptr);
+            const auto sourceColumn = sourceItem ? sourceItem->GetAttribute() : nullptr;
+            const auto copied = copyOf(sourceColumn.get());
+            const auto column = copied
+                                    ? ItemAs<IPERViewAttribute>(FViewAttributes.get(),
+                                                                FViewAttributes->IndexOfId(copied->GetId()))
+                                    : nullptr;
+            if (!item) continue;
+            if (!column) {
+                item->SetAttribute(nullptr);
+                items->Delete(i);
+                continue;
+            }
+            item->SetAttribute(column.get());
+            if (orderBy)
+                column->SetViewAttributeOrder(com::Query<IQuilBase>(item).get());
+            else
+                column->SetViewAttributeGroup(com::Query<IQuilBase>(item).get());
+        }
+    }
 }

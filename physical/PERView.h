@@ -5,6 +5,7 @@
 // and refers to its schema, database owner (a user or a user group) and category.
 
 #include "model/Category.h"
+#include "model/CopyManagerIntf.h"
 #include "physical/PERBase.h"
 #include "physical/PERViewIntf.h"
 
@@ -22,6 +23,7 @@ class TPERView : public TPERBase,
                  public virtual IPERToDoItemsSupport,
                  public virtual IPERPermissionsSupport,
                  public virtual IPERViewSource,
+                 public virtual ICopyExtended,
                  public virtual IPERView {
 public:
     TPERView(IQuilBase* owner, const QByteArray& scriptClassName);
@@ -36,6 +38,16 @@ public:
     QString GetDefaultObjectName() override { return QStringLiteral("View"); }
     QString GetCodeFunctionName() override { return QStringLiteral("CodeView"); }
     bool IsRenameLogged() override { return true; }
+
+    // --- ICopyExtended ---
+    // The copied columns select through the copied view relationships from the copies of their
+    // source columns (or the same source columns when those stay in the model), each listed on
+    // both sides; a column whose relationship was not copied leaves the copy; the ORDER BY and
+    // GROUP BY items follow the copies of their columns or leave.
+    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override { return true; }
 
     // --- children ---
     com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,

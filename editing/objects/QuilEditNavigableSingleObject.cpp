@@ -190,13 +190,15 @@ void TQuilEditNavigableSingleObjectExtended::CommitChanges(const GUID& transacti
                                                                  transactionId, original.get(), FModel.get());
         command->Execute();
     }
-    if (HasUserPermissions()) {
-        const auto command =
-            Create<TCommitNestedObjectList>(static_cast<IQuilEditObject*>(this), OriginalPermissions().get(),
-                                            FPermissions.get(), transactionId);
-        command->Execute();
-    }
+    if (HasUserPermissions()) CommitPermissions(transactionId);
     TQuilEditNavigableSingleObject::CommitChanges(transactionId);
+}
+
+void TQuilEditNavigableSingleObjectExtended::CommitPermissions(const GUID& transactionId)
+{
+    const auto command = Create<TCommitNestedObjectList>(
+        static_cast<IQuilEditObject*>(this), OriginalPermissions().get(), FPermissions.get(), transactionId);
+    command->Execute();
 }
 
 void TQuilEditNavigableSingleObjectExtended::Cancel()

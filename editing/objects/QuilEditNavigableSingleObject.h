@@ -90,6 +90,9 @@ protected:
     void CollectWorkingItems(std::vector<com::Ptr<IQuilBaseEditable>>& items) override;
     virtual bool HasToDoItems() { return true; }
     virtual bool HasUserPermissions() { return true; }
+    // Writes the working grants into the object's grants; the edit objects of a model kind whose
+    // grants are model objects of their own replace it with their command.
+    virtual void CommitPermissions(const GUID& transactionId);
     com::Ptr<IQuilList> ModelToDoItems();
     com::Ptr<IQuilList> OriginalPermissions();
 

@@ -3,6 +3,9 @@
 
 #include "ViewFixture.h"
 
+#include "model/persistence/ModelFileServices.h"
+#include "model/persistence/ModelRepairer.h"
+#include "physical/PERProcedure.h"
 #include "physical/PERProcedureIntf.h"
 #include "physical/PERUserIntf.h"
 #include "scripting/QuilAOVariant.h"
@@ -114,6 +117,27 @@ TEST_F(PhysicalTest, ProceduresAndFunctionsKeepTheirReferencesAndLetPermissionsG
     const auto procedure = model->GetProcedures()->Get(0);
     EXPECT_EQ(procedure->GetName(), QStringLiteral("StoredProcedure1"));
     EXPECT_EQ(model->GetFunctions()->Get(0)->GetName(), QStringLiteral("Function1"));
+}
+
+TEST_F(PhysicalTest, TheFileRepairsReachTheModelsFunctions)
+{
+    const auto model = NewModel();
+    const auto base = AsBase(model.get());
+    ASSERT_EQ(ModelFileServices().Functions, &PERFunctionsOf) << "hooked up with the physical structures";
+    EXPECT_TRUE(ModelFileServices().Functions(base).empty());
+    base->CreateNewObject(PERObjectType::Function, QStringLiteral("Total"));
+    base->CreateNewObject(PERObjectType::Procedure, QStringLiteral("Archive"));
+    base->CreateNewObject(PERObjectType::Function, QStringLiteral("Tax"));
+    QStringList names;
+    for (const auto& function : ModelFileServices().Functions(base))
+        names << function->GetName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Total"), QStringLiteral("Tax")}));
+    // Functions of a platform without function kinds come through the repair unchanged.
+    const QString before = PhysicalModelText(base);
+    EXPECT_NO_THROW(TModelRepairer::RepairExternalFunctions(base));
+    EXPECT_EQ(PhysicalModelText(base).toStdString(), before.toStdString());
+    EXPECT_TRUE(ModelFileServices().Functions(nullptr).empty());
+    EXPECT_TRUE(ModelFileServices().Functions(com::Query<IQuilBase>(Definition()).get()).empty());
 }
 
 } // namespace

@@ -6,10 +6,16 @@
 
 #include "core/QuilLog.h"
 #include "model/QuilTestCase.h"
+#include "model/common/NoteLine.h"
+#include "physical/CodeGenerator.h"
+#include "physical/PERDictionaryIntf.h"
 #include "physical/PERGrant.h"
 #include "physical/PERUserIntf.h"
+#include "platform/com/Guid.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/XmlLint.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace phystest;
@@ -26,6 +32,7 @@ struct TFixture {
     com::Ptr<IPERViewAttribute> IdColumn;
     com::Ptr<IQuilBase> Order;
     com::Ptr<IInstanceUserGroupRelation> Grant;
+    TCodeGenerator* Generator = nullptr;
 };
 
 class SelfTest : public PhysicalTest {
@@ -72,6 +79,11 @@ protected:
             staff.get()));
         AsBase(f.Model.get())->CreateNewObject(PERObjectType::Procedure, QStringLiteral("P"));
         f.Orders->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("T"));
+        // A code generator that selects the table.
+        const auto generator =
+            AsBase(f.Model.get())->CreateNewObject(PERObjectType::CodeGenerator, QStringLiteral("G"));
+        f.Generator = dynamic_cast<TCodeGenerator*>(generator->AsObject());
+        if (f.Generator) f.Generator->GetSelectedObjects()->Add(com::Query<IQuilBase>(f.Orders).get());
         return f;
     }
 
@@ -198,6 +210,40 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
          },
          "Failed test TInstanceUserGroupRelationTest.TestInstance: Wrong pairing between PEREntity & "
          "InstanceUserGroupRelation"},
+        // A note line needs a diagram to be clean, which physical models do not draw yet: the
+        // note line here is broken from the start, and only its own message is looked for.
+        {"table not listing its note line",
+         [](TFixture& f) {
+             const auto note =
+                 AsBase(f.Model.get())->CreateNewObject(ModelObjectType::Note, QStringLiteral("N"));
+             const auto line = f.Model->CreateLinkObjectNotify(
+                 note.get(), com::Query<IQuilBase>(f.Orders).get(), nullptr, kNoteLineObjectType);
+             RemoveAll(f.Orders->GetNoteLines().get(), line.get());
+         },
+         "Failed test TPERNoteLineTest.TestPairingNoteLines: NoteLine has not been assigned to any object."},
+        {"selection of an object the model lost",
+         [](TFixture& f) {
+             f.Generator->GetSelectedObjects()->Clear();
+             f.Generator->GetSelectedObjects()->Add(
+                 AsBase(f.Model.get())->CreateNewObjectInternal(PERObjectType::Entity, true, false).get());
+         },
+         "Failed test TPERGeneratorTest.TestListSelected: Selected object with ID "},
+        {"dictionary type without a type",
+         [](TFixture& f) {
+             com::Query<IPERDictType>(
+                 AsBase(f.Model.get())->CreateNewObject(PERObjectType::DictType, QStringLiteral("DT")))
+                 ->SetDataType(nullptr);
+         },
+         "Failed test TPERDictTypeTest.TestDataType: Neither data type, nor user data type has been assigned "
+         "to DT."},
+        {"domain without a type",
+         [](TFixture& f) {
+             com::Query<IPERDomain>(
+                 AsBase(f.Model.get())->CreateNewObject(PERObjectType::Domain, QStringLiteral("D")))
+                 ->SetDataType(nullptr);
+         },
+         "Failed test TPERDomainTest.TestDataType: No data type, user data type or dictionary type has been "
+         "assigned."},
         {"right without operation",
          [](TFixture& f) { com::Query<IRight>(f.Grant->GetRights()->Get(0))->SetOperation(nullptr); },
          "Failed test TRightTest.TestUserRightOperation: Right.UserRightOperation = nil"},
@@ -207,9 +253,46 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
         auto f = CleanModel();
         c.Break(f);
         const QStringList failures = Run(AsBase(f.Model.get()));
-        EXPECT_TRUE(failures.contains(QString::fromUtf8(c.Expected)))
-            << failures.join(QLatin1Char('\n')).toStdString();
+        const QString expected = QString::fromUtf8(c.Expected);
+        // A message naming an id is matched up to the id.
+        const bool found = expected.endsWith(QLatin1String("ID "))
+                               ? std::any_of(failures.begin(), failures.end(),
+                                             [&](const QString& each) { return each.startsWith(expected); })
+                               : failures.contains(expected);
+        EXPECT_TRUE(found) << failures.join(QLatin1Char('\n')).toStdString();
     }
 }
 
+TEST_F(SelfTest, AnObjectSelectedTwiceIsReportedForEachEntry)
+{
+    auto f = CleanModel();
+    ASSERT_TRUE(f.Generator);
+    f.Generator->GetSelectedObjects()->Add(com::Query<IQuilBase>(f.Orders).get());
+    const QString message =
+        QStringLiteral("Failed test TPERGeneratorTest.TestListSelected: Selected object Orders with ID %1 "
+                       "appears in the list more times")
+            .arg(com::GuidToString(com::Query<IQuilBase>(f.Orders)->GetId()));
+    EXPECT_EQ(Run(AsBase(f.Model.get())).count(message), 2);
+}
+
+// The fixture of views through views, users, a group, a grant with its right and grantor, a
+// procedure, a trigger and a code generator's selection, as a model file writes them.
+TEST_F(SelfTest, TheViewsUsersAndGrantsFixtureLoadsWholeAndLogsNothing)
+{
+    const QString path = testsupport::FixturePath(QStringLiteral("physical/views-users-grants.zxp"));
+    EXPECT_TRUE(testsupport::XmlLint(path).accepted);
+    const auto loaded = AsPERModel(LoadModelXmlFile(nullptr, path).get());
+    ASSERT_TRUE(loaded);
+    Keep(AsBase(loaded.get()));
+    EXPECT_EQ(Run(AsBase(loaded.get())).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(NamesOf(loaded->GetViews().get()), (QStringList{QStringLiteral("V"), QStringLiteral("Outer")}));
+    ASSERT_EQ(loaded->GetUsers()->GetCount(), 1);
+    const auto ann = com::Query<IUserGroupRelation>(loaded->GetUsers()->Get(0));
+    EXPECT_EQ(NamesOf(ann->GetParents().get()), QStringList{QStringLiteral("Staff")});
+    ASSERT_EQ(loaded->GetInstanceUserGroupRelations()->GetCount(), 1);
+    const auto grant =
+        com::Query<IInstanceUserGroupRelation>(loaded->GetInstanceUserGroupRelations()->Get(0));
+    EXPECT_EQ(com::Query<IQuilBase>(grant->GetGrantor())->GetName(), QStringLiteral("Staff"));
+    EXPECT_EQ(NamesOf(grant->GetRights().get()), QStringList{QStringLiteral("GrantSELECT")});
+}
 } // namespace

@@ -1,6 +1,7 @@
 // The PostgreSQL script of the shipped package on a server the test starts: the rich model of every
 // version generated headless runs twice, and the catalog read back gives the model's schema,
-// tables, columns, keys, checks, foreign keys with their actions, indexes and comments.
+// tables, columns, keys, checks, foreign keys with their actions, indexes, comments, views,
+// functions and triggers; the views, functions and the trigger do what the model says.
 
 #include "tests/sqlgen_scripts/ScriptProgram.h"
 #include "tests/support/DatabaseServers.h"
@@ -52,12 +53,12 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         {"tables in their schemas, without the one not generated",
          "SELECT table_schema, table_name FROM information_schema.tables WHERE table_schema IN ('public', "
          "'Sales') "
-         "ORDER BY 1, 2;",
+         "AND table_type = 'BASE TABLE' ORDER BY 1, 2;",
          "Sales\tOrders\npublic\tCustomer\npublic\tOrderNote"},
         {"columns with type, nullability and default",
          "SELECT table_name, column_name, data_type, is_nullable, coalesce(column_default, '-') FROM "
-         "information_schema.columns WHERE table_schema IN ('public', 'Sales') ORDER BY table_name, "
-         "ordinal_position;",
+         "information_schema.columns WHERE table_schema IN ('public', 'Sales') AND table_name NOT IN (SELECT "
+         "viewname FROM pg_views) ORDER BY table_name, ordinal_position;",
          "Customer\tId\tinteger\tNO\t-\n"
          "Customer\tName\tcharacter varying\tNO\t'Nobody'::character varying\n"
          "Customer\tEmail\tcharacter varying\tYES\t-\n"
@@ -101,6 +102,33 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
          "obj_description(oid, "
          "'pg_constraint') IS NOT NULL;",
          "FK_Orders_Customer\tOrders of a customer"},
+        {"views with their comments, the one over another view and the one written whole among them",
+         "SELECT schemaname, viewname, coalesce(obj_description(format('%I.%I', schemaname, viewname)::regclass, "
+         "'pg_class'), '-') FROM pg_views WHERE schemaname IN ('public', 'Sales') ORDER BY 2;",
+         "public\tCustomerView\tCustomers' view\npublic\tNamedCustomers\t-\npublic\tOrderTotals\t-\n"
+         "public\tWhole\t-"},
+        {"view columns under their aliases",
+         "SELECT attname FROM pg_attribute WHERE attrelid = '\"CustomerView\"'::regclass AND attnum > 0 ORDER "
+         "BY attnum;",
+         "Customer Id\nName\nNext Score"},
+        {"functions with their parameters and comments; the procedure is a function",
+         "SELECT proname, pg_get_function_identity_arguments(oid), coalesce(obj_description(oid, 'pg_proc'), "
+         "'-') FROM pg_proc WHERE pronamespace = 'public'::regnamespace ORDER BY 1;",
+         "CustomerCount\tsince integer, upto integer\tHow many; it's counted\nResetScores\t\t-\n"
+         "StampOrder\t\t-"},
+        {"the trigger on its table, with its comment",
+         "SELECT tgname, tgrelid::regclass, obj_description(oid, 'pg_trigger') FROM pg_trigger WHERE NOT "
+         "tgisinternal;",
+         "Orders_Stamp\t\"Sales\".\"Orders\"\tStamps the total"},
+        {"the views, the functions and the trigger do what the model says",
+         "INSERT INTO \"Customer\" (\"Id\", \"Name\", \"Score\") VALUES (1, 'Ann', 2), (2, 'Bob', 5), (3, "
+         "'x', 1);\nINSERT INTO \"Sales\".\"Orders\" (\"No\", \"Id\") VALUES (10, 1), (11, 1), (12, 2);\n"
+         "SELECT (SELECT string_agg(\"Customer Id\" || ':' || \"Next Score\", ',') FROM \"CustomerView\"), "
+         "(SELECT string_agg(\"Id\" || ':' || \"Orders\", ',' ORDER BY \"Id\") FROM \"OrderTotals\"), "
+         "(SELECT string_agg(\"Customer Id\"::text, ',' ORDER BY \"Customer Id\") FROM \"NamedCustomers\"), "
+         "\"CustomerCount\"(2), (SELECT sum(\"Total\") FROM \"Sales\".\"Orders\"), (SELECT \"One\" FROM "
+         "\"Whole\");",
+         "3:2,2:6,1:3\t1:2,2:1\t1,2\t2\t0.00\t1"},
     };
     for (const QString& version : {QStringLiteral("PG81"), QStringLiteral("PG92")})
         for (const Case& c : cases) {

@@ -192,6 +192,8 @@ public:
 
     QString Name() const override { return QStringLiteral("MariaDB"); }
     QString Error() const { return FError; }
+    // Set before Start: the data folder gets the system tables and the server checks grants.
+    bool SystemTables = false;
 
     bool Start()
     {
@@ -202,16 +204,24 @@ public:
         const QString data = FFolder->path() + QStringLiteral("/data");
         FSocket = FFolder->path() + QStringLiteral("/mysqld.sock");
         // Without grant tables the server needs none of the system tables: an empty data folder
-        // serves.
+        // serves. Stored routines, users and grants need them.
         if (!QDir().mkpath(data)) return Fail(QStringLiteral("no data folder"));
+        if (SystemTables) {
+            const auto installed = servers::Run(
+                QStringLiteral("mariadb-install-db"),
+                {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"), QStringLiteral("--datadir=") + data,
+                 QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")});
+            if (!installed.Ok) return Fail(QStringLiteral("mariadb-install-db failed: ") + installed.Output);
+        }
+        QStringList arguments = {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
+                                 QStringLiteral("--datadir=") + data, QStringLiteral("--socket=") + FSocket,
+                                 QStringLiteral("--skip-networking"),
+                                 QStringLiteral("--pid-file=") + FFolder->path() + QStringLiteral("/mysqld.pid"),
+                                 QStringLiteral("--innodb-flush-log-at-trx-commit=0")};
+        if (!SystemTables) arguments << QStringLiteral("--skip-grant-tables");
         FServer = std::make_unique<QProcess>();
         FServer->setProcessChannelMode(QProcess::MergedChannels);
-        FServer->start(QStringLiteral("/usr/sbin/mariadbd"),
-                       {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
-                        QStringLiteral("--datadir=") + data, QStringLiteral("--socket=") + FSocket,
-                        QStringLiteral("--skip-networking"), QStringLiteral("--skip-grant-tables"),
-                        QStringLiteral("--pid-file=") + FFolder->path() + QStringLiteral("/mysqld.pid"),
-                        QStringLiteral("--innodb-flush-log-at-trx-commit=0")});
+        FServer->start(QStringLiteral("/usr/sbin/mariadbd"), arguments);
         if (!FServer->waitForStarted(30000)) return Fail(QStringLiteral("mariadbd did not start"));
         // The server says when it takes connections.
         QByteArray log;

@@ -216,6 +216,7 @@ function Generate() {
     if (object.ObjectType !== lastType) { mode += 2; lastType = object.ObjectType; }
     Write(CodeOf(object, mode));
   }
+  if (Instance.CreateUsers) Write(CodeUsers(model, true));
   lastType = 0;
   for (i = 0; i < order.Count; i++) {
     object = order.GetObject(i);
@@ -233,6 +234,8 @@ function Generate() {
     });
   }
   WriteTriggers(order);
+  if (Instance.CreateUsers) Write(CodeUsers(model, false));
+  Write(CodeGrants(model));
   Write(ScriptEnd());
   Write(Expand(model, model.AfterScript));
   return true;
@@ -454,4 +457,54 @@ function RoutineSignature(sql) {
     if (item !== "") result.push(item);
   });
   return "(" + result.join(", ") + ")";
+}
+
+// ---- Users, groups and grants ----
+
+// The users and groups of the model, when the generator creates users: dropped once every object
+// that may hold grants to them is gone, made with their memberships before the grants. The script
+// holds no password: accounts get theirs from the administrator.
+function CodeUsers(model, drop) {
+  var users = ListOf(model.Users, function (user) { return user; });
+  var groups = ListOf(model.UserGroups, function (group) { return group; });
+  var lines = [];
+  if (drop) {
+    users.forEach(function (user) { lines.push(DropUser(user)); });
+    groups.forEach(function (group) { lines.push(DropGroup(group)); });
+  } else {
+    groups.forEach(function (group) { lines.push(CreateGroup(group)); });
+    users.forEach(function (user) {
+      lines.push(CreateUser(user));
+      Each(user.Parents, function (group) { lines.push(GroupMember(group, user)); });
+    });
+  }
+  var text = Lines(lines);
+  return text ? Lines([Heading(drop ? "Drop users and groups" : "Users and groups"), text]) : "";
+}
+
+// Privileges come from the definition's catalogue; anything else is not written.
+function IsPrivilege(name) {
+  return /^[A-Z]+( [A-Z]+)*$/.test(name);
+}
+
+// The grants on the generated objects, after the objects and the grantees exist: the rights whose
+// operation is "Grant", those with the grant option in a statement of their own.
+function CodeGrants(model) {
+  var lines = [];
+  Each(model.InstanceUserGroupRelations, function (grant) {
+    var instance = grant.Instance, grantee = grant.UserGroupRelation;
+    if (!instance || !grantee || !IsGenerated(instance)) return;
+    var target = GrantTarget(instance), to = Grantee(grantee);
+    if (!target || !to) return;
+    var plain = [], withOption = [];
+    Each(grant.Rights, function (right) {
+      var operation = right.UserRightOperation, privilege = right.UserRightObjectPrivilege;
+      if (!operation || !privilege || Text(operation.Name) !== "Grant" || !IsPrivilege(Text(privilege.Name))) return;
+      (right.GrantOption ? withOption : plain).push(Text(privilege.Name));
+    });
+    if (plain.length) lines.push(Terminated("GRANT " + plain.join(", ") + " ON " + target + " TO " + to));
+    if (withOption.length)
+      lines.push(Terminated("GRANT " + withOption.join(", ") + " ON " + target + " TO " + to + " WITH GRANT OPTION"));
+  });
+  return lines.length ? Lines([Heading("Grants")].concat(lines)) : "";
 }

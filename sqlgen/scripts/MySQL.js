@@ -127,3 +127,44 @@ function CodeRelation(relation, mode) {
   return Lines([mode & 2 ? Heading("Foreign keys") : "", comments ? CommentLines(comments) : "",
                 Terminated("ALTER TABLE " + QName(relation.ChildEntity) + " ADD " + clause)]);
 }
+
+// A user of every host. 5.x knows no roles, so groups and what is granted to them are not written;
+// nor does it know DROP USER IF EXISTS. The account is made locked: the password hash matches no
+// known password until the administrator sets one.
+function Account(user) {
+  return Literal(user.Name) + "@'%'";
+}
+
+function DropUser(user) {
+  return Terminated("DROP USER " + Account(user));
+}
+
+function DropGroup(group) {
+  return "";
+}
+
+function CreateGroup(group) {
+  return "";
+}
+
+function CreateUser(user) {
+  return Terminated("CREATE USER " + Account(user) + " IDENTIFIED BY PASSWORD '*" +
+                    "0000000000000000000000000000000000000000'");
+}
+
+function GroupMember(group, user) {
+  return "";
+}
+
+function Grantee(grantee) {
+  return grantee.ObjectType === 1015 ? Account(grantee) : "";
+}
+
+function GrantTarget(object) {
+  switch (object.ObjectType) {
+    case 2002: case 2005: return QName(object);
+    case 2015: return "PROCEDURE " + QName(object);
+    case 2028: return "FUNCTION " + QName(object);
+  }
+  return "";
+}

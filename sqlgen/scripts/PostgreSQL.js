@@ -142,3 +142,38 @@ function CodeRelation(relation, mode) {
   return Lines([mode & 2 ? Heading("Foreign keys") : "", Terminated("ALTER TABLE " + child + " ADD " + clause),
                 CommentOn("CONSTRAINT " + Q(relation.Name) + " ON", child, Expand(relation, relation.Comments))]);
 }
+
+// Users and groups are roles; a user logs in, a group does not.
+function DropUser(user) {
+  return DropStatement("ROLE", Q(user.Name), false);
+}
+
+function DropGroup(group) {
+  return DropStatement("ROLE", Q(group.Name), false);
+}
+
+function CreateGroup(group) {
+  return Terminated("CREATE ROLE " + Q(group.Name));
+}
+
+function CreateUser(user) {
+  return Terminated("CREATE ROLE " + Q(user.Name) + " LOGIN");
+}
+
+function GroupMember(group, user) {
+  return Terminated("GRANT " + Q(group.Name) + " TO " + Q(user.Name));
+}
+
+function Grantee(grantee) {
+  return Q(grantee.Name);
+}
+
+function GrantTarget(object) {
+  switch (object.ObjectType) {
+    case 2002: case 2005: return "TABLE " + QName(object);
+    case 2015: case 2028: return "FUNCTION " + QName(object) + RoutineSignature(Expand(object, object.SQL));
+    case 2024: return "SCHEMA " + Q(object.Name);
+    case 51000: return "SEQUENCE " + QName(object);
+  }
+  return "";
+}

@@ -108,3 +108,12 @@ function CodeEntity(GeneratedObj, Flag) {
 function CodeRelation(relation, mode) {
   return "";
 }
+
+// SQLite has no users and no grants.
+function CodeUsers(model, drop) {
+  return "";
+}
+
+function CodeGrants(model) {
+  return "";
+}

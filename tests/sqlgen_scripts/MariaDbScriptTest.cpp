@@ -29,6 +29,11 @@ TEST(MariaDbScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         newest = script;
         const QString use =
             QStringLiteral("CREATE DATABASE IF NOT EXISTS %1;\nUSE %1;\n").arg(version.toLower());
+        // 5.x knows no DROP USER IF EXISTS: the drop pass needs the user.
+        const auto made =
+            server.Execute(QStringLiteral("CREATE USER IF NOT EXISTS 'Ann_%1'@'%';").arg(version));
+        ASSERT_TRUE(made.Ok) << made.Output.toStdString();
+        EXPECT_FALSE(script.contains(QStringLiteral("Secret-4711"))) << "the user's password";
         for (int run = 0; run < 2; ++run) {
             const auto result = server.Execute(use + script);
             ASSERT_TRUE(result.Ok) << version.toStdString() << " run " << run << "\n"
@@ -112,6 +117,19 @@ TEST(MariaDbScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
          "(SELECT GROUP_CONCAT(`Customer Id` ORDER BY 1) FROM NamedCustomers), CustomerCount(0), @mark, "
          "(SELECT SUM(Total) FROM Orders WHERE Total = 0 GROUP BY Total), (SELECT One FROM Whole);",
          "3:1,2:1,1:1\t1:2,2:1\t1,2\t3\t$$\t0.00\t1"},
+        // Users belong to the server: the fixture's carry the version, which the queries take off.
+        // 5.x has no roles: the group and what is granted to it are not written.
+        {"the user's grants on tables and views, the one with the grant option",
+         "SELECT REPLACE(GRANTEE, UPPER('_%1'), ''), TABLE_NAME, PRIVILEGE_TYPE, IS_GRANTABLE FROM "
+         "information_schema.TABLE_PRIVILEGES WHERE TABLE_SCHEMA = '%1' ORDER BY 1, 2, 3;",
+         "'Ann'@'%'\tCustomer\tUPDATE\tNO\n'Ann'@'%'\tCustomerView\tSELECT\tYES"},
+        {"the user's grant on the function",
+         "SELECT REPLACE(User, UPPER('_%1'), ''), Host, Routine_name, Routine_type, Proc_priv FROM "
+         "mysql.procs_priv WHERE Db = '%1';",
+         "Ann\t%\tCustomerCount\tFUNCTION\tExecute"},
+        {"the account is locked until the administrator sets a password",
+         "SELECT authentication_string FROM mysql.user WHERE User = CONCAT('Ann', UPPER('_%1'));",
+         "*0000000000000000000000000000000000000000"},
     };
     for (const QString& version : {QStringLiteral("my50"), QStringLiteral("my55")})
         for (const Case& c : cases) {

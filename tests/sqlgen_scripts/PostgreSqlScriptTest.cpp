@@ -29,9 +29,10 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         ASSERT_FALSE(scripts[version].isEmpty()) << version.toStdString() << error.toStdString();
         const QString use = QStringLiteral("\\c %1\n").arg(version.toLower());
         ASSERT_TRUE(server.Execute(QStringLiteral("CREATE DATABASE %1;").arg(version.toLower())).Ok);
-        // 8.1 knows no DROP ... IF EXISTS: its drop pass needs the objects, which 8.2's script makes.
+        // 8.1 knows no DROP ... IF EXISTS: its drop pass needs the objects, which a first run that
+        // goes on past errors makes.
         if (version == QLatin1String("PG81")) {
-            const auto result = server.Execute(use + scripts[QStringLiteral("PG82")]);
+            const auto result = server.Execute(use + QStringLiteral("\\set ON_ERROR_STOP 0\n") + scripts[version]);
             ASSERT_TRUE(result.Ok) << result.Output.toStdString();
         }
         for (int run = 0; run < 2; ++run) {
@@ -41,6 +42,8 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         }
     }
     EXPECT_FALSE(scripts[QStringLiteral("PG81")].contains(QStringLiteral("IF EXISTS")));
+    // The user's stored password stays out of the script.
+    EXPECT_FALSE(scripts[QStringLiteral("PG92")].contains(QStringLiteral("Secret-4711")));
     EXPECT_TRUE(scripts[QStringLiteral("PG92")].contains(
         QStringLiteral("DROP TABLE IF EXISTS \"Customer\" CASCADE;")));
 
@@ -129,6 +132,27 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
          "\"CustomerCount\"(2), (SELECT sum(\"Total\") FROM \"Sales\".\"Orders\"), (SELECT \"One\" FROM "
          "\"Whole\");",
          "3:2,2:6,1:3\t1:2,2:1\t1,2\t2\t0.00\t1"},
+        // Roles belong to the server: the fixture's carry the version, which the queries take off.
+        {"the user logs in, the group does not",
+         "SELECT replace(rolname, '_' || upper(current_database()), ''), rolcanlogin FROM pg_roles WHERE "
+         "rolname LIKE '%\\_' || upper(current_database()) ORDER BY 1;",
+         "Ann\tt\nClerks\tf"},
+        {"the user is a member of the group",
+         "SELECT replace(g.rolname || '>' || u.rolname, '_' || upper(current_database()), '') FROM "
+         "pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles u ON u.oid = m.member WHERE "
+         "u.rolname LIKE '%\\_' || upper(current_database());",
+         "Clerks>Ann"},
+        {"grants on tables and views, the one with the grant option",
+         "SELECT replace(grantee, '_' || upper(current_database()), ''), table_name, privilege_type, "
+         "is_grantable FROM information_schema.table_privileges WHERE grantee LIKE '%\\_' || "
+         "upper(current_database()) ORDER BY 1, 2, 3;",
+         "Ann\tCustomer\tUPDATE\tNO\nAnn\tCustomerView\tSELECT\tYES\nClerks\tCustomer\tINSERT\tNO\n"
+         "Clerks\tCustomer\tSELECT\tNO"},
+        {"grants on the function",
+         "SELECT replace(grantee, '_' || upper(current_database()), ''), routine_name, privilege_type FROM "
+         "information_schema.routine_privileges WHERE grantee LIKE '%\\_' || upper(current_database()) "
+         "ORDER BY 1;",
+         "Ann\tCustomerCount\tEXECUTE\nClerks\tCustomerCount\tEXECUTE"},
     };
     for (const QString& version : {QStringLiteral("PG81"), QStringLiteral("PG92")})
         for (const Case& c : cases) {

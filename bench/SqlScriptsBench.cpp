@@ -1,5 +1,5 @@
 // Each platform script of the shipped packages on a generated model of 2,000 tables (30 columns, a
-// primary and an alternate key and 3 indexes each, 1,500 foreign keys; views are not built yet):
+// primary and an alternate key and 3 indexes each, 1,500 foreign keys) and 200 views:
 // the headless run that writes the script (time and peak memory of the zmr process, through
 // /usr/bin/time), and the time its engine takes to run the script, on sqlite3 and on a PostgreSQL and
 // a MariaDB server started here.

@@ -23,6 +23,8 @@ function OrderedTypes() {
 // to a mark that the text does not hold, and back.
 function Delimited(text) {
   text = Text(text).replace(/\s+$/, "");
+  // The user's own DELIMITER lines are kept as written.
+  if (/^\s*DELIMITER\s/i.test(text)) return text;
   var terminator = Text(Instance.Terminator) || ";";
   if (text.slice(-terminator.length) === terminator) text = text.slice(0, -terminator.length);
   if (text === "") return "";

@@ -104,7 +104,7 @@ TEST(MariaDbScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         {"the procedure and the function",
          "SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '%1' "
          "ORDER BY 2;",
-         "FUNCTION\tCustomerCount\nPROCEDURE\tResetScores"},
+         "FUNCTION\tCustomerCount\nPROCEDURE\tResetScores\nPROCEDURE\tTouch"},
         {"the trigger on its table",
          "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION FROM "
          "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1';",

@@ -73,6 +73,8 @@ struct Engine {
     QString Tables, ColumnsQuery, Constraints, Indexes, TableComments, ColumnComments, Sentinel;
     // The views, "view|column" of their columns and their comments (empty: not kept).
     QString Views, ViewColumns, ViewComments;
+    // "user|table" of the grants (empty: no users), and statements before the first run.
+    QString Grants, Before;
 };
 
 // "view|column" of every view column: the aliased one and the one under its source's name.
@@ -113,6 +115,10 @@ void CheckEngine(testsupport::SqlEngine& sql, const Engine& engine, const QStrin
     const auto made = sql.Execute(engine.Prefix + QStringLiteral("CREATE TABLE sentinel (x int);\n"
                                                                  "INSERT INTO sentinel VALUES (1);\n"));
     ASSERT_TRUE(made.Ok) << made.Output.toStdString();
+    if (!engine.Before.isEmpty()) {
+        const auto before = sql.Execute(engine.Before);
+        ASSERT_TRUE(before.Ok) << before.Output.toStdString();
+    }
     for (int run = 0; run < 2; ++run) {
         const auto result = sql.Execute(engine.Prefix + script);
         ASSERT_TRUE(result.Ok) << engine.Abbrev << " run " << run << "\n"
@@ -142,6 +148,12 @@ void CheckEngine(testsupport::SqlEngine& sql, const Engine& engine, const QStrin
     EXPECT_EQ(rows(engine.ViewColumns), As(engine, ViewColumnNames())) << engine.Abbrev;
     if (!engine.ViewComments.isEmpty()) {
         EXPECT_EQ(rows(engine.ViewComments), As(engine, Prefixed(QStringLiteral("view ")))) << engine.Abbrev;
+    }
+    if (!engine.Grants.isEmpty()) {
+        QStringList grants;
+        for (const QString& text : kHostile)
+            grants << QStringLiteral("U %1|T %1").arg(text);
+        EXPECT_EQ(rows(engine.Grants), As(engine, grants)) << engine.Abbrev;
     }
 }
 
@@ -238,6 +250,8 @@ TEST(HostileNamesScript, PostgreSqlKeepsEveryNameAndComment)
                                         "a.attnum > 0;");
     engine.ViewComments =
         QStringLiteral("SELECT ") + hex.arg(QStringLiteral("obj_description(c.oid, 'pg_class')")) + views + QLatin1Char(';');
+    engine.Grants = QStringLiteral("SELECT ") + hex.arg(QStringLiteral("grantee || '|' || table_name")) +
+                    QStringLiteral(" FROM information_schema.table_privileges WHERE grantee LIKE 'U %';");
     const QString script = GenerateHostile(program, engine);
     ASSERT_FALSE(script.isEmpty());
     QStringList indexes = Prefixed(QStringLiteral("PK "));
@@ -255,6 +269,8 @@ TEST(HostileNamesScript, MariaDbKeepsEveryNameAndComment)
     const QString failed = program.SetUp();
     ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     testsupport::MariaDbServer server;
+    // Users live in the system tables.
+    server.SystemTables = true;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     const QString schema = QStringLiteral(" WHERE TABLE_SCHEMA = 'hostile'");
     const QString baseTables = QStringLiteral(" AND TABLE_NAME NOT IN (SELECT TABLE_NAME FROM "
@@ -278,6 +294,12 @@ TEST(HostileNamesScript, MariaDbKeepsEveryNameAndComment)
             QStringLiteral(" AND COLUMN_COMMENT <> '';"),
         QStringLiteral("SELECT count(*) FROM sentinel;")};
     engine.Views = QStringLiteral("SELECT HEX(TABLE_NAME) FROM information_schema.VIEWS") + schema + QLatin1Char(';');
+    engine.Grants = QStringLiteral("SELECT HEX(CONCAT(User, '|', Table_name)) FROM mysql.tables_priv WHERE Db = "
+                                   "'hostile';");
+    // 5.x knows no DROP USER IF EXISTS: the drop pass needs the users.
+    for (const QString& text : kHostile)
+        engine.Before += QStringLiteral("CREATE USER IF NOT EXISTS 'U %1'@'%';\n")
+                             .arg(QString(text).replace(QLatin1Char('\''), QStringLiteral("''")));
     engine.ViewColumns = QStringLiteral("SELECT HEX(CONCAT(TABLE_NAME, '|', COLUMN_NAME)) FROM "
                                         "information_schema.COLUMNS") +
                          schema +

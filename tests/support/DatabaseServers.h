@@ -34,6 +34,8 @@ struct SqlResult {
 class SqlEngine {
 public:
     virtual ~SqlEngine() = default;
+    // How long one Execute may take; the benchmarks' 2,000-table scripts need more than tests do.
+    int TimeoutMs = 120000;
     virtual QString Name() const = 0;
     // Runs the statements (separated by ";"); the output of the last query.
     virtual SqlResult Execute(const QString& sql) = 0;
@@ -88,7 +90,7 @@ public:
         return servers::Run(QStringLiteral("sqlite3"),
                             {QStringLiteral("-batch"), QStringLiteral("-bail"), QStringLiteral("-separator"),
                              QStringLiteral("\t"), FFileName},
-                            sql);
+                            sql, TimeoutMs);
     }
 
 private:
@@ -155,7 +157,7 @@ public:
                              QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
                              FFolder->path(), QStringLiteral("-U"), QStringLiteral("zmr"),
                              QStringLiteral("-d"), QStringLiteral("postgres")},
-                            sql);
+                            sql, TimeoutMs);
     }
 
 private:
@@ -258,7 +260,7 @@ public:
                             {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + FSocket,
                              QStringLiteral("--user=root"), QStringLiteral("--batch"),
                              QStringLiteral("--skip-column-names"), QStringLiteral("--raw")},
-                            sql);
+                            sql, TimeoutMs);
     }
 
 private:

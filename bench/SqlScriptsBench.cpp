@@ -1,5 +1,5 @@
 // Each platform script of the shipped packages on a generated model of 2,000 tables (30 columns, a
-// primary and an alternate key and 3 indexes each, 1,500 foreign keys; views are not built yet):
+// primary and an alternate key and 3 indexes each, 1,500 foreign keys) and 200 views:
 // the headless run that writes the script (time and peak memory of the zmr process, through
 // /usr/bin/time), and the time its engine takes to run the script, on sqlite3 and on a PostgreSQL and
 // a MariaDB server started here.
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -127,13 +128,18 @@ void BM_RunScriptOnEngine(benchmark::State& state)
         engine = std::move(server);
         prefix = QStringLiteral("CREATE DATABASE IF NOT EXISTS large;\nUSE large;\n");
     }
+    // A loaded machine takes minutes where a test's statements take seconds.
+    engine->TimeoutMs = 3600000;
     for (auto _ : state) {
         for (int run = 0; run < 2; ++run) {
             QElapsedTimer timer;
             timer.start();
             const auto result = engine->Execute(prefix + script);
             if (!result.Ok) {
-                state.SkipWithError("the engine refused the script");
+                // The state may keep the pointer: the text outlives the run.
+                static std::string refusal;
+                refusal = ("the engine refused the script: " + result.Output.left(300)).toStdString();
+                state.SkipWithError(refusal.c_str());
                 return;
             }
             state.counters[run == 0 ? "first_s" : "second_s"] = timer.elapsed() / 1000.0;

@@ -38,6 +38,23 @@ function Terminated(statement) {
   return statement + Text(Instance.Terminator);
 }
 
+// The text the user wrote into the object (SQL, scripts, comments, defaults) with its macros
+// ("<%Name%>", "<%Date%>" and the like) expanded for the object, this generator as the context.
+function Expand(object, text) {
+  text = Text(text);
+  if (text.indexOf("<%") < 0) return text;
+  return Text(object.Resolve(text, Instance));
+}
+
+// A statement the user wrote whole: the terminator is added unless the text already ends with it.
+function UserStatement(text) {
+  text = Text(text).replace(/\s+$/, "");
+  if (text === "") return "";
+  var terminator = Text(Instance.Terminator);
+  if (terminator !== "" && text.slice(-terminator.length) === terminator) return text;
+  return Terminated(text);
+}
+
 // The non-empty texts of the list, one per line.
 function Lines(list) {
   var result = [];
@@ -159,6 +176,7 @@ function CodeOf(object, mode) {
     case 2005: return Instance.CodeView(object, mode);
     case 2015: return Instance.CodeProcedure(object, mode);
     case 2028: return Instance.CodeFunction(object, mode);
+    case 2016: return Instance.CodeTriggerEntity(object, mode);
     case 51000: return CodeSequence(object, mode);
   }
   return "";
@@ -188,7 +206,7 @@ function Generate() {
   var model = Instance.Model;
   var order = Instance.CreateGlobalOrderList();
   Write(HeaderText());
-  Write(Text(model.BeforeScript));
+  Write(Expand(model, model.BeforeScript));
   Write(ScriptStart());
   var lastType = 0, i, object, mode;
   for (i = order.Count - 1; i >= 0; i--) {
@@ -198,6 +216,7 @@ function Generate() {
     if (object.ObjectType !== lastType) { mode += 2; lastType = object.ObjectType; }
     Write(CodeOf(object, mode));
   }
+  if (Instance.CreateUsers) Write(CodeUsers(model, true));
   lastType = 0;
   for (i = 0; i < order.Count; i++) {
     object = order.GetObject(i);
@@ -214,9 +233,28 @@ function Generate() {
       first = false;
     });
   }
+  WriteTriggers(order);
+  if (Instance.CreateUsers) Write(CodeUsers(model, false));
+  Write(CodeGrants(model));
   Write(ScriptEnd());
-  Write(Text(model.AfterScript));
+  Write(Expand(model, model.AfterScript));
   return true;
+}
+
+// The triggers of the generated tables, once the tables, views and routines they call exist; they
+// are dropped with their tables.
+function WriteTriggers(order) {
+  if (!Instance.IgnoreSelection && !Creates("PEREntity", "Triggers")) return;
+  var first = true;
+  for (var i = 0; i < order.Count; i++) {
+    var table = order.GetObject(i);
+    if (table.ObjectType !== 2002 || !IsGenerated(table) || !Creates("PERModel", "Entities")) continue;
+    Each(table.Triggers, function (trigger) {
+      if (!trigger.GenerateCode || Text(trigger.SQL) === "") return;
+      Write(Instance.CodeTriggerEntity(trigger, first ? 2 : 0));
+      first = false;
+    });
+  }
 }
 
 function GenerateToFileExt(AFileName) {
@@ -248,7 +286,11 @@ function InitSelectedOTPDefinitions(SelectedOTPDefinitionOwner) {
   Instance.CreateSelectedOTPPropertyDefinition(2002, 2010, "Create All Keys\r\nDrop All Keys\r\nDrop and Create All Keys", 0);
   Instance.CreateSelectedOTPPropertyDefinition(2001, 2004, modes, 0);
   Instance.CreateSelectedOTPPropertyDefinition(2001, 2002, modes, 0);
+  Instance.CreateSelectedOTPPropertyDefinition(2001, 2005, modes, 0);
   Instance.CreateSelectedOTPPropertyDefinition(2002, 2012, modes, 0);
+  Instance.CreateSelectedOTPPropertyDefinition(2002, 2016, modes, 0);
+  Instance.CreateSelectedOTPPropertyDefinition(2001, 2015, modes, 0);
+  Instance.CreateSelectedOTPPropertyDefinition(2001, 2028, modes, 0);
   return true;
 }
 
@@ -258,12 +300,12 @@ function ColumnLines(table) {
 }
 
 function DefaultClause(column) {
-  var value = Text(column.DefaultValue);
+  var value = Expand(column, column.DefaultValue);
   return value === "" ? "" : " DEFAULT " + value;
 }
 
 function CheckClause(column) {
-  var check = Text(column.CheckConstraint);
+  var check = Expand(column, column.CheckConstraint);
   if (check === "") return "";
   var name = Text(column.CheckConstraintName);
   return (name ? " CONSTRAINT " + Q(name) : "") + " CHECK (" + check + ")";
@@ -281,4 +323,188 @@ function AlternateKeys(table) {
     result.push(key);
   });
   return result;
+}
+
+// ---- Views: their own SQL, or the SELECT built from their columns, sources and clauses ----
+
+// The sources a view selects from, without a link back to the view itself.
+function ViewSources(view) {
+  var result = [];
+  Each(view.RelationViews, function (link) {
+    if (link.O1 && link.O1.Id != view.Id) result.push(link);
+  });
+  return result;
+}
+
+function SourceColumns(source) {
+  return source.ObjectType === 2005 ? source.ViewAttributes : source.Attributes;
+}
+
+// What a view column is prefixed with: its source's alias, or the source's name when another
+// source has a column of the same name; nothing otherwise. The ORDER BY form leaves a column with
+// an alias of its own unprefixed.
+function ColumnPrefix(view, column, orderBy) {
+  var link = column.Relation;
+  if (!link) return "";
+  if (orderBy && Text(column.Alias)) return "";
+  if (Text(link.Alias)) return Q(link.Alias) + ".";
+  var sources = ViewSources(view);
+  if (sources.length < 2 || !column.Attribute) return "";
+  var name = Text(column.Attribute.Name), clash = false;
+  sources.forEach(function (other) {
+    if (clash || other.Id == link.Id) return;
+    Each(SourceColumns(other.O1), function (item) { if (Text(item.Name) === name) clash = true; });
+  });
+  return clash ? QName(link.O1) + "." : "";
+}
+
+function ViewSelect(view) {
+  var alias = function (column) { return Text(column.Alias) ? " AS " + Q(column.Alias) : ""; };
+  var columns = ListOf(view.ViewAttributes, function (column) {
+    if (column.Attribute) return ColumnPrefix(view, column, false) + Q(column.Attribute.Name) + alias(column);
+    if (Text(column.Expression)) return Expand(view, column.Expression) + alias(column);
+    return "";
+  });
+  var from = ViewSources(view).map(function (link) {
+    return QName(link.O1) + (Text(link.Alias) ? " " + Q(link.Alias) : "");
+  });
+  var orderBy = Expand(view, view.OrderByText);
+  if (orderBy === "")
+    orderBy = ListOf(view.ViewAttributesOrderBy, function (item) {
+      var column = item.Attribute;
+      if (!column) return "";
+      return ColumnPrefix(view, column, true) + Q(column.Name) + (item.Descending ? " DESC" : "");
+    }).join(", ");
+  var groupBy = Expand(view, view.GroupText);
+  if (groupBy === "")
+    groupBy = ListOf(view.ViewAttributesGroup, function (item) {
+      var column = item.Attribute;
+      if (!column) return "";
+      if (column.Attribute) return ColumnPrefix(view, column, false) + Q(column.Attribute.Name);
+      return Text(column.Expression) ? Expand(view, column.Expression) : Q(column.Name);
+    }).join(", ");
+  var text = "SELECT " + (view.Distinct ? "DISTINCT " : "") + columns.join(", ");
+  var clause = function (keyword, value) { if (value !== "") text += NL + keyword + " " + value; };
+  clause("FROM", from.join(", "));
+  clause("WHERE", Expand(view, view.WhereText));
+  clause("GROUP BY", groupBy);
+  clause("HAVING", Expand(view, view.HavingText));
+  clause("ORDER BY", orderBy);
+  return text;
+}
+
+// The CREATE VIEW statement: the view's SQL as the whole statement, as its SELECT, or the SELECT
+// built from its parts.
+function ViewStatement(view) {
+  if (view.GenerateSQLOnly) return UserStatement(Expand(view, view.SQL));
+  var body = view.SelectInViewsAsText ? Expand(view, view.SQL).replace(/\s+$/, "") : ViewSelect(view);
+  return Terminated("CREATE VIEW " + QName(view) + " AS" + NL + body);
+}
+
+// ---- The frame of views, procedures, functions and triggers: the section heading, the drop
+// statement in the drop pass; the before script, the statement with the comment the platform puts
+// before or after it, and the after script in the create pass ----
+
+var kKinds = {
+  2005: {Property: "Views", Words: "views"},
+  2015: {Property: "Procedures", Words: "procedures"},
+  2028: {Property: "Functions", Words: "functions"},
+  2016: {Property: "Triggers", Words: "triggers"}
+};
+
+function ObjectCode(object, flag, kind, drop, create) {
+  var entry = kKinds[kind];
+  var owner = kind === 2016 ? "PEREntity" : "PERModel";
+  if (flag & 1) {
+    if (drop === "" || !(Instance.IgnoreSelection || Drops(owner, entry.Property))) return "";
+    return Lines([flag & 2 ? Heading("Drop " + entry.Words) : "", drop]);
+  }
+  if (create.Statement === "" || !(Instance.IgnoreSelection || Creates(owner, entry.Property))) return "";
+  var words = entry.Words.charAt(0).toUpperCase() + entry.Words.slice(1);
+  return Lines([flag & 2 ? Heading(words) : "", Expand(object, object.BeforeScript), create.Before || "",
+                create.Statement, create.After || "", Expand(object, object.AfterScript)]);
+}
+
+// The parameter list of a routine for naming it in DROP and COMMENT: the parenthesised list after
+// the name in the routine's CREATE statement, without the defaults of its parameters.
+function RoutineSignature(sql) {
+  var text = Text(sql), start = text.search(/\bFUNCTION\b|\bPROCEDURE\b/i);
+  if (start < 0) return "()";
+  var open = text.indexOf("(", start);
+  if (open < 0) return "()";
+  var depth = 0, parts = [], part = "", quote = "";
+  for (var i = open; i < text.length; i++) {
+    var c = text.charAt(i);
+    if (quote) {
+      if (c === quote) quote = "";
+    } else if (c === "'" || c === '"') {
+      quote = c;
+    } else if (c === "(") {
+      if (depth++ === 0) continue;
+    } else if (c === ")") {
+      if (--depth === 0) break;
+    } else if (c === "," && depth === 1) {
+      parts.push(part);
+      part = "";
+      continue;
+    }
+    part += c;
+  }
+  parts.push(part);
+  var result = [];
+  parts.forEach(function (item) {
+    item = item.replace(/\s+DEFAULT\s[\s\S]*$|\s*=[\s\S]*$/i, "").replace(/^\s+|\s+$/g, "");
+    if (item !== "") result.push(item);
+  });
+  return "(" + result.join(", ") + ")";
+}
+
+// ---- Users, groups and grants ----
+
+// The users and groups of the model, when the generator creates users: dropped once every object
+// that may hold grants to them is gone, made with their memberships before the grants. The script
+// holds no password: accounts get theirs from the administrator.
+function CodeUsers(model, drop) {
+  var users = ListOf(model.Users, function (user) { return user; });
+  var groups = ListOf(model.UserGroups, function (group) { return group; });
+  var lines = [];
+  if (drop) {
+    users.forEach(function (user) { lines.push(DropUser(user)); });
+    groups.forEach(function (group) { lines.push(DropGroup(group)); });
+  } else {
+    groups.forEach(function (group) { lines.push(CreateGroup(group)); });
+    users.forEach(function (user) {
+      lines.push(CreateUser(user));
+      Each(user.Parents, function (group) { lines.push(GroupMember(group, user)); });
+    });
+  }
+  var text = Lines(lines);
+  return text ? Lines([Heading(drop ? "Drop users and groups" : "Users and groups"), text]) : "";
+}
+
+// Privileges come from the definition's catalogue; anything else is not written.
+function IsPrivilege(name) {
+  return /^[A-Z]+( [A-Z]+)*$/.test(name);
+}
+
+// The grants on the generated objects, after the objects and the grantees exist: the rights whose
+// operation is "Grant", those with the grant option in a statement of their own.
+function CodeGrants(model) {
+  var lines = [];
+  Each(model.InstanceUserGroupRelations, function (grant) {
+    var instance = grant.Instance, grantee = grant.UserGroupRelation;
+    if (!instance || !grantee || !IsGenerated(instance)) return;
+    var target = GrantTarget(instance), to = Grantee(grantee);
+    if (!target || !to) return;
+    var plain = [], withOption = [];
+    Each(grant.Rights, function (right) {
+      var operation = right.UserRightOperation, privilege = right.UserRightObjectPrivilege;
+      if (!operation || !privilege || Text(operation.Name) !== "Grant" || !IsPrivilege(Text(privilege.Name))) return;
+      (right.GrantOption ? withOption : plain).push(Text(privilege.Name));
+    });
+    if (plain.length) lines.push(Terminated("GRANT " + plain.join(", ") + " ON " + target + " TO " + to));
+    if (withOption.length)
+      lines.push(Terminated("GRANT " + withOption.join(", ") + " ON " + target + " TO " + to + " WITH GRANT OPTION"));
+  });
+  return lines.length ? Lines([Heading("Grants")].concat(lines)) : "";
 }

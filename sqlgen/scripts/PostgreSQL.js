@@ -18,8 +18,10 @@ function Literal(text) {
   return "E'" + text.replace(/\\/g, "\\\\").replace(/'/g, "''") + "'";
 }
 
+// Functions after the tables and views their bodies may read; 8.x and 9.x know procedures only as
+// functions.
 function OrderedTypes() {
-  return [2024, 51000, 2002];
+  return [2024, 51000, 2002, 2005, 2028, 2015];
 }
 
 function ScriptStart() {
@@ -44,16 +46,46 @@ function CodeSchema(GeneratedObj, Flag) {
   if (Flag & 1)
     return Drops("PERModel", "Schemas") ? Lines([Flag & 2 ? Heading("Drop schemas") : "", DropStatement("SCHEMA", name, true)]) : "";
   if (!Creates("PERModel", "Schemas")) return "";
-  return Lines([Flag & 2 ? Heading("Schemas") : "", Text(GeneratedObj.BeforeScript),
-                Terminated("CREATE SCHEMA " + name), CommentOn("SCHEMA", name, GeneratedObj.Comments),
-                Text(GeneratedObj.AfterScript)]);
+  return Lines([Flag & 2 ? Heading("Schemas") : "", Expand(GeneratedObj, GeneratedObj.BeforeScript),
+                Terminated("CREATE SCHEMA " + name), CommentOn("SCHEMA", name, Expand(GeneratedObj, GeneratedObj.Comments)),
+                Expand(GeneratedObj, GeneratedObj.AfterScript)]);
 }
 
 function CodeSequence(object, mode) {
   var name = QName(object);
   if (mode & 1) return Lines([mode & 2 ? Heading("Drop sequences") : "", DropStatement("SEQUENCE", name, true)]);
   return Lines([mode & 2 ? Heading("Sequences") : "", Terminated("CREATE SEQUENCE " + name),
-                CommentOn("SEQUENCE", name, object.Comments)]);
+                CommentOn("SEQUENCE", name, Expand(object, object.Comments))]);
+}
+
+function CodeView(GeneratedObj, Flag) {
+  var name = QName(GeneratedObj);
+  return ObjectCode(GeneratedObj, Flag, 2005, DropStatement("VIEW", name, true), {
+    Statement: ViewStatement(GeneratedObj), After: CommentOn("VIEW", name, Expand(GeneratedObj, GeneratedObj.Comments))});
+}
+
+// A procedure or function: the user's CREATE statement; dropped and commented on by its name and
+// parameter list.
+function CodeRoutine(routine, flag, kind) {
+  var sql = Expand(routine, routine.SQL);
+  var name = QName(routine) + RoutineSignature(sql);
+  return ObjectCode(routine, flag, kind, DropStatement("FUNCTION", name, true), {
+    Statement: UserStatement(sql), After: CommentOn("FUNCTION", name, Expand(routine, routine.Comments))});
+}
+
+function CodeFunction(GeneratedObj, Flag) {
+  return CodeRoutine(GeneratedObj, Flag, 2028);
+}
+
+function CodeProcedure(GeneratedObj, Flag) {
+  return CodeRoutine(GeneratedObj, Flag, 2015);
+}
+
+function CodeTriggerEntity(GeneratedObj, Flag) {
+  var trigger = GeneratedObj;
+  return ObjectCode(trigger, Flag, 2016, "", {
+    Statement: UserStatement(Expand(trigger, trigger.SQL)),
+    After: CommentOn("TRIGGER " + Q(trigger.Name) + " ON", QName(trigger.Owner), Expand(trigger, trigger.Comments))});
 }
 
 function ColumnDefinition(column, table) {
@@ -71,7 +103,7 @@ function CodeEntity(GeneratedObj, Flag) {
   }
   if (!Creates("PERModel", "Entities")) return "";
   if (Flag & 2) lines.push(Heading("Tables"));
-  lines.push(Text(table.BeforeScript));
+  lines.push(Expand(table, table.BeforeScript));
   parts = ColumnLines(table);
   var keysWanted = Creates("PEREntity", "Keys");
   var pk = PrimaryKeyOf(table);
@@ -81,13 +113,13 @@ function CodeEntity(GeneratedObj, Flag) {
       parts.push("  CONSTRAINT " + Q(key.Name) + " UNIQUE (" + KeyColumns(key).join(", ") + ")");
     });
   lines.push(Terminated("CREATE TABLE " + name + " (" + NL + parts.join("," + NL) + NL + ")"));
-  lines.push(CommentOn("TABLE", name, table.Comments));
+  lines.push(CommentOn("TABLE", name, Expand(table, table.Comments)));
   Each(table.Attributes, function (column) {
-    lines.push(CommentOn("COLUMN", name + "." + Q(column.Name), column.Comments));
+    lines.push(CommentOn("COLUMN", name + "." + Q(column.Name), Expand(column, column.Comments)));
   });
   if (keysWanted) {
     Each(table.Keys, function (key) {
-      if (key.KeyItems.Count > 0) lines.push(CommentOn("CONSTRAINT " + Q(key.Name) + " ON", name, key.Comments));
+      if (key.KeyItems.Count > 0) lines.push(CommentOn("CONSTRAINT " + Q(key.Name) + " ON", name, Expand(key, key.Comments)));
     });
   }
   if (Creates("PEREntity", "Indexes"))
@@ -97,9 +129,9 @@ function CodeEntity(GeneratedObj, Flag) {
       var indexName = table.Schema && Instance.UseQualifiedNames ? Q(table.Schema.Name) + "." + Q(index.Name) : Q(index.Name);
       lines.push(Terminated("CREATE " + (index.Unique ? "UNIQUE " : "") + "INDEX " + Q(index.Name) + " ON " +
                             name + " (" + columns.join(", ") + ")"));
-      lines.push(CommentOn("INDEX", indexName, index.Comments));
+      lines.push(CommentOn("INDEX", indexName, Expand(index, index.Comments)));
     });
-  lines.push(Text(table.AfterScript));
+  lines.push(Expand(table, table.AfterScript));
   return Lines(lines);
 }
 
@@ -108,5 +140,40 @@ function CodeRelation(relation, mode) {
   if (!clause) return "";
   var child = QName(relation.ChildEntity);
   return Lines([mode & 2 ? Heading("Foreign keys") : "", Terminated("ALTER TABLE " + child + " ADD " + clause),
-                CommentOn("CONSTRAINT " + Q(relation.Name) + " ON", child, relation.Comments)]);
+                CommentOn("CONSTRAINT " + Q(relation.Name) + " ON", child, Expand(relation, relation.Comments))]);
+}
+
+// Users and groups are roles; a user logs in, a group does not.
+function DropUser(user) {
+  return DropStatement("ROLE", Q(user.Name), false);
+}
+
+function DropGroup(group) {
+  return DropStatement("ROLE", Q(group.Name), false);
+}
+
+function CreateGroup(group) {
+  return Terminated("CREATE ROLE " + Q(group.Name));
+}
+
+function CreateUser(user) {
+  return Terminated("CREATE ROLE " + Q(user.Name) + " LOGIN");
+}
+
+function GroupMember(group, user) {
+  return Terminated("GRANT " + Q(group.Name) + " TO " + Q(user.Name));
+}
+
+function Grantee(grantee) {
+  return Q(grantee.Name);
+}
+
+function GrantTarget(object) {
+  switch (object.ObjectType) {
+    case 2002: case 2005: return "TABLE " + QName(object);
+    case 2015: case 2028: return "FUNCTION " + QName(object) + RoutineSignature(Expand(object, object.SQL));
+    case 2024: return "SCHEMA " + Q(object.Name);
+    case 51000: return "SEQUENCE " + QName(object);
+  }
+  return "";
 }

@@ -5,8 +5,29 @@ function FormsSL37() {
   return "DropIfExists";
 }
 
+// SQLite has no procedures or functions of its own.
 function OrderedTypes() {
-  return [2002];
+  return [2002, 2005];
+}
+
+function CodeFunction(GeneratedObj, Flag) {
+  return "";
+}
+
+function CodeProcedure(GeneratedObj, Flag) {
+  return "";
+}
+
+function CodeView(GeneratedObj, Flag) {
+  var view = GeneratedObj, comments = Expand(view, view.Comments);
+  return ObjectCode(view, Flag, 2005, Terminated("DROP VIEW IF EXISTS " + QName(view)), {
+    Before: comments ? CommentLines(comments) : "", Statement: ViewStatement(view)});
+}
+
+function CodeTriggerEntity(GeneratedObj, Flag) {
+  var trigger = GeneratedObj, comments = Expand(trigger, trigger.Comments);
+  return ObjectCode(trigger, Flag, 2016, "", {
+    Before: comments ? CommentLines(comments) : "", Statement: UserStatement(Expand(trigger, trigger.SQL))});
 }
 
 function ScriptStart() {
@@ -42,10 +63,11 @@ function CodeEntity(GeneratedObj, Flag) {
   }
   if (!Creates("PERModel", "Entities")) return "";
   if (Flag & 2) lines.push(Heading("Tables"));
-  if (Text(table.BeforeScript)) lines.push(Text(table.BeforeScript));
+  if (Expand(table, table.BeforeScript)) lines.push(Expand(table, table.BeforeScript));
   Each(table.Attributes, function (column) {
     var part = "  " + ColumnDefinition(column, table);
-    if (Text(column.Comments)) part = CommentLines(column.Comments, "  ") + NL + part;
+    var columnComments = Expand(column, column.Comments);
+    if (columnComments) part = CommentLines(columnComments, "  ") + NL + part;
     parts.push(part);
   });
   var keysWanted = Creates("PEREntity", "Keys");
@@ -61,25 +83,37 @@ function CodeEntity(GeneratedObj, Flag) {
       if (relation.ChildEntity.Id != table.Id || !RelationIsWritten(relation)) return;
       var clause = ForeignKeyClause(relation);
       if (!clause) return;
-      if (Text(relation.Comments)) parts.push(CommentLines(relation.Comments, "  ") + NL + "  " + clause);
+      var relationComments = Expand(relation, relation.Comments);
+      if (relationComments) parts.push(CommentLines(relationComments, "  ") + NL + "  " + clause);
       else parts.push("  " + clause);
     });
   // The table's comment opens the statement, so SQLite keeps it with the table.
-  var comment = Text(table.Comments) ? CommentLines(table.Comments, "  ") + NL : "";
+  var tableComments = Expand(table, table.Comments);
+  var comment = tableComments ? CommentLines(tableComments, "  ") + NL : "";
   lines.push(Terminated("CREATE TABLE " + QName(table) + " (" + NL + comment + parts.join("," + NL) + NL + ")"));
   if (Creates("PEREntity", "Indexes"))
     Each(table.Indexes, function (index) {
       var columns = IndexColumns(index);
       if (!columns.length) return;
-      if (Text(index.Comments)) lines.push(CommentLines(index.Comments));
+      var indexComments = Expand(index, index.Comments);
+      if (indexComments) lines.push(CommentLines(indexComments));
       lines.push(Terminated("CREATE " + (index.Unique ? "UNIQUE " : "") + "INDEX " + Q(index.Name) + " ON " +
                             QName(table) + " (" + columns.join(", ") + ")"));
     });
-  if (Text(table.AfterScript)) lines.push(Text(table.AfterScript));
+  if (Expand(table, table.AfterScript)) lines.push(Expand(table, table.AfterScript));
   return lines.join(NL);
 }
 
 // The foreign keys are written with their child tables.
 function CodeRelation(relation, mode) {
+  return "";
+}
+
+// SQLite has no users and no grants.
+function CodeUsers(model, drop) {
+  return "";
+}
+
+function CodeGrants(model) {
   return "";
 }

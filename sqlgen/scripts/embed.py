@@ -26,6 +26,10 @@ BASE_MEMBERS = [
     ("function", "InitSelectedOTPDefinitions", [("SelectedOTPDefinitionOwner", "Dispatch")], "Boolean"),
     ("function", "CodeEntity", CODE, "WideString"),
     ("function", "CodeSchema", CODE, "WideString"),
+    ("function", "CodeView", CODE, "WideString"),
+    ("function", "CodeProcedure", CODE, "WideString"),
+    ("function", "CodeFunction", CODE, "WideString"),
+    ("function", "CodeTriggerEntity", CODE, "WideString"),
 ]
 
 # Per family: package file, script name, versions oldest first, each with the members it adds:

@@ -1,4 +1,4 @@
-// Hostile names on all three engines: tables, columns, keys, indexes and relationships named by
+// Hostile names on all three engines: tables, columns, keys, indexes, relationships and views named by
 // texts with quote marks of every platform, a statement, comment markers, a line break, non-ASCII
 // letters and a keyword, with the same texts in comments and the model title. Each script runs twice;
 // the catalog gives back exactly those names and comments, and a sentinel table survives.
@@ -71,7 +71,20 @@ struct Engine {
     // Statements before the script and around each query (database selection).
     QString Prefix;
     QString Tables, ColumnsQuery, Constraints, Indexes, TableComments, ColumnComments, Sentinel;
+    // The views, "view|column" of their columns and their comments (empty: not kept).
+    QString Views, ViewColumns, ViewComments;
+    // "user|table" of the grants (empty: no users), and statements before the first run.
+    QString Grants, Before;
 };
+
+// "view|column" of every view column: the aliased one and the one under its source's name.
+QStringList ViewColumnNames()
+{
+    QStringList result;
+    for (const QString& text : kHostile)
+        result << QStringLiteral("V %1|A %1").arg(text) << QStringLiteral("V %1|D %1").arg(text);
+    return result;
+}
 
 QString GenerateHostile(scripttest::ScriptProgram& program, const Engine& engine)
 {
@@ -102,6 +115,10 @@ void CheckEngine(testsupport::SqlEngine& sql, const Engine& engine, const QStrin
     const auto made = sql.Execute(engine.Prefix + QStringLiteral("CREATE TABLE sentinel (x int);\n"
                                                                  "INSERT INTO sentinel VALUES (1);\n"));
     ASSERT_TRUE(made.Ok) << made.Output.toStdString();
+    if (!engine.Before.isEmpty()) {
+        const auto before = sql.Execute(engine.Before);
+        ASSERT_TRUE(before.Ok) << before.Output.toStdString();
+    }
     for (int run = 0; run < 2; ++run) {
         const auto result = sql.Execute(engine.Prefix + script);
         ASSERT_TRUE(result.Ok) << engine.Abbrev << " run " << run << "\n"
@@ -127,6 +144,17 @@ void CheckEngine(testsupport::SqlEngine& sql, const Engine& engine, const QStrin
         EXPECT_EQ(rows(engine.ColumnComments), As(engine, Prefixed(QStringLiteral("column "))))
             << engine.Abbrev;
     }
+    EXPECT_EQ(rows(engine.Views), As(engine, Prefixed(QStringLiteral("V ")))) << engine.Abbrev;
+    EXPECT_EQ(rows(engine.ViewColumns), As(engine, ViewColumnNames())) << engine.Abbrev;
+    if (!engine.ViewComments.isEmpty()) {
+        EXPECT_EQ(rows(engine.ViewComments), As(engine, Prefixed(QStringLiteral("view ")))) << engine.Abbrev;
+    }
+    if (!engine.Grants.isEmpty()) {
+        QStringList grants;
+        for (const QString& text : kHostile)
+            grants << QStringLiteral("U %1|T %1").arg(text);
+        EXPECT_EQ(rows(engine.Grants), As(engine, grants)) << engine.Abbrev;
+    }
 }
 
 TEST(HostileNamesScript, SqliteKeepsEveryNameAndComment)
@@ -148,6 +176,9 @@ TEST(HostileNamesScript, SqliteKeepsEveryNameAndComment)
         QString(),
         QString(),
         QStringLiteral("SELECT count(*) FROM sentinel;")};
+    engine.Views = QStringLiteral("SELECT hex(name) FROM sqlite_master WHERE type = 'view';");
+    engine.ViewColumns = QStringLiteral("SELECT hex(m.name || '|' || p.name) FROM sqlite_master m, "
+                                        "pragma_table_info(m.name) p WHERE m.type = 'view';");
     const QString script = GenerateHostile(program, engine);
     ASSERT_FALSE(script.isEmpty());
     testsupport::SqliteDatabase database(program.PathOf(QStringLiteral("hostile.db")));
@@ -210,6 +241,17 @@ TEST(HostileNamesScript, PostgreSqlKeepsEveryNameAndComment)
                           " FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid WHERE c.relnamespace = "
                           "'public'::regnamespace AND col_description(c.oid, a.attnum) IS NOT NULL;"),
                   QStringLiteral("SELECT count(*) FROM sentinel;")};
+    const QString views =
+        QStringLiteral(" FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'v'");
+    engine.Views = QStringLiteral("SELECT ") + hex.arg(QStringLiteral("c.relname")) + views + QLatin1Char(';');
+    engine.ViewColumns = QStringLiteral("SELECT ") + hex.arg(QStringLiteral("c.relname || '|' || a.attname")) +
+                         QStringLiteral(" FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid WHERE "
+                                        "c.relnamespace = 'public'::regnamespace AND c.relkind = 'v' AND "
+                                        "a.attnum > 0;");
+    engine.ViewComments =
+        QStringLiteral("SELECT ") + hex.arg(QStringLiteral("obj_description(c.oid, 'pg_class')")) + views + QLatin1Char(';');
+    engine.Grants = QStringLiteral("SELECT ") + hex.arg(QStringLiteral("grantee || '|' || table_name")) +
+                    QStringLiteral(" FROM information_schema.table_privileges WHERE grantee LIKE 'U %';");
     const QString script = GenerateHostile(program, engine);
     ASSERT_FALSE(script.isEmpty());
     QStringList indexes = Prefixed(QStringLiteral("PK "));
@@ -227,25 +269,42 @@ TEST(HostileNamesScript, MariaDbKeepsEveryNameAndComment)
     const QString failed = program.SetUp();
     ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     testsupport::MariaDbServer server;
+    // Users live in the system tables.
+    server.SystemTables = true;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     const QString schema = QStringLiteral(" WHERE TABLE_SCHEMA = 'hostile'");
+    const QString baseTables = QStringLiteral(" AND TABLE_NAME NOT IN (SELECT TABLE_NAME FROM "
+                                              "information_schema.VIEWS WHERE TABLE_SCHEMA = 'hostile')");
     Engine engine{
         "MY55",
         "MySQL",
         QStringLiteral("\n"),
         QStringLiteral("CREATE DATABASE IF NOT EXISTS hostile;\nUSE hostile;\n"),
-        QStringLiteral("SELECT HEX(TABLE_NAME) FROM information_schema.TABLES") + schema + QLatin1Char(';'),
+        QStringLiteral("SELECT HEX(TABLE_NAME) FROM information_schema.TABLES") + schema + baseTables +
+            QLatin1Char(';'),
         QStringLiteral("SELECT HEX(CONCAT(TABLE_NAME, '|', COLUMN_NAME)) FROM information_schema.COLUMNS") +
-            schema + QLatin1Char(';'),
+            schema + baseTables + QLatin1Char(';'),
         QStringLiteral("SELECT HEX(CONSTRAINT_NAME) FROM information_schema.TABLE_CONSTRAINTS") + schema +
             QStringLiteral(" AND CONSTRAINT_TYPE <> 'PRIMARY KEY';"),
         QStringLiteral("SELECT DISTINCT HEX(INDEX_NAME) FROM information_schema.STATISTICS") + schema +
             QStringLiteral(" AND INDEX_NAME <> 'PRIMARY' AND INDEX_NAME NOT LIKE 'FK %';"),
-        QStringLiteral("SELECT HEX(TABLE_COMMENT) FROM information_schema.TABLES") + schema +
+        QStringLiteral("SELECT HEX(TABLE_COMMENT) FROM information_schema.TABLES") + schema + baseTables +
             QStringLiteral(" AND TABLE_NAME <> 'sentinel';"),
-        QStringLiteral("SELECT HEX(COLUMN_COMMENT) FROM information_schema.COLUMNS") + schema +
+        QStringLiteral("SELECT HEX(COLUMN_COMMENT) FROM information_schema.COLUMNS") + schema + baseTables +
             QStringLiteral(" AND COLUMN_COMMENT <> '';"),
         QStringLiteral("SELECT count(*) FROM sentinel;")};
+    engine.Views = QStringLiteral("SELECT HEX(TABLE_NAME) FROM information_schema.VIEWS") + schema + QLatin1Char(';');
+    engine.Grants = QStringLiteral("SELECT HEX(CONCAT(User, '|', Table_name)) FROM mysql.tables_priv WHERE Db = "
+                                   "'hostile';");
+    // 5.x knows no DROP USER IF EXISTS: the drop pass needs the users.
+    for (const QString& text : kHostile)
+        engine.Before += QStringLiteral("CREATE USER IF NOT EXISTS 'U %1'@'%';\n")
+                             .arg(QString(text).replace(QLatin1Char('\''), QStringLiteral("''")));
+    engine.ViewColumns = QStringLiteral("SELECT HEX(CONCAT(TABLE_NAME, '|', COLUMN_NAME)) FROM "
+                                        "information_schema.COLUMNS") +
+                         schema +
+                         QStringLiteral(" AND TABLE_NAME IN (SELECT TABLE_NAME FROM information_schema.VIEWS") +
+                         schema + QStringLiteral(");");
     const QString script = GenerateHostile(program, engine);
     ASSERT_FALSE(script.isEmpty());
     QStringList indexes = Prefixed(QStringLiteral("AK "));

@@ -1,6 +1,7 @@
 // The PostgreSQL script of the shipped package on a server the test starts: the rich model of every
 // version generated headless runs twice, and the catalog read back gives the model's schema,
-// tables, columns, keys, checks, foreign keys with their actions, indexes and comments.
+// tables, columns, keys, checks, foreign keys with their actions, indexes, comments, views,
+// functions and triggers; the views, functions and the trigger do what the model says.
 
 #include "tests/sqlgen_scripts/ScriptProgram.h"
 #include "tests/support/DatabaseServers.h"
@@ -28,9 +29,10 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         ASSERT_FALSE(scripts[version].isEmpty()) << version.toStdString() << error.toStdString();
         const QString use = QStringLiteral("\\c %1\n").arg(version.toLower());
         ASSERT_TRUE(server.Execute(QStringLiteral("CREATE DATABASE %1;").arg(version.toLower())).Ok);
-        // 8.1 knows no DROP ... IF EXISTS: its drop pass needs the objects, which 8.2's script makes.
+        // 8.1 knows no DROP ... IF EXISTS: its drop pass needs the objects, which a first run that
+        // goes on past errors makes.
         if (version == QLatin1String("PG81")) {
-            const auto result = server.Execute(use + scripts[QStringLiteral("PG82")]);
+            const auto result = server.Execute(use + QStringLiteral("\\set ON_ERROR_STOP 0\n") + scripts[version]);
             ASSERT_TRUE(result.Ok) << result.Output.toStdString();
         }
         for (int run = 0; run < 2; ++run) {
@@ -40,6 +42,8 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         }
     }
     EXPECT_FALSE(scripts[QStringLiteral("PG81")].contains(QStringLiteral("IF EXISTS")));
+    // The user's stored password stays out of the script.
+    EXPECT_FALSE(scripts[QStringLiteral("PG92")].contains(QStringLiteral("Secret-4711")));
     EXPECT_TRUE(scripts[QStringLiteral("PG92")].contains(
         QStringLiteral("DROP TABLE IF EXISTS \"Customer\" CASCADE;")));
 
@@ -52,12 +56,12 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         {"tables in their schemas, without the one not generated",
          "SELECT table_schema, table_name FROM information_schema.tables WHERE table_schema IN ('public', "
          "'Sales') "
-         "ORDER BY 1, 2;",
+         "AND table_type = 'BASE TABLE' ORDER BY 1, 2;",
          "Sales\tOrders\npublic\tCustomer\npublic\tOrderNote"},
         {"columns with type, nullability and default",
          "SELECT table_name, column_name, data_type, is_nullable, coalesce(column_default, '-') FROM "
-         "information_schema.columns WHERE table_schema IN ('public', 'Sales') ORDER BY table_name, "
-         "ordinal_position;",
+         "information_schema.columns WHERE table_schema IN ('public', 'Sales') AND table_name NOT IN (SELECT "
+         "viewname FROM pg_views) ORDER BY table_name, ordinal_position;",
          "Customer\tId\tinteger\tNO\t-\n"
          "Customer\tName\tcharacter varying\tNO\t'Nobody'::character varying\n"
          "Customer\tEmail\tcharacter varying\tYES\t-\n"
@@ -101,6 +105,54 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
          "obj_description(oid, "
          "'pg_constraint') IS NOT NULL;",
          "FK_Orders_Customer\tOrders of a customer"},
+        {"views with their comments, the one over another view and the one written whole among them",
+         "SELECT schemaname, viewname, coalesce(obj_description(format('%I.%I', schemaname, viewname)::regclass, "
+         "'pg_class'), '-') FROM pg_views WHERE schemaname IN ('public', 'Sales') ORDER BY 2;",
+         "public\tCustomerView\tCustomers' view\npublic\tNamedCustomers\t-\npublic\tOrderTotals\t-\n"
+         "public\tWhole\t-"},
+        {"view columns under their aliases",
+         "SELECT attname FROM pg_attribute WHERE attrelid = '\"CustomerView\"'::regclass AND attnum > 0 ORDER "
+         "BY attnum;",
+         "Customer Id\nName\nNext Score"},
+        {"functions with their parameters and comments; the procedure is a function",
+         "SELECT proname, pg_get_function_identity_arguments(oid), coalesce(obj_description(oid, 'pg_proc'), "
+         "'-') FROM pg_proc WHERE pronamespace = 'public'::regnamespace ORDER BY 1;",
+         "CustomerCount\tsince integer, upto integer\tHow many; it's counted\nResetScores\t\t-\n"
+         "StampOrder\t\t-"},
+        {"the trigger on its table, with its comment",
+         "SELECT tgname, tgrelid::regclass, obj_description(oid, 'pg_trigger') FROM pg_trigger WHERE NOT "
+         "tgisinternal;",
+         "Orders_Stamp\t\"Sales\".\"Orders\"\tStamps the total"},
+        {"the views, the functions and the trigger do what the model says",
+         "INSERT INTO \"Customer\" (\"Id\", \"Name\", \"Score\") VALUES (1, 'Ann', 2), (2, 'Bob', 5), (3, "
+         "'x', 1);\nINSERT INTO \"Sales\".\"Orders\" (\"No\", \"Id\") VALUES (10, 1), (11, 1), (12, 2);\n"
+         "SELECT (SELECT string_agg(\"Customer Id\" || ':' || \"Next Score\", ',') FROM \"CustomerView\"), "
+         "(SELECT string_agg(\"Id\" || ':' || \"Orders\", ',' ORDER BY \"Id\") FROM \"OrderTotals\"), "
+         "(SELECT string_agg(\"Customer Id\"::text, ',' ORDER BY \"Customer Id\") FROM \"NamedCustomers\"), "
+         "\"CustomerCount\"(2), (SELECT sum(\"Total\") FROM \"Sales\".\"Orders\"), (SELECT \"One\" FROM "
+         "\"Whole\");",
+         "3:2,2:6,1:3\t1:2,2:1\t1,2\t2\t0.00\t1"},
+        // Roles belong to the server: the fixture's carry the version, which the queries take off.
+        {"the user logs in, the group does not",
+         "SELECT replace(rolname, '_' || upper(current_database()), ''), rolcanlogin FROM pg_roles WHERE "
+         "rolname LIKE '%\\_' || upper(current_database()) ORDER BY 1;",
+         "Ann\tt\nClerks\tf"},
+        {"the user is a member of the group",
+         "SELECT replace(g.rolname || '>' || u.rolname, '_' || upper(current_database()), '') FROM "
+         "pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles u ON u.oid = m.member WHERE "
+         "u.rolname LIKE '%\\_' || upper(current_database());",
+         "Clerks>Ann"},
+        {"grants on tables and views, the one with the grant option",
+         "SELECT replace(grantee, '_' || upper(current_database()), ''), table_name, privilege_type, "
+         "is_grantable FROM information_schema.table_privileges WHERE grantee LIKE '%\\_' || "
+         "upper(current_database()) ORDER BY 1, 2, 3;",
+         "Ann\tCustomer\tUPDATE\tNO\nAnn\tCustomerView\tSELECT\tYES\nClerks\tCustomer\tINSERT\tNO\n"
+         "Clerks\tCustomer\tSELECT\tNO"},
+        {"grants on the function",
+         "SELECT replace(grantee, '_' || upper(current_database()), ''), routine_name, privilege_type FROM "
+         "information_schema.routine_privileges WHERE grantee LIKE '%\\_' || upper(current_database()) "
+         "ORDER BY 1;",
+         "Ann\tCustomerCount\tEXECUTE\nClerks\tCustomerCount\tEXECUTE"},
     };
     for (const QString& version : {QStringLiteral("PG81"), QStringLiteral("PG92")})
         for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The SQLite script of the shipped package: a rich model generated headless runs twice on sqlite3,
 // and the catalog read back through PRAGMA gives the model's tables, columns, keys, foreign keys
-// with their actions and indexes; comments stay inside the statement that SQLite keeps.
+// with their actions, indexes, views and triggers; comments stay inside the statement that SQLite
+// keeps, and the views and the trigger do what the model says.
 
 #include "tests/sqlgen_scripts/ScriptProgram.h"
 #include "tests/support/DatabaseServers.h"
@@ -56,6 +57,21 @@ TEST(SqliteScript, RichModelRunsTwiceAndReadsBack)
          "> 0 "
          "FROM sqlite_master WHERE name = 'Customer';",
          "1\t1"},
+        {"views, the one over another view and the one written whole among them",
+         "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name;",
+         "CustomerView\nNamedCustomers\nOrderTotals\nWhole"},
+        {"view columns under their aliases", "SELECT name FROM pragma_table_info('CustomerView');",
+         "Customer Id\nName\nNext Score"},
+        {"the trigger on its table", "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger';",
+         "Orders_Stamp\tOrders"},
+        {"the views select what their parts say: aliases, expression, WHERE and ORDER BY",
+         "INSERT INTO Customer (Id, Name, Score) VALUES (1, 'Ann', 2), (2, 'Bob', 5), (3, 'x', 1);\n"
+         "INSERT INTO Orders (No, Id) VALUES (10, 1), (11, 1), (12, 2);\nSELECT * FROM CustomerView;",
+         "3\tx\t2\n2\tBob\t6\n1\tAnn\t3"},
+        {"the qualified column of two sources, grouped", "SELECT * FROM OrderTotals ORDER BY 1;",
+         "1\tAnn\t2\n2\tBob\t1"},
+        {"the view over a view", "SELECT * FROM NamedCustomers ORDER BY 1;", "1\n2"},
+        {"the trigger ran", "SELECT count(*) FROM Orders WHERE Total = 0;", "3"},
     };
     for (const Case& c : cases) {
         const auto result = database.Execute(QString::fromUtf8(c.Query));

@@ -34,6 +34,8 @@ struct SqlResult {
 class SqlEngine {
 public:
     virtual ~SqlEngine() = default;
+    // How long one Execute may take; the benchmarks' 2,000-table scripts need more than tests do.
+    int TimeoutMs = 120000;
     virtual QString Name() const = 0;
     // Runs the statements (separated by ";"); the output of the last query.
     virtual SqlResult Execute(const QString& sql) = 0;
@@ -88,7 +90,7 @@ public:
         return servers::Run(QStringLiteral("sqlite3"),
                             {QStringLiteral("-batch"), QStringLiteral("-bail"), QStringLiteral("-separator"),
                              QStringLiteral("\t"), FFileName},
-                            sql);
+                            sql, TimeoutMs);
     }
 
 private:
@@ -155,7 +157,7 @@ public:
                              QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
                              FFolder->path(), QStringLiteral("-U"), QStringLiteral("zmr"),
                              QStringLiteral("-d"), QStringLiteral("postgres")},
-                            sql);
+                            sql, TimeoutMs);
     }
 
 private:
@@ -192,6 +194,8 @@ public:
 
     QString Name() const override { return QStringLiteral("MariaDB"); }
     QString Error() const { return FError; }
+    // Set before Start: the data folder gets the system tables and the server checks grants.
+    bool SystemTables = false;
 
     bool Start()
     {
@@ -202,16 +206,24 @@ public:
         const QString data = FFolder->path() + QStringLiteral("/data");
         FSocket = FFolder->path() + QStringLiteral("/mysqld.sock");
         // Without grant tables the server needs none of the system tables: an empty data folder
-        // serves.
+        // serves. Stored routines, users and grants need them.
         if (!QDir().mkpath(data)) return Fail(QStringLiteral("no data folder"));
+        if (SystemTables) {
+            const auto installed = servers::Run(
+                QStringLiteral("mariadb-install-db"),
+                {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"), QStringLiteral("--datadir=") + data,
+                 QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")});
+            if (!installed.Ok) return Fail(QStringLiteral("mariadb-install-db failed: ") + installed.Output);
+        }
+        QStringList arguments = {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
+                                 QStringLiteral("--datadir=") + data, QStringLiteral("--socket=") + FSocket,
+                                 QStringLiteral("--skip-networking"),
+                                 QStringLiteral("--pid-file=") + FFolder->path() + QStringLiteral("/mysqld.pid"),
+                                 QStringLiteral("--innodb-flush-log-at-trx-commit=0")};
+        if (!SystemTables) arguments << QStringLiteral("--skip-grant-tables");
         FServer = std::make_unique<QProcess>();
         FServer->setProcessChannelMode(QProcess::MergedChannels);
-        FServer->start(QStringLiteral("/usr/sbin/mariadbd"),
-                       {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
-                        QStringLiteral("--datadir=") + data, QStringLiteral("--socket=") + FSocket,
-                        QStringLiteral("--skip-networking"), QStringLiteral("--skip-grant-tables"),
-                        QStringLiteral("--pid-file=") + FFolder->path() + QStringLiteral("/mysqld.pid"),
-                        QStringLiteral("--innodb-flush-log-at-trx-commit=0")});
+        FServer->start(QStringLiteral("/usr/sbin/mariadbd"), arguments);
         if (!FServer->waitForStarted(30000)) return Fail(QStringLiteral("mariadbd did not start"));
         // The server says when it takes connections.
         QByteArray log;
@@ -248,7 +260,7 @@ public:
                             {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + FSocket,
                              QStringLiteral("--user=root"), QStringLiteral("--batch"),
                              QStringLiteral("--skip-column-names"), QStringLiteral("--raw")},
-                            sql);
+                            sql, TimeoutMs);
     }
 
 private:

@@ -327,3 +327,47 @@ TEST_F(OracleTest, CheckClausesOfColumnsTablesAndDomains)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OracleTest, TriggerSectionsFollowTheTriggerPositions)
+{
+    OracleModel m(QStringLiteral("OR9"));
+    const auto table = m.Table(QStringLiteral("TAB"), {"A"});
+    const auto tableTrigger = Trigger(m, table.get(), false, QStringLiteral("T_TAB"));
+    Set(tableTrigger.get(), "Fire", QStringLiteral("AFTER"));
+    const auto sqlOnly = Trigger(m, table.get(), false, QStringLiteral("T_SQL"));
+    com::Query<IPERTrigger>(sqlOnly)->SetGenerateSQLOnly(true);
+    com::Query<IPERTrigger>(sqlOnly)->SetSQL(QStringLiteral("CREATE TRIGGER T_SQL AFTER DELETE ON TAB BEGIN NULL; END;"));
+    for (const char* name : {"V1", "V2"}) {
+        const auto view = com::Query<IQuilBase>(phystest::NewView(m.Model(), QString::fromLatin1(name)));
+        Trigger(m, view.get(), true, QStringLiteral("T_") + QString::fromLatin1(name));
+    }
+    m.SelectAll(QStringLiteral("Create"));
+    auto* g = m.Generator();
+    // After the sections: table triggers in model order, view triggers from the last view.
+    g->GetOrderSettings()->AddItem(2016, QStringLiteral("Triggers"), 1);
+    g->GetOrderSettings()->AddItem(2032, QStringLiteral("View Triggers"), 1);
+    const QString after = StepText(g, "CreateTriggers", {});
+    EXPECT_EQ(after.toStdString(),
+              "\r\n-- Create triggers for tables section -------------------------------------------------\r\n"
+              "\r\nCREATE TRIGGER \"T_TAB\"\r\n  AFTER\r\n  ON \"TAB\"\r\n  BEGIN NULL; END;\r\n/"
+              "\r\nCREATE TRIGGER T_SQL AFTER DELETE ON TAB BEGIN NULL; END;\r\n/\r\n"
+              "\r\n-- Create triggers for views section -------------------------------------------------\r\n"
+              "\r\nCREATE TRIGGER \"T_V2\"\r\n  INSTEAD OF\r\n  ON \"V2\"\r\n  BEGIN NULL; END;\r\n/"
+              "\r\nCREATE TRIGGER \"T_V1\"\r\n  INSTEAD OF\r\n  ON \"V1\"\r\n  BEGIN NULL; END;\r\n/\r\n");
+    // With both positions after each statement the sections are empty, the tables and views write them.
+    g->GetOrderSettings()->AddItem(2016, QStringLiteral("Triggers"), 0);
+    g->GetOrderSettings()->AddItem(2032, QStringLiteral("View Triggers"), 0);
+    EXPECT_TRUE(StepText(g, "CreateTriggers", {}).isEmpty());
+    const QString script = m.Generate();
+    EXPECT_EQ(script.count(QStringLiteral("CREATE TRIGGER \"T_V1\"")), 1);
+    EXPECT_TRUE(script.contains(QStringLiteral("-- Create triggers for table \"TAB\"\r\n\r\nCREATE TRIGGER \"T_TAB\"")))
+        << script.toStdString();
+    // A table whose triggers are all left out still gets the comment line.
+    for (const auto& trigger : {tableTrigger, sqlOnly})
+        dynamic_cast<TQuilAO*>(trigger->AsObject())->SetBooleanByName(QStringLiteral("GenerateCode"), false);
+    EXPECT_EQ(g->CreateTableTriggers(table.get()).toStdString(), "\r\n\r\n-- Create triggers for table \"TAB\"");
+}
+
+} // namespace

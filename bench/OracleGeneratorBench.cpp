@@ -1,8 +1,10 @@
 // The Oracle 12 generator's whole run over a model of 2,000 tables (30 columns, a primary and an
-// alternate key, 3 indexes each), 1,500 foreign keys and 500 sequences that feed columns, with the
-// native steps (0) and with a JScript package member that replaces CreateIndex (1). The model has
-// no views: the physical model does not hold them yet.
+// alternate key, 3 indexes each), 1,500 foreign keys, 500 sequences that feed columns, 200 views
+// built from the columns of two tables, 200 table triggers, 100 procedures and 100 functions, with
+// the native steps (0) and with a JScript package member that replaces CreateIndex (1).
 
+#include "physical/PERProcedureIntf.h"
+#include "tests/physical/ViewFixture.h"
 #include "tests/sqlgen/GeneratorFixture.h"
 #include "tests/sqlgen_oracle/OracleFixture.h"
 
@@ -48,6 +50,39 @@ oratest::OracleModel& BenchModel()
     for (int r = 0; r < 1500; ++r)
         m.Relation(tables[static_cast<size_t>(r)].get(), tables[static_cast<size_t>((r * 7 + 1) % 2000)].get(),
                    QStringLiteral("FK_%1").arg(r));
+    for (int v = 0; v < 200; ++v) {
+        const auto view = phystest::NewView(m.Model(), QStringLiteral("VIEW_%1").arg(v));
+        const auto left = phystest::SelectFrom(m.Model(), view.get(), tables[static_cast<size_t>(v)].get());
+        left->SetAlias(QStringLiteral("A"));
+        const auto right = phystest::SelectFrom(m.Model(), view.get(), tables[static_cast<size_t>(v + 1000)].get());
+        right->SetAlias(QStringLiteral("B"));
+        for (int c = 0; c < 5; ++c) {
+            phystest::AddViewColumn(view.get(), left.get(), m.Column(tables[static_cast<size_t>(v)].get(), columns[c]).get());
+            phystest::AddViewColumn(view.get(), right.get(),
+                                    m.Column(tables[static_cast<size_t>(v + 1000)].get(), columns[c + 5]).get(),
+                                    QStringLiteral("B_C%1").arg(c));
+        }
+        view->SetWhereText(QStringLiteral("\"A\".\"C0\" = \"B\".\"C0\""));
+    }
+    for (int t = 0; t < 200; ++t) {
+        const auto trigger = tables[static_cast<size_t>(t)]->CreateNewObject(PERObjectType::TriggerEntity,
+                                                                             QStringLiteral("TRG_%1").arg(t));
+        Set(trigger.get(), "Fire", QStringLiteral("BEFORE"));
+        SetFlag(trigger.get(), "EventInsert", true);
+        SetFlag(trigger.get(), "EachRow", true);
+        SetFlag(trigger.get(), "IsEnable", true);
+        com::Query<IPERTrigger>(trigger)->SetSQL(QStringLiteral("BEGIN\r\n  :new.\"C1\" := SYSDATE;\r\nEND;"));
+    }
+    for (int r = 0; r < 100; ++r) {
+        const auto procedure = m->CreateNewObject(PERObjectType::Procedure, QStringLiteral("PROC_%1").arg(r));
+        Set(procedure.get(), "ArgumentList", QStringLiteral("P_ID IN NUMBER"));
+        com::Query<IPERStoredProcedure>(procedure)->SetSQL(
+            QStringLiteral("AS\r\nBEGIN\r\n  DELETE FROM \"TABLE_%1\" WHERE \"C0\" = P_ID;\r\nEND;").arg(r));
+        const auto function = m->CreateNewObject(PERObjectType::Function, QStringLiteral("FUNC_%1").arg(r));
+        Set(function.get(), "ArgumentList", QStringLiteral("P_ID IN NUMBER"));
+        Set(function.get(), "ArgumentReturnList", QStringLiteral("NUMBER"));
+        com::Query<IPERFunction>(function)->SetSQL(QStringLiteral("AS\r\nBEGIN\r\n  RETURN P_ID + %1;\r\nEND;").arg(r));
+    }
     m.SelectAll();
     return m;
 }

@@ -530,6 +530,7 @@ bool TPERCodeGeneratorOR::GenerateBody()
     const auto generate = [&](IQuilBase* object, bool drop) {
         const std::int32_t type = object->GetObjectType();
         if (type == 1015 || type == 1017 || type == 1020 || !IsGenerated(object->GetId())) return;
+        if (!IsOwnedBySelectedOwner(object)) return;
         std::int32_t mode = drop ? 1 : 0;
         if (type != lastType) {
             mode += 2;
@@ -615,10 +616,27 @@ void TPERCodeGeneratorOR::WriteHeader()
 
 void TPERCodeGeneratorOR::WriteRoles()
 {
-    // Roles, grants and permissions come with the users and roles of the model; the after-script
-    // closes the script.
     QString text;
     const QString model = ModelClass();
+    const auto rights = As<IPERUserRightsModel>(Model());
+    const int groups = rights ? CountOf(rights->GetUserGroups()) : 0;
+    const int users = rights ? CountOf(rights->GetUsers()) : 0;
+    if (HasSelectedEntry(model, QStringLiteral("UserGroups"))) {
+        if (groups > 0) {
+            text += CRLF + QStringLiteral("-- Create roles section -------------------------------------------------") + CRLF;
+            Progress(QStringLiteral("Create roles"));
+        }
+        text += Step("CreateRoles", {}) + CRLF;
+    }
+    const bool permissions = HasSelectedEntry(model, QStringLiteral("InstanceUserGroupRelations"));
+    if ((GrantUserGroupsToUG || permissions) && (groups > 0 || users > 0)) {
+        text += CRLF + QStringLiteral("-- Grant permissions section -------------------------------------------------") + CRLF;
+        Progress(QStringLiteral("Grant permissions"));
+    }
+    if (GrantUserGroupsToUG) text += Step("CreateGrantMembership", {}) + CRLF;
+    if (permissions)
+        text += Step("CreatePermission",
+                     Args({Obj(Model()), Int(GeneratePermissionsOnlyToSelectedObjectTypes ? 0 : 1)}));
     if (HasSelectedEntry(model, QStringLiteral("AfterScript")))
         if (const auto per = As<IPERModel>(Model()))
             text += CRLF + CRLF + Resolve(Model(), per->GetAfterScript());
@@ -716,6 +734,7 @@ QString TPERCodeGeneratorOR::CodeEntity(IQuilBase* entity, std::int32_t flag)
                             GetTerminatorOnNewLine();
             }
     }
+    text += CreateTableTriggers(entity);
     // Its comments.
     if (CreateComments) {
         const QString comment = per ? Resolve(entity, per->GetComments()) : QString();
@@ -766,6 +785,7 @@ QString TPERCodeGeneratorOR::CreateTable(IQuilBase* table, const QString& otherN
                                               Int(otherName.isEmpty() ? 0 : CreateFlagForOtherName())}));
         if (i + 1 < count) text += QStringLiteral(",");
     }
+    if (check) text += TableCheckConstraints(table);
     // Inline keys.
     ISelectedOTPs* selection = GetSelectedOTPs().get();
     const QString entityClass = FirstClassOf("Entities");
@@ -1310,27 +1330,48 @@ QString TPERCodeGeneratorOR::CreateAttrTrigSequences()
 
 QString TPERCodeGeneratorOR::CodeListed(IQuilBase* object, std::int32_t flag, const char* list,
                                         const QString& words, const QString& dropStatement,
-                                        const char* createStep, bool orReplaceTest)
+                                        const char* createStep, bool orReplaceTest, bool editionable)
+{
+    const auto create = [this, object, createStep](std::int32_t orReplace) {
+        return Step(createStep, Args({Obj(object), Int(orReplace)}));
+    };
+    return CodeListedWith(object, flag, list, words, dropStatement, create, orReplaceTest, editionable, true);
+}
+
+QString TPERCodeGeneratorOR::CodeListedWith(IQuilBase* object, std::int32_t flag, const char* list,
+                                            const QString& words, const QString& dropStatement,
+                                            const std::function<QString(std::int32_t)>& create,
+                                            bool orReplaceTest, bool editionable, bool scripts)
 {
     const QString model = ModelClass();
     const QString listName = QString::fromLatin1(list);
+    const auto edition = [&](int phase, int placement) {
+        return editionable ? EditionSwitch(object, phase, placement) : QString();
+    };
     if (flag & 1) {
         if (!IsDropSelected(model, listName) && !IgnoreSelection) return QString();
         QString text;
         if (flag & 2) text += SectionHeader(true, words, QStringLiteral("Drop ") + words, true);
-        return text + dropStatement + GetTerminatorOnNewLine();
+        if (dropStatement.isEmpty()) return text;
+        return text + edition(1, 0) + dropStatement + GetTerminatorOnNewLine() + edition(2, 0);
     }
-    const bool create = orReplaceTest ? IsCreateOrReplaceSelected(model, listName) : IsCreateSelected(model, listName);
-    if (!create && !IgnoreSelection) return QString();
+    const bool created = orReplaceTest ? IsCreateOrReplaceSelected(model, listName) : IsCreateSelected(model, listName);
+    if (!created && !IgnoreSelection) return QString();
     QString text;
     if (flag & 2) text += SectionHeader(false, words, QStringLiteral("Create ") + words, false);
+    const QString statement = create(IsOrReplaceSelected(model, listName) ? 1 : 0);
+    if (!scripts) {
+        if (statement.isEmpty()) return text;
+        return text + edition(1, 1) + CRLF + statement + edition(2, 0);
+    }
+    text += edition(1, 1);
     const auto per = As<IPERBase>(object);
     const QString before = Resolve(object, per ? per->GetBeforeScript() : Text(object, "BeforeScript"));
     if (!before.isEmpty()) text += CRLF + before + CRLF;
-    text += CRLF + Step(createStep, Args({Obj(object), Int(IsOrReplaceSelected(model, listName) ? 1 : 0)}));
+    text += CRLF + statement;
     const QString after = Resolve(object, per ? per->GetAfterScript() : Text(object, "AfterScript"));
     if (!after.isEmpty()) text += CRLF + CRLF + after;
-    return text;
+    return text + edition(2, 0);
 }
 
 QString TPERCodeGeneratorOR::CodeSynonym(IQuilBase* synonym, std::int32_t flag)
@@ -1339,7 +1380,7 @@ QString TPERCodeGeneratorOR::CodeSynonym(IQuilBase* synonym, std::int32_t flag)
     const bool isPublic = Flag(synonym, "Public");
     const QString drop = isPublic ? QStringLiteral("DROP PUBLIC SYNONYM ") + QuotedName(synonym)
                                   : QStringLiteral("DROP SYNONYM ") + QualifiedName(synonym);
-    return CodeListed(synonym, flag, "Synonyms", QStringLiteral("synonyms"), drop, "CreateSynonym", true);
+    return CodeListed(synonym, flag, "Synonyms", QStringLiteral("synonyms"), drop, "CreateSynonym", true, true);
 }
 
 QString TPERCodeGeneratorOR::CreateSynonym(IQuilBase* synonym, std::int32_t flag)
@@ -1417,7 +1458,7 @@ QString TPERCodeGeneratorOR::NativeStep(const QString& name, const TQuilAOVarian
     const std::string key = name.toStdString();
     if (key == "CreateTable") return CreateTable(object(0).get(), QuilAOVariantText(params[1]));
     if (key == "CreateAttribute") return CreateAttribute(object(0).get(), FlagOf(params[1]), flag(2));
-    if (key == "GenerateCheckConstraints") return QString(); // check constraints come with the model's checks
+    if (key == "GenerateCheckConstraints") return GenerateCheckConstraints(object(0).get());
     if (key == "GenerateCommentsToTable") return CommentsToTable(object(0).get());
     if (key == "GenerateCommentsToTColumns") return CommentsToColumn(object(0).get());
     if (key == "CreateKeys") return CreateKeys();
@@ -1455,8 +1496,27 @@ QString TPERCodeGeneratorOR::NativeStep(const QString& name, const TQuilAOVarian
     if (key == "AddQuotes") return AddQuotes(QuilAOVariantText(params[0]));
     if (key == "GetDbOwner") return GetDbOwner(object(0).get());
     if (key == "GetFullName") return GetFullName(object(0).get());
-    // Views, triggers, procedures, functions, packages, types, synonyms, directories, Java objects,
-    // roles and grants: the physical model holds none of them yet.
+    if (key == "CreateTriggers") return CreateTriggers();
+    if (key == "DropTriggers") return DropTriggers();
+    if (key == "CreateTrigger") return CreateTrigger(object(0).get(), flag(1));
+    if (key == "CreateTriggerView") return CreateTriggerView(object(0).get(), flag(1));
+    if (key == "CodeTriggerEntity") return CodeTrigger(object(0).get(), flag(1), false);
+    if (key == "CodeTriggerView") return CodeTrigger(object(0).get(), flag(1), true);
+    if (key == "CreateView") return CreateView(object(0).get(), flag(1));
+    if (key == "CreateMaterializedView") return CreateMaterializedView(object(0).get());
+    if (key == "CodeView") return CodeView(object(0).get(), flag(1));
+    if (key == "CodeMaterializedView") return CodeMaterializedView(object(0).get(), flag(1));
+    if (key == "CreateProcedure") return CreateProcedure(object(0).get(), flag(1));
+    if (key == "CreateFunction") return CreateFunction(object(0).get(), flag(1));
+    if (key == "CreatePackage") return CreatePackage(object(0).get(), flag(1), flag(2));
+    if (key == "CodeProcedure") return CodeProcedure(object(0).get(), flag(1));
+    if (key == "CodeFunction") return CodeFunction(object(0).get(), flag(1));
+    if (key == "CodePackage") return CodePackage(object(0).get(), flag(1));
+    if (key == "CreateUserDataType") return CreateUserDataType(object(0).get(), flag(1), flag(2));
+    if (key == "CodeUserDataType") return CodeUserDataType(object(0).get(), flag(1));
+    if (key == "CreateRoles") return CreateRoles();
+    if (key == "CreateGrantMembership") return CreateGrantMembership();
+    if (key == "CreatePermission") return CreatePermission(object(0).get(), flag(1));
     return QString();
 }
 

@@ -10,8 +10,11 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 struct IPEREntity;
 struct IPERAttribute;
@@ -74,8 +77,8 @@ public:
     // Selection tests on the current selection.
     bool IsCreateSelected(const QString& className, const QString& propertyName);
     bool IsDropSelected(const QString& className, const QString& propertyName);
-    bool IsCreateOrReplaceSelected(const QString& className, const QString& propertyName);
-    bool IsOrReplaceSelected(const QString& className, const QString& propertyName);
+    virtual bool IsCreateOrReplaceSelected(const QString& className, const QString& propertyName);
+    virtual bool IsOrReplaceSelected(const QString& className, const QString& propertyName);
     bool HasSelectedEntry(const QString& className, const QString& propertyName);
     virtual bool IsIndexOrganized(IQuilBase* entity);
     bool IsReferencePartitioned(IQuilBase* entity);
@@ -141,9 +144,86 @@ public:
     QString CreateJava(IQuilBase* java, std::int32_t flag);
     // The common shape of a Code member of a kind listed in the model's list: the drop statement
     // in the drop pass, the framed create statement in the create pass.
+    // An empty drop statement writes none; editionable kinds get the edition switches of Oracle
+    // 11g Release 2 around their statements.
     QString CodeListed(IQuilBase* object, std::int32_t flag, const char* list, const QString& words,
-                       const QString& dropStatement, const char* createStep, bool orReplaceTest);
+                       const QString& dropStatement, const char* createStep, bool orReplaceTest,
+                       bool editionable = false);
+    QString CodeListedWith(IQuilBase* object, std::int32_t flag, const char* list, const QString& words,
+                           const QString& dropStatement, const std::function<QString(std::int32_t)>& create,
+                           bool orReplaceTest, bool editionable, bool scripts);
     QString CodeSequence(IQuilBase* sequence, std::int32_t flag);
+
+    // Triggers of tables and views.
+    virtual QString CreateTrigger(IQuilBase* trigger, std::int32_t flag);
+    virtual QString CreateTriggerView(IQuilBase* trigger, std::int32_t flag);
+    // "DELETE OR INSERT OR UPDATE OF ..." of the trigger's events.
+    QString TriggerEvents(IQuilBase* trigger, bool updateColumns);
+    QString TriggerReferencing(IQuilBase* trigger, bool parent);
+    QString TriggerTiming(IQuilBase* trigger, bool view);
+    QString TriggerBody(IQuilBase* trigger);
+    QString CreateTriggers();
+    QString DropTriggers();
+    QString CreateTableTriggers(IQuilBase* entity);
+    QString CreateViewTriggers(IQuilBase* view);
+    QString CodeTrigger(IQuilBase* trigger, std::int32_t flag, bool view);
+    // The edition switch before (phase 1) or after (phase 2) an editionable object's statement;
+    // none before Oracle 11g Release 2.
+    virtual QString EditionSwitch(IQuilBase* object, int phase, int placement) { return QString(); }
+    // Which version's statement forms the shared writers take: 0 Oracle 9, 1 Oracle 10, 2 Oracle 11,
+    // 3 Oracle 11g Release 2, 4 Oracle 12.
+    virtual int Level() const { return 0; }
+    // The EDITIONABLE or NONEDITIONABLE word of an editionable statement (Oracle 12).
+    virtual QString EditionableWord(IQuilBase* object) { return QString(); }
+
+    // Views and materialized views.
+    virtual QString CreateView(IQuilBase* view, std::int32_t flag);
+    QString GetViewSelectPrefix(IQuilBase* view) override;
+    QString BuildViewSelect(IQuilBase* view);
+    // The query of a view: " AS", a line break and the SELECT, or the view's own text.
+    QString ViewQuery(IQuilBase* view, bool& built);
+    QString ViewRestriction(IQuilBase* view, bool constraintAfterReadOnly);
+    virtual QString CreateMaterializedView(IQuilBase* view);
+    virtual QString GetMaterializedViewRefreshClause(IQuilBase* view);
+    QString CodeView(IQuilBase* view, std::int32_t flag);
+    QString CodeMaterializedView(IQuilBase* view, std::int32_t flag);
+
+    // Procedures, functions and packages.
+    virtual QString CreateProcedure(IQuilBase* procedure, std::int32_t flag);
+    virtual QString CreateFunction(IQuilBase* function, std::int32_t flag);
+    virtual QString CreatePackage(IQuilBase* package, std::int32_t flag, std::int32_t parts);
+    QString CodeProcedure(IQuilBase* procedure, std::int32_t flag);
+    QString CodeFunction(IQuilBase* function, std::int32_t flag);
+    QString CodePackage(IQuilBase* package, std::int32_t flag);
+
+    // User data types.
+    virtual QString GetCreateTypeHeader(IQuilBase* type, std::int32_t flag);
+    virtual QString GetCreateTypeBodyHeader(IQuilBase* type, std::int32_t flag);
+    QString CreateUserDataType(IQuilBase* type, std::int32_t flag, std::int32_t parts);
+    QString CodeUserDataType(IQuilBase* type, std::int32_t flag);
+    // The create flag of types: 1 for Create or Replace (Oracle 11g Release 2 adds 3, ... Force).
+    virtual std::int32_t UserDataTypeMode();
+
+    // Roles, memberships and object permissions.
+    QString CreateRoles();
+    QString CreateGrantMembership();
+    QString CreatePermission(IQuilBase* object, std::int32_t whatGenerate);
+
+    // CHECK clauses of a column (2003) or a table (2002).
+    QString GenerateCheckConstraints(IQuilBase* owner);
+    QString TableCheckConstraints(IQuilBase* table);
+
+    // The selectable generation modes: for an owner object type and an object type, the choices one
+    // a line; a later definition of the same pair replaces the earlier one.
+    bool InitSelectedOTPDefinitions(IQuilBase* owner) override;
+    void DefineSelectable(std::int32_t ownerType, std::int32_t objectType, const QStringList& choices);
+    QString SelectableChoices(std::int32_t ownerType, std::int32_t objectType) const;
+    // The owner filter: objects of other database owners than the generator's are left out.
+    bool IsOwnedBySelectedOwner(IQuilBase* object);
+    // A short property that must be a name or a list of names; raises an error naming the object.
+    QString CheckedNames(IQuilBase* object, const char* property, const QString& value, bool list);
+    // A statement body that holds a line with "/" alone would end the statement there.
+    QString CheckedBody(IQuilBase* object, const char* property, const QString& text);
     QString SectionHeader(bool drop, const QString& words, const QString& progress, bool trailingBlank);
     void Progress(const QString& text);
     // A warning in the program's log, and a comment line in its place in the script.
@@ -170,6 +250,12 @@ protected:
 private:
     // Trigger names written in the current run, upper case.
     QSet<QString> FTriggerNames;
+    struct SelectableDefinition {
+        std::int32_t OwnerType;
+        std::int32_t ObjectType;
+        QString Choices;
+    };
+    std::vector<SelectableDefinition> FSelectable;
 };
 
 // Text helpers of the Oracle generators.

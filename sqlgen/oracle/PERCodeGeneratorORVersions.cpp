@@ -258,6 +258,59 @@ QString TPERCodeGeneratorOR11R2::GetEditionSessionSwitch(IQuilBase* object, int 
     return kLineBreak + statement;
 }
 
+namespace {
+
+QString SelectedValue(TPERCodeGeneratorOR& generator, const QString& className, const QString& propertyName,
+                      bool& found)
+{
+    const auto entry = FindSelectedProperty(generator.GetSelectedOTPs().get(), className, propertyName);
+    found = entry != nullptr;
+    return entry ? entry->GetValue() : QString();
+}
+
+} // namespace
+
+bool TPERCodeGeneratorOR11R2::IsCreateOrReplaceSelected(const QString& className, const QString& propertyName)
+{
+    bool found = false;
+    const QString value = SelectedValue(*this, className, propertyName, found);
+    if (!found) return false;
+    return value.isEmpty() || value == QLatin1String("Create") || value == QLatin1String("Drop and Create") ||
+           value == QLatin1String("Create or Replace") || value == QLatin1String("Create or Replace ... Force");
+}
+
+bool TPERCodeGeneratorOR11R2::IsOrReplaceSelected(const QString& className, const QString& propertyName)
+{
+    bool found = false;
+    const QString value = SelectedValue(*this, className, propertyName, found);
+    return found &&
+           (value == QLatin1String("Create or Replace") || value == QLatin1String("Create or Replace ... Force"));
+}
+
+bool TPERCodeGeneratorOR11R2::IsOrReplaceForceSelected(const QString& className, const QString& propertyName)
+{
+    bool found = false;
+    return SelectedValue(*this, className, propertyName, found) == QLatin1String("Create or Replace ... Force");
+}
+
+std::int32_t TPERCodeGeneratorOR11R2::UserDataTypeMode()
+{
+    const QString model = ModelClass();
+    if (!IsOrReplaceSelected(model, QStringLiteral("UserDataTypes"))) return 0;
+    return IsOrReplaceForceSelected(model, QStringLiteral("UserDataTypes")) ? 3 : 1;
+}
+
+bool TPERCodeGeneratorOR11R2::InitSelectedOTPDefinitions(IQuilBase* owner)
+{
+    TPERCodeGeneratorOR11::InitSelectedOTPDefinitions(owner);
+    DefineSelectable(2001, 2008,
+                     {QStringLiteral("Create"), QStringLiteral("Create or Replace"),
+                      QStringLiteral("Create or Replace ... Force"), QStringLiteral("Drop"),
+                      QStringLiteral("Drop and Create")});
+    DefineSelectable(2001, 52002, {QStringLiteral("Create"), QStringLiteral("Drop"), QStringLiteral("Drop and Create")});
+    return true;
+}
+
 // ---- Oracle 12 ----------------------------------------------------------------------------------------
 
 void TPERCodeGeneratorOR12Factory::RegisterMembers(TQuilAOFactory* target, bool inherited)
@@ -358,6 +411,11 @@ QString TPERCodeGeneratorOR12::SynonymEditionWord(IQuilBase* synonym, bool isPub
     const bool noneditionable = Flag(synonym, "Noneditionable");
     if (isPublic) return noneditionable ? QString() : QStringLiteral("EDITIONABLE ");
     return noneditionable ? QStringLiteral("NONEDITIONABLE ") : QString();
+}
+
+QString TPERCodeGeneratorOR12::EditionableWord(IQuilBase* object)
+{
+    return Flag(object, "Noneditionable") ? QStringLiteral("NONEDITIONABLE ") : QString();
 }
 
 QString TPERCodeGeneratorOR12::GetTableInnerClauses(IQuilBase* table)

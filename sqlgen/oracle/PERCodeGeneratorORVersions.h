@@ -37,6 +37,7 @@ public:
         return &TPERCodeGeneratorOR10Factory::StaticClass();
     }
     std::int64_t GetInstanceSize() override { return sizeof(TPERCodeGeneratorOR10); }
+    int Level() const override { return 1; }
     void ApplyDefaultValues() override;
     QString DropTableStatement(IQuilBase* entity, std::int32_t flag) override;
     QString DefaultAndEncrypt(IQuilBase* attribute, IQuilBase* source) override;
@@ -58,6 +59,7 @@ public:
         return &TPERCodeGeneratorOR11Factory::StaticClass();
     }
     std::int64_t GetInstanceSize() override { return sizeof(TPERCodeGeneratorOR11); }
+    int Level() const override { return 2; }
     QString CreateAttribute(IQuilBase* attribute, bool generateCheck, std::int32_t createFlag) override;
     QString GetReferencePartitionForeignKeys(IQuilBase* table) override;
     QString SequenceAssignment(IQuilBase* sequence, IQuilBase* attribute) override;
@@ -83,6 +85,7 @@ public:
         return &TPERCodeGeneratorOR11R2Factory::StaticClass();
     }
     std::int64_t GetInstanceSize() override { return sizeof(TPERCodeGeneratorOR11R2); }
+    int Level() const override { return 3; }
     void ApplyDefaultValues() override;
     void InitDefaultGlobalOrder() override;
     void LoadSelectedClasses() override;
@@ -93,6 +96,16 @@ public:
     // The ALTER SESSION SET EDITION line before (phase 1) or after (phase 2) an editionable object's
     // statement; empty when the object stays in the default edition.
     QString GetEditionSessionSwitch(IQuilBase* object, int phase, int placement);
+    QString EditionSwitch(IQuilBase* object, int phase, int placement) override
+    {
+        return GetEditionSessionSwitch(object, phase, placement);
+    }
+    bool InitSelectedOTPDefinitions(IQuilBase* owner) override;
+    std::int32_t UserDataTypeMode() override;
+    // "Create or Replace ... Force" counts as Create or Replace; it is offered for types only.
+    bool IsCreateOrReplaceSelected(const QString& className, const QString& propertyName) override;
+    bool IsOrReplaceSelected(const QString& className, const QString& propertyName) override;
+    bool IsOrReplaceForceSelected(const QString& className, const QString& propertyName);
 
     bool GenerateChangeEditionSession = true;
 };
@@ -111,11 +124,13 @@ public:
         return &TPERCodeGeneratorOR12Factory::StaticClass();
     }
     std::int64_t GetInstanceSize() override { return sizeof(TPERCodeGeneratorOR12); }
+    int Level() const override { return 4; }
     QString RegularColumn(IQuilBase* attribute, IQuilBase* source, std::int32_t createFlag) override;
     QString VirtualColumn(IQuilBase* attribute, IQuilBase* source) override;
     QString IndexPartialClause(IQuilBase* index) override;
     QString SequenceVersionClauses(IQuilBase* sequence) override;
     QString GetTableInnerClauses(IQuilBase* table) override;
     QString SynonymEditionWord(IQuilBase* synonym, bool isPublic) override;
+    QString EditionableWord(IQuilBase* object) override;
     QString GetIdentityClause(IQuilBase* column, bool forced);
 };

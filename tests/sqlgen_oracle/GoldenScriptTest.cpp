@@ -80,7 +80,8 @@ TEST_F(OracleTest, EachVersionWritesItsGoldenScript)
                 const bool dropOfItsOwn = drop && words != QLatin1String("relationships") &&
                                           words != QLatin1String("keys for tables") &&
                                           words != QLatin1String("indexes") &&
-                                          words != QLatin1String("foreign key indexes");
+                                          words != QLatin1String("foreign key indexes") &&
+                                          !words.startsWith(QLatin1String("triggers for "));
                 EXPECT_EQ(hyphens, dropOfItsOwn ? 51 : 49) << match.captured(0).toStdString();
             }
             EXPECT_GT(headers, 3);

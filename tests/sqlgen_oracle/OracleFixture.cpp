@@ -4,7 +4,11 @@
 #include "model/ModelTitle.h"
 #include "model/objecttypes/SelectedOTPs.h"
 #include "physical/PERMembers.h"
-#include "tests/physical/TableFixture.h"
+#include "physical/PERDictionaryIntf.h"
+#include "physical/PERGrant.h"
+#include "physical/PERProcedureIntf.h"
+#include "physical/PERUserIntf.h"
+#include "tests/physical/ViewFixture.h"
 #include "tests/support/SilentUi.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -86,8 +90,33 @@ void OracleModel::SelectAll(const QString& choice)
         Select(table, QString::fromLatin1(entry), choice);
     for (const char* entry : {"PhysicalProp", "TableProp", "InnerScript"})
         Select(table, QString::fromLatin1(entry), QString());
-    for (const char* entry : {"BeforeScript", "AfterScript"})
+    for (const char* entry : {"BeforeScript", "AfterScript", "UserGroups", "InstanceUserGroupRelations"})
         Select(ModelClass(), QString::fromLatin1(entry), QString());
+    // The classes of the program objects take their entries from the first object of each list.
+    const auto firstClass = [this](const char* list) {
+        QuilAOVariant value;
+        FModel->GetPropertyValueByName(QString::fromLatin1(list), value);
+        const auto objects = com::Query<IQuilList>(value.DispatchValue);
+        if (!objects || objects->GetCount() == 0) return QString();
+        return dynamic_cast<TQuilAO*>(com::Query<IQuilBase>(objects->Get(0))->AsObject())->GetScriptClassName();
+    };
+    const struct {
+        const char* List;
+        std::initializer_list<const char*> Entries;
+    } rows[] = {
+        {"Views", {"Triggers"}},
+        {"MaterializedViews", {"PhysicalProp", "TableProp", "IndexSQL"}},
+        {"Packages", {"Specification", "BodyDefinition"}},
+        {"UserDataTypes",
+         {"ObjectTypeSpecification", "ObjectTypeBodyDefinition", "VarrayDefinition", "NestedTableDefinition"}},
+    };
+    for (const auto& row : rows) {
+        const QString className = firstClass(row.List);
+        if (className.isEmpty()) continue;
+        for (const char* entry : row.Entries)
+            Select(className, QString::fromLatin1(entry),
+                   QLatin1String(entry) == QLatin1String("Triggers") ? choice : QString());
+    }
 }
 
 com::Ptr<IQuilBase> OracleModel::Table(const QString& name, const QStringList& columns)
@@ -241,7 +270,152 @@ void BuildRichModel(OracleModel& m)
     SetFlag(work.get(), "GlobalTemp", true);
     SetFlag(work.get(), "TempPreserve", true);
     Set(work.get(), "InnerScript", QStringLiteral("CONSTRAINT CK_WORK CHECK (WORK_ID > 0)"));
+    BuildProgramObjects(m);
     m.FixHeader();
+}
+
+void BuildProgramObjects(OracleModel& m)
+{
+    TPERModel* model = m.Model();
+    const auto customer = com::Query<IQuilBase>(model->GetEntities()->FindByName(QStringLiteral("CUSTOMER")));
+    const auto orders = com::Query<IQuilBase>(model->GetEntities()->FindByName(QStringLiteral("ORDERS")));
+    const auto lines = com::Query<IQuilBase>(model->GetEntities()->FindByName(QStringLiteral("ORDER_LINES")));
+    com::Ptr<IQuilBase> edition;
+    QuilAOVariant editions;
+    m->GetPropertyValueByName(QStringLiteral("Editions"), editions);
+    if (const auto list = com::Query<IQuilList>(editions.DispatchValue); list && list->GetCount() > 0)
+        edition = com::Query<IQuilBase>(list->Get(0));
+    const auto inEdition = [&edition](IQuilBase* object) {
+        if (edition) SetObject(object, "Edition", edition.get());
+    };
+
+    // Check constraints of a table and of a column.
+    const auto tableCheck = orders->CreateNewObject(PERObjectType::CheckConstraintEntity, QStringLiteral("CK_ORDERS_AMOUNT"));
+    com::Query<IPERCheckConstraint>(tableCheck)->SetSQL(QStringLiteral("\"AMOUNT\" >= 0"));
+    const auto qty = m.Column(lines.get(), QStringLiteral("QTY"));
+    const auto columnCheck = qty->CreateNewObject(PERObjectType::CheckConstraintAttribute, QStringLiteral("CK_QTY"));
+    com::Query<IPERCheckConstraint>(columnCheck)->SetSQL(QStringLiteral("\"QTY\" > 0"));
+
+    // Table triggers: a row trigger on some events, and a compound one that follows it, disabled.
+    const auto before = orders->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("T_ORDERS_BIU"));
+    Set(before.get(), "Fire", QStringLiteral("BEFORE"));
+    SetFlag(before.get(), "EventInsert", true);
+    SetFlag(before.get(), "EventUpdate", true);
+    Set(before.get(), "EventUpdateColumns", QStringLiteral("AMOUNT"));
+    Set(before.get(), "Referencing_new", QStringLiteral("NEW_ROW"));
+    SetFlag(before.get(), "EachRow", true);
+    Set(before.get(), "WhenCondition", QStringLiteral("NEW_ROW.AMOUNT < 0"));
+    com::Query<IPERTrigger>(before)->SetSQL(QStringLiteral("BEGIN\r\n  :NEW_ROW.AMOUNT := 0;\r\nEND;"));
+    inEdition(before.get());
+    const auto audit = orders->CreateNewObject(PERObjectType::TriggerEntity, QStringLiteral("T_ORDERS_AUDIT"));
+    Set(audit.get(), "Fire", QStringLiteral("COMPOUND"));
+    SetFlag(audit.get(), "EventDelete", true);
+    Set(audit.get(), "Follows", QStringLiteral("T_ORDERS_BIU"));
+    SetFlag(audit.get(), "IsEnable", false);
+    Set(audit.get(), "TriggerOrderingType", QStringLiteral("PRECEDES"));
+    com::Query<IPERTrigger>(audit)->SetSQL(
+        QStringLiteral("BEFORE EACH ROW IS\r\n  BEGIN\r\n    NULL;\r\n  END BEFORE EACH ROW;\r\nEND;"));
+
+    // A view built from its columns, with a hint, a read-only restriction and an INSTEAD OF trigger.
+    const auto view = phystest::NewView(model, QStringLiteral("V_CUSTOMER_ORDERS"));
+    const auto fromCustomer = phystest::SelectFrom(model, view.get(), customer.get());
+    fromCustomer->SetAlias(QStringLiteral("C"));
+    const auto fromOrders = phystest::SelectFrom(model, view.get(), orders.get());
+    fromOrders->SetAlias(QStringLiteral("O"));
+    phystest::AddViewColumn(view.get(), fromCustomer.get(), m.Column(customer.get(), QStringLiteral("NAME")).get());
+    phystest::AddViewColumn(view.get(), fromOrders.get(), m.Column(orders.get(), QStringLiteral("AMOUNT")).get(),
+                            QStringLiteral("ORDER_AMOUNT"));
+    view->SetWhereText(QStringLiteral("\"C\".\"CUSTOMER_ID\" = \"O\".\"CUSTOMER_ID\""));
+    const auto viewBase = com::Query<IQuilBase>(view);
+    Set(viewBase.get(), "HintComment", QStringLiteral("/*+ FIRST_ROWS */"));
+    SetFlag(viewBase.get(), "IsRestriction", true);
+    Set(viewBase.get(), "Restriction", QStringLiteral("RO"));
+    Set(viewBase.get(), "Constraint", QStringLiteral("RO_CUSTOMER_ORDERS"));
+    inEdition(viewBase.get());
+    const auto instead = viewBase->CreateNewObject(PERObjectType::TriggerView, QStringLiteral("T_V_CUSTOMER_ORDERS_II"));
+    Set(instead.get(), "Fire", QStringLiteral("INSTEAD_OF"));
+    SetFlag(instead.get(), "EventInsert", true);
+    SetFlag(instead.get(), "EachRow", true);
+    com::Query<IPERTrigger>(instead)->SetSQL(QStringLiteral("BEGIN\r\n  NULL;\r\nEND;"));
+
+    // A view of its own SELECT text, forced, with aliases and a check option.
+    const auto textView = phystest::NewView(model, QStringLiteral("V_CODES"));
+    textView->SetSelectInViewsAsText(true);
+    textView->SetSQL(QStringLiteral("SELECT \"CODE\", \"LABEL\" FROM \"CODES\" WHERE \"CODE\" > 0"));
+    const auto textBase = com::Query<IQuilBase>(textView);
+    SetFlag(textBase.get(), "Force", true);
+    Set(textBase.get(), "Aliases", QStringLiteral("CODE, LABEL"));
+    SetFlag(textBase.get(), "IsRestriction", true);
+    Set(textBase.get(), "Restriction", QStringLiteral("CO"));
+
+    // A materialized view refreshed on commit.
+    const auto mview = model->CreateNewObject(PERObjectType::MaterializedView, QStringLiteral("MV_CUSTOMER_TOTALS"));
+    com::Query<IPERMaterializedView>(mview)->SetSQL(
+        QStringLiteral("AS SELECT \"CUSTOMER_ID\", SUM(\"AMOUNT\") \"TOTAL\" FROM \"ORDERS\" GROUP BY \"CUSTOMER_ID\""));
+    Set(mview.get(), "MVPropBuildMode", QStringLiteral("IMMEDIATE"));
+    Set(mview.get(), "RefreshType", QStringLiteral("FAST"));
+    Set(mview.get(), "RefreshModeOn", QStringLiteral("COMMIT"));
+    SetFlag(mview.get(), "RefreshUsingTrustedConstraints", true);
+    Set(mview.get(), "QueryRewrite", QStringLiteral("ENABLE"));
+    Set(mview.get(), "IndexSQL",
+        QStringLiteral("CREATE INDEX \"IX_MV_CUSTOMER\" ON \"MV_CUSTOMER_TOTALS\" (\"CUSTOMER_ID\")\r\n/"));
+
+    // A procedure, a function and a wrapped function.
+    const auto procedure = model->CreateNewObject(PERObjectType::Procedure, QStringLiteral("P_CLEAR_ORDER"));
+    Set(procedure.get(), "ArgumentList", QStringLiteral("P_ID IN NUMBER"));
+    SetFlag(procedure.get(), "InvokerRights", true);
+    com::Query<IPERStoredProcedure>(procedure)->SetSQL(
+        QStringLiteral("AS\r\nBEGIN\r\n  DELETE FROM \"ORDERS\" WHERE \"ORDER_ID\" = P_ID;\r\nEND;"));
+    inEdition(procedure.get());
+    const auto function = model->CreateNewObject(PERObjectType::Function, QStringLiteral("F_CUSTOMER_TOTAL"));
+    Set(function.get(), "ArgumentList", QStringLiteral("P_CUSTOMER IN NUMBER"));
+    Set(function.get(), "ArgumentReturnList", QStringLiteral("NUMBER"));
+    SetFlag(function.get(), "Deterministic", true);
+    SetFlag(function.get(), "Noneditionable", true);
+    com::Query<IPERFunction>(function)->SetSQL(
+        QStringLiteral("AS\r\n  V NUMBER;\r\nBEGIN\r\n  SELECT SUM(\"AMOUNT\") INTO V FROM \"ORDERS\" WHERE "
+                       "\"CUSTOMER_ID\" = P_CUSTOMER;\r\n  RETURN V;\r\nEND;"));
+    const auto wrapped = model->CreateNewObject(PERObjectType::Function, QStringLiteral("F_WRAPPED"));
+    SetFlag(wrapped.get(), "Wrapped", true);
+
+    // A package with specification and body.
+    const auto package = m.Custom(52000, QStringLiteral("PKG_SHOP"));
+    Set(package.get(), "Specification", QStringLiteral("AS\r\n  PROCEDURE TOUCH;\r\nEND PKG_SHOP;"));
+    Set(package.get(), "BodyDefinition",
+        QStringLiteral("AS\r\n  PROCEDURE TOUCH IS BEGIN NULL; END;\r\nEND PKG_SHOP;"));
+
+    // An object type and a VARRAY type.
+    const auto address = model->CreateNewObject(PERObjectType::UserDataType, QStringLiteral("T_ADDRESS"));
+    Set(address.get(), "TType", QStringLiteral("OT"));
+    Set(address.get(), "ObjectTypeSpecification",
+        QStringLiteral("AS OBJECT (\r\n  STREET VARCHAR2(60),\r\n  MEMBER FUNCTION LABEL RETURN VARCHAR2\r\n);"));
+    Set(address.get(), "ObjectTypeBodyDefinition",
+        QStringLiteral("AS\r\n  MEMBER FUNCTION LABEL RETURN VARCHAR2 IS BEGIN RETURN STREET; END;\r\nEND;"));
+    inEdition(address.get());
+    const auto codes = model->CreateNewObject(PERObjectType::UserDataType, QStringLiteral("T_CODES"));
+    Set(codes.get(), "TType", QStringLiteral("VT"));
+    Set(codes.get(), "VarrayDefinition", QStringLiteral("AS VARRAY(10) OF NUMBER;"));
+
+    // A role with a member and grants on a table, a column and a function.
+    const auto role = model->CreateNewObject(PERObjectType::UserGroup, QStringLiteral("R_CLERK"));
+    const auto ann = model->CreateNewObject(PERObjectType::User, QStringLiteral("U_ANN"));
+    com::Query<IUserGroupRelation>(role)->LinkObject(ann.get(), QByteArray(), 1);
+    ann->LinkObject(role.get(), QByteArray(), 0);
+    const auto definition = com::Query<IUserRightDefSupport>(m->GetDatabaseDef());
+    const auto named = [](const com::Ptr<IQuilList>& list, const char* name) {
+        return com::Query<IQuilBase>(list->FindByName(QLatin1String(name)));
+    };
+    const auto grantOp = named(definition->GetUserRightOperations(), "Grant");
+    const auto privileges = definition->GetUserRightObjectPrivileges();
+    for (const char* privilege : {"SELECT", "UPDATE"})
+        AddUserRight(model, customer.get(), role.get(), named(privileges, privilege).get(), grantOp.get(), nullptr);
+    AddUserRight(model, m.Column(customer.get(), QStringLiteral("NOTE")).get(), ann.get(),
+                 named(privileges, "UPDATE").get(), grantOp.get(), nullptr);
+    const auto execute = AddUserRight(model, function.get(), ann.get(), named(privileges, "EXECUTE").get(),
+                                      grantOp.get(), nullptr);
+    if (const auto grant = com::Query<IInstanceUserGroupRelation>(execute))
+        if (grant->GetRights()->GetCount() > 0)
+            com::Query<IRight>(grant->GetRights()->Get(0))->SetGrantOption(true);
 }
 
 QString OracleModel::Generate()

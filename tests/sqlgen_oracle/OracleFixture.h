@@ -72,6 +72,9 @@ private:
 // a virtual, an identity and an encrypted column, an index-organized, a temporary and a
 // reference-partitioned table, relationships.
 void BuildRichModel(OracleModel& m);
+// Its program objects: check constraints, table and view triggers, views, a materialized view, a
+// procedure, functions, a package, user data types, a role, a user and grants.
+void BuildProgramObjects(OracleModel& m);
 
 // The statements of a script: the texts between the lines that hold "/" alone, comments and blank
 // lines left out.

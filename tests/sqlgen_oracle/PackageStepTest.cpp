@@ -6,6 +6,8 @@
 #include "physical/PERMembers.h"
 #include "platform/com/Guid.h"
 #include "platform/rtl/UiPort.h"
+#include "physical/PERProcedureIntf.h"
+#include "tests/physical/ViewFixture.h"
 #include "tests/sqlgen/GeneratorFixture.h"
 
 using namespace oratest;
@@ -81,6 +83,32 @@ TEST_F(OraclePackageStepTest, AScriptedCreateIndexReplacesEveryIndexStatement)
     params[0] = permembers::DispatchOf(com::Query<IQuilBase>(com::Query<IPEREntity>(table)->GetPK()));
     EXPECT_EQ(m.Generator()->Step("CreatePrimaryKey_core", params).toStdString(),
               "CONSTRAINT \"PK_T\" PRIMARY KEY (\"A\")");
+}
+
+TEST_F(OraclePackageStepTest, ScriptedViewAndViewTriggerStepsReplaceTheirStatementsWhereverTheyGo)
+{
+    OracleModel m(QStringLiteral("OR12"));
+    const auto view = com::Query<IQuilBase>(phystest::NewView(m.Model(), QStringLiteral("V")));
+    const auto trigger = view->CreateNewObject(PERObjectType::TriggerView, QStringLiteral("T_V"));
+    com::Query<IPERTrigger>(trigger)->SetSQL(QStringLiteral("BEGIN NULL; END;"));
+    m.SelectAll(QStringLiteral("Create"));
+    sqlgentest::AddPackageFunction(*m.Generator(), QStringLiteral("CreateView"),
+                                   {{"View", QuilAOType::Dispatch}, {"Flag", QuilAOType::Integer}},
+                                   QStringLiteral("function Method(View, Flag) {\n"
+                                                  "  return 'CREATE VIEW scripted_' + View.Name + ' AS SELECT 1 FROM DUAL\\r\\n/';\n}\n"));
+    sqlgentest::AddPackageFunction(*m.Generator(), QStringLiteral("CreateTriggerView"),
+                                   {{"Trigger", QuilAOType::Dispatch}, {"Flag", QuilAOType::Integer}},
+                                   QStringLiteral("function Method(Trigger, Flag) {\n"
+                                                  "  return 'CREATE TRIGGER scripted_' + Trigger.Name;\n}\n"));
+    for (int position : {0, 1}) {
+        SCOPED_TRACE(position);
+        m.Generator()->GetOrderSettings()->AddItem(2032, QStringLiteral("View Triggers"), position);
+        const QString script = m.Generate();
+        EXPECT_EQ(script.count(QStringLiteral("CREATE VIEW scripted_V AS SELECT 1 FROM DUAL\r\n/")), 1)
+            << script.toStdString();
+        EXPECT_EQ(script.count(QStringLiteral("CREATE TRIGGER scripted_T_V\r\n/")), 1) << script.toStdString();
+        EXPECT_EQ(script.contains(QStringLiteral("-- Create triggers for views section")), position == 1);
+    }
 }
 
 } // namespace

@@ -1,8 +1,13 @@
-// The statements of a core fixture (plain tables, keys, foreign keys, indexes, sequences, comments),
-// each ended by its "/" line, parsed by sqlfluff's Oracle dialect.
+// The statements of a core fixture (plain tables, keys, foreign keys, indexes, sequences, comments,
+// check constraints, views, roles and grants), each ended by its "/" line, parsed by sqlfluff's
+// Oracle dialect.
 
 #include "tests/sqlgen_oracle/OracleFixture.h"
 
+#include "physical/PERDictionaryIntf.h"
+#include "physical/PERGrant.h"
+#include "physical/PERUserIntf.h"
+#include "tests/physical/ViewFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -46,6 +51,39 @@ void BuildCoreModel(OracleModel& m)
     const auto relation = m.Relation(customer.get(), orders.get(), QStringLiteral("FK_ORDERS_CUSTOMER"));
     com::Query<IPERRelation>(relation)->SetRefIntegrityParentDelete(3);
     SetFlag(relation.get(), "CreateIndexToFK", true);
+
+    // The dialect knows column checks, not table checks, and no restriction clause of views: those
+    // the golden scripts and MariaDB's Oracle mode hold.
+    const auto check = m.Column(orders.get(), QStringLiteral("AMOUNT"))
+                           ->CreateNewObject(PERObjectType::CheckConstraintAttribute, QStringLiteral("CK_AMOUNT"));
+    com::Query<IPERCheckConstraint>(check)->SetSQL(QStringLiteral("\"AMOUNT\" >= 0"));
+    // A view built from its columns, and one of its own text.
+    const auto view = phystest::NewView(m.Model(), QStringLiteral("V_CUSTOMER_ORDERS"));
+    const auto fromCustomer = phystest::SelectFrom(m.Model(), view.get(), customer.get());
+    fromCustomer->SetAlias(QStringLiteral("C"));
+    const auto fromOrders = phystest::SelectFrom(m.Model(), view.get(), orders.get());
+    fromOrders->SetAlias(QStringLiteral("O"));
+    phystest::AddViewColumn(view.get(), fromCustomer.get(), m.Column(customer.get(), QStringLiteral("NAME")).get());
+    phystest::AddViewColumn(view.get(), fromOrders.get(), m.Column(orders.get(), QStringLiteral("AMOUNT")).get(),
+                            QStringLiteral("ORDER_AMOUNT"));
+    view->SetWhereText(QStringLiteral("\"C\".\"CUSTOMER_ID\" = \"O\".\"ORDER_ID\""));
+    const auto textView = phystest::NewView(m.Model(), QStringLiteral("V_BIG_ORDERS"));
+    textView->SetSelectInViewsAsText(true);
+    textView->SetSQL(QStringLiteral("SELECT \"ORDER_ID\" FROM \"ORDERS\" WHERE \"AMOUNT\" > 100"));
+    Set(com::Query<IQuilBase>(textView).get(), "Aliases", QStringLiteral("ORDER_ID"));
+    // A role with a member and grants on a table and a column.
+    const auto role = m->CreateNewObject(PERObjectType::UserGroup, QStringLiteral("R_CLERK"));
+    const auto user = m->CreateNewObject(PERObjectType::User, QStringLiteral("U_ANN"));
+    role->LinkObject(user.get(), QByteArray(), 1);
+    user->LinkObject(role.get(), QByteArray(), 0);
+    const auto rights = com::Query<IUserRightDefSupport>(m->GetDatabaseDef());
+    const auto grantOperation = com::Query<IQuilBase>(rights->GetUserRightOperations()->FindByName(QStringLiteral("Grant")));
+    const auto privilege = [&rights](const char* name) {
+        return com::Query<IQuilBase>(rights->GetUserRightObjectPrivileges()->FindByName(QLatin1String(name)));
+    };
+    AddUserRight(m.Model(), customer.get(), role.get(), privilege("SELECT").get(), grantOperation.get(), nullptr);
+    AddUserRight(m.Model(), m.Column(customer.get(), QStringLiteral("NAME")).get(), user.get(),
+                 privilege("UPDATE").get(), grantOperation.get(), nullptr);
 }
 
 TEST_F(OracleTest, CoreStatementsParseInTheOracleDialect)
@@ -58,6 +96,8 @@ TEST_F(OracleTest, CoreStatementsParseInTheOracleDialect)
         m.Generator()->CreateIndexesToFKs = true;
         const QStringList statements = Statements(m.Generate());
         ASSERT_GT(statements.size(), 15);
+        for (const char* kind : {"CREATE VIEW", "CREATE ROLE", "GRANT SELECT", "GRANT UPDATE(", "CHECK ("})
+            EXPECT_TRUE(statements.join(QLatin1Char(' ')).contains(QLatin1String(kind))) << kind;
         QString sql;
         for (const QString& statement : statements)
             sql += QString(statement).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QStringLiteral(";\n");

@@ -17,6 +17,18 @@ ALTER TABLE "ORDERS" DROP CONSTRAINT "FK_ORDERS_CUSTOMER"
 /
 
 
+-- Drop triggers for tables section -------------------------------------------------
+
+DROP TRIGGER "T_ORDERS_BIU"
+/
+DROP TRIGGER "T_ORDERS_AUDIT"
+/
+
+-- Drop triggers for views section -------------------------------------------------
+
+DROP TRIGGER "T_V_CUSTOMER_ORDERS_II"
+/
+
 
 -- Drop keys for tables section -------------------------------------------------
 
@@ -49,6 +61,35 @@ DROP INDEX "IX_FK_ORDERS_CUSTOMER"
 DROP PUBLIC SYNONYM "CUST"
 /
 
+-- Drop packages section --------------------------------------------------- 
+
+DROP PACKAGE "PKG_SHOP"
+/
+
+-- Drop materialized views section --------------------------------------------------- 
+
+DROP MATERIALIZED VIEW "MV_CUSTOMER_TOTALS"
+/
+
+-- Drop views section --------------------------------------------------- 
+
+DROP VIEW "V_CODES"
+/
+DROP VIEW "V_CUSTOMER_ORDERS"
+/
+
+-- Drop functions section --------------------------------------------------- 
+
+DROP FUNCTION "F_WRAPPED"
+/
+DROP FUNCTION "F_CUSTOMER_TOTAL"
+/
+
+-- Drop procedures section --------------------------------------------------- 
+
+DROP PROCEDURE "P_CLEAR_ORDER"
+/
+
 -- Drop tables section ---------------------------------------------------
 
 DROP TABLE "TMP_WORK" CASCADE CONSTRAINTS PURGE
@@ -67,6 +108,13 @@ DROP TABLE "CUSTOMER" CASCADE CONSTRAINTS PURGE
 DROP SEQUENCE "SEQ_CUSTOMER"
 /
 
+-- Drop user data types section --------------------------------------------------- 
+
+DROP TYPE "T_CODES"
+/
+DROP TYPE "T_ADDRESS"
+/
+
 -- Drop directories section --------------------------------------------------- 
 
 DROP DIRECTORY "DATA_DIR"
@@ -75,6 +123,24 @@ DROP DIRECTORY "DATA_DIR"
 -- Create directories section -------------------------------------------------
 
 CREATE DIRECTORY "DATA_DIR" AS '/data/it''s'
+/
+
+-- Create user data types section -------------------------------------------------
+
+CREATE TYPE "T_ADDRESS"
+AS OBJECT (
+  STREET VARCHAR2(60),
+  MEMBER FUNCTION LABEL RETURN VARCHAR2
+);
+/
+CREATE TYPE BODY "T_ADDRESS"
+AS
+  MEMBER FUNCTION LABEL RETURN VARCHAR2 IS BEGIN RETURN STREET; END;
+END;
+/
+
+CREATE TYPE "T_CODES"
+AS VARRAY(10) OF NUMBER;
 /
 
 -- Create sequences section -------------------------------------------------
@@ -108,15 +174,40 @@ CREATE TABLE "ORDERS" (
   "AMOUNT" Number(10,2) DEFAULT 0,
   "TOTAL" Number,
   "CUSTOMER_ID" Integer,
+  CONSTRAINT "CK_ORDERS_AMOUNT" CHECK ("AMOUNT" >= 0),
  CONSTRAINT "PK_ORDERS" PRIMARY KEY ("ORDER_ID")
 )
+/
+
+-- Create triggers for table "ORDERS"
+
+CREATE TRIGGER "T_ORDERS_BIU"
+  BEFORE INSERT OR UPDATE OF AMOUNT
+  ON "ORDERS"
+ REFERENCING NEW AS NEW_ROW
+ FOR EACH ROW
+ WHEN (NEW_ROW.AMOUNT < 0)
+  BEGIN
+  :NEW_ROW.AMOUNT := 0;
+END;
+/
+
+CREATE TRIGGER "T_ORDERS_AUDIT"
+  COMPOUND DELETE
+  ON "ORDERS"
+  BEFORE EACH ROW IS
+  BEGIN
+    NULL;
+  END BEFORE EACH ROW;
+END;
 /
 
 -- Table "ORDER_LINES"
 
 CREATE TABLE "ORDER_LINES" (
   "LINE_NO" Integer NOT NULL,
-  "QTY" Integer,
+  "QTY" Integer
+        CONSTRAINT "CK_QTY" CHECK ("QTY" > 0),
   "ORDER_ID" Integer,
  CONSTRAINT "PK_ORDER_LINES" PRIMARY KEY ("LINE_NO")
 )
@@ -140,6 +231,80 @@ CREATE GLOBAL TEMPORARY TABLE "TMP_WORK" (
   "WORK_ID" Integer
 )
 ON COMMIT PRESERVE ROWS
+/
+
+-- Create procedures section -------------------------------------------------
+
+CREATE PROCEDURE "P_CLEAR_ORDER"(P_ID IN NUMBER)
+AUTHID CURRENT_USER
+AS
+BEGIN
+  DELETE FROM "ORDERS" WHERE "ORDER_ID" = P_ID;
+END;
+/
+
+-- Create functions section -------------------------------------------------
+
+CREATE FUNCTION "F_CUSTOMER_TOTAL"(P_CUSTOMER IN NUMBER)
+RETURN NUMBER DETERMINISTIC
+AS
+  V NUMBER;
+BEGIN
+  SELECT SUM("AMOUNT") INTO V FROM "ORDERS" WHERE "CUSTOMER_ID" = P_CUSTOMER;
+  RETURN V;
+END;
+/
+
+-- Definition of Function "F_WRAPPED" is wrapped!
+
+-- Create views section -------------------------------------------------
+
+CREATE VIEW "V_CUSTOMER_ORDERS" AS
+SELECT /*+ FIRST_ROWS */ "C"."NAME", "O"."AMOUNT" "ORDER_AMOUNT"
+FROM "CUSTOMER" "C", "ORDERS" "O"
+WHERE "C"."CUSTOMER_ID" = "O"."CUSTOMER_ID"
+  WITH READ ONLY
+/
+
+CREATE TRIGGER "T_V_CUSTOMER_ORDERS_II"
+  INSTEAD OF INSERT
+  ON "V_CUSTOMER_ORDERS"
+  BEGIN
+  NULL;
+END;
+/
+
+CREATE FORCE VIEW "V_CODES"(CODE, LABEL) AS
+  SELECT "CODE", "LABEL" FROM "CODES" WHERE "CODE" > 0
+  WITH CHECK OPTION
+/
+
+-- Create materialized views section -------------------------------------------------
+
+CREATE MATERIALIZED VIEW "MV_CUSTOMER_TOTALS"
+BUILD IMMEDIATE
+REFRESH
+  FAST
+  ON COMMIT
+  USING TRUSTED CONSTRAINTS
+ENABLE QUERY REWRITE
+AS SELECT "CUSTOMER_ID", SUM("AMOUNT") "TOTAL" FROM "ORDERS" GROUP BY "CUSTOMER_ID"
+/
+
+CREATE INDEX "IX_MV_CUSTOMER" ON "MV_CUSTOMER_TOTALS" ("CUSTOMER_ID")
+/
+
+-- Create packages section -------------------------------------------------
+
+CREATE PACKAGE "PKG_SHOP"
+AS
+  PROCEDURE TOUCH;
+END PKG_SHOP;
+/
+CREATE PACKAGE BODY "PKG_SHOP"
+AS
+  PROCEDURE TOUCH IS BEGIN NULL; END;
+END PKG_SHOP;
 /
 
 -- Create synonyms section -------------------------------------------------
@@ -173,5 +338,23 @@ ALTER TABLE "ORDERS" ADD CONSTRAINT "FK_ORDERS_CUSTOMER" FOREIGN KEY ("CUSTOMER_
 ALTER TABLE "ORDER_LINES" ADD CONSTRAINT "FK_LINES_ORDERS" FOREIGN KEY ("ORDER_ID") REFERENCES "ORDERS" ("ORDER_ID") DEFERRABLE DISABLE VALIDATE
 /
 
+-- Create roles section -------------------------------------------------
+
+CREATE ROLE "R_CLERK"
+/
+
+-- Grant permissions section -------------------------------------------------
+
+GRANT "R_CLERK" TO "U_ANN"
+/
+
+GRANT SELECT ON "CUSTOMER" TO "R_CLERK"
+/
+GRANT UPDATE ON "CUSTOMER" TO "R_CLERK"
+/
+GRANT UPDATE("NOTE") ON "CUSTOMER" TO "U_ANN"
+/
+GRANT EXECUTE ON "F_CUSTOMER_TOTAL" TO "U_ANN" WITH GRANT OPTION
+/
 
 

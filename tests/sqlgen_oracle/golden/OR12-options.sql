@@ -17,6 +17,22 @@ ALTER TABLE "ORDERS" DROP CONSTRAINT "FK_ORDERS_CUSTOMER"
 /
 
 
+-- Drop triggers for tables section -------------------------------------------------
+
+ALTER SESSION SET EDITION = "E_V2"
+/
+DROP TRIGGER "T_ORDERS_BIU"
+/
+ALTER SESSION SET EDITION = "ORA$BASE"
+/
+DROP TRIGGER "T_ORDERS_AUDIT"
+/
+
+-- Drop triggers for views section -------------------------------------------------
+
+DROP TRIGGER "T_V_CUSTOMER_ORDERS_II"
+/
+
 
 -- Drop keys for tables section -------------------------------------------------
 
@@ -49,6 +65,43 @@ DROP INDEX "IX_FK_ORDERS_CUSTOMER"
 DROP PUBLIC SYNONYM "CUST"
 /
 
+-- Drop packages section --------------------------------------------------- 
+
+DROP PACKAGE "PKG_SHOP"
+/
+
+-- Drop materialized views section --------------------------------------------------- 
+
+DROP MATERIALIZED VIEW "MV_CUSTOMER_TOTALS"
+/
+
+-- Drop views section --------------------------------------------------- 
+
+DROP VIEW "V_CODES"
+/
+ALTER SESSION SET EDITION = "E_V2"
+/
+DROP VIEW "V_CUSTOMER_ORDERS"
+/
+ALTER SESSION SET EDITION = "ORA$BASE"
+/
+
+-- Drop functions section --------------------------------------------------- 
+
+DROP FUNCTION "F_WRAPPED"
+/
+DROP FUNCTION "F_CUSTOMER_TOTAL"
+/
+
+-- Drop procedures section --------------------------------------------------- 
+
+ALTER SESSION SET EDITION = "E_V2"
+/
+DROP PROCEDURE "P_CLEAR_ORDER"
+/
+ALTER SESSION SET EDITION = "ORA$BASE"
+/
+
 -- Drop tables section ---------------------------------------------------
 
 DROP TABLE "TMP_WORK" CASCADE CONSTRAINTS PURGE
@@ -65,6 +118,17 @@ DROP TABLE "CUSTOMER" CASCADE CONSTRAINTS PURGE
 -- Drop sequences section --------------------------------------------------- 
 
 DROP SEQUENCE "SEQ_CUSTOMER"
+/
+
+-- Drop user data types section --------------------------------------------------- 
+
+DROP TYPE "T_CODES"
+/
+ALTER SESSION SET EDITION = "E_V2"
+/
+DROP TYPE "T_ADDRESS"
+/
+ALTER SESSION SET EDITION = "ORA$BASE"
 /
 
 -- Drop directories section --------------------------------------------------- 
@@ -85,6 +149,28 @@ CREATE EDITION "E_V2" AS CHILD OF "ORA$BASE"
 -- Create directories section -------------------------------------------------
 
 CREATE DIRECTORY "DATA_DIR" AS '/data/it''s'
+/
+
+-- Create user data types section -------------------------------------------------
+
+ALTER SESSION SET EDITION = "E_V2"
+/
+CREATE TYPE "T_ADDRESS"
+AS OBJECT (
+  STREET VARCHAR2(60),
+  MEMBER FUNCTION LABEL RETURN VARCHAR2
+);
+/
+CREATE TYPE BODY "T_ADDRESS"
+AS
+  MEMBER FUNCTION LABEL RETURN VARCHAR2 IS BEGIN RETURN STREET; END;
+END;
+/
+ALTER SESSION SET EDITION = "ORA$BASE"
+/
+
+CREATE TYPE "T_CODES"
+AS VARRAY(10) OF NUMBER;
 /
 
 -- Create sequences section -------------------------------------------------
@@ -123,15 +209,46 @@ CREATE TABLE "ORDERS" (
   "AMOUNT" Number(10,2) DEFAULT ON NULL 0,
   "TOTAL" Number AS (AMOUNT * 2),
   "CUSTOMER_ID" Integer,
+  CONSTRAINT "CK_ORDERS_AMOUNT" CHECK ("AMOUNT" >= 0),
  CONSTRAINT "PK_ORDERS" PRIMARY KEY ("ORDER_ID")
 )
+/
+
+-- Create triggers for table ORDERS
+
+ALTER SESSION SET EDITION = "E_V2"
+/
+CREATE TRIGGER "T_ORDERS_BIU"
+  BEFORE INSERT OR UPDATE OF AMOUNT
+  ON "ORDERS"
+ REFERENCING NEW AS NEW_ROW
+ FOR EACH ROW
+ WHEN (NEW_ROW.AMOUNT < 0)
+  BEGIN
+  :NEW_ROW.AMOUNT := 0;
+END;
+/
+ALTER SESSION SET EDITION = "ORA$BASE"
+/
+
+CREATE TRIGGER "T_ORDERS_AUDIT"
+  FOR DELETE
+  ON "ORDERS"
+ PRECEDES T_ORDERS_BIU
+ DISABLE
+  BEFORE EACH ROW IS
+  BEGIN
+    NULL;
+  END BEFORE EACH ROW;
+END;
 /
 
 -- Table "ORDER_LINES"
 
 CREATE TABLE "ORDER_LINES" (
   "LINE_NO" Integer NOT NULL,
-  "QTY" Integer,
+  "QTY" Integer
+        CONSTRAINT "CK_QTY" CHECK ("QTY" > 0),
   "ORDER_ID" Integer,
  CONSTRAINT "PK_ORDER_LINES" PRIMARY KEY ("LINE_NO"),
  CONSTRAINT "FK_LINES_ORDERS" FOREIGN KEY ("ORDER_ID") REFERENCES "ORDERS" ("ORDER_ID") DEFERRABLE DISABLE VALIDATE
@@ -157,6 +274,88 @@ CREATE GLOBAL TEMPORARY TABLE "TMP_WORK" (
 CONSTRAINT CK_WORK CHECK (WORK_ID > 0)
 )
 ON COMMIT PRESERVE ROWS
+/
+
+-- Create procedures section -------------------------------------------------
+
+ALTER SESSION SET EDITION = "E_V2"
+/
+CREATE PROCEDURE "P_CLEAR_ORDER"(P_ID IN NUMBER)
+AUTHID CURRENT_USER
+AS
+BEGIN
+  DELETE FROM "ORDERS" WHERE "ORDER_ID" = P_ID;
+END;
+/
+ALTER SESSION SET EDITION = "ORA$BASE"
+/
+
+-- Create functions section -------------------------------------------------
+
+CREATE NONEDITIONABLE FUNCTION "F_CUSTOMER_TOTAL"(P_CUSTOMER IN NUMBER)
+RETURN NUMBER DETERMINISTIC
+AS
+  V NUMBER;
+BEGIN
+  SELECT SUM("AMOUNT") INTO V FROM "ORDERS" WHERE "CUSTOMER_ID" = P_CUSTOMER;
+  RETURN V;
+END;
+/
+
+-- Definition of Function "F_WRAPPED" is wrapped!
+
+-- Create views section -------------------------------------------------
+
+ALTER SESSION SET EDITION = "E_V2"
+/
+CREATE VIEW "V_CUSTOMER_ORDERS" AS
+SELECT /*+ FIRST_ROWS */ "C"."NAME", "O"."AMOUNT" "ORDER_AMOUNT"
+FROM "CUSTOMER" "C", "ORDERS" "O"
+WHERE "C"."CUSTOMER_ID" = "O"."CUSTOMER_ID"
+  WITH READ ONLY CONSTRAINT "RO_CUSTOMER_ORDERS"
+/
+ALTER SESSION SET EDITION = "ORA$BASE"
+/
+
+CREATE TRIGGER "T_V_CUSTOMER_ORDERS_II"
+  INSTEAD OF INSERT
+  ON "V_CUSTOMER_ORDERS"
+  BEGIN
+  NULL;
+END;
+/
+
+CREATE FORCE VIEW "V_CODES"(CODE, LABEL) AS
+  SELECT "CODE", "LABEL" FROM "CODES" WHERE "CODE" > 0
+  WITH CHECK OPTION
+/
+
+-- Create materialized views section -------------------------------------------------
+
+CREATE MATERIALIZED VIEW "MV_CUSTOMER_TOTALS"
+BUILD IMMEDIATE
+REFRESH
+  FAST
+  ON COMMIT
+  USING TRUSTED CONSTRAINTS
+ENABLE QUERY REWRITE
+AS SELECT "CUSTOMER_ID", SUM("AMOUNT") "TOTAL" FROM "ORDERS" GROUP BY "CUSTOMER_ID"
+/
+
+CREATE INDEX "IX_MV_CUSTOMER" ON "MV_CUSTOMER_TOTALS" ("CUSTOMER_ID")
+/
+
+-- Create packages section -------------------------------------------------
+
+CREATE PACKAGE "PKG_SHOP"
+AS
+  PROCEDURE TOUCH;
+END PKG_SHOP;
+/
+CREATE PACKAGE BODY "PKG_SHOP"
+AS
+  PROCEDURE TOUCH IS BEGIN NULL; END;
+END PKG_SHOP;
 /
 
 -- Create synonyms section -------------------------------------------------
@@ -190,5 +389,23 @@ ALTER TABLE "ORDERS" ADD CONSTRAINT "FK_ORDERS_CUSTOMER" FOREIGN KEY ("CUSTOMER_
 
 
 
+-- Create roles section -------------------------------------------------
+
+CREATE ROLE "R_CLERK"
+/
+
+-- Grant permissions section -------------------------------------------------
+
+GRANT "R_CLERK" TO "U_ANN"
+/
+
+GRANT SELECT ON "CUSTOMER" TO "R_CLERK"
+/
+GRANT UPDATE ON "CUSTOMER" TO "R_CLERK"
+/
+GRANT UPDATE("NOTE") ON "CUSTOMER" TO "U_ANN"
+/
+GRANT EXECUTE ON "F_CUSTOMER_TOTAL" TO "U_ANN" WITH GRANT OPTION
+/
 
 

@@ -9,6 +9,7 @@
 
 #include "model/Base.h"
 #include "model/ModelBaseServices.h"
+#include "model/workspace/WorkSpaceIntf.h"
 
 #include <QPoint>
 #include <QString>
@@ -374,11 +375,6 @@ struct ILERInheritanceChildLink : virtual IQuilBase {
     virtual void MergeDiscriminatorValues(ILERAttribute* attribute, IQuilList* values) = 0;
 };
 
-struct INotationSupport : virtual IUnknown {
-    ZMR_INTERFACE("{09086859-4D5A-4F9A-A078-5810E0115DF3}")
-    virtual std::int32_t GetNotation() = 0;
-};
-
 struct ILERWorkSpace : virtual IQuilBase {
     ZMR_INTERFACE("{832F90A2-7714-4BC9-BFCA-F008F54D50B7}")
     virtual bool GetAlign() = 0;
@@ -427,17 +423,6 @@ struct ILERWorkSpaceShapeEntity : virtual IQuilBase {
 
 struct ILERWorkSpaceShapeInheritance : virtual IQuilBase {
     ZMR_INTERFACE("{E91D1EEF-BC8E-49A2-8AC9-DF32C105C642}")
-};
-
-// The position of a line's name label, in 0.1 mm, in the coordinates of the line's points.
-struct IWorkSpaceLineNamePositionSupport : virtual IQuilBase {
-    ZMR_INTERFACE("{D85D7BA5-E303-4F5A-BCD7-318568D1DE23}")
-    virtual QPoint GetNamePosition() = 0;
-    virtual void SetNamePosition(const QPoint& position) = 0;
-    virtual std::int32_t GetNamePositionX() = 0;
-    virtual void SetNamePositionX(std::int32_t value) = 0;
-    virtual std::int32_t GetNamePositionY() = 0;
-    virtual void SetNamePositionY(std::int32_t value) = 0;
 };
 
 struct ILERWorkSpaceLineRelation : virtual IWorkSpaceLineNamePositionSupport {

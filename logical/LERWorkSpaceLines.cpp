@@ -54,53 +54,13 @@ void RegisterNamePositionMembers(TQuilAOMemberRegistrar& r, const char* const (&
 
 } // namespace
 
-QString LineCaption(IWorkSpaceLine* line)
-{
-    const auto shown = line ? line->GetParentBase() : nullptr;
-    if (!shown) return QString();
-    if (const auto caption = com::Query<ICaptionSupport>(shown)) return caption->GetCaption();
-    return shown->GetName();
-}
-
 // ---- lines with a name label --------------------------------------------------------------------------
-
-void* TLERWorkSpaceLineNamed::GetInterface(const IID& iid)
-{
-    if (void* p = com::FindInterface<ICaptionSupport, IWorkSpaceLineNamePositionSupport>(this, iid)) return p;
-    return TWorkSpaceLine::GetInterface(iid);
-}
 
 void TLERWorkSpaceLineNamed::CopyAllProperties(IQuilBase* source)
 {
-    TWorkSpaceLine::CopyAllProperties(source);
+    TWorkSpaceLineWithName::CopyAllProperties(source);
     if (const auto named = com::Query<IWorkSpaceLineNamePositionSupport>(source))
-        FNamePosition = named->GetNamePosition();
-}
-
-void TLERWorkSpaceLineNamed::MoveBy(std::int32_t dx, std::int32_t dy)
-{
-    FNamePosition += QPoint(dx, dy);
-}
-
-void TLERWorkSpaceLineNamed::ClearPoints()
-{
-    TWorkSpaceLine::ClearPoints();
-    FNamePosition = QPoint();
-}
-
-std::int32_t TLERWorkSpaceLineNamed::GetMinX()
-{
-    return std::min(TWorkSpaceLine::GetMinX(), FNamePosition.x());
-}
-
-std::int32_t TLERWorkSpaceLineNamed::GetMinY()
-{
-    return std::min(TWorkSpaceLine::GetMinY(), FNamePosition.y());
-}
-
-QString TLERWorkSpaceLineNamed::GetCaption()
-{
-    return LineCaption(this);
+        SetNamePosition(named->GetNamePosition());
 }
 
 // ---- relationship line ------------------------------------------------------------------------------

@@ -8,45 +8,17 @@
 #include "logical/LERIntf.h"
 #include "model/Category.h"
 #include "model/workspace/WorkSpaceLine.h"
+#include "model/workspace/WorkSpaceLineWithName.h"
 
-// A line with a name label, kept in 0.1 mm in the coordinates of the line's points.
-class TLERWorkSpaceLineNamed : public TWorkSpaceLine,
-                               public virtual ICaptionSupport,
-                               public virtual IWorkSpaceLineNamePositionSupport {
+// A named line of a logical workspace: the shared named line that takes its source's label position
+// when copied.
+class TLERWorkSpaceLineNamed : public TWorkSpaceLineWithName {
 public:
-    using TWorkSpaceLine::TWorkSpaceLine;
+    using TWorkSpaceLineWithName::TWorkSpaceLineWithName;
     std::int64_t GetInstanceSize() override { return sizeof(TLERWorkSpaceLineNamed); }
-    void AbstractProcedure() override {}
-    std::int32_t AbstractIdQuery(const GUID&) override { return 0; }
 
     // The points and end shapes, then the source's name position.
     void CopyAllProperties(IQuilBase* source) override;
-    // The label moves with the line.
-    void MoveBy(std::int32_t dx, std::int32_t dy) override;
-    // The points go and the label returns to (0, 0).
-    void ClearPoints() override;
-    // The smaller of the points' smallest coordinate (0 without points) and the label's.
-    std::int32_t GetMinX() override;
-    std::int32_t GetMinY() override;
-
-    QString GetCaption() override;
-    void SetCaption(const QString&) override {}
-
-    QPoint GetNamePosition() override { return FNamePosition; }
-    void SetNamePosition(const QPoint& position) override { FNamePosition = position; }
-    std::int32_t GetNamePositionX() override { return FNamePosition.x(); }
-    void SetNamePositionX(std::int32_t value) override { FNamePosition.setX(value); }
-    std::int32_t GetNamePositionY() override { return FNamePosition.y(); }
-    void SetNamePositionY(std::int32_t value) override { FNamePosition.setY(value); }
-    // The label position in screen pixels.
-    std::int32_t GetNamePositionXPx() { return LoMetricToPixelsX(FNamePosition.x()); }
-    std::int32_t GetNamePositionYPx() { return LoMetricToPixelsY(FNamePosition.y()); }
-
-protected:
-    void* GetInterface(const IID& iid) override;
-
-private:
-    QPoint FNamePosition;
 };
 
 // Script class "LERWorkSpaceLineRelation", caption "Relation Shortcut".
@@ -140,7 +112,3 @@ public:
 protected:
     void* GetInterface(const IID& iid) override;
 };
-
-// The caption of a line: the shown object's caption when it has one, else its name; empty when the
-// line shows nothing.
-QString LineCaption(IWorkSpaceLine* line);

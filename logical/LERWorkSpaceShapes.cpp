@@ -27,16 +27,6 @@ template <class Visit> void VisitDisplaySettings(Visit&& visit)
 
 } // namespace
 
-QString ShapeCaption(IWorkSpaceShape* shape)
-{
-    const auto shown = shape ? shape->GetParentBase() : nullptr;
-    if (!shown) return QString();
-    const auto caption = com::Query<ICaptionSupport>(shown);
-    const QString own = caption ? caption->GetCaption() : QString();
-    const QString text = shape->GetShapeText();
-    return text.isEmpty() ? own : QStringLiteral("%1 : %2").arg(own, text);
-}
-
 // ---- entity shape -----------------------------------------------------------------------------------
 
 void* TLERWorkSpaceShapeEntity::GetInterface(const IID& iid)

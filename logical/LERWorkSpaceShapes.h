@@ -116,7 +116,3 @@ public:
 protected:
     void* GetInterface(const IID& iid) override;
 };
-
-// The caption of a shape: the shown object's caption, joined by " : " to the shape's own text when
-// it has one; empty when the shape shows nothing.
-QString ShapeCaption(IWorkSpaceShape* shape);

@@ -715,7 +715,13 @@ void TPERAttribute::RenameChildAttributes()
 void TPERAttribute::InitNewObject()
 {
     TPERBase::InitNewObject();
-    if (const auto model = PERModelOf(this)) StoreDataType(model->GetDefaultDataType().get());
+    const auto model = PERModelOf(this);
+    if (!model) return;
+    StoreDataType(model->GetDefaultDataType().get());
+    // The type's parameters start at their defaults, so that a new column's type text is whole
+    // ("varchar(50)", not "varchar()").
+    FDataTypeParam1 = model->GetDefaultParam1Value();
+    FDataTypeParam2 = model->GetDefaultParam2Value();
 }
 
 void TPERAttribute::ApplyDefaultValues()

@@ -597,8 +597,25 @@ void TPERModel::UnlinkObject(IQuilBase* object)
 {
     BeforeChange(2);
     TModel::UnlinkObject(object);
-    if (object && object->GetObjectType() == PERObjectType::InstanceUserGroupRelation)
+    if (!object) return;
+    switch (object->GetObjectType()) {
+    case PERObjectType::InstanceUserGroupRelation:
         RemoveAll(FInstanceUserGroupRelations.get(), object);
+        break;
+    case 1001:
+    case PERObjectType::Entity:
+    case PERObjectType::View:
+    case PERObjectType::MaterializedView:
+        DeleteShapesOfObjectInWorkSpaces(object->GetId());
+        break;
+    case 1003:
+    case PERObjectType::Relation:
+    case PERObjectType::RelationView:
+        DeleteLinesOfObjectInWorkSpaces(object->GetId());
+        break;
+    default:
+        break;
+    }
 }
 
 bool TPERModel::HasWorkSpaceRepresentation(std::int32_t objectType)
@@ -625,6 +642,10 @@ void TPERModel::InitNewObject()
 {
     TModel::InitNewObject();
     CreateTemplateLists();
+    if (const auto mode = PERModelServices().NamesDisplayMode) {
+        const std::int32_t value = mode();
+        if (value >= 1 && value <= 3) SetRootInteger(value - 1);
+    }
     EnsureRenamerLog();
     if (!FInitialised && DatabaseTypeOfDefinition(GetModelDef().get()) == kSQLiteDatabaseType) {
         // A package may replace the built-in types through a script procedure of that name.

@@ -9,6 +9,7 @@
 #include "model/QuilTestCase.h"
 #include "physical/PERIntf.h"
 
+#include <QList>
 #include <QString>
 
 // Script class "PERModel" (script class name "Model").
@@ -147,7 +148,8 @@ public:
     QString AdjustNewName(const QString& name, std::int32_t objectType) override;
     QString MakeUniqueObjectName(IQuilBase* object, const QString& proposed) override;
     com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
-    // A removed permission leaves the permissions to objects.
+    // A removed permission leaves the permissions to objects; the shapes and lines of a removed note,
+    // table, view, note line or relationship leave the workspaces.
     void UnlinkObject(IQuilBase* object) override;
     bool HasWorkSpaceRepresentation(std::int32_t objectType) override;
     com::Ptr<IQuilList> GetWorkSpaceObjectLists() override;
@@ -170,10 +172,56 @@ public:
     // the target, or an identifying cycle).
     com::Ptr<IPERRelation> MoveRelation(const GUID& relationId, const GUID& targetId, bool parentEnd);
 
+    // --- diagrams (PERModelWorkSpaces.cpp) ---
+    // A new table, view or materialized view gets a shape, and a new relationship or view
+    // relationship a line, on every AutoFill workspace (but the one it was created on) that does
+    // not show it yet.
+    void ObjectCreated(IQuilBase* object) override;
+    // A new workspace with AutoFill on, as one undo step.
+    com::Ptr<IQuilBase> AddWorkSpace(const QString& name) override;
+    // A new object of the type with its shape at (left, top) on the workspace, as one undo step;
+    // the other AutoFill workspaces show it too. Nil for a type that has no shape here.
+    com::Ptr<IQuilBase> NewObjectInWorkSpace(std::int32_t objectType, const GUID& workSpaceId,
+                                             std::int32_t left, std::int32_t top) override;
+    // The non-identifying relationships that the keys of the tables shown on the workspace
+    // suggest over plain columns of the others, as one undo step.
+    void InferRelationships(IQuilBase* workSpace);
+
+    // --- refreshes, queries and edit objects (PERModelQueries.cpp) ---
+    // Changes of tables, columns, keys, indexes and relationships refresh their shapes and lines;
+    // a renamed user, schema or database (the qualifier of the definition's FullNameMode)
+    // announces the objects it qualifies as modified.
+    void HandleObjectMessage(const GUID& sender, const GUID& objectId, const GUID& ownerId,
+                             const GUID& transactionId, std::int32_t objectType, std::uint8_t kind,
+                             std::int32_t parameter) override;
+    // The tables, views and materialized views that the user (1015), schema (2024) or database
+    // (53000) with the id lists; nil without such a qualifier.
+    com::Ptr<IQuilList> GetQualifiedObjects(const GUID& id, std::int32_t objectType);
+    // The entity shapes of the workspace whose table has a column on the domain (2006), user data
+    // type (2008) or dictionary type (2007) with the id, each once.
+    QList<GUID> GetShapesUsing(std::int32_t typeObjectType, const GUID& id, const GUID& workSpaceId);
+    // The list an object's edit form moves through to the previous and next object; nil for the
+    // model and permissions.
+    com::Ptr<IQuilList> GetEditNavigationList(IQuilBase* object);
+    // The registered edit object; an object of the model without one raises the internal error.
+    com::Ptr<IUnknown> CreateEditObjectById(const GUID& id) override;
+    std::int32_t GetFullNameMode();
+
 protected:
     void* GetInterface(const IID& iid) override;
 
 private:
+    // Where a new object placed on a diagram goes: the workspace it is placed on and its position.
+    struct TNewObjectPlacement {
+        bool Set = false;
+        GUID WorkSpaceId;
+        std::int32_t Left = 0;
+        std::int32_t Top = 0;
+    };
+    void PlaceNewObjectShapes(IQuilBase* object, std::int32_t shapeType);
+    void PlaceNewLinkLines(IQuilBase* link, std::int32_t lineType);
+    TNewObjectPlacement FNewObjectPlacement;
+
     // The collection of an object type; nil for types the model keeps in no collection of its own.
     IQuilList* CollectionOf(std::int32_t objectType);
     void EnsureRenamerLog();
@@ -204,6 +252,14 @@ private:
     com::Ptr<IQuilList> FFunctions;
     com::Ptr<IQuilList> FSynonyms;
 };
+
+// What physical models need of the application's settings. Empty hooks answer as noted.
+struct TPERModelServices {
+    // The NamesDisplayMode of the first model configuration of physical models: 1, 2 and 3 show
+    // logical names, physical names, both. Empty or 0: the model's own state stays.
+    std::int32_t (*NamesDisplayMode)() = nullptr;
+};
+TPERModelServices& PERModelServices();
 
 // Fills the model file services that physical models answer (the empty-primary-key question of old
 // files, the placeholder texts of checks and rules).

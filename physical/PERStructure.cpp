@@ -26,6 +26,7 @@
 #include "physical/PERUser.h"
 #include "physical/PERUserDataType.h"
 #include "physical/PERView.h"
+#include "physical/PERWorkSpace.h"
 #include "physical/Verificator.h"
 #include "physical/WorkingSet.h"
 
@@ -79,6 +80,7 @@ void RegisterOwnClasses()
     RegisterPERViewClasses();
     RegisterPERRoutineClasses();
     RegisterPERUserClasses();
+    RegisterPERWorkSpaceClasses();
 }
 
 } // namespace

@@ -188,3 +188,21 @@ struct IWorkSpaceRecursive : virtual IUnknown {
     // A new sub-workspace named name (a default name when blank), as one undo step.
     virtual com::Ptr<IWorkSpace> NewSubWorkSpace(const QString& name) = 0;
 };
+
+// The notation a diagram is drawn in (0 IE, 1 IDEF1X), answered by the logical and physical
+// workspaces.
+struct INotationSupport : virtual IUnknown {
+    ZMR_INTERFACE("{09086859-4D5A-4F9A-A078-5810E0115DF3}")
+    virtual std::int32_t GetNotation() = 0;
+};
+
+// The position of a line's name label, in 0.1 mm, in the coordinates of the line's points.
+struct IWorkSpaceLineNamePositionSupport : virtual IQuilBase {
+    ZMR_INTERFACE("{D85D7BA5-E303-4F5A-BCD7-318568D1DE23}")
+    virtual QPoint GetNamePosition() = 0;
+    virtual void SetNamePosition(const QPoint& position) = 0;
+    virtual std::int32_t GetNamePositionX() = 0;
+    virtual void SetNamePositionX(std::int32_t value) = 0;
+    virtual std::int32_t GetNamePositionY() = 0;
+    virtual void SetNamePositionY(std::int32_t value) = 0;
+};

@@ -293,3 +293,13 @@ void TWorkSpaceShape::AfterCopy(IQuilBase* source, IQuilBase*, ICopyManager* cop
         OffsetLinePoint(line.get(), from + 1, dx, dy);
     }
 }
+
+QString ShapeCaption(IWorkSpaceShape* shape)
+{
+    const auto shown = shape ? shape->GetParentBase() : nullptr;
+    if (!shown) return QString();
+    const auto caption = com::Query<ICaptionSupport>(shown);
+    const QString own = caption ? caption->GetCaption() : QString();
+    const QString text = shape->GetShapeText();
+    return text.isEmpty() ? own : QStringLiteral("%1 : %2").arg(own, text);
+}

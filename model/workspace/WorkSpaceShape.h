@@ -138,3 +138,7 @@ protected:
     std::int32_t FDz = 0;
     bool FRecalculateSize = false;
 };
+
+// The caption of a shape: the shown object's caption, joined by " : " to the shape's own text when
+// it has one; empty when the shape shows nothing.
+QString ShapeCaption(IWorkSpaceShape* shape);

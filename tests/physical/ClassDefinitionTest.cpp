@@ -6,6 +6,9 @@
 
 #include "physical/PERLinkObject.h"
 #include "physical/PERRenamerLog.h"
+#include "physical/PERWorkSpaceIntf.h"
+#include "model/workspace/WorkSpaceLineIntf.h"
+#include "model/workspace/WorkSpaceObjectIntf.h"
 #include "scripting/MemberList.h"
 #include "scripting/QuilAOClassDef.h"
 #include "scripting/QuilAOProperty.h"
@@ -96,7 +99,8 @@ void ExpectClassDefinition(IQuilBase* object, const QString& goldenFile, DumpMod
     SCOPED_TRACE(goldenFile.toStdString());
     ASSERT_TRUE(object);
     const Golden golden = ReadGolden(goldenFile);
-    ASSERT_FALSE(golden.Members.isEmpty());
+    // A class that registers nothing of its own has a header only.
+    ASSERT_TRUE(mode == DumpMode::OwnOnly || !golden.Members.isEmpty());
     auto& scripting = dynamic_cast<TQuilAO&>(*object->AsObject());
     const auto classDef = scripting.GetClassDef();
     // Objects under a model take the platform's abbreviation after their key; the class
@@ -270,4 +274,43 @@ TEST_F(PhysicalTest, ViewRoutineAndSecurityClassDefinitionsMatchTheirMemberTable
     };
     for (const Case& c : cases)
         ExpectClassDefinition(c.Object.get(), QLatin1String(c.Golden), c.Mode);
+}
+
+TEST_F(PhysicalTest, DiagramClassDefinitionsMatchTheirMemberTables)
+{
+    const auto model = NewModel();
+    const auto table = NewTable(model.get(), QStringLiteral("T"), {QStringLiteral("ID")});
+    const auto child = NewTable(model.get(), QStringLiteral("C"), {});
+    AddKeyColumns(PrimaryKeyOf(table.get()).get(), {QStringLiteral("ID")});
+    const auto relation = Relate(model.get(), table.get(), child.get(), false);
+    const auto view = model->CreateNewObject(PERObjectType::View, QStringLiteral("V"));
+    const auto viewRelation =
+        model->CreateLinkObjectNotify(table.get(), view.get(), nullptr, PERObjectType::RelationView);
+    const auto workSpace = com::Query<IWorkSpace>(model->NewWorkSpace(QStringLiteral("Diagram")));
+    ASSERT_TRUE(workSpace);
+    const auto shape = workSpace->NewWorkSpaceShape(PERObjectType::ShapeEntity, table.get());
+    const auto childShape = workSpace->NewWorkSpaceShape(PERObjectType::ShapeEntity, child.get());
+    const auto viewShape = workSpace->NewWorkSpaceShape(PERObjectType::ShapeView, view.get());
+    const auto line = workSpace->NewWorkSpaceLineOfType(PERObjectType::LineRelation, shape.get(), childShape.get());
+    const auto viewLine = workSpace->NewWorkSpaceLineOfType(PERObjectType::LineRelationView, shape.get(), viewShape.get());
+    struct Case {
+        com::Ptr<IQuilBase> Object;
+        const char* Golden;
+        DumpMode Mode;
+    };
+    const Case cases[] = {
+        {com::Query<IQuilBase>(workSpace), "WorkSpace.txt", DumpMode::OwnOnly},
+        {com::Query<IQuilBase>(shape), "WorkSpaceShapeEntity.txt", DumpMode::OwnOnly},
+        {com::Query<IQuilBase>(viewShape), "WorkSpaceShapeView.txt", DumpMode::OwnOnly},
+        {com::Query<IQuilBase>(workSpace->NewWorkSpaceShape(PERObjectType::ShapeMaterializedView,
+                                                            model->CreateNewObject(PERObjectType::MaterializedView,
+                                                                                   QStringLiteral("M"))
+                                                                .get())),
+         "WorkSpaceShapeMaterializedView.txt", DumpMode::OwnOnly},
+        {com::Query<IQuilBase>(line), "WorkSpaceLineRelation.txt", DumpMode::FromFirst},
+        {com::Query<IQuilBase>(viewLine), "WorkSpaceLineRelationView.txt", DumpMode::FromFirst},
+    };
+    for (const Case& c : cases)
+        ExpectClassDefinition(c.Object.get(), QLatin1String(c.Golden), c.Mode);
+    EXPECT_TRUE(relation && viewRelation);
 }

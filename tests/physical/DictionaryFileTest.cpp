@@ -5,6 +5,8 @@
 #include "TableFixture.h"
 
 #include "core/QuilException.h"
+#include "model/HistoryManagerIntf.h"
+#include "model/ModelBaseServices.h"
 #include "model/persistence/FormatterModelXML.h"
 #include "physical/PERCheckConstraint.h"
 #include "physical/PERDictType.h"
@@ -203,4 +205,46 @@ TEST_F(DictionaryFileTest, FilesWithOtherKindsOrUnsafeXmlAreRefusedNamingTheFile
         EXPECT_EQ(Contents(target.get()), before);
     }
     EXPECT_TRUE(Ui->Asked.isEmpty());
+}
+
+TEST_F(DictionaryFileTest, AnImportIsOneUndoStepThatUndoesAndRedoesWhole)
+{
+    ASSERT_TRUE(ExportPERDictionary(*Source, Path));
+    ModelBaseServices().GetUndoSteps = [] { return 50; };
+    const auto target = NewModel();
+    const auto history = com::Query<_IQuilBaseInternal>(AsBase(target.get()))->GetHistoryManager();
+    ASSERT_TRUE(history);
+    history->SetBusy(false);
+    history->Clear();
+    const auto text = [&] {
+        const auto formatter = Create<TFormatterModelXML>();
+        formatter->SetIndentedOutput(true);
+        formatter->Serialize(com::Query<IQuilBaseSerializable>(AsBase(target.get())).get());
+        return formatter->GetIndentedText().toStdString();
+    };
+    const std::string before = text();
+
+    ASSERT_TRUE(ImportPERDictionary(*target, Path));
+    const std::string imported = text();
+    EXPECT_EQ(history->GetSnapshotCount(), 1);
+    EXPECT_EQ(history->GetUndoCaption().toStdString(), "Undo Loading Dictionary from File");
+
+    history->Undo();
+    EXPECT_TRUE(Contents(target.get()).isEmpty());
+    EXPECT_EQ(text(), before);
+    history->Redo();
+    // Redo brings every object back (the history re-inserts the two dictionary types in another
+    // order than the import filed them).
+    QStringList redone = Contents(target.get());
+    redone.sort();
+    EXPECT_EQ(redone, (QStringList{"DOM_PRICE", "D_CODE", "D_MONEY", "money"}));
+    // The redone objects are found by id again, with their references.
+    const auto domain = com::Query<IPERDomain>(target->GetDomains()->Get(0));
+    EXPECT_TRUE(com::SameObject(AsBase(target.get())->FindObjectById(domain->GetId()).get(), domain.get()));
+    ASSERT_TRUE(domain->GetDictType());
+    EXPECT_EQ(domain->GetDictType()->GetName(), QStringLiteral("D_MONEY"));
+    EXPECT_TRUE(com::SameObject(
+        AsBase(target.get())->FindObjectById(domain->GetDictType()->GetId()).get(), domain->GetDictType().get()));
+    EXPECT_FALSE(imported.empty());
+    ModelBaseServices().GetUndoSteps = nullptr;
 }

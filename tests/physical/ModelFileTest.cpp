@@ -10,6 +10,9 @@
 #include "physical/CodeGenerator.h"
 #include "physical/Verificator2.h"
 #include "physical/WorkingSet.h"
+#include "physical/PERWorkSpaceIntf.h"
+#include "model/workspace/WorkSpaceLineIntf.h"
+#include "model/workspace/WorkSpaceObjectIntf.h"
 #include "scripting/QuilAOVariant.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
@@ -511,4 +514,48 @@ TEST_F(PhysicalFileTest, TheRepairMendsRelationshipsOfHandMadeFiles)
         LogSince(from).contains(QStringLiteral("Empty Foreign Key has been deleted in Relationship \"R1\".")))
         << LogSince(from).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(back->GetForeignKeys()->GetCount(), 1);
+}
+
+TEST_F(PhysicalFileTest, AModelWithTwoDiagramsComesBackFromItsFile)
+{
+    const auto model = NewModel();
+    const auto first = com::Query<IWorkSpace>(model->AddWorkSpace(QStringLiteral("All tables")));
+    const auto customer = NewTable(model.get(), QStringLiteral("CUSTOMER"), {QStringLiteral("CUST_ID")});
+    AddKeyColumns(PrimaryKeyOf(customer.get()).get(), {QStringLiteral("CUST_ID")});
+    const auto orders = NewTable(model.get(), QStringLiteral("ORDERS"), {QStringLiteral("ORDER_ID")});
+    const auto relation = Relate(model.get(), customer.get(), orders.get(), false);
+    const auto view = model->CreateNewObject(PERObjectType::View, QStringLiteral("OPEN_ORDERS"));
+    model->CreateLinkObjectNotify(orders.get(), view.get(), nullptr, PERObjectType::RelationView);
+    const auto second = com::Query<IWorkSpace>(model->NewWorkSpace(QStringLiteral("Orders only")));
+    const auto shape = second->NewWorkSpaceShape(PERObjectType::ShapeEntity, orders.get());
+    shape->SetShapeLeft(1500);
+    SetProperty(shape.get(), "DisplayTypes", QuilAOBooleanValue(true));
+    SetProperty(second.get(), "Notation", QuilAOIntegerValue(1));
+    const auto line = first->FindLineByParentBaseId(relation->GetId());
+    ASSERT_TRUE(line);
+    line->AddPoint(QPoint(100, 200));
+    SetProperty(line.get(), "NamePositionX", QuilAOIntegerValue(-40));
+    ASSERT_EQ(first->GetShapeCount(), 3);
+    ASSERT_EQ(first->GetLineCount(), 2);
+
+    const auto loaded = RoundTrip(model.get(), QStringLiteral("diagrams.zxp"));
+    ASSERT_TRUE(loaded);
+    const auto workSpaces = loaded->GetWorkSpaces();
+    ASSERT_EQ(workSpaces->GetCount(), 2);
+    const auto all = com::Query<IPERWorkSpace>(workSpaces->Get(0));
+    const auto only = com::Query<IPERWorkSpace>(workSpaces->Get(1));
+    ASSERT_TRUE(all && only);
+    EXPECT_TRUE(all->GetAutoFill());
+    EXPECT_EQ(only->GetNotation(), 1);
+    EXPECT_EQ(all->GetShapeCount(), 3);
+    ASSERT_EQ(all->GetLineCount(), 2);
+    const auto loadedLine = all->FindLineByParentBaseId(relation->GetId());
+    ASSERT_TRUE(loadedLine);
+    EXPECT_EQ(loadedLine->GetObjectType(), PERObjectType::LineRelation);
+    EXPECT_EQ(com::Query<IWorkSpaceLineNamePositionSupport>(loadedLine)->GetNamePositionX(), -40);
+    EXPECT_EQ(loadedLine->GetParentBase()->GetId(), relation->GetId());
+    EXPECT_EQ(loadedLine->GetWorkSpaceShape1()->GetParentBaseId(), customer->GetId());
+    ASSERT_EQ(only->GetShapeCount(), 1);
+    EXPECT_EQ(only->GetShape(0)->GetShapeLeft(), 1500);
+    EXPECT_TRUE(com::Query<IWorkSpaceShapePEREntity>(only->GetShape(0))->GetDisplayTypes());
 }

@@ -146,6 +146,9 @@ public:
     QString GenerateChildName(IQuilBase* child) override;
     QString AdjustNewName(const QString& name, std::int32_t objectType) override;
     QString MakeUniqueObjectName(IQuilBase* object, const QString& proposed) override;
+    // TPERCopyManager and TPERExternalCopyManager (physical/PERCopyManager.cpp).
+    com::Ptr<ICopyManager> CreateCopyManager() override;
+    com::Ptr<IExternalCopyManager> CreateExternalCopyManager() override;
     com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
     // A removed permission leaves the permissions to objects.
     void UnlinkObject(IQuilBase* object) override;

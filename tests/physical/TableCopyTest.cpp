@@ -291,6 +291,14 @@ TEST_F(TableCopyTest, APastedModelRunsOnSQLiteWithTheSamePairs)
     for (const GUID& id : IdsOf(AsBase(target.get())))
         EXPECT_EQ(sourceIds.count(id), 0u);
     EXPECT_EQ(PrimaryKeyColumns(TableNamed(target.get(), "C").get()), (QStringList{"POS", "ID", "NO"}));
+    // The columns keep the definition's data types: those travel along but are not copied.
+    const auto definitionTypes = Definition()->GetDataTypes();
+    const auto pastedColumns = TableNamed(target.get(), "P")->GetAttributes();
+    for (int i = 0; i < pastedColumns->GetCount(); ++i) {
+        const auto type = com::Query<IPERAttribute>(pastedColumns->Get(i))->GetDataType();
+        ASSERT_TRUE(type);
+        EXPECT_TRUE(Same(definitionTypes->GetById(type->GetId()).get(), type.get()));
+    }
 
     QString script;
     const auto tables = target->GetEntities();

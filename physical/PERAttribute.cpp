@@ -6,6 +6,7 @@
 #include "model/Model.h"
 #include "model/RootBase.h"
 #include "physical/PERCheckConstraint.h"
+#include "physical/PERCopyNames.h"
 #include "physical/PERDictionaryIntf.h"
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
@@ -67,9 +68,11 @@ TPERAttribute::TPERAttribute(IQuilBase* owner, const QByteArray& scriptClassName
 
 void* TPERAttribute::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IPERConversionSupport, IPEROldNameSupport, IPERRootDataType,
-                                     IPERDataTypeOwnerItem, IPERPermissionsSupport, IDataTypeParamsSupport,
-                                     IPERDataTypeProvider, IPERAttribute, IPERViewAttributeSource>(this, iid))
+    if (void* p =
+            com::FindInterface<IPERConversionSupport, IPEROldNameSupport, IPERRootDataType,
+                               IPERDataTypeOwnerItem, IPERPermissionsSupport, IDataTypeParamsSupport,
+                               IPERDataTypeProvider, IPERAttribute, IPERViewAttributeSource, ICopyExtended>(
+                this, iid))
         return p;
     return TPERBase::GetInterface(iid);
 }
@@ -346,6 +349,7 @@ void TPERAttribute::RestoreBackLinks()
     for (const int slot : {DictType, Domain, UserDataType, Default})
         if (const auto object = PERSlotAs<IQuilBase>(FNotOwnedObjects.get(), slot))
             object->LinkObject(Self(), {}, 0);
+    SyncUniqueKey();
 }
 
 bool TPERAttribute::ChangeDataType(IQuilBase* object)
@@ -905,6 +909,58 @@ void TPERAttribute::UnlinkObject(IQuilBase* object)
         }
         NotifyRootKind(ObjectMessageKind::Changed);
     }
+}
+
+// ---- copies ------------------------------------------------------------------------------------------
+
+void TPERAttribute::NameCopyInTable(IQuilBase* source)
+{
+    const auto table = com::Query<IPEREntity>(GetOwner());
+    if (table) NameCopy(source, Self(), table->GetAttributes().get());
+}
+
+void TPERAttribute::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copyManager)
+{
+    if (!CopyKeepsIdentities(copyManager)) NameCopyInTable(original);
+    FOldName = GetName();
+    SyncUniqueKey();
+}
+
+void TPERAttribute::AfterCopyPlain(IQuilBase* original, IQuilBase*, ICopyManager* copyManager)
+{
+    if (!CopyKeepsIdentities(copyManager)) NameCopyInTable(original);
+    SynchronizeOldName();
+    ApplyKeyNotNull();
+}
+
+void TPERAttribute::SyncUniqueKey()
+{
+    using namespace PERAttributeSlot;
+    if (const auto key = GetKeyConstraint();
+        key && BaseInternal(key.get()) && BaseInternal(key.get())->GetDeleteState() != 0) {
+        PutPERSlot(FNotOwnedObjects.get(), KeyConstraint, nullptr);
+        key->Delete();
+    }
+    if (GetKeyConstraint()) {
+        FUnique = true;
+        return;
+    }
+    if (!FUnique) return;
+    const auto table = GetOwner();
+    const auto key =
+        table ? table->CreateNewObjectInternal(PERObjectType::KeyConstraint, false, true) : nullptr;
+    if (!key) return;
+    PutPERSlot(FNotOwnedObjects.get(), KeyConstraint, key.get());
+    if (const auto caption = com::Query<ICaptionSupport>(key)) caption->SetCaption(GetCaption());
+    key->LinkObject(Self(), QByteArray(), 0);
+    const auto item = key->CreateNewObjectInternal(PERObjectType::KeyConstraintItem, false, true);
+    if (const auto keyItem = com::Query<IPERKeyRelationItem>(item)) {
+        keyItem->SetAttribute(this);
+        item->LinkObject(Self(), QByteArray(), 0);
+        LinkObject(item.get(), QByteArray(), 0);
+    }
+    key->BeforeChange(1);
+    if (item) item->BeforeChange(1);
 }
 
 void TPERAttribute::CopyAllProperties(IQuilBase* source)

@@ -5,6 +5,7 @@
 // it. As the child of foreign keys it takes the migrated properties of its parent columns; as a
 // parent it passes its changes and renames down to the columns migrated from it.
 
+#include "model/CopyManagerIntf.h"
 #include "physical/PERBase.h"
 #include "physical/PERViewIntf.h"
 
@@ -26,7 +27,8 @@ class TPERAttribute : public TPERBase,
                       public virtual IDataTypeParamsSupport,
                       public virtual IPERDataTypeProvider,
                       public virtual IPERAttribute,
-                      public virtual IPERViewAttributeSource {
+                      public virtual IPERViewAttributeSource,
+                      public virtual ICopyExtended {
 public:
     TPERAttribute(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -71,6 +73,16 @@ public:
     // The new source replaces the others, which forget the attribute; the new one lists it. False
     // for a foreign-key attribute, nil or an object that is no type source.
     bool ChangeDataType(IQuilBase* object);
+
+    // --- ICopyExtended ---
+    // A column copied by itself: named uniquely in its table, its unique key made or taken.
+    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    // A column copied with its table.
+    void AfterCopyPlain(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    bool CanBeCopied() override { return true; }
+    // A set Unique flag gets its key, a key sets the flag; a key being deleted goes.
+    void SyncUniqueKey();
 
     // --- macros: ParentAttributeName, ParentAttributeCaption, TableName, TableFullName ---
     int GetMacroCount() override { return TPERBase::GetMacroCount() + 4; }
@@ -188,6 +200,8 @@ private:
     bool ChildNameFollowsParent(IPERAttribute* parent);
     QString NameMask();
     bool NullAllowedInPK();
+    // The copy's caption and name: the source's, unique among the columns of its table.
+    void NameCopyInTable(IQuilBase* source);
     void ApplyKeyNotNull();
     IQuilList* ListFor(IQuilBase* object);
 

@@ -5,6 +5,7 @@
 #include "model/Model.h"
 #include "model/RootBase.h"
 #include "physical/PERAttribute.h"
+#include "physical/PERCopyNames.h"
 #include "physical/PERIndex.h"
 #include "physical/PERKeyConstraint.h"
 #include "physical/PERLists.h"
@@ -51,7 +52,7 @@ TPEREntity::TPEREntity(IQuilBase* owner, const QByteArray& scriptClassName) : TP
 void* TPEREntity::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<ICategorySupport, IPERToDoItemsSupport, IPERPermissionsSupport,
-                                     IPEREntity, IPERViewSource>(this, iid))
+                                     IPEREntity, IPERViewSource, ICopyExtended>(this, iid))
         return p;
     return TPERBase::GetInterface(iid);
 }
@@ -211,6 +212,20 @@ void TPEREntity::Remove(IQuilBase* sender)
         PutPERSlot(FNotOwnedObjects.get(), PEREntitySlot::PrimaryKey, nullptr);
         TPERBase::Remove(sender);
     });
+}
+
+void TPEREntity::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copyManager)
+{
+    const auto source = com::Query<IPEREntity>(original);
+    if (!source) return;
+    const auto manager = com::Query<ICopyManagerEx>(copyManager);
+    const auto sourceKey = com::Query<IQuilBase>(source->GetPK());
+    const auto keyCopy = manager && sourceKey ? manager->FindCopy(sourceKey.get()) : nullptr;
+    SetPK(com::Query<IPERKeyRelation>(keyCopy).get());
+    if (CopyKeepsIdentities(copyManager)) return;
+    const auto model = PERModelOf(this);
+    NameCopy(original, Self(), model ? model->GetEntities().get() : nullptr);
+    if (FOwner) FOwner->ObjectCreated(Self());
 }
 
 void TPEREntity::CopyAllProperties(IQuilBase* source)

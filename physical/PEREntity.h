@@ -6,6 +6,7 @@
 
 #include "core/QuilInterfacedObject.h"
 #include "model/Category.h"
+#include "model/CopyManagerIntf.h"
 #include "physical/PERBase.h"
 #include "physical/PERViewIntf.h"
 
@@ -52,7 +53,8 @@ class TPEREntity : public TPERBase,
                    public virtual IPERToDoItemsSupport,
                    public virtual IPERPermissionsSupport,
                    public virtual IPEREntity,
-                   public virtual IPERViewSource {
+                   public virtual IPERViewSource,
+                   public virtual ICopyExtended {
 public:
     TPEREntity(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -132,6 +134,14 @@ public:
     com::Ptr<IPERAttribute> FindMatchingAttribute(IPERAttribute* parent, bool includePrimaryKey) override;
     void GetMatchingKeys(IPEREntity* other, IQuilList* target, bool allowPK) override;
     com::Ptr<IPERAttribute> FindAttributeByName(const QString& name) override;
+
+    // --- ICopyExtended ---
+    // The copy takes the copy of the source's primary key; unless the copy keeps its source's id,
+    // its caption becomes unique among the tables and its name follows.
+    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override { return true; }
 
     // --- IPERViewSource: a view selects from the table's columns ---
     std::int32_t GetAttributeCount() override { return FAttributes->GetCount(); }

@@ -5,6 +5,7 @@
 #include "model/Model.h"
 #include "model/RootBase.h"
 #include "physical/PERAttribute.h"
+#include "physical/PERCopyNames.h"
 #include "physical/PERForeignKey.h"
 #include "physical/PERKeyRelationItem.h"
 #include "physical/PERLists.h"
@@ -95,9 +96,8 @@ TPERRelation::TPERRelation(IQuilBase* owner, const QByteArray& scriptClassName)
 
 void* TPERRelation::GetInterface(const IID& iid)
 {
-    if (void* p =
-            com::FindInterface<ICategorySupport, IInverseCaptionSupport, IPERToDoItemsSupport, IPERRelation>(
-                this, iid))
+    if (void* p = com::FindInterface<ICategorySupport, IInverseCaptionSupport, IPERToDoItemsSupport,
+                                     IPERRelation, ICopyExtended>(this, iid))
         return p;
     return TPERLinkObject::GetInterface(iid);
 }
@@ -584,6 +584,42 @@ void TPERRelation::BeforeAssignFrom(IQuilBase* source)
     const auto relation = com::Query<IPERRelation>(source);
     if (relation && relation->GetIdentifying() != FIdentifying)
         MigrateKey(nullptr, relation->GetIdentifying());
+}
+
+void TPERRelation::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copyManager)
+{
+    const auto source = com::Query<IPERRelation>(original);
+    const auto manager = com::Query<ICopyManagerEx>(copyManager);
+    if (!source || !manager) return;
+    const auto copyOf = [&manager](IUnknown* object) {
+        const auto base = com::Query<IQuilBase>(object);
+        return base ? manager->FindCopy(base.get()) : nullptr;
+    };
+    const auto key = com::Query<IPERKeyRelation>(copyOf(source->GetKey().get()));
+    SetKey(key.get());
+    if (key) key->LinkObject(Self(), QByteArray(), 0);
+    // Each foreign key came with the relationship; it leaves the source's columns for their copies.
+    for (int i = 0; i < FForeignKeys->GetCount(); ++i) {
+        const auto foreignKey = ItemAs<IPERForeignKey>(FForeignKeys.get(), i);
+        const auto sourceKey =
+            com::Query<IPERForeignKey>(foreignKey ? manager->FindOriginal(foreignKey.get()) : nullptr);
+        if (!sourceKey) continue;
+        const auto parent = com::Query<IPERAttribute>(copyOf(sourceKey->GetParentAttribute().get()));
+        const auto child = com::Query<IPERAttribute>(copyOf(sourceKey->GetChildAttribute().get()));
+        const auto item = com::Query<IPERKeyRelationItem>(copyOf(sourceKey->GetKeyItem().get()));
+        foreignKey->SetParentAttribute(parent.get());
+        foreignKey->SetChildAttribute(child.get());
+        foreignKey->SetKeyItem(item.get());
+        if (child) child->AddForeignKeyItem(foreignKey.get(), false);
+        if (parent) parent->AddForeignKeyItem(foreignKey.get(), true);
+        if (item) AddOnce(item->GetForeignKeys().get(), foreignKey.get());
+    }
+    if (!CopyKeepsIdentities(copyManager)) {
+        const auto model = PERModelOf(this);
+        NameCopy(original, Self(), model ? model->GetRelations().get() : nullptr);
+        if (FOwner) FOwner->ObjectCreated(Self());
+    }
+    UpdateMandatoryParent();
 }
 
 void TPERRelation::CopyAllProperties(IQuilBase* source)

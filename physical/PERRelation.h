@@ -5,6 +5,7 @@
 // columns, and keeps the child's primary key in step while the relationship is identifying.
 
 #include "model/Category.h"
+#include "model/CopyManagerIntf.h"
 #include "physical/PERLinkObject.h"
 
 // Script class "PERRelation" (script class name "Relation").
@@ -18,7 +19,8 @@ class TPERRelation : public TPERLinkObject,
                      public virtual ICategorySupport,
                      public virtual IInverseCaptionSupport,
                      public virtual IPERToDoItemsSupport,
-                     public virtual IPERRelation {
+                     public virtual IPERRelation,
+                     public virtual ICopyExtended {
 public:
     TPERRelation(IQuilBase* owner, const QByteArray& scriptClassName);
 
@@ -98,6 +100,14 @@ public:
     void SetUseExistingAttributes(bool value) override { FUseExistingAttributes = value; }
     com::Ptr<IPEREntity> GetChildEntity() override;
     com::Ptr<IPEREntity> GetParentEntity() override;
+
+    // --- ICopyExtended ---
+    // The copy refers to the copy of the source's key and re-points each of its foreign keys to the
+    // copies of the source foreign key's columns and key item.
+    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override { UpdateMandatoryParent(); }
+    bool CanBeCopied() override { return true; }
 
     // The wanted identifying state moves the child columns into or out of the child's primary key.
     void ChangeIdentifying(IPERKeyRelation* key, bool identifying);

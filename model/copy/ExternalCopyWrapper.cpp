@@ -91,6 +91,19 @@ com::Ptr<IQuilBase> TExternalCopyWrapper::CreateCustomObject(IQuilBase* owner, I
 
 com::Ptr<IQuilBase> TExternalCopyWrapper::FindObjectById(const GUID& id)
 {
+    if (auto found = com::Query<IQuilBase>(FLookup->GetById(id))) return found;
+    if (FLookupComplete) return nullptr;
+    // The objects below the carried ones (a table's columns and keys, which other carried objects
+    // refer to) are filed at the first miss, once until more objects arrive.
+    FLookupComplete = true;
+    for (int i = 0; i < FObjects->GetCount(); ++i) {
+        auto item = com::Query<IQuilBase>(FObjects->Get(i));
+        if (const auto extra = com::Query<IExtraInfoWrapper>(item)) item = extra->GetInner();
+        if (!item) continue;
+        TBase::WalkTree(item.get(), nullptr, [this](IQuilBase* object, void*, bool&) {
+            if (object && !FLookup->GetById(object->GetId())) FLookup->Add(object);
+        });
+    }
     return com::Query<IQuilBase>(FLookup->GetById(id));
 }
 
@@ -100,6 +113,7 @@ void TExternalCopyWrapper::AddChildToList(IQuilBase* object)
     if (!object || SupportsInterface(object, IID_OF(IExternalCopyWrapper))) return;
     FObjects->Add(object);
     RegisterObject(object);
+    FLookupComplete = false;
 }
 
 com::Ptr<IUnknown> TExternalCopyWrapper::GetPattern()
@@ -122,6 +136,7 @@ void TExternalCopyWrapper::DismantleTree()
 void TExternalCopyWrapper::AddItem(IQuilBase* object)
 {
     if (object) FObjects->Add(object);
+    FLookupComplete = false;
 }
 
 void TExternalCopyWrapper::SetPrototypeAndOwner(IPrototypePattern* prototype, IQuilAOClassDef* rootClassDef)

@@ -59,6 +59,7 @@ public:
                                                  bool temp, bool init) override;
     com::Ptr<IQuilBase> CreateCustomObject(IQuilBase* owner, IUnknown* definition,
                                            const QByteArray& className) override;
+    // The carried objects and, once one is missed, every object below them.
     com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
     void AddChildToList(IQuilBase* object) override;
     // The external copy manager consolidates instead.
@@ -91,6 +92,8 @@ protected:
     com::Ptr<IQuilList> FObjects;
 
 private:
+    // The look-up holds the objects below the carried ones too.
+    bool FLookupComplete = false;
     // Set only while a child is made through the root's class template.
     com::Ptr<IQuilAOClassDef> FStandInClassDef;
 };

@@ -61,15 +61,21 @@ TestPlatform& Platform()
     // Held for the whole run, like the program's package manager.
     manager->AddRef();
     platform->Manager = manager.get();
-    PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(manager.get()));
-    RegisterPhysicalStructures();
+    InstallTestPlatformFileServices();
     manager->LoadPackages();
     const auto definition = FindPackageModelDef(kTestPlatformId);
     if (const auto packaged = com::Query<IPackageModelDef>(definition)) packaged->EnsureLoaded();
     platform->Definition = dynamic_cast<TPERDatabaseDef*>(com::Query<IQuilBase>(definition)->AsObject());
+    return *platform;
+}
+
+void InstallTestPlatformFileServices()
+{
+    const auto& platform = Platform();
+    PackageManager = com::Ptr<IPackageManager>(static_cast<IPackageManager*>(platform.Manager));
+    RegisterPhysicalStructures();
     ModelFileServices().FindModelDef = &FindPackageModelDef;
     ModelFileServices().CreateModel = &CreateModelForFile;
-    return *platform;
 }
 
 com::Ptr<TPERModel> AsPERModel(IQuilBase* model)

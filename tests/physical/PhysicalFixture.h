@@ -30,6 +30,9 @@ struct TestPlatform {
 
 // Loads the test platform once per process; later calls answer the same.
 TestPlatform& Platform();
+// Makes the loaded test platform the package manager and the model-file services again (after
+// something else in the process installed its own).
+void InstallTestPlatformFileServices();
 
 // Answers every question with its default button.
 class SilentUi : public rtl::UiPort {

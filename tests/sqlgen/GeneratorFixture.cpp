@@ -137,6 +137,9 @@ QString TTestCodeGenerator::CodeObject(IQuilBase* object, std::int32_t mode)
     case PERObjectType::UserDataType:
         member = "CodeUserDataType";
         break;
+    case PERObjectType::View:
+        member = "CodeView";
+        break;
     default:
         break;
     }

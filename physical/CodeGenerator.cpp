@@ -3,6 +3,7 @@
 #include "core/QuilLog.h"
 #include "model/Model.h"
 #include "model/objecttypes/SelectedOTPs.h"
+#include "model/objecttypes/SelectedOTPsFolder.h"
 #include "model/report/ReportIntf.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
@@ -1196,30 +1197,6 @@ void TPERCodeGenerator::ApplySelectedOTP()
     const auto source = find ? find(GetOwner().get(), GetScriptClassName()) : nullptr;
     if (!source) return;
     if (!GetSelectedOTPs()) CreateSelectedOTPs();
-    auto* target = dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(GetSelectedOTPs())->AsObject());
-    if (!target) return;
-    // The target keeps exactly the classes and properties of the source, with its values.
-    const auto containers = target->GetClassContainers();
-    for (int i = containers->GetCount() - 1; i >= 0; --i) {
-        const auto container = com::Query<ISelectedOTPsClassContainer>(containers->Get(i));
-        bool kept = false;
-        for (int c = 0; c < source->GetClassCount() && !kept; ++c)
-            kept = source->GetClassContainer(c)->GetName() == container->GetName();
-        if (!kept) com::Query<IQuilBase>(container)->Delete();
-    }
-    for (int c = 0; c < source->GetClassCount(); ++c) {
-        const auto from = source->GetClassContainer(c);
-        auto* to = target->FindOrCreateClassContainer(from->GetName());
-        const auto entries = to->GetProperties();
-        for (int i = entries->GetCount() - 1; i >= 0; --i) {
-            const auto entry = com::Query<ISelectedOTPsProperty>(entries->Get(i));
-            bool kept = false;
-            for (int p = 0; p < from->GetPropertyCount() && !kept; ++p)
-                kept = from->GetProperty(p)->GetName() == entry->GetName();
-            if (!kept) com::Query<IQuilBase>(entry)->Delete();
-        }
-        for (int p = 0; p < from->GetPropertyCount(); ++p)
-            to->FindOrCreateProperty(from->GetProperty(p)->GetName())
-                ->SetValue(from->GetProperty(p)->GetValue());
-    }
+    ApplySelectedOTPs(dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(GetSelectedOTPs())->AsObject()),
+                      source.get());
 }

@@ -82,10 +82,6 @@ void StopScriptServices()
     UninstallExternalSources();
     UninstallScriptProxyWiring();
     UninstallScriptProxies();
-    for (const char* name :
-         {"TQuilAOPropertyWrapper", "TQuilAOExtPropertyWrapper", "TQuilAOExtFunctionWrapper",
-          "TQuilAOExtProcedureWrapper", "TQuilAOParamDefWrapper"})
-        RegisterQuilAOWrapperClass(QString::fromLatin1(name), nullptr);
     ScriptEngineServices() = TScriptEngineServices();
     g_genScripts.clear();
 }

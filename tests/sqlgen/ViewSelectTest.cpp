@@ -4,6 +4,7 @@
 
 #include "tests/sqlgen/GeneratorFixture.h"
 
+#include "physical/PERMembers.h"
 #include "tests/physical/ViewFixture.h"
 #include "tests/support/DatabaseServers.h"
 #include "tests/support/TestEnvironment.h"

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <utility>
 
 using namespace permembers;
 
@@ -277,6 +278,17 @@ TCodeGenerator::TCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassNa
     FSelectedObjects = NewPERList(QStringLiteral("SelectedObjects"));
     FNotOwnedLists->Add(FSelectedObjects.get());
     FOrderSettingsSlot = FOwnedObjects->Add(nullptr);
+}
+
+void TCodeGenerator::AssignProperties(IQuilBase* source)
+{
+    TModelBase::AssignProperties(source);
+    auto* generator = source ? dynamic_cast<TCodeGenerator*>(source->AsObject()) : nullptr;
+    if (!generator || generator == this) return;
+    FSelectedObjects->Clear();
+    const auto selected = generator->GetSelectedObjects();
+    for (int i = 0; i < selected->GetCount(); ++i)
+        FSelectedObjects->Add(selected->Get(i).get());
 }
 
 void TCodeGenerator::InitNewObject()
@@ -945,13 +957,37 @@ bool TCodeGenerator::ShowPreview(ITextStream* stream, bool allowSave)
 
 // ---- the physical generator's behaviour --------------------------------------------------------
 
+QByteArray TPERCodeGenerator::TranslateStoredClassName(const QByteArray& scriptClassName)
+{
+    static const std::pair<const char*, const char*> kStoredNames[] = {
+        {"PERCodeGeneratorMS05", "PERCodeGeneratorMSMS05"},
+        {"PERCodeGeneratorMS08", "PERCodeGeneratorMS08MS08"},
+        {"PERCodeGeneratorMS12", "PERCodeGeneratorMS12MS12"},
+        {"PERCodeGeneratorOR9", "PERCodeGeneratorOROR9"},
+        {"PERCodeGeneratorOR10", "PERCodeGeneratorOR10OR10"},
+        {"PERCodeGeneratorOR11", "PERCodeGeneratorOR11OR11"},
+        {"PERCodeGeneratorOR11R2", "PERCodeGeneratorOR11R2OR11R2"},
+        {"PERCodeGeneratorOR12", "PERCodeGeneratorOR12OR12"},
+    };
+    for (const auto& [stored, current] : kStoredNames)
+        if (scriptClassName == stored) return QByteArray(current);
+    return scriptClassName;
+}
+
 TPERCodeGenerator::TPERCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassName)
-    : TCodeGenerator(owner, scriptClassName)
+    : TCodeGenerator(owner, TranslateStoredClassName(scriptClassName))
 {
     FSelectedClasses = NewPERList(QStringLiteral("SelectedClasses"));
     FOwnedLists->Add(FSelectedClasses.get());
     FSelectionSlot = FOwnedObjects->Add(nullptr);
     FSynchronizingSlot = FNotOwnedObjects->Add(nullptr);
+}
+
+void TPERCodeGenerator::AssignProperties(IQuilBase* source)
+{
+    TCodeGenerator::AssignProperties(source);
+    if (auto* generator = source ? dynamic_cast<TPERCodeGenerator*>(source->AsObject()) : nullptr)
+        ObjectTypeOrder = generator->ObjectTypeOrder;
 }
 
 void TPERCodeGenerator::ApplyDefaultValues()

@@ -11,6 +11,8 @@
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "platform/rtl/MainThread.h"
+#include "platform/rtl/UiPort.h"
 #include "scripting/QuilAOProperty.h"
 #include "scripting/runtime/TextStream.h"
 
@@ -949,8 +951,23 @@ QString TCodeGenerator::GetFSFileName()
 
 bool TCodeGenerator::ShowPreview(ITextStream* stream, bool allowSave)
 {
-    const auto show = CodeGeneratorServices().ShowPreview;
-    const bool save = show && show(stream ? stream->GetText() : QString(), allowSave);
+    const QString text = stream ? stream->GetText() : QString();
+    bool save = false;
+    if (const auto show = CodeGeneratorServices().ShowPreview) {
+        save = show(text, allowSave);
+    } else if (allowSave) {
+        // Without a viewer nothing is shown; the installed message port answers the save question,
+        // on the main thread.
+        const auto ask = [&save] {
+            save =
+                rtl::Ui().MessageDlg({QStringLiteral("Do you want to save this preview to a file?"),
+                                      rtl::MsgDlgType::Confirmation, rtl::mbYes | rtl::mbNo}) == rtl::mrYes;
+        };
+        if (rtl::IsMainThread())
+            ask();
+        else
+            rtl::Synchronize(ask);
+    }
     if (!allowSave || !save || !stream) return false;
     return AppendToFile ? stream->AppendToFile(false) : stream->SaveToFile(false);
 }

@@ -42,6 +42,7 @@
 #include "packages/items/ScriptItems.h"
 #include "physical/PERStructure.h"
 #include "platform/com/Guid.h"
+#include "sqlgen/base/SavedSelections.h"
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
 #include "sqlgen/oracle/PERCodeGeneratorOR.h"
 #include "platform/com/Object.h"
@@ -103,6 +104,13 @@ bool OneInstanceOnlySetting()
 {
     const com::Ptr<IApplicationConfig> config = ApplicationConfig();
     return config && config->GetOneInstanceOnly();
+}
+
+// The user's folder of saved selections of object types and properties.
+QString SelectedOTPsPathSetting()
+{
+    const com::Ptr<IApplicationConfig> config = ApplicationConfig();
+    return config ? ExpandPathMacros(config->GetSelectedOTPsPath()) : QString();
 }
 
 // The application settings' package folder; before they are loaded, the working folder's.
@@ -388,6 +396,7 @@ void InitializeSystem()
     Log(QStringLiteral("After Initialize QuilApplication"));
     application->LoadAppConfigs();
     InstallApplicationConfigHooks();
+    InstallSavedSelections(ExpandPathMacros(DefaultSelectedOTPsFolder), SelectedOTPsPathSetting());
     Log(QStringLiteral("After LoaAppConfigs"));
 
     // 26. - 28.
@@ -453,6 +462,7 @@ bool FinalizeSystem()
         QString errors;
         g_packageManager->SaveModifiedPackages(errors);
     }
+    UninstallSavedSelections();
     // 7. The usage data are not in this build.
     // 8.
     if (application && application->GetRestartOnExit())

@@ -1,9 +1,9 @@
 // The generator's order and decisions over a large physical model, and calls of a script-overridable
 // Code member with and without a package member. The model: 2,000 tables and 3,000 relationships
-// between them; views and procedures are not built yet, so 500 synonyms and 300 user data types
-// stand in for them as objects of other ordered types.
+// between them, 500 views (each over two tables that share a column name) and 300 procedures.
 
 #include "tests/physical/TableFixture.h"
+#include "tests/physical/ViewFixture.h"
 #include "tests/sqlgen/GeneratorFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@ struct TBenchModel {
     com::Ptr<TPERModel> Model;
     TPERCodeGenerator* Generator = nullptr;
     std::vector<GUID> Ids;
+    std::vector<com::Ptr<IPERView>> Views;
 };
 
 TBenchModel& BenchModel()
@@ -36,10 +37,18 @@ TBenchModel& BenchModel()
     std::vector<com::Ptr<IPEREntity>> tables;
     for (int i = 0; i < 2000; ++i)
         tables.push_back(phystest::NewTable(model, QStringLiteral("T%1").arg(i), {QStringLiteral("ID")}));
-    for (int i = 0; i < 500; ++i)
-        phystest::AsBase(model)->CreateNewObject(PERObjectType::Synonym, QStringLiteral("V%1").arg(i));
+    for (int i = 0; i < 500; ++i) {
+        const auto view = phystest::NewView(model, QStringLiteral("V%1").arg(i));
+        const auto left = tables[static_cast<size_t>(i)];
+        const auto right = tables[static_cast<size_t>(i + 1000)];
+        const auto fromLeft = phystest::SelectFrom(model, view.get(), left.get());
+        phystest::SelectFrom(model, view.get(), right.get());
+        phystest::AddViewColumn(view.get(), fromLeft.get(),
+                                phystest::Column(left.get(), QStringLiteral("ID")).get());
+        built->Views.push_back(view);
+    }
     for (int i = 0; i < 300; ++i)
-        phystest::AsBase(model)->CreateNewObject(PERObjectType::UserDataType, QStringLiteral("P%1").arg(i));
+        phystest::AsBase(model)->CreateNewObject(PERObjectType::Procedure, QStringLiteral("P%1").arg(i));
     for (int i = 0; i < 3000; ++i)
         phystest::Relate(model, tables[static_cast<size_t>(i % 2000)].get(),
                          tables[static_cast<size_t>((i * 7 + 1) % 2000)].get(), false);
@@ -57,6 +66,18 @@ void BM_CreateGlobalOrderList(benchmark::State& state)
         benchmark::DoNotOptimize(bench.Generator->CreateGlobalOrderList());
 }
 BENCHMARK(BM_CreateGlobalOrderList)->Unit(benchmark::kMillisecond);
+
+// The SELECT of every view; each finds its column's name in the other source and qualifies it.
+void BM_BuildViewSelect(benchmark::State& state)
+{
+    TBenchModel& bench = BenchModel();
+    auto* generator = dynamic_cast<TPERCodeGeneratorExt*>(bench.Generator);
+    for (auto _ : state)
+        for (const auto& view : bench.Views)
+            benchmark::DoNotOptimize(generator->BuildViewSelect(view.get()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bench.Views.size()));
+}
+BENCHMARK(BM_BuildViewSelect)->Unit(benchmark::kMillisecond);
 
 // Every object of the model, by its own settings (0) or by the selection (1).
 void BM_IsGenerated(benchmark::State& state)

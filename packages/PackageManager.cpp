@@ -282,6 +282,9 @@ void TPackageManager::LoadPackages()
         std::vector<GUID> ids;
         AddPackageWithDependencies(ids, root.get(), nullptr, true, true);
         LoadBasicPackageContents(ids);
+        // Packages that only depend on others are not in that order, yet their classes extend the
+        // classes of the packages they depend on (a user's package over a platform's generator).
+        LoadChildExtQuilAOClassDefs(root.get());
     }
     ReleaseSources();
 }
@@ -611,7 +614,18 @@ void TPackageManager::LoadChildExtQuilAOClassDefs(IPackage* package)
         for (const auto& child : PackagesOf(parent->GetChildPackages().get())) {
             if (!visited.contains(com::GuidToString(child->GetId()))) {
                 visited.insert(com::GuidToString(child->GetId()));
-                child->LoadExtQuilAOClassDefs();
+                const auto internal = InternalOf(child.get());
+                if (!internal || !internal->GetEnabled() || child->IsNull()) continue;
+                try {
+                    child->LoadExtQuilAOClassDefs();
+                } catch (const std::exception& e) {
+                    // A damaged child costs its own classes, not the package it builds on.
+                    LogPackageMessage(
+                        QStringLiteral("External class definitions of package \"%1\" can't be loaded.")
+                            .arg(child->GetName()),
+                        PackageErrorText(e), PackageLog::Error);
+                    continue;
+                }
                 walk(child.get());
             }
         }
@@ -625,6 +639,8 @@ void TPackageManager::EnsurePackageContents(IPackage* package)
     std::vector<GUID> ids;
     AddPackageWithDependencies(ids, package, nullptr, true, true);
     LoadBasicPackageContents(ids);
+    // Packages that build on this one (a user's package over a platform) extend its classes too.
+    LoadChildExtQuilAOClassDefs(package);
     ConsolidateReferences();
 }
 

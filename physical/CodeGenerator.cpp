@@ -3,6 +3,7 @@
 #include "core/QuilLog.h"
 #include "model/Model.h"
 #include "model/objecttypes/SelectedOTPs.h"
+#include "model/objecttypes/SelectedOTPsFolder.h"
 #include "model/report/ReportIntf.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
@@ -10,6 +11,8 @@
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "platform/rtl/MainThread.h"
+#include "platform/rtl/UiPort.h"
 #include "scripting/QuilAOProperty.h"
 #include "scripting/runtime/TextStream.h"
 
@@ -19,6 +22,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <utility>
 
 using namespace permembers;
 
@@ -276,6 +280,17 @@ TCodeGenerator::TCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassNa
     FSelectedObjects = NewPERList(QStringLiteral("SelectedObjects"));
     FNotOwnedLists->Add(FSelectedObjects.get());
     FOrderSettingsSlot = FOwnedObjects->Add(nullptr);
+}
+
+void TCodeGenerator::AssignProperties(IQuilBase* source)
+{
+    TModelBase::AssignProperties(source);
+    auto* generator = source ? dynamic_cast<TCodeGenerator*>(source->AsObject()) : nullptr;
+    if (!generator || generator == this) return;
+    FSelectedObjects->Clear();
+    const auto selected = generator->GetSelectedObjects();
+    for (int i = 0; i < selected->GetCount(); ++i)
+        FSelectedObjects->Add(selected->Get(i).get());
 }
 
 void TCodeGenerator::InitNewObject()
@@ -936,21 +951,60 @@ QString TCodeGenerator::GetFSFileName()
 
 bool TCodeGenerator::ShowPreview(ITextStream* stream, bool allowSave)
 {
-    const auto show = CodeGeneratorServices().ShowPreview;
-    const bool save = show && show(stream ? stream->GetText() : QString(), allowSave);
+    const QString text = stream ? stream->GetText() : QString();
+    bool save = false;
+    if (const auto show = CodeGeneratorServices().ShowPreview) {
+        save = show(text, allowSave);
+    } else if (allowSave) {
+        // Without a viewer nothing is shown; the installed message port answers the save question,
+        // on the main thread.
+        const auto ask = [&save] {
+            save =
+                rtl::Ui().MessageDlg({QStringLiteral("Do you want to save this preview to a file?"),
+                                      rtl::MsgDlgType::Confirmation, rtl::mbYes | rtl::mbNo}) == rtl::mrYes;
+        };
+        if (rtl::IsMainThread())
+            ask();
+        else
+            rtl::Synchronize(ask);
+    }
     if (!allowSave || !save || !stream) return false;
     return AppendToFile ? stream->AppendToFile(false) : stream->SaveToFile(false);
 }
 
 // ---- the physical generator's behaviour --------------------------------------------------------
 
+QByteArray TPERCodeGenerator::TranslateStoredClassName(const QByteArray& scriptClassName)
+{
+    static const std::pair<const char*, const char*> kStoredNames[] = {
+        {"PERCodeGeneratorMS05", "PERCodeGeneratorMSMS05"},
+        {"PERCodeGeneratorMS08", "PERCodeGeneratorMS08MS08"},
+        {"PERCodeGeneratorMS12", "PERCodeGeneratorMS12MS12"},
+        {"PERCodeGeneratorOR9", "PERCodeGeneratorOROR9"},
+        {"PERCodeGeneratorOR10", "PERCodeGeneratorOR10OR10"},
+        {"PERCodeGeneratorOR11", "PERCodeGeneratorOR11OR11"},
+        {"PERCodeGeneratorOR11R2", "PERCodeGeneratorOR11R2OR11R2"},
+        {"PERCodeGeneratorOR12", "PERCodeGeneratorOR12OR12"},
+    };
+    for (const auto& [stored, current] : kStoredNames)
+        if (scriptClassName == stored) return QByteArray(current);
+    return scriptClassName;
+}
+
 TPERCodeGenerator::TPERCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassName)
-    : TCodeGenerator(owner, scriptClassName)
+    : TCodeGenerator(owner, TranslateStoredClassName(scriptClassName))
 {
     FSelectedClasses = NewPERList(QStringLiteral("SelectedClasses"));
     FOwnedLists->Add(FSelectedClasses.get());
     FSelectionSlot = FOwnedObjects->Add(nullptr);
     FSynchronizingSlot = FNotOwnedObjects->Add(nullptr);
+}
+
+void TPERCodeGenerator::AssignProperties(IQuilBase* source)
+{
+    TCodeGenerator::AssignProperties(source);
+    if (auto* generator = source ? dynamic_cast<TPERCodeGenerator*>(source->AsObject()) : nullptr)
+        ObjectTypeOrder = generator->ObjectTypeOrder;
 }
 
 void TPERCodeGenerator::ApplyDefaultValues()
@@ -1196,30 +1250,6 @@ void TPERCodeGenerator::ApplySelectedOTP()
     const auto source = find ? find(GetOwner().get(), GetScriptClassName()) : nullptr;
     if (!source) return;
     if (!GetSelectedOTPs()) CreateSelectedOTPs();
-    auto* target = dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(GetSelectedOTPs())->AsObject());
-    if (!target) return;
-    // The target keeps exactly the classes and properties of the source, with its values.
-    const auto containers = target->GetClassContainers();
-    for (int i = containers->GetCount() - 1; i >= 0; --i) {
-        const auto container = com::Query<ISelectedOTPsClassContainer>(containers->Get(i));
-        bool kept = false;
-        for (int c = 0; c < source->GetClassCount() && !kept; ++c)
-            kept = source->GetClassContainer(c)->GetName() == container->GetName();
-        if (!kept) com::Query<IQuilBase>(container)->Delete();
-    }
-    for (int c = 0; c < source->GetClassCount(); ++c) {
-        const auto from = source->GetClassContainer(c);
-        auto* to = target->FindOrCreateClassContainer(from->GetName());
-        const auto entries = to->GetProperties();
-        for (int i = entries->GetCount() - 1; i >= 0; --i) {
-            const auto entry = com::Query<ISelectedOTPsProperty>(entries->Get(i));
-            bool kept = false;
-            for (int p = 0; p < from->GetPropertyCount() && !kept; ++p)
-                kept = from->GetProperty(p)->GetName() == entry->GetName();
-            if (!kept) com::Query<IQuilBase>(entry)->Delete();
-        }
-        for (int p = 0; p < from->GetPropertyCount(); ++p)
-            to->FindOrCreateProperty(from->GetProperty(p)->GetName())
-                ->SetValue(from->GetProperty(p)->GetValue());
-    }
+    ApplySelectedOTPs(dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(GetSelectedOTPs())->AsObject()),
+                      source.get());
 }

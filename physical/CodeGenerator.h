@@ -188,6 +188,8 @@ public:
 
     // A new generator gets its order settings and does not append.
     void InitNewObject() override;
+    // The values, then the source's selected objects in the source's order.
+    void AssignProperties(IQuilBase* source) override;
     // Selections that did not resolve on loading go.
     void ConsolidateReferences() override;
     // The order settings (1071) only.
@@ -246,6 +248,11 @@ public:
 class TPERCodeGenerator : public TCodeGenerator, public virtual IPERQuotingSettings {
 public:
     TPERCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassName);
+    // The class names older files stored for the native generators, as the classes are named now;
+    // any other name unchanged.
+    static QByteArray TranslateStoredClassName(const QByteArray& scriptClassName);
+    // The values and selection, then a copy of the source's object-type order.
+    void AssignProperties(IQuilBase* source) override;
 
     const TQuilAOFactoryClass* GetQuilAOFactoryClass() const override
     {

@@ -180,10 +180,11 @@ void TPERCodeGeneratorExtFactory::RegisterMembers(TQuilAOFactory* target, bool i
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
                    result = QuilAOWideStringValue(ExtOf(call.Object).ExtendedValuesComboItems());
                });
-    // The SELECT statement of a view comes with the views.
     r.Function("ProcessParsedViewsExt", "{B363F88E-B365-4980-B8F0-0F8571D6796E}",
-               [](TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result) {
-                   result = QuilAOWideStringValue(QString());
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   const auto view = com::Query<IQuilBase>(call.Params[0].DispatchValue);
+                   result = QuilAOWideStringValue(view ? ExtOf(call.Object).BuildViewSelect(view.get())
+                                                       : QString());
                })
         .Param("View", Dispatch);
     r.Function("ProcessViewSelectSettingsExt", "{14692BE1-973A-42D2-999C-CD6783213C2D}", prefix)

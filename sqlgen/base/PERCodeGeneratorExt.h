@@ -35,6 +35,12 @@ public:
     // The selectable generation modes of this generator.
     virtual bool InitSelectedOTPDefinitions(IQuilBase* owner);
     virtual QString GetViewSelectPrefix(IQuilBase* view);
+    // The SELECT statement of a view from its sources, columns, clauses and items, with the names
+    // as this generator writes them.
+    QString BuildViewSelect(IQuilBase* view);
+    // The object's name between this generator's marks, after its quoted qualifier when the
+    // generator uses qualified names.
+    QString GeneratedFullName(IQuilBase* object);
     // The text of one object in one pass: mode 1 drop, 0 create, plus 2 for the first of its type.
     virtual QString CodeObject(IQuilBase* object, std::int32_t mode) { return QString(); }
 

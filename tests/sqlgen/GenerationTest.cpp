@@ -261,3 +261,58 @@ TEST_F(ScriptedGeneratorTest, PackageMembersTakeOverStepsAndTheirErrorsStopTheRu
 }
 
 } // namespace
+
+namespace {
+
+TEST(GeneratorClassNames, StoredNativeClassNamesAreTranslated)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"PERCodeGeneratorMS05", "PERCodeGeneratorMSMS05"},
+        {"PERCodeGeneratorMS08", "PERCodeGeneratorMS08MS08"},
+        {"PERCodeGeneratorMS12", "PERCodeGeneratorMS12MS12"},
+        {"PERCodeGeneratorOR9", "PERCodeGeneratorOROR9"},
+        {"PERCodeGeneratorOR10", "PERCodeGeneratorOR10OR10"},
+        {"PERCodeGeneratorOR11", "PERCodeGeneratorOR11OR11"},
+        {"PERCodeGeneratorOR11R2", "PERCodeGeneratorOR11R2OR11R2"},
+        {"PERCodeGeneratorOR12", "PERCodeGeneratorOR12OR12"},
+        // Exact comparison: other letter case, other names and current names pass unchanged.
+        {"percodegeneratorms05", "percodegeneratorms05"},
+        {"PERCodeGeneratorMSMS05", "PERCodeGeneratorMSMS05"},
+        {"PERCodeGeneratorTP10", "PERCodeGeneratorTP10"},
+        {"", ""},
+    };
+    for (const auto& [stored, expected] : cases)
+        EXPECT_EQ(TPERCodeGenerator::TranslateStoredClassName(QByteArray(stored)).toStdString(), expected)
+            << stored;
+}
+
+// A copy of a generator (as the DDL dialog works on one) takes its options, its selection in the
+// same order and its object-type order.
+TEST_F(GeneratorTest, AssignPropertiesCopiesOptionsSelectionAndOrder)
+{
+    const auto model = NewGeneratorModel();
+    auto* source = GeneratorOf(model.get());
+    const auto second = Add(model.get(), PERObjectType::Entity, "Second");
+    const auto first = Add(model.get(), PERObjectType::Entity, "First");
+    source->SelectObject(second.get());
+    source->SelectObject(first.get());
+    source->FileName = QStringLiteral("out.sql");
+    source->Terminator = QStringLiteral(";");
+    source->UseQuotations = true;
+    source->ClearObjectTypeOrder();
+    source->AddObjectTypeToOrder(PERObjectType::View);
+    source->AddObjectTypeToOrder(PERObjectType::Entity);
+
+    auto* copy = dynamic_cast<TPERCodeGenerator*>(model->CreateGeneratorSQL()->AsObject());
+    ASSERT_TRUE(copy);
+    ASSERT_NE(copy, source);
+    copy->SelectObject(first.get());
+    copy->AssignProperties(static_cast<IQuilBase*>(source));
+    EXPECT_EQ(copy->FileName, QStringLiteral("out.sql"));
+    EXPECT_EQ(copy->Terminator, QStringLiteral(";"));
+    EXPECT_TRUE(copy->UseQuotations);
+    EXPECT_EQ(phystest::NamesOf(copy->GetSelectedObjects().get()), (QStringList{"Second", "First"}));
+    EXPECT_EQ(copy->ObjectTypeOrder, (std::vector<std::int32_t>{PERObjectType::View, PERObjectType::Entity}));
+}
+
+} // namespace

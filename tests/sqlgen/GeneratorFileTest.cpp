@@ -6,6 +6,8 @@
 #include "model/Model.h"
 #include "model/objecttypes/SelectedOTPs.h"
 #include "model/persistence/FormatterModelXML.h"
+#include "platform/rtl/UiPort.h"
+#include "scripting/runtime/TextStream.h"
 #include "sqlgen/base/SelectionQueries.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
@@ -123,6 +125,48 @@ TEST_F(GeneratorTest, ANewGeneratorTakesTheSavedSelectionOfItsClass)
     EXPECT_TRUE(IsDropSelected(generator->GetSelectedOTPs().get(), QStringLiteral("A"), QStringLiteral("P")));
     EXPECT_FALSE(
         IsDropSelected(generator->GetSelectedOTPs().get(), QStringLiteral("a"), QStringLiteral("P")));
+}
+
+} // namespace
+
+namespace {
+
+// Without a viewer (headless) nothing is shown and the message port answers the save question;
+// without AllowSave nobody is asked.
+TEST_F(GeneratorTest, APreviewIsSavedOnlyWhenThePortSaysYes)
+{
+    const auto model = NewGeneratorModel();
+    auto* generator = GeneratorOf(model.get());
+    const QString file = testsupport::TempPath(QStringLiteral("preview/preview.sql"));
+    testsupport::WriteFile(file, "old");
+    auto port = std::make_unique<rtl::ScriptedUiPort>();
+    rtl::ScriptedUiPort* answers = port.get();
+    auto previous = rtl::SetUiPort(std::move(port));
+    const auto stream = Create<TTextStream>();
+    stream->SetFileName(file);
+    stream->SetEncoding(TTextStream::Utf8WithoutBom);
+    stream->WriteLine(QStringLiteral("CREATE TABLE t (c int);"));
+
+    const struct {
+        bool AllowSave;
+        int Answer;
+        bool Saved;
+        const char* Text;
+    } cases[] = {
+        {false, rtl::mrYes, false, "old"},
+        {true, rtl::mrNo, false, "old"},
+        {true, rtl::mrYes, true, "CREATE TABLE t (c int);\r\n"},
+    };
+    for (const auto& c : cases) {
+        answers->ClearAsked();
+        if (c.AllowSave) answers->PushAnswer(c.Answer);
+        EXPECT_EQ(generator->ShowPreview(stream.get(), c.AllowSave), c.Saved);
+        EXPECT_EQ(answers->Asked().size(), c.AllowSave ? 1u : 0u);
+        EXPECT_EQ(testsupport::ReadFile(file).toStdString(), c.Text);
+    }
+    ASSERT_EQ(answers->Asked().size(), 1u);
+    EXPECT_EQ(answers->Asked()[0].text, QStringLiteral("Do you want to save this preview to a file?"));
+    rtl::SetUiPort(std::move(previous));
 }
 
 } // namespace

@@ -82,10 +82,6 @@ void StopScriptServices()
     UninstallExternalSources();
     UninstallScriptProxyWiring();
     UninstallScriptProxies();
-    for (const char* name :
-         {"TQuilAOPropertyWrapper", "TQuilAOExtPropertyWrapper", "TQuilAOExtFunctionWrapper",
-          "TQuilAOExtProcedureWrapper", "TQuilAOParamDefWrapper"})
-        RegisterQuilAOWrapperClass(QString::fromLatin1(name), nullptr);
     ScriptEngineServices() = TScriptEngineServices();
     g_genScripts.clear();
 }
@@ -136,6 +132,9 @@ QString TTestCodeGenerator::CodeObject(IQuilBase* object, std::int32_t mode)
         break;
     case PERObjectType::UserDataType:
         member = "CodeUserDataType";
+        break;
+    case PERObjectType::View:
+        member = "CodeView";
         break;
     default:
         break;

@@ -16,7 +16,7 @@
 namespace sqlgentest {
 
 // The run frame with a per-object step that writes "<name> <mode>" and asks the package member of
-// the object's kind first ("CodeEntity" for tables, "CodeUserDataType" for user data types).
+// the object's kind first ("CodeEntity" for tables, "CodeUserDataType" for user data types, "CodeView" for views).
 class TTestCodeGenerator : public TPERCodeGeneratorExt {
 public:
     using TPERCodeGeneratorExt::TPERCodeGeneratorExt;

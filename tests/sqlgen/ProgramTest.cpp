@@ -107,32 +107,58 @@ QString GeneratorMembersXml()
              ParamXml(411, "{6E0A5D10-0000-4000-8000-000000000007}", "Result", "WideString"));
 }
 
-QString PackageXml()
+QString GeneratorClassXml()
+{
+    return QStringLiteral(
+               R"(<ExternalClass ObjectType="103" QuilAOName="ExternalClass"><Id>{6E0A5D10-0000-4000-8000-000000000001}</Id>)"
+               R"(<Name>PERCodeGeneratorTP10</Name><Members>%1</Members></ExternalClass>)")
+        .arg(GeneratorMembersXml());
+}
+
+// The user's package with the scripts; with the generator class, as a user package extends a
+// platform's class, when classInPackage is set.
+QString PackageXml(bool classInPackage)
 {
     QString source = QString::fromUtf8(kScript);
     source.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
         .replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     return QStringLiteral(
                R"(<?xml version="1.0" encoding="UTF-8"?>
-<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>{6E0A5D10-0000-4000-8000-000000000000}</Id><Name>SQLite DDL</Name><Dependencies><Id>{D298A54F-70EB-4E00-A119-7E8EA5914219}</Id></Dependencies><Scripts><Script ObjectType="105" QuilAOName="Script"><Id>{6E0A5D10-0000-4000-8000-000000000008}</Id><Name>SqliteDDL</Name><Language>---</Language><ScriptTypeId>0</ScriptTypeId><Source>%1</Source></Script></Scripts></Package>
+<Package ObjectType="106" QuilAOName="Package" Version="1.20"><Id>{6E0A5D10-0000-4000-8000-000000000000}</Id><Name>SQLite DDL</Name><Dependencies><Id>{D298A54F-70EB-4E00-A119-7E8EA5914219}</Id><Id>{7E570000-0000-4000-8000-000000000001}</Id></Dependencies>%2<Scripts><Script ObjectType="105" QuilAOName="Script"><Id>{6E0A5D10-0000-4000-8000-000000000008}</Id><Name>SqliteDDL</Name><Language>---</Language><ScriptTypeId>0</ScriptTypeId><Source>%1</Source></Script></Scripts></Package>
 )")
-        .arg(source);
+        .arg(source,
+             classInPackage
+                 ? QStringLiteral("<ExtQuilAOClassDefs>%1</ExtQuilAOClassDefs>").arg(GeneratorClassXml())
+                 : QString());
 }
 
 // The physical tests' platform with the script generator class a platform package gives its plain
 // generator.
-QByteArray PlatformXml()
+QByteArray PlatformXml(bool classInPlatform)
 {
     QByteArray platform =
         testsupport::ReadFile(testsupport::FixturePath(QStringLiteral("physical/TestPlatform.zxg")));
-    const QByteArray generatorClass =
-        QStringLiteral(
-            R"(<ExternalClass ObjectType="103" QuilAOName="ExternalClass"><Id>{6E0A5D10-0000-4000-8000-000000000001}</Id>)"
-            R"(<Name>PERCodeGeneratorTP10</Name><Members>%1</Members></ExternalClass>)")
-            .arg(GeneratorMembersXml())
-            .toUtf8();
-    platform.replace("<ExtQuilAOClassDefs>", "<ExtQuilAOClassDefs>" + generatorClass);
+    if (classInPlatform)
+        platform.replace("<ExtQuilAOClassDefs>", "<ExtQuilAOClassDefs>" + GeneratorClassXml().toUtf8());
     return platform;
+}
+
+// A first run makes the settings; the packages then come from a folder of the test's own.
+void InstallPackages(const QString& folder, bool classInUserPackage)
+{
+    TRun run = RunProgram({}, folder);
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QString settings = FindSettingsFile(testsupport::HomeDir() + QStringLiteral("/data"));
+    ASSERT_FALSE(settings.isEmpty());
+    const QString packages = testsupport::TempPath(QStringLiteral("packages")) + QLatin1Char('/');
+    QDir().mkpath(packages);
+    QString content = QString::fromUtf8(testsupport::ReadFile(settings));
+    content.replace(QRegularExpression(QStringLiteral("<PackagePath>[^<]*</PackagePath>")),
+                    QStringLiteral("<PackagePath>%1</PackagePath>").arg(packages));
+    testsupport::WriteFile(settings, content.toUtf8());
+    testsupport::WriteFile(packages + QStringLiteral("SQLite DDL.zxg"),
+                           PackageXml(classInUserPackage).toUtf8());
+    testsupport::WriteFile(packages + QStringLiteral("TestPlatform.zxg"), PlatformXml(!classInUserPackage));
 }
 
 // The column names of each table in the database after sqlite3 ran the script.
@@ -153,21 +179,11 @@ TEST(SqlGenProgram, GeneratesAScriptThatSqliteRuns)
     ASSERT_TRUE(QFileInfo(ZmrExecutable()).isExecutable()) << ZmrExecutable().toStdString();
     const QString folder = testsupport::TempPath(QStringLiteral("work"));
     QDir().mkpath(folder);
-    TRun run = RunProgram({}, folder);
-    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-    const QString settings = FindSettingsFile(testsupport::HomeDir() + QStringLiteral("/data"));
-    ASSERT_FALSE(settings.isEmpty());
-    const QString packages = testsupport::TempPath(QStringLiteral("packages")) + QLatin1Char('/');
-    QDir().mkpath(packages);
-    QString content = QString::fromUtf8(testsupport::ReadFile(settings));
-    content.replace(QRegularExpression(QStringLiteral("<PackagePath>[^<]*</PackagePath>")),
-                    QStringLiteral("<PackagePath>%1</PackagePath>").arg(packages));
-    testsupport::WriteFile(settings, content.toUtf8());
-    testsupport::WriteFile(packages + QStringLiteral("SQLite DDL.zxg"), PackageXml().toUtf8());
-    testsupport::WriteFile(packages + QStringLiteral("TestPlatform.zxg"), PlatformXml());
+    InstallPackages(folder, false);
+    ASSERT_FALSE(HasFatalFailure());
 
     const QString model = folder + QStringLiteral("/shop.zxp");
-    run = RunProgram(
+    TRun run = RunProgram(
         Command("SqliteDDL", "Build",
                 QStringLiteral("Path=%1,DefinitionId={7E570000-0000-4000-8000-000000000022}").arg(model)),
         folder);
@@ -212,6 +228,31 @@ TEST(SqlGenProgram, GeneratesAScriptThatSqliteRuns)
         folder);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(testsupport::ReadFile(script), text);
+}
+
+// The same generator class in the user's package, which depends on the platform's package: the
+// platform's generator class takes the package's members all the same.
+TEST(SqlGenProgram, AUserPackageExtendsThePlatformsGeneratorClass)
+{
+    ASSERT_TRUE(QFileInfo(ZmrExecutable()).isExecutable()) << ZmrExecutable().toStdString();
+    const QString folder = testsupport::TempPath(QStringLiteral("user-class"));
+    QDir().mkpath(folder);
+    InstallPackages(folder, true);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString model = folder + QStringLiteral("/shop.zxp");
+    TRun run = RunProgram(
+        Command("SqliteDDL", "Build",
+                QStringLiteral("Path=%1,DefinitionId={7E570000-0000-4000-8000-000000000022}").arg(model)),
+        folder);
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString() << run.Output.toStdString();
+    const QString script = folder + QStringLiteral("/shop.sql");
+    run = RunProgram(Command("DDLGeneration", "GenerateToFile",
+                             QStringLiteral("ModelFile=%1,ScriptFile=%2").arg(model, script)),
+                     folder);
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString() << run.Output.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(script).toStdString(),
+              "CREATE TABLE \"Customer\" (\"CustomerId\", \"Name\", \"Order\");\r\n"
+              "CREATE TABLE \"Purchase\" (\"PurchaseId\", \"CustomerId\");\r\n");
 }
 
 } // namespace

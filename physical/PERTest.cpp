@@ -37,7 +37,7 @@ QString NameOf(IUnknown* object)
     return base ? base->GetName() : QString();
 }
 
-QString OwnerNameOf(IQuilBase* object)
+QString TestedOwnerName(IQuilBase* object)
 {
     return object ? NameOf(object->GetOwner().get()) : QString();
 }
@@ -208,7 +208,7 @@ void TPERAttributeTest::TestParametersDataTypes()
             CheckThat(allowed || text.trimmed().isEmpty(), [&] {
                 return QStringLiteral(
                            "Attribute %1 in entity %2, %3 is not empty although it should be. It contains %4")
-                    .arg(a->GetName(), OwnerNameOf(a.get()), QLatin1String(which), text);
+                    .arg(a->GetName(), TestedOwnerName(a.get()), QLatin1String(which), text);
             });
         };
         check(first, a->GetDataTypeParam1(), "param1");
@@ -221,7 +221,7 @@ void TPERAttributeTest::TestAssignmentTypes()
     for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
         const int count = (a->GetDataType() ? 1 : 0) + (a->GetDictType() ? 1 : 0) + (a->GetDomain() ? 1 : 0) +
                           (a->GetUserDataType() ? 1 : 0);
-        const QString name = OwnerNameOf(a.get()) + QLatin1Char('.') + a->GetName();
+        const QString name = TestedOwnerName(a.get()) + QLatin1Char('.') + a->GetName();
         if (count >= 1)
             CheckThat(count == 1, [&] {
                 return QStringLiteral("Attribute \"%1\" has been assigned more types (data type, domain...)")
@@ -244,7 +244,7 @@ void TPERAttributeTest::TestPairingFK()
                 return QStringLiteral(
                            "Ent %1,Attr %2, Attr.KeyConstraintItems and KeyConstraintItem.Attribute are "
                            "not paired properly")
-                    .arg(OwnerNameOf(a.get()), a->GetName());
+                    .arg(TestedOwnerName(a.get()), a->GetName());
             });
         }
         const auto asChild = a->GetRelationFKItems();
@@ -281,7 +281,7 @@ void TPERAttributeTest::TestPairingUserDataTypes()
         if (!type) continue;
         CheckThat(HoldsId(type->GetAttributes().get(), a.get()), [&] {
             return QStringLiteral("Error during pairing of Attribute \"%1\"(entity %2) and User Data Type")
-                .arg(a->GetName(), OwnerNameOf(a.get()));
+                .arg(a->GetName(), TestedOwnerName(a.get()));
         });
     }
 }
@@ -294,7 +294,7 @@ void TPERAttributeTest::TestFkNames()
         if (!asParent || asParent->GetCount() == 0 || !old) continue;
         CheckThat(a->GetName() == old->GetOldName(), [&] {
             return QStringLiteral("Entity %1, Attribute %2, Name <> OldName")
-                .arg(OwnerNameOf(a.get()), a->GetName());
+                .arg(TestedOwnerName(a.get()), a->GetName());
         });
     }
 }
@@ -308,13 +308,13 @@ void TPERAttributeTest::TestSingleUniqueConstraint()
             CheckThat(hasKey, [&] {
                 return QStringLiteral("Attribute \"%1\" in entity \"%2\" is Unique but property "
                                       "UniqueConstraint is nil.")
-                    .arg(a->GetName(), OwnerNameOf(a.get()));
+                    .arg(a->GetName(), TestedOwnerName(a.get()));
             });
         else
             CheckThat(!hasKey, [&] {
                 return QStringLiteral("Attribute \"%1\" in entity \"%2\" is not Unique but property "
                                       "UniqueConstraint isn't nil.")
-                    .arg(a->GetName(), OwnerNameOf(a.get()));
+                    .arg(a->GetName(), TestedOwnerName(a.get()));
             });
     }
 }
@@ -327,7 +327,7 @@ void TPERAttributeTest::TestMigratedAndKeepForeignKey()
         CheckThat(a->GetMigrated(), [&] {
             return QStringLiteral("Property \"KeepForeignKey\"  and property \"Migrated\" have not been set "
                                   "for attribute \"%1.%2\".")
-                .arg(OwnerNameOf(a.get()), a->GetName());
+                .arg(TestedOwnerName(a.get()), a->GetName());
         });
     }
 }
@@ -464,7 +464,7 @@ void TRelationshipTest::TestKeyBackLink()
         const bool isIndex = key->GetObjectType() == PERObjectType::Index;
         CheckThat(HoldsId(key->GetRelations().get(), r.get()), [&] {
             return QStringLiteral("Link from %1 \"%2.%3\" to Relation \"%4\" is missing")
-                .arg(isIndex ? QStringLiteral("Index") : QStringLiteral("Key"), OwnerNameOf(key.get()),
+                .arg(isIndex ? QStringLiteral("Index") : QStringLiteral("Key"), TestedOwnerName(key.get()),
                      key->GetName(), r->GetName());
         });
     }
@@ -484,10 +484,10 @@ void TPERForeignKeyTest::TestAttrExists()
 {
     for (const auto& fk : ObjectsOf<IPERForeignKey>(*this, PERObjectType::ForeignKey)) {
         CheckThat(fk->GetChildAttribute() != nullptr, [&] {
-            return QStringLiteral("Relationship %1, fk.AttrChild = nil").arg(OwnerNameOf(fk.get()));
+            return QStringLiteral("Relationship %1, fk.AttrChild = nil").arg(TestedOwnerName(fk.get()));
         });
         CheckThat(fk->GetParentAttribute() != nullptr, [&] {
-            return QStringLiteral("Relationship %1, fk.AttrParent = nil").arg(OwnerNameOf(fk.get()));
+            return QStringLiteral("Relationship %1, fk.AttrParent = nil").arg(TestedOwnerName(fk.get()));
         });
     }
 }
@@ -500,7 +500,7 @@ void TPERForeignKeyTest::TestPairingIndexItem()
         if (!list) continue;
         CheckThat(HoldsId(list.get(), fk.get()), [&] {
             return QStringLiteral("Relationship %1, IPERForeignKey and IPERKeyRelationItem are not paired.")
-                .arg(OwnerNameOf(fk.get()));
+                .arg(TestedOwnerName(fk.get()));
         });
     }
 }
@@ -531,7 +531,7 @@ void TPERKeyConstraintTest::TestKeyConstraintItemsAssignAttribute()
         CheckThat(item->GetAttribute() != nullptr, [&] {
             return QStringLiteral(
                        "KeyConstraintItem is not assigned to any attribute. Enitity \"%1\" Key \"%2\".")
-                .arg(OwnerNameOf(key.get()), NameOf(key.get()));
+                .arg(TestedOwnerName(key.get()), NameOf(key.get()));
         });
     }
 }
@@ -545,7 +545,7 @@ void TPERKeyConstraintTest::TestKeyConstraintItems()
         CheckThat(SameObject(attribute->GetOwner().get(), key->GetOwner().get()), [&] {
             return QStringLiteral(
                        "Entity \"%1\", KeyConstraintItem is assigned to another entity than attribute \"%2\"")
-                .arg(OwnerNameOf(key.get()), attribute->GetName());
+                .arg(TestedOwnerName(key.get()), attribute->GetName());
         });
     }
 }
@@ -555,7 +555,7 @@ void TPERKeyConstraintTest::TestVisibleKey()
     for (const auto& key : ObjectsOf<IPERKeyConstraint>(*this, PERObjectType::KeyConstraint))
         CheckThat(!key->GetInVisible() || key->GetKeyItemCount() == 0, [&] {
             return QStringLiteral("Invisible Key \"%1.%2\" has items.")
-                .arg(OwnerNameOf(key.get()), key->GetName());
+                .arg(TestedOwnerName(key.get()), key->GetName());
         });
 }
 
@@ -579,11 +579,11 @@ void TPERKeyConstraintTest::TestDuplicityKeyItems()
             }
             CheckThat(!same, [&] {
                 return QStringLiteral("Item %1 is more than one in key %2.%3.")
-                    .arg(NameOf(attribute.get()), OwnerNameOf(key.get()), key->GetName());
+                    .arg(NameOf(attribute.get()), TestedOwnerName(key.get()), key->GetName());
             });
             CheckThat(!sameAttribute, [&] {
                 return QStringLiteral("Item with same attribute %1 is more than one in key %2.%3.")
-                    .arg(NameOf(attribute.get()), OwnerNameOf(key.get()), key->GetName());
+                    .arg(NameOf(attribute.get()), TestedOwnerName(key.get()), key->GetName());
             });
         }
     }
@@ -627,7 +627,7 @@ void TPERIndexItemTest::TestExistenceAttribute()
         const auto index = item->GetOwner();
         CheckThat(item->GetAttribute() != nullptr, [&] {
             return QStringLiteral("Index \"%1\" of Entity \"%2\" has unassigned attribute in index item.")
-                .arg(NameOf(index.get()), OwnerNameOf(index.get()));
+                .arg(NameOf(index.get()), TestedOwnerName(index.get()));
         });
     }
 }
@@ -762,7 +762,7 @@ void TPERCheckConstraintTest::TestRelationShipConsistency()
                 return QStringLiteral(
                            "Key %1.%2 refers to relationship %3, but the relationship doesn't refer to the "
                            "key. The reference is redundant.")
-                    .arg(OwnerNameOf(key.get()), key->GetName(), NameOf(relation.get()));
+                    .arg(TestedOwnerName(key.get()), key->GetName(), NameOf(relation.get()));
             });
         }
     }
@@ -787,7 +787,7 @@ void TPERViewAttributeTest::TestAssignAttributeSource()
         if (column->GetRelation())
             CheckThat(column->GetAttribute() != nullptr, [&] {
                 return QStringLiteral("Missing attribute source in view %1 attribute")
-                    .arg(OwnerNameOf(column.get()));
+                    .arg(TestedOwnerName(column.get()));
             });
 }
 
@@ -800,7 +800,7 @@ void TPERViewAttributeTest::TestPairingAttributeOrder()
             return QStringLiteral(
                        "Backlink is missing between View Attribute Order Source \"%1\" and View Attribute "
                        "\"%2.%3\".")
-                .arg(item->GetName(), OwnerNameOf(column.get()), column->GetName());
+                .arg(item->GetName(), TestedOwnerName(column.get()), column->GetName());
         });
     }
 }
@@ -814,7 +814,7 @@ void TPERViewAttributeTest::TestPairingAttributesGroup()
             return QStringLiteral(
                        "Backlink is missing between View Attribute Group Source \"%1\" and View Attribute "
                        "\"%2.%3\".")
-                .arg(item->GetName(), OwnerNameOf(column.get()), column->GetName());
+                .arg(item->GetName(), TestedOwnerName(column.get()), column->GetName());
         });
     }
 }
@@ -828,7 +828,7 @@ void TPERViewAttributeTest::TestPairingAttributeSources()
             return QStringLiteral(
                        "Backlink is missing between View Attribute Source \"%1\" and View Attribute "
                        "\"%2.%3\".")
-                .arg(source->GetName(), OwnerNameOf(column.get()), column->GetName());
+                .arg(source->GetName(), TestedOwnerName(column.get()), column->GetName());
         });
     }
 }
@@ -841,7 +841,7 @@ void TPERViewAttributeTest::TestPairingViewRelations()
         CheckThat(HoldsId(relation->GetViewAttributes().get(), column.get()), [&] {
             return QStringLiteral(
                        "Backlink is missing between View Relation \"%1\" and View Attribute \"%2.%3\".")
-                .arg(relation->GetName(), OwnerNameOf(column.get()), column->GetName());
+                .arg(relation->GetName(), TestedOwnerName(column.get()), column->GetName());
         });
     }
 }
@@ -858,7 +858,7 @@ void CheckClauseItems(TPERTest& test, std::int32_t type, const char* kind,
         const auto column = wrapper->GetAttribute();
         check(column != nullptr, [&] {
             return QStringLiteral("View Attribute %1 \"%2\" has not assigned View Attribute. View \"%3\"")
-                .arg(QLatin1String(kind), item->GetName(), OwnerNameOf(item.get()));
+                .arg(QLatin1String(kind), item->GetName(), TestedOwnerName(item.get()));
         });
         if (!column) continue;
         const auto own = type == PERObjectType::ViewAttributeOrderBy ? column->GetViewAttributeOrder()
@@ -867,7 +867,7 @@ void CheckClauseItems(TPERTest& test, std::int32_t type, const char* kind,
             return QStringLiteral(
                        "Link is missing between View Attribute \"%1\" and View Attribute %2 Item in View "
                        "\"%3\".")
-                .arg(column->GetName(), QLatin1String(kind), OwnerNameOf(item.get()));
+                .arg(column->GetName(), QLatin1String(kind), TestedOwnerName(item.get()));
         });
     }
 }
@@ -922,7 +922,7 @@ void TPERViewTest::TestUniqueSourceAttributes()
             if (!a || !b) continue;
             CheckThat(a->GetId() != b->GetId(), [&] {
                 return QStringLiteral("Duplicity Attribute \"%1\" Source in \"%2\".")
-                    .arg(first->GetName(), OwnerNameOf(first.get()));
+                    .arg(first->GetName(), TestedOwnerName(first.get()));
             });
         }
 }

@@ -373,7 +373,7 @@ QString TPERViewAttributeGroup::GetName()
 namespace {
 
 template <class I, com::Ptr<IQuilBase> (I::*Get)()>
-void GetObjectOf(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
+void GetViewObjectOf(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
 {
     value = DispatchOf((FaceOf<I>(object).get()->*Get)());
 }
@@ -433,7 +433,7 @@ void TPERViewAttributeFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
         .Attributes({1, 2, 4})
         .AllowedFactories({"TPERViewAttributeFactory"});
     r.Property("ViewAttributeOrder", "{6CCA18EA-528D-41C6-A344-2AB38484EF4B}", Dispatch,
-               &GetObjectOf<A, &A::GetViewAttributeOrder>,
+               &GetViewObjectOf<A, &A::GetViewAttributeOrder>,
                [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
                    FaceOf<A>(object)->SetViewAttributeOrder(ArgAs<IQuilBase>(value).get());
                })
@@ -441,7 +441,7 @@ void TPERViewAttributeFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
         .Attributes({1, 4})
         .AllowedFactories({"TPERViewAttributeOrderByFactory"});
     r.Property("ViewAttributeGroup", "{C5820E4D-4302-4EF7-82CE-6ACD00552D17}", Dispatch,
-               &GetObjectOf<A, &A::GetViewAttributeGroup>,
+               &GetViewObjectOf<A, &A::GetViewAttributeGroup>,
                [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
                    FaceOf<A>(object)->SetViewAttributeGroup(ArgAs<IQuilBase>(value).get());
                })

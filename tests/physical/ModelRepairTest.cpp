@@ -67,7 +67,7 @@ struct LogEntry {
     QString Long;
 };
 
-std::vector<LogEntry> LogSince(int from)
+std::vector<LogEntry> RepairLogSince(int from)
 {
     std::vector<LogEntry> entries;
     for (std::int32_t i = from; i < GlobalLog->GetCount(); ++i)
@@ -113,7 +113,7 @@ TEST_F(ModelRepairTest, RelationshipsWithoutAnEndAndColumnsWithoutATypeAreRepair
     ASSERT_TRUE(loaded);
     const int from = GlobalLog->GetCount();
     loaded->Repair();
-    const auto log = LogSince(from);
+    const auto log = RepairLogSince(from);
     EXPECT_EQ(NamesOf(loaded->GetRelations().get()), QStringList{"R2"});
     EXPECT_TRUE(
         Logged(log, QStringLiteral("Relation \"R1\" has been deleted."),

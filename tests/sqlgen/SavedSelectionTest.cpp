@@ -26,7 +26,7 @@ struct TSelectionSpec {
     bool IsSystem;
 };
 
-// A folder with one selection per spec, each holding "Keys" of the entity class with the selection's
+// A folder with one selection per row, each holding "Keys" of the entity class with the selection's
 // name as its value; cut on destruction.
 struct TFolder {
     com::Ptr<TSelectedOTPsFolder> Folder;

@@ -72,7 +72,10 @@ QString PathIn(const QString& folder, const QString& file)
     return folder + QLatin1Char('/') + file;
 }
 
-TEST(SavedSelections, TheSelectionToApplyIsTheDefaultElseTheLastSystemOne)
+// The platform and its object classes, so each test also runs alone.
+class SavedSelections : public phystest::PhysicalTest {};
+
+TEST_F(SavedSelections, TheSelectionToApplyIsTheDefaultElseTheLastSystemOne)
 {
     struct Case {
         const char* Name;
@@ -123,7 +126,7 @@ TEST(SavedSelections, TheSelectionToApplyIsTheDefaultElseTheLastSystemOne)
     }
 }
 
-TEST(SavedSelections, DuplicatesGoAndTheEarlierCopyStays)
+TEST_F(SavedSelections, DuplicatesGoAndTheEarlierCopyStays)
 {
     TFolder folder({{"A", "C", false, false}, {"B", "C", false, false}, {"A again", "C", false, false}});
     const auto list = folder.Folder->GetSelectedOTPsList();
@@ -138,7 +141,7 @@ TEST(SavedSelections, DuplicatesGoAndTheEarlierCopyStays)
 
 // The user's file never holds a system selection; the system file is written only when allowed; a
 // folder read back writes the same text again, and xmllint accepts both files.
-TEST(SavedSelections, TheTwoFilesKeepTheirOwnSelections)
+TEST_F(SavedSelections, TheTwoFilesKeepTheirOwnSelections)
 {
     const QString system = SelectionDir("system");
     const QString user = SelectionDir("user");
@@ -193,7 +196,7 @@ TEST(SavedSelections, TheTwoFilesKeepTheirOwnSelections)
 
 // A selection in both files: the installation's copy stays and the user's file is written again
 // without it.
-TEST(SavedSelections, AUserCopyOfASystemSelectionLeavesTheUserFile)
+TEST_F(SavedSelections, AUserCopyOfASystemSelectionLeavesTheUserFile)
 {
     const QString system = SelectionDir("dup-system");
     const QString user = SelectionDir("dup-user");

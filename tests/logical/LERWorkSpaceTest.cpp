@@ -10,6 +10,7 @@
 #include "logical/LERWorkSpaceShapes.h"
 #include "model/HistoryManagerIntf.h"
 #include "model/workspace/AutoLayoutIntf.h"
+#include "tests/support/RowLayoutEngine.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
 #include "model/workspace/WorkSpaceTypes.h"
@@ -312,53 +313,9 @@ TEST_F(WorkSpaceTest, ShapesAndLinesAnswerTheCaptionOfWhatTheyShow)
     EXPECT_EQ(line->GetCaption(), QStringLiteral("places"));
 }
 
-// A layout engine that puts the i-th entity it is given at (1000 i, 500) and records the relations.
-class TRowEngine : public com::Object<IAutoLayoutEngine> {
-public:
-    class TItem : public com::Object<IAutoLayoutItem> {
-    public:
-        TItem(QString id, std::int32_t left) : FId(std::move(id)), FLeft(left) {}
-        void GetId(QString& id) override { id = FId; }
-        std::int32_t GetLeft() override { return FLeft; }
-        std::int32_t GetTop() override { return 500; }
-        std::int32_t GetWidth() override { return 0; }
-        std::int32_t GetHeight() override { return 0; }
-
-    private:
-        QString FId;
-        std::int32_t FLeft;
-    };
-    static inline int Relations = 0;
-    void AddEntity(const QString& id, std::int32_t, std::int32_t) override { FIds << id; }
-    void AddRelation(const QString&, const QString&) override { ++Relations; }
-    void Clear() override {}
-    bool Execute() override { return true; }
-    void SetArea(const TAutoLayoutRect&) override {}
-    com::Ptr<IInterfaceList> GetResults() override
-    {
-        com::Ptr<IInterfaceList> list(Create<TQuilInterfaceList>().get());
-        for (int i = 0; i < FIds.size(); ++i)
-            list->Add(static_cast<IAutoLayoutItem*>(new TItem(FIds[i], 1000 * i)));
-        return list;
-    }
-    void SetSpacing(std::int32_t) override {}
-
-private:
-    QStringList FIds;
-};
-
 TEST_F(WorkSpaceTest, AutoLayoutPlacesEveryShapeInOneStepOnlyForAKnownKind)
 {
-    struct TEngineHook {
-        decltype(TAutoLayoutServices::CreateTreeEngine) Saved = AutoLayoutServices().CreateTreeEngine;
-        TEngineHook()
-        {
-            AutoLayoutServices().CreateTreeEngine = [] {
-                return com::Ptr<IAutoLayoutEngine>(new TRowEngine);
-            };
-        }
-        ~TEngineHook() { AutoLayoutServices().CreateTreeEngine = Saved; }
-    } hook;
+    const testsupport::TRowLayoutHook hook(500);
     const auto model = NewModel();
     const auto workSpace = NewWorkSpace(model.get(), true);
     const auto customer = NewEntity(model.get(), QStringLiteral("Customer"));
@@ -375,9 +332,9 @@ TEST_F(WorkSpaceTest, AutoLayoutPlacesEveryShapeInOneStepOnlyForAKnownKind)
     EXPECT_EQ(history->GetSnapshotCount(), steps);
     EXPECT_EQ(ModelText(model.get()), before);
 
-    TRowEngine::Relations = 0;
+    testsupport::TRowLayoutEngine::Relations = 0;
     workSpace->AutoLayout(AutoLayoutKind::Tree, 5000, 5000, 2);
-    EXPECT_EQ(TRowEngine::Relations, 1);
+    EXPECT_EQ(testsupport::TRowLayoutEngine::Relations, 1);
     EXPECT_EQ(history->GetSnapshotCount(), steps + 1);
     std::vector<std::int32_t> lefts;
     for (int i = 0; i < workSpace->GetShapes()->GetCount(); ++i) {

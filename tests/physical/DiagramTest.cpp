@@ -12,6 +12,7 @@
 #include "model/ModelBaseServices.h"
 #include "model/persistence/FormatterModelXML.h"
 #include "model/workspace/AutoLayoutIntf.h"
+#include "tests/support/RowLayoutEngine.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
 #include "physical/PERInferRelations.h"
@@ -466,52 +467,9 @@ TEST_F(PhysicalDiagramTest, ARelationshipLineKeepsItsLabelAndGoesWithItsRelation
     model->GetRelations()->Add(pair.Relation.get());
 }
 
-class TRowLayoutEngine : public com::Object<IAutoLayoutEngine> {
-public:
-    class TItem : public com::Object<IAutoLayoutItem> {
-    public:
-        TItem(QString id, std::int32_t left) : FId(std::move(id)), FLeft(left) {}
-        void GetId(QString& id) override { id = FId; }
-        std::int32_t GetLeft() override { return FLeft; }
-        std::int32_t GetTop() override { return 700; }
-        std::int32_t GetWidth() override { return 0; }
-        std::int32_t GetHeight() override { return 0; }
-
-    private:
-        QString FId;
-        std::int32_t FLeft;
-    };
-    static inline int Relations = 0;
-    void AddEntity(const QString& id, std::int32_t, std::int32_t) override { FIds << id; }
-    void AddRelation(const QString&, const QString&) override { ++Relations; }
-    void Clear() override {}
-    bool Execute() override { return true; }
-    void SetArea(const TAutoLayoutRect&) override {}
-    com::Ptr<IInterfaceList> GetResults() override
-    {
-        com::Ptr<IInterfaceList> list(Create<TQuilInterfaceList>().get());
-        for (int i = 0; i < FIds.size(); ++i)
-            list->Add(static_cast<IAutoLayoutItem*>(new TItem(FIds[i], 1000 * i)));
-        return list;
-    }
-    void SetSpacing(std::int32_t) override {}
-
-private:
-    QStringList FIds;
-};
-
 TEST_F(PhysicalDiagramTest, AutoLayoutMovesTheShapesInOneStepOnlyForAKindWithAnEngine)
 {
-    struct TEngineHook {
-        decltype(TAutoLayoutServices::CreateTreeEngine) Saved = AutoLayoutServices().CreateTreeEngine;
-        TEngineHook()
-        {
-            AutoLayoutServices().CreateTreeEngine = [] {
-                return com::Ptr<IAutoLayoutEngine>(new TRowLayoutEngine);
-            };
-        }
-        ~TEngineHook() { AutoLayoutServices().CreateTreeEngine = Saved; }
-    } hook;
+    const testsupport::TRowLayoutHook hook(700);
     const auto model = NewModel();
     const auto workSpace = NewDiagram(model.get(), true);
     NewPair(model.get(), QStringLiteral("P"), QStringLiteral("C"));
@@ -525,9 +483,9 @@ TEST_F(PhysicalDiagramTest, AutoLayoutMovesTheShapesInOneStepOnlyForAKindWithAnE
     EXPECT_EQ(history->GetSnapshotCount(), steps);
     EXPECT_EQ(ModelText(model.get()).toStdString(), before.toStdString());
 
-    TRowLayoutEngine::Relations = 0;
+    testsupport::TRowLayoutEngine::Relations = 0;
     workSpace->AutoLayout(AutoLayoutKind::Tree, 5000, 5000, 2);
-    EXPECT_EQ(TRowLayoutEngine::Relations, 1);
+    EXPECT_EQ(testsupport::TRowLayoutEngine::Relations, 1);
     EXPECT_EQ(history->GetSnapshotCount(), steps + 1);
     EXPECT_EQ(history->GetUndoCaption().toStdString(), "Undo Autolayout");
     for (int i = 0; i < workSpace->GetShapeCount(); ++i) {

@@ -192,6 +192,30 @@ function(zmr_test folder)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# zmr_source_definitions(<target> <NAME=value>...): gives each definition only to the sources of
+# <target> that name NAME, for values that hold a checkout's or build folder's path (see
+# zmr_test_paths). Call before zmr_unity().
+function(zmr_source_definitions target)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.(cpp|cc|cxx)$")
+            continue()
+        endif()
+        if(NOT IS_ABSOLUTE ${source})
+            set(source ${source_dir}/${source})
+        endif()
+        foreach(definition IN LISTS ARGN)
+            string(REGEX REPLACE "=.*" "" name "${definition}")
+            file(STRINGS ${source} uses REGEX "${name}" LIMIT_COUNT 1)
+            if(uses)
+                set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY
+                    COMPILE_DEFINITIONS "${definition}")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
 # zmr_test_paths(): gives ZMR_FIXTURES_DIR (the absolute path of tests/fixtures) only to the test
 # sources that name it. A definition on every source would put the checkout's path into every
 # compile command, and a second checkout would miss the shared compiler cache for every test file.

@@ -31,26 +31,6 @@ com::Ptr<ILERDataType> LERDataTypeById(IModelDef* modelDef, const GUID& id)
 
 // ---- TLERCopyManager ----------------------------------------------------------------------------
 
-void TLERCopyManager::Paste(IQuilBase* target)
-{
-    // A paste that fails part-way must not leave the workspace's AutoFill off (and saved so).
-    try {
-        TCopyManager::Paste(target);
-    } catch (...) {
-        RestoreAutoFill();
-        throw;
-    }
-    RestoreAutoFill();
-}
-
-void TLERCopyManager::RestoreAutoFill()
-{
-    if (!FTargetWorkSpace) return;
-    const com::Ptr<ILERWorkSpace> workSpace = std::move(FTargetWorkSpace);
-    FTargetWorkSpace = nullptr;
-    workSpace->SetAutoFill(FSavedAutoFill);
-}
-
 bool TLERCopyManager::IsCompleteInheritance(IQuilBase* object)
 {
     const auto inheritance = com::Query<ILERInheritance>(object);
@@ -85,23 +65,6 @@ void TLERCopyManager::FilterOriginals()
         const int index = IndexOfOriginalRecord(FOriginals, id);
         if (index >= 0) FOriginals.erase(FOriginals.begin() + index);
     }
-}
-
-void TLERCopyManager::ProcessOriginals()
-{
-    RestoreAutoFill();
-    if (auto workSpace = com::Query<ILERWorkSpace>(FTarget)) {
-        FSavedAutoFill = workSpace->GetAutoFill();
-        workSpace->SetAutoFill(false);
-        FTargetWorkSpace = std::move(workSpace);
-    }
-    TCopyManager::ProcessOriginals();
-}
-
-void TLERCopyManager::FinishCopy()
-{
-    TCopyManager::FinishCopy();
-    RestoreAutoFill();
 }
 
 void TLERCopyManager::AfterReferencesCollected(IQuilBase* object)
@@ -146,27 +109,6 @@ std::int32_t TLERCopyManager::ShapeTypeForObjectType(std::int32_t objectType)
 }
 
 // ---- TLERExternalCopyManager ----------------------------------------------------------------------
-
-void TLERExternalCopyManager::MapKindByName(IExternalCopyWrapper* wrapper, IQuilList* targetList,
-                                            const IID& iid)
-{
-    const auto modelWrapper = com::Query<IModelExternalCopyWrapper>(wrapper);
-    const auto carried = modelWrapper ? modelWrapper->GetListForInterface(iid) : nullptr;
-    for (int i = 0; carried && i < carried->GetCount(); ++i) {
-        const auto object = com::Query<IQuilBase>(carried->Get(i));
-        if (!object) continue;
-        const auto namesake = FindByName(targetList, object.get());
-        AddDelegatingPair(object.get(), namesake ? namesake.get() : object.get());
-    }
-    const auto items = wrapper->GetItems();
-    for (int i = 0; items && i < items->GetCount(); ++i) {
-        const auto item = com::Query<IQuilBase>(items->Get(i));
-        void* p = nullptr;
-        if (!item || Failed(item->QueryInterface(iid, &p)) || !p) continue;
-        item->Release();
-        AddDelegatingPair(item.get(), item.get());
-    }
-}
 
 void TLERExternalCopyManager::AfterCopyFinished(IExternalCopyWrapper* wrapper)
 {

@@ -7,20 +7,16 @@
 // happens). TLERExternalCopyManager reuses the target's domains, rules, defaults and categories of
 // the same name and binds pasted attributes and domains to the target definition's data types by id.
 
-#include "model/copy/CopyManager.h"
+#include "model/copy/AutoFillHold.h"
 #include "model/copy/ExternalCopyManager.h"
 
-struct ILERWorkSpace;
+#include "logical/LERIntf.h"
 
-class TLERCopyManager : public TCopyManager {
+class TLERCopyManager : public TAutoFillHoldingCopyManager<ILERWorkSpace> {
 public:
-    using TCopyManager::TCopyManager;
-
-    void Paste(IQuilBase* target) override;
+    using TAutoFillHoldingCopyManager::TAutoFillHoldingCopyManager;
 
     void FilterOriginals() override;
-    void ProcessOriginals() override;
-    void FinishCopy() override;
     void AfterReferencesCollected(IQuilBase* object) override;
     bool CanCopyObject(IQuilBase* object) override;
     com::Ptr<IQuilBase> GetCopyOwner(IQuilBase* object) override;
@@ -29,13 +25,8 @@ public:
     std::int32_t ShapeTypeForObjectType(std::int32_t objectType) override;
 
 private:
-    // Puts the target workspace's AutoFill back and lets the workspace go.
-    void RestoreAutoFill();
     // Whether the inheritance arrives with its parent, its parent link and one child with its link.
     bool IsCompleteInheritance(IQuilBase* inheritance);
-
-    bool FSavedAutoFill = false;
-    com::Ptr<ILERWorkSpace> FTargetWorkSpace;
 };
 
 class TLERExternalCopyManager : public TExternalCopyManager {
@@ -45,9 +36,4 @@ public:
     void AfterObjectCopied(IQuilBase* object, const TExternalCopyConversionContext& context,
                            bool& stop) override;
     void AfterCopyFinished(IExternalCopyWrapper* wrapper) override;
-
-private:
-    // Each carried object of the kind stands for the target's first namesake in the list, else for
-    // itself.
-    void MapKindByName(IExternalCopyWrapper* wrapper, IQuilList* targetList, const IID& iid);
 };

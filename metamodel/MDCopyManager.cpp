@@ -9,43 +9,6 @@
 
 // ---- TMDCopyManager -----------------------------------------------------------------------------
 
-void TMDCopyManager::Paste(IQuilBase* target)
-{
-    // A paste that fails part-way must not leave the workspace's AutoFill off (and saved so).
-    try {
-        TCopyManager::Paste(target);
-    } catch (...) {
-        RestoreAutoFill();
-        throw;
-    }
-    RestoreAutoFill();
-}
-
-void TMDCopyManager::RestoreAutoFill()
-{
-    if (!FTargetWorkSpace) return;
-    const com::Ptr<IMDWorkSpace> workSpace = std::move(FTargetWorkSpace);
-    FTargetWorkSpace = nullptr;
-    workSpace->SetAutoFill(FSavedAutoFill);
-}
-
-void TMDCopyManager::ProcessOriginals()
-{
-    RestoreAutoFill();
-    if (auto workSpace = com::Query<IMDWorkSpace>(FTarget)) {
-        FSavedAutoFill = workSpace->GetAutoFill();
-        workSpace->SetAutoFill(false);
-        FTargetWorkSpace = std::move(workSpace);
-    }
-    TCopyManager::ProcessOriginals();
-}
-
-void TMDCopyManager::FinishCopy()
-{
-    TCopyManager::FinishCopy();
-    RestoreAutoFill();
-}
-
 bool TMDCopyManager::CanCopyObject(IQuilBase* object)
 {
     if (com::Query<IMDDataType>(object) || com::Query<IMDAttribute>(object)) return false;
@@ -126,27 +89,6 @@ QString TMDExternalCopyManager::GetParentKey(IQuilBase* object, const QString& k
     if (object && object->GetObjectType() == MDObjectType::Class && key.isEmpty())
         return QStringLiteral("Category");
     return TExternalCopyManager::GetParentKey(object, key);
-}
-
-void TMDExternalCopyManager::MapKindByName(IExternalCopyWrapper* wrapper, IQuilList* targetList,
-                                           const IID& iid)
-{
-    const auto modelWrapper = com::Query<IModelExternalCopyWrapper>(wrapper);
-    const auto carried = modelWrapper ? modelWrapper->GetListForInterface(iid) : nullptr;
-    for (int i = 0; carried && i < carried->GetCount(); ++i) {
-        const auto object = com::Query<IQuilBase>(carried->Get(i));
-        if (!object) continue;
-        const auto namesake = targetList ? FindByName(targetList, object.get()) : nullptr;
-        AddDelegatingPair(object.get(), namesake ? namesake.get() : object.get());
-    }
-    const auto items = wrapper->GetItems();
-    for (int i = 0; items && i < items->GetCount(); ++i) {
-        const auto item = com::Query<IQuilBase>(items->Get(i));
-        void* p = nullptr;
-        if (!item || Failed(item->QueryInterface(iid, &p)) || !p) continue;
-        item->Release();
-        AddDelegatingPair(item.get(), item.get());
-    }
 }
 
 void TMDExternalCopyManager::AfterCopyFinished(IExternalCopyWrapper* wrapper)

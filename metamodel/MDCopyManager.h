@@ -7,30 +7,19 @@
 // model, binds pasted properties, methods and parameters to the target definition's data types by
 // id, and reuses the target's categories of the same name.
 
-#include "model/copy/CopyManager.h"
+#include "model/copy/AutoFillHold.h"
 #include "model/copy/ExternalCopyManager.h"
 
-struct IMDWorkSpace;
+#include "metamodel/MDIntf.h"
 
-class TMDCopyManager : public TCopyManager {
+class TMDCopyManager : public TAutoFillHoldingCopyManager<IMDWorkSpace> {
 public:
-    using TCopyManager::TCopyManager;
+    using TAutoFillHoldingCopyManager::TAutoFillHoldingCopyManager;
 
-    void Paste(IQuilBase* target) override;
-
-    void ProcessOriginals() override;
-    void FinishCopy() override;
     bool CanCopyObject(IQuilBase* object) override;
     bool IsShapeObjectType(std::int32_t objectType) override;
     bool IsLineObjectType(std::int32_t objectType) override;
     std::int32_t ShapeTypeForObjectType(std::int32_t objectType) override;
-
-private:
-    // Puts the target workspace's AutoFill back and lets the workspace go.
-    void RestoreAutoFill();
-
-    bool FSavedAutoFill = false;
-    com::Ptr<IMDWorkSpace> FTargetWorkSpace;
 };
 
 class TMDExternalCopyManager : public TExternalCopyManager {
@@ -46,9 +35,4 @@ public:
     void AfterCopyFinished(IExternalCopyWrapper* wrapper) override;
     // A class's first link key is its category.
     QString GetParentKey(IQuilBase* object, const QString& key) override;
-
-private:
-    // Each carried object of the kind stands for the target's first namesake in the list, else for
-    // itself.
-    void MapKindByName(IExternalCopyWrapper* wrapper, IQuilList* targetList, const IID& iid);
 };

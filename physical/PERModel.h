@@ -147,9 +147,11 @@ public:
     QString GenerateChildName(IQuilBase* child) override;
     QString AdjustNewName(const QString& name, std::int32_t objectType) override;
     QString MakeUniqueObjectName(IQuilBase* object, const QString& proposed) override;
-    // TPERCopyManager and TPERExternalCopyManager (physical/PERCopyManager.cpp).
+    // TPERCopyManager, TPERExternalCopyManager and TPERModelExternalCopyWrapper
+    // (physical/PERCopyManager.cpp).
     com::Ptr<ICopyManager> CreateCopyManager() override;
     com::Ptr<IExternalCopyManager> CreateExternalCopyManager() override;
+    com::Ptr<IExternalCopyWrapper> CreateExternalCopyWrapper(IQuilBase* source, IUnknown* data) override;
     com::Ptr<IQuilBase> FindObjectById(const GUID& id) override;
     // A removed permission leaves the permissions to objects; the shapes and lines of a removed note,
     // table, view, note line or relationship leave the workspaces.

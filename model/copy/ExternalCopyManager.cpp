@@ -326,7 +326,8 @@ void TExternalCopyManager::ConsolidateLoadedWrapper(IExternalCopyWrapper* wrappe
             if (const auto find = ModelFileServices().FindModelDef)
                 context.SourceModelDef = find(modelWrapper->GetModelDefId());
         context.TargetModelDef = model->GetModelDef();
-        context.ConversionManager = GetConversionTarget(context.TargetModelDef.get());
+        context.ConversionManager =
+            GetConversionTarget(context.SourceModelDef.get(), context.TargetModelDef.get());
         TBase::WalkTree(wrapperObject.get(), nullptr, [&](IQuilBase* object, void*, bool& stop) {
             AfterObjectCopied(object, context, stop);
         });
@@ -481,6 +482,24 @@ void TExternalCopyManager::AddDelegatingPair(IQuilBase* original, IQuilBase* rep
     pair->Original = original;
     pair->Replacement = replacement ? replacement : original;
     FDelegatingPairs.push_back(std::move(pair));
+}
+
+void TExternalCopyManager::MapKindByName(IExternalCopyWrapper* wrapper, IQuilList* targetList, const IID& iid)
+{
+    if (!wrapper) return;
+    const auto modelWrapper = com::Query<IModelExternalCopyWrapper>(wrapper);
+    const auto carried = modelWrapper ? modelWrapper->GetListForInterface(iid) : nullptr;
+    for (int i = 0; carried && i < carried->GetCount(); ++i) {
+        const auto object = com::Query<IQuilBase>(carried->Get(i));
+        if (!object) continue;
+        const auto namesake = FindByName(targetList, object.get());
+        AddDelegatingPair(object.get(), namesake ? namesake.get() : object.get());
+    }
+    const auto items = wrapper->GetItems();
+    for (int i = 0; items && i < items->GetCount(); ++i) {
+        const auto item = com::Query<IQuilBase>(items->Get(i));
+        if (item && SupportsInterface(item.get(), iid)) AddDelegatingPair(item.get(), item.get());
+    }
 }
 
 com::Ptr<IQuilBase> TExternalCopyManager::FindDelegate(const GUID& id)

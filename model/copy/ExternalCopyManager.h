@@ -97,7 +97,11 @@ public:
     {
         return nullptr;
     }
-    virtual com::Ptr<IUnknown> GetConversionTarget(IModelDef* targetModelDef) { return nullptr; }
+    // The data-type conversion from the source definition to the target's; nil in the base.
+    virtual com::Ptr<IUnknown> GetConversionTarget(IModelDef* sourceModelDef, IModelDef* targetModelDef)
+    {
+        return nullptr;
+    }
     // For every object of a loaded wrapper when the owner root is a model; stop ends the walk.
     virtual void AfterObjectCopied(IQuilBase* object, const TExternalCopyConversionContext& context,
                                    bool& stop)
@@ -112,6 +116,9 @@ public:
     virtual void AddSelfDelegated(ICopyManager* copyManager);
 
     void AddDelegatingPair(IQuilBase* original, IQuilBase* replacement);
+    // Each object of the kind that the model wrapper carries stands for the first namesake (exact
+    // name) in targetList, else for itself; each item of the wrapper of that kind for itself.
+    void MapKindByName(IExternalCopyWrapper* wrapper, IQuilList* targetList, const IID& iid);
     // The replacement of the first pair whose original has the id; nil when none.
     com::Ptr<IQuilBase> FindDelegate(const GUID& id);
     // The first object of the list with the object's name (exact); nil when none.

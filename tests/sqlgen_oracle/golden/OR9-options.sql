@@ -260,7 +260,7 @@ END;
 -- Create views section -------------------------------------------------
 
 CREATE VIEW "V_CUSTOMER_ORDERS" AS
-SELECT /*+ FIRST_ROWS */ "C"."NAME", "O"."AMOUNT" "ORDER_AMOUNT"
+SELECT /*+ FIRST_ROWS */ "C"."NAME", "O"."AMOUNT" AS "ORDER_AMOUNT"
 FROM "CUSTOMER" "C", "ORDERS" "O"
 WHERE "C"."CUSTOMER_ID" = "O"."CUSTOMER_ID"
   WITH READ ONLY

@@ -242,6 +242,9 @@ public:
     bool CreateIndexesToFKs = false;
     bool CreateTriggersUpdateColSeq = true;
     bool DropTablesCascadeConstraints = false;
+    // The user of the script property "DbOwner": with one set, the run writes only the objects of
+    // that owner (and those of kinds without an owner).
+    com::Ptr<IQuilBase> OwnerFilter;
 
 protected:
     void* GetInterface(const IID& iid) override;

@@ -1105,7 +1105,7 @@ bool TPERCodeGeneratorOR::InitSelectedOTPDefinitions(IQuilBase* owner)
 
 bool TPERCodeGeneratorOR::IsOwnedBySelectedOwner(IQuilBase* object)
 {
-    const auto selected = Object(static_cast<IQuilBase*>(this), "DbOwner");
+    const auto selected = OwnerFilter;
     if (!selected) return true;
     TQuilAO* scripting = object ? dynamic_cast<TQuilAO*>(object->AsObject()) : nullptr;
     if (!scripting || !scripting->SupportsProperty(QStringLiteral("DbOwner"))) return true;

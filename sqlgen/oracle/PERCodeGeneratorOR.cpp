@@ -10,6 +10,7 @@
 #include "physical/PERIntf.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "physical/PERUserIntf.h"
 #include "sqlgen/base/SelectionQueries.h"
 
 #include <QRegularExpression>
@@ -1646,4 +1647,17 @@ void TPERCodeGeneratorORFactory::RegisterMembers(TQuilAOFactory* target, bool in
            &GetOption<&G::CreateTriggersUpdateColSeq>, &SetOption<&G::CreateTriggersUpdateColSeq>);
     option("DropTablesCascadeConstraints", "{6C1B0E51-2D1F-4D44-9B0A-0E1C5B6F1B07}",
            &GetOption<&G::DropTablesCascadeConstraints>, &SetOption<&G::DropTablesCascadeConstraints>);
+    // The owner filter's user: a setting of the run, not stored with the generator. A user or
+    // nothing; any other object raises the interface-cast error.
+    r.Property(
+         QStringLiteral("DbOwner"), QStringLiteral("{6C1B0E51-2D1F-4D44-9B0A-0E1C5B6F1C01}"), Dispatch,
+         [](TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value) {
+             value = DispatchOf(CheckedCast<G>(object).OwnerFilter);
+         },
+         [](TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value) {
+             CheckedCast<G>(object).OwnerFilter = com::Query<IQuilBase>(ArgAs<IUser>(value));
+         })
+        .Caption(QStringLiteral("DB Owner"))
+        .Attributes({4})
+        .AllowedFactories({"TUserFactory"});
 }

@@ -179,7 +179,6 @@ public:
     // Views and materialized views.
     virtual QString CreateView(IQuilBase* view, std::int32_t flag);
     QString GetViewSelectPrefix(IQuilBase* view) override;
-    QString BuildViewSelect(IQuilBase* view);
     // The query of a view: " AS", a line break and the SELECT, or the view's own text.
     QString ViewQuery(IQuilBase* view, bool& built);
     QString ViewRestriction(IQuilBase* view, bool constraintAfterReadOnly);
@@ -243,6 +242,9 @@ public:
     bool CreateIndexesToFKs = false;
     bool CreateTriggersUpdateColSeq = true;
     bool DropTablesCascadeConstraints = false;
+    // The user of the script property "DbOwner": with one set, the run writes only the objects of
+    // that owner (and those of kinds without an owner).
+    com::Ptr<IQuilBase> OwnerFilter;
 
 protected:
     void* GetInterface(const IID& iid) override;

@@ -475,69 +475,12 @@ QString TPERCodeGeneratorOR::GetViewSelectPrefix(IQuilBase* view)
     return hint.trimmed().isEmpty() ? prefix : CheckedHint(view, hint) + QStringLiteral(" ") + prefix;
 }
 
-QString TPERCodeGeneratorOR::BuildViewSelect(IQuilBase* object)
-{
-    const auto view = com::Query<IPERView>(object);
-    if (!view) return QString();
-    // Each column: its expression, or the source column through the relation's alias (or its source's
-    // name); then its alias.
-    QStringList columns;
-    const auto attributes = view->GetViewAttributes();
-    for (int i = 0; i < ObjCount(attributes); ++i) {
-        const auto column = com::Query<IPERViewAttribute>(attributes->Get(i));
-        if (!column) continue;
-        QString item = Resolve(object, column->GetExpression());
-        if (item.isEmpty()) {
-            const auto source = column->GetAttribute();
-            const auto relation = column->GetRelation();
-            if (source) {
-                QString prefix;
-                if (relation && !relation->GetAlias().isEmpty())
-                    prefix = Quote(relation->GetAlias()) + QLatin1Char('.');
-                else if (relation && relation->GetSource())
-                    prefix =
-                        QualifiedName(com::Query<IQuilBase>(relation->GetSource()).get()) + QLatin1Char('.');
-                item = prefix + Quote(source->GetColumnName());
-            }
-        }
-        const QString alias = column->GetAlias();
-        if (!alias.isEmpty()) item += (item.isEmpty() ? QString() : QStringLiteral(" ")) + Quote(alias);
-        if (!item.isEmpty()) columns << item;
-    }
-    QStringList sources;
-    const auto relations = view->GetRelationViews();
-    for (int i = 0; i < ObjCount(relations); ++i) {
-        const auto relation = com::Query<IPERRelationView>(relations->Get(i));
-        const auto source = relation ? com::Query<IQuilBase>(relation->GetSource()) : nullptr;
-        if (!source) continue;
-        QString item = QualifiedName(source.get());
-        if (!relation->GetAlias().isEmpty()) item += QStringLiteral(" ") + Quote(relation->GetAlias());
-        sources << item;
-    }
-    QString text = QStringLiteral("SELECT ") + GetViewSelectPrefix(object) +
-                   (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")));
-    if (!sources.isEmpty()) text += kObjBreak + QStringLiteral("FROM ") + sources.join(QStringLiteral(", "));
-    const struct {
-        QString Words;
-        QString Part;
-    } parts[] = {
-        {QStringLiteral("WHERE "), view->GetWhereText()},
-        {QStringLiteral("GROUP BY "), view->GetGroupText()},
-        {QStringLiteral("HAVING "), view->GetHavingText()},
-        {QStringLiteral("ORDER BY "), view->GetOrderByText()},
-    };
-    for (const auto& part : parts) {
-        const QString resolved = Resolve(object, part.Part);
-        if (!resolved.trimmed().isEmpty()) text += kObjBreak + part.Words + resolved;
-    }
-    return CheckedBody(object, "SELECT", text);
-}
-
 QString TPERCodeGeneratorOR::ViewQuery(IQuilBase* view, bool& built)
 {
     const auto per = com::Query<IPERView>(view);
     built = !(per && per->GetSelectInViewsAsText());
-    if (built) return QStringLiteral(" AS") + kObjBreak + BuildViewSelect(view);
+    // The built SELECT holds names and clause texts as stored: a line with "/" alone would end it.
+    if (built) return QStringLiteral(" AS") + kObjBreak + CheckedBody(view, "SELECT", BuildViewSelect(view));
     const QString text = CheckedBody(view, "SQL", Resolve(view, per->GetSQL()));
     const QString start = text.trimmed();
     if (start.left(2).compare(QLatin1String("as"), Qt::CaseInsensitive) == 0)
@@ -1162,7 +1105,7 @@ bool TPERCodeGeneratorOR::InitSelectedOTPDefinitions(IQuilBase* owner)
 
 bool TPERCodeGeneratorOR::IsOwnedBySelectedOwner(IQuilBase* object)
 {
-    const auto selected = Object(static_cast<IQuilBase*>(this), "DbOwner");
+    const auto selected = OwnerFilter;
     if (!selected) return true;
     TQuilAO* scripting = object ? dynamic_cast<TQuilAO*>(object->AsObject()) : nullptr;
     if (!scripting || !scripting->SupportsProperty(QStringLiteral("DbOwner"))) return true;

@@ -314,7 +314,7 @@ void BuildProgramObjects(OracleModel& m)
     SetFlag(audit.get(), "IsEnable", false);
     Set(audit.get(), "TriggerOrderingType", QStringLiteral("PRECEDES"));
     com::Query<IPERTrigger>(audit)->SetSQL(
-        QStringLiteral("BEFORE EACH ROW IS\r\n  BEGIN\r\n    NULL;\r\n  END BEFORE EACH ROW;\r\nEND;"));
+        QStringLiteral("COMPOUND TRIGGER\r\n  BEFORE EACH ROW IS\r\n  BEGIN\r\n    NULL;\r\n  END BEFORE EACH ROW;\r\nEND;"));
 
     // A view built from its columns, with a hint, a read-only restriction and an INSTEAD OF trigger.
     const auto view = phystest::NewView(model, QStringLiteral("V_CUSTOMER_ORDERS"));

@@ -140,10 +140,22 @@ TEST_F(OracleTest, ShortPropertiesThatWouldChangeTheStatementAreRefused)
         EXPECT_TRUE(error.contains(row.Object->GetName())) << error.toStdString();
         Set(row.Object, row.Property, QString());
     }
-    // A hint of its own form passes (the view's SELECT is built from its columns).
+    // A hint of its own form passes; it goes before DISTINCT (the view's SELECT is built from its
+    // columns and clauses).
     Set(view.get(), "HintComment", QStringLiteral("/*+ FIRST_ROWS */"));
+    const auto perView = com::Query<IPERView>(view);
+    perView->SetDistinct(true);
+    const auto from = phystest::SelectFrom(m.Model(), view.get(), table.get());
+    phystest::AddViewColumn(perView.get(), from.get(), m.Column(table.get(), QStringLiteral("A")).get());
+    phystest::AddViewColumn(perView.get(), nullptr, nullptr, QStringLiteral("N"), QStringLiteral("1"));
     EXPECT_EQ(StepText(g, "CreateView", {Arg(view), Num(0)}).toStdString(),
-              "CREATE VIEW \"V_BAD\" AS\r\nSELECT /*+ FIRST_ROWS */ *\r\n/");
+              "CREATE VIEW \"V_BAD\" AS\r\nSELECT /*+ FIRST_ROWS */ DISTINCT \"A\", 1 AS \"N\"\r\nFROM "
+              "\"TAB\"\r\n/");
+    // A clause of the built SELECT with a line that holds the terminator alone is refused.
+    perView->SetWhereText(QStringLiteral("1 = 1\r\n/\r\nDROP TABLE X"));
+    const QString whereError = ErrorOf([&] { StepText(g, "CreateView", {Arg(view), Num(0)}); });
+    EXPECT_TRUE(whereError.contains(QStringLiteral("V_BAD"))) << whereError.toStdString();
+    perView->SetWhereText(QString());
 
     // A body whose line holds the terminator alone would end its statement early.
     com::Query<IPERTrigger>(trigger)->SetSQL(QStringLiteral("BEGIN NULL; END;\r\n/\r\nDROP TABLE X"));

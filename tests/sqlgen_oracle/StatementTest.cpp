@@ -7,6 +7,7 @@
 #include "core/QuilLog.h"
 #include "physical/PERMembers.h"
 #include "platform/com/Guid.h"
+#include "scripting/InvalidCast.h"
 #include "scripting/MemberList.h"
 
 #include <QRegularExpression>
@@ -345,6 +346,51 @@ TEST_F(OracleTest, NamesAndOwners)
     EXPECT_EQ(Call(g, "GetFullName", {Obj(table)}), QStringLiteral("\"T\""));
 }
 
+// The generator's "DbOwner" leaves out the objects of other owners and those without one; kinds
+// that have no owner property are always written.
+TEST_F(OracleTest, TheOwnerFilterKeepsTheObjectsOfTheGeneratorsOwner)
+{
+    OracleModel m(QStringLiteral("OR12"));
+    auto* g = m.Generator();
+    const auto ann = m->CreateNewObject(PERObjectType::User, QStringLiteral("ANN"));
+    const auto bob = m->CreateNewObject(PERObjectType::User, QStringLiteral("BOB"));
+    const auto annTable = m.Table(QStringLiteral("T_ANN"), {"A"});
+    const auto bobTable = m.Table(QStringLiteral("T_BOB"), {"A"});
+    const auto freeTable = m.Table(QStringLiteral("T_FREE"), {"A"});
+    SetObject(annTable.get(), "DbOwner", ann.get());
+    SetObject(bobTable.get(), "DbOwner", bob.get());
+    const auto directory = m.Custom(52001, QStringLiteral("D_DATA"));
+    Set(directory.get(), "PathName", QStringLiteral("/data"));
+    ASSERT_FALSE(dynamic_cast<TQuilAO*>(directory->AsObject())->SupportsProperty(QStringLiteral("DbOwner")));
+
+    const struct {
+        IQuilBase* Owner;
+        IQuilBase* Object;
+        bool Passes;
+    } cases[] = {
+        {nullptr, bobTable.get(), true},     {nullptr, freeTable.get(), true},
+        {ann.get(), annTable.get(), true},   {ann.get(), bobTable.get(), false},
+        {ann.get(), freeTable.get(), false}, {ann.get(), directory.get(), true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Object->GetName().toStdString());
+        SetObject(g, "DbOwner", row.Owner);
+        EXPECT_EQ(g->IsOwnedBySelectedOwner(row.Object), row.Passes);
+    }
+
+    // A run with the owner set writes Ann's table and the directory, in both passes.
+    m.SelectAll();
+    SetObject(g, "DbOwner", ann.get());
+    const QString script = m.Generate();
+    EXPECT_EQ(Occurrences(script, QStringLiteral("TABLE \"ANN\".\"T_ANN\"")), 2) << script.toStdString();
+    EXPECT_FALSE(script.contains(QLatin1String("T_BOB")) || script.contains(QLatin1String("T_FREE")));
+    EXPECT_EQ(Occurrences(script, QStringLiteral("DIRECTORY \"D_DATA\"")), 2);
+    // Only a user can be the owner.
+    EXPECT_THROW(SetObject(g, "DbOwner", freeTable.get()), rtl::EIntfCastError);
+    SetObject(g, "DbOwner", nullptr);
+    EXPECT_TRUE(m.Generate().contains(QLatin1String("T_BOB")));
+}
+
 TEST_F(OracleTest, NewGeneratorsTakeTheirDefaults)
 {
     for (const char* version : kVersions) {
@@ -396,6 +442,13 @@ TEST_F(OracleTest, TheClassPublishesItsStepsAndOptions)
               (QStringList{"GrantUserGroupsToUG", "GenerateConstraintNames", "GenerateCheckConstraintDomainNames",
                            "GeneratePermissionsOnlyToSelectedObjectTypes", "CreateIndexesToFKs",
                            "CreateTriggersUpdateColSeq", "DropTablesCascadeConstraints"}));
+    // Besides them, the owner filter's user, which the generator does not store.
+    com::Ptr<IQuilAOProperty> owner;
+    for (int i = 0; i < m.Generator()->GetPropertyCount(); ++i)
+        if (m.Generator()->GetPropertyDef(i)->GetName() == QLatin1String("DbOwner"))
+            owner = m.Generator()->GetPropertyDef(i);
+    ASSERT_TRUE(owner);
+    EXPECT_FALSE(owner->HasAttribute(1));
 }
 
 } // namespace

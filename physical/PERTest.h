@@ -189,6 +189,24 @@ class TPERGeneratorTest : public TPERTest {
     void TestListSelected();
 };
 
+class TPERWorkSpaceTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERWorkSpaceTest)
+    void TestWorkSpaceLine();
+    void TestWorkSpaceObjectBaseId();
+    void TestWorkSpaceShape();
+};
+
+class TPERWorkSpaceRelationTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERWorkSpaceRelationTest)
+    void LinesOnShapes();
+    void TestParentObjects();
+};
+
+class TPERWorkSpaceShapeTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERWorkSpaceShapeTest)
+    void TestParentObject();
+};
+
 // The suite, "PER DUnit": the general test of every tree first, then the cases above.
 class TPERTestSuite : public TBaseTestSuite {
 public:

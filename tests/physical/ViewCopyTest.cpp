@@ -9,6 +9,7 @@
 
 #include "core/QuilLog.h"
 #include "model/QuilTestCase.h"
+#include "core/QuilInterfaceList.h"
 #include "model/copy/CopyManager.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
@@ -132,10 +133,9 @@ TEST_F(ViewCopyTest, CopiesAreNamedApartAndShownOnAutoFillDiagrams)
         EXPECT_EQ(NamesOf(c.List.get()), c.Names);
         ASSERT_EQ(c.List->GetCount(), 2);
         const GUID copy = c.List->Get(1)->GetId();
-        if (c.Line)
-            EXPECT_TRUE(diagram->FindLineByParentBaseId(copy));
-        else
-            EXPECT_TRUE(diagram->FindShapeByParentBaseId(copy));
+        // Shown once: the copy is announced once.
+        const auto shown = c.Line ? diagram->GetLinesOfObject(copy) : diagram->GetShapesOfObject(copy);
+        EXPECT_EQ(shown->GetCount(), 1);
     }
     EXPECT_EQ(SelfTestFailures().join(QLatin1Char('\n')).toStdString(), "");
 }

@@ -300,6 +300,9 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
         {"note shape showing nothing", [](TFixture& f) { f.NoteShape->SetParentBase(nullptr); },
          "Failed test TPERWorkSpaceTest.TestWorkSpaceShape: Workspaceshape \"\" in Workspace \"Main\" does "
          "not have ParentBase"},
+        {"note shape showing nothing, as a shape", [](TFixture& f) { f.NoteShape->SetParentBase(nullptr); },
+         "Failed test TPERWorkSpaceShapeTest.TestParentObject: Shape \"\" has not been assigned a parent base "
+         "object"},
         // On the left edge's extension above the corner: not on the shape.
         {"line end beside its shape",
          [](TFixture& f) { f.RelationLine()->SetPoint(0, QPoint(100, 20)); },

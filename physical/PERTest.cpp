@@ -46,6 +46,15 @@ QString TestedOwnerName(IQuilBase* object)
     return object ? NameOf(object->GetOwner().get()) : QString();
 }
 
+// The type a column names itself: its data type, else its user data type, dictionary type or domain.
+com::Ptr<IQuilBase> DirectTypeOf(IPERAttribute* a)
+{
+    if (const auto type = a->GetDataType()) return com::Query<IQuilBase>(type);
+    if (const auto type = a->GetUserDataType()) return com::Query<IQuilBase>(type);
+    if (auto type = a->GetDictType()) return type;
+    return a->GetDomain();
+}
+
 QString ClassNameOf(IUnknown* object)
 {
     const auto base = com::Query<IQuilBase>(object);
@@ -193,7 +202,10 @@ void TPERAttributeTest::AppendTests(std::vector<TTestEntry>& tests)
                            {"TestPairingUserDataTypes", &T::TestPairingUserDataTypes},
                            {"TestFkNames", &T::TestFkNames},
                            {"TestSingleUniqueConstraint", &T::TestSingleUniqueConstraint},
-                           {"TestMigratedAndKeepForeignKey", &T::TestMigratedAndKeepForeignKey}});
+                           {"TestMigratedAndKeepForeignKey", &T::TestMigratedAndKeepForeignKey},
+                           {"TestPairingDictTypes", &T::TestPairingDictTypes},
+                           {"TestPairingDomain", &T::TestPairingDomain},
+                           {"TestChildAttributesConsistentDataType", &T::TestChildAttributesConsistentDataType}});
     TPERTest::AppendTests(tests);
 }
 
@@ -336,6 +348,63 @@ void TPERAttributeTest::TestMigratedAndKeepForeignKey()
                                   "for attribute \"%1.%2\".")
                 .arg(TestedOwnerName(a.get()), a->GetName());
         });
+    }
+}
+
+void TPERAttributeTest::TestPairingDictTypes()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const auto type = com::Query<IPERDictType>(a->GetDictType());
+        if (!type) continue;
+        CheckThat(HoldsId(type->GetAttributes().get(), a.get()), [&] {
+            return QStringLiteral(
+                       "Attribute \"%1\", DictType \"%2\", in DictType, there is no reference to attribute")
+                .arg(a->GetName(), type->GetName());
+        });
+    }
+}
+
+void TPERAttributeTest::TestPairingDomain()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const auto domain = com::Query<IPERDomain>(a->GetDomain());
+        if (domain) Check(HoldsId(domain->GetAttributes().get(), a.get()), QString());
+    }
+}
+
+void TPERAttributeTest::TestChildAttributesConsistentDataType()
+{
+    for (const auto& fk : ObjectsOf<IPERForeignKey>(*this, PERObjectType::ForeignKey)) {
+        const auto child = fk->GetChildAttribute();
+        const auto parent = fk->GetParentAttribute();
+        if (!child || !parent) continue;
+        const auto names = [&](const char* text) {
+            return QString::fromLatin1(text).arg(child->GetName(), TestedOwnerName(child.get()), parent->GetName(),
+                                                 TestedOwnerName(parent.get()));
+        };
+        // A column without a root type has no type to agree with: reported as a different one.
+        const auto childRoot = com::Query<IPERRootDataType>(child)
+                                   ? com::Query<IPERRootDataType>(child)->GetRootDataType()
+                                   : nullptr;
+        const auto parentRoot = com::Query<IPERRootDataType>(parent)
+                                    ? com::Query<IPERRootDataType>(parent)->GetRootDataType()
+                                    : nullptr;
+        const auto migrated = com::Query<IPERDataType>(parentRoot);
+        const bool sameType = childRoot && parentRoot &&
+                              (childRoot->GetId() == parentRoot->GetId() ||
+                               (migrated && childRoot->GetId() == migrated->GetFkMigrateId()));
+        CheckThat(sameType, [&] {
+            return names("Child Attribute \"%1\" of Entity \"%2\" has a different data type from Parent "
+                         "Attribute \"%3\" of Entity \"%4\".");
+        });
+        const auto direct = DirectTypeOf(child.get());
+        if (!direct || direct->GetObjectType() != PERObjectType::DataType) continue;
+        CheckThat(child->GetDataTypeParam1() == parent->GetDataTypeParam1() &&
+                      child->GetDataTypeParam2() == parent->GetDataTypeParam2(),
+                  [&] {
+                      return names("Child Attribute \"%1\" of Entity \"%2\" has different data type parameters "
+                                   "from Parent Attribute \"%3\" of Entity \"%4\".");
+                  });
     }
 }
 

@@ -66,6 +66,9 @@ class TPERAttributeTest : public TPERTest {
     void TestFkNames();
     void TestSingleUniqueConstraint();
     void TestMigratedAndKeepForeignKey();
+    void TestPairingDictTypes();
+    void TestPairingDomain();
+    void TestChildAttributesConsistentDataType();
 };
 
 class TRelationshipTest : public TPERTest {

@@ -191,6 +191,34 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
          "Failed test TPERAttributeTest.TestMigratedAndKeepForeignKey: Property \"KeepForeignKey\"  and "
          "property "
          "\"Migrated\" have not been set for attribute \"Lines.ID\"."},
+        {"dictionary type not listing its column",
+         [&](TFixture& f) {
+             const auto type =
+                 AsBase(f.Model.get())->CreateNewObject(PERObjectType::DictType, QStringLiteral("DT"));
+             column(f, "Total")->SetDictType(type.get());
+         },
+         "Failed test TPERAttributeTest.TestPairingDictTypes: Attribute \"Total\", DictType \"DT\", in DictType, "
+         "there is no reference to attribute"},
+        {"domain not listing its column",
+         [&](TFixture& f) {
+             column(f, "Total")->SetDomain(
+                 AsBase(f.Model.get())->CreateNewObject(PERObjectType::Domain, QStringLiteral("D")).get());
+         },
+         "Failed test TPERAttributeTest.TestPairingDomain: "},
+        {"foreign-key column of another type",
+         [&](TFixture& f) {
+             const auto type = [&](const char* name) {
+                 return com::Query<IPERDataType>(Definition()->GetDataTypes()->FindByName(QLatin1String(name)));
+             };
+             column(f, "ID")->SetDataType(type("integer").get());
+             Column(f.Lines.get(), QStringLiteral("ID"))->SetDataType(type("varchar(%P1)").get());
+         },
+         "Failed test TPERAttributeTest.TestChildAttributesConsistentDataType: Child Attribute \"ID\" of Entity "
+         "\"Lines\" has a different data type from Parent Attribute \"ID\" of Entity \"Orders\"."},
+        {"foreign-key column with other parameters",
+         [&](TFixture& f) { Column(f.Lines.get(), QStringLiteral("ID"))->SetDataTypeParam1(QStringLiteral("9")); },
+         "Failed test TPERAttributeTest.TestChildAttributesConsistentDataType: Child Attribute \"ID\" of Entity "
+         "\"Lines\" has different data type parameters from Parent Attribute \"ID\" of Entity \"Orders\"."},
         {"referential integrity out of range",
          [](TFixture& f) { f.Relation->SetRefIntegrityParentDelete(5); },
          "Failed test TRelationshipTest.TestRangeRegIntegrity: Relationship, \"Relationship1\", referencial "
@@ -336,6 +364,36 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
                                              [&](const QString& each) { return each.startsWith(expected); })
                                : failures.contains(expected);
         EXPECT_TRUE(found) << failures.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A foreign-key column agrees with its parent when it has the parent's type or the type the parent's
+// type migrates to (serial migrates to integer on the test platform), not the other way round.
+TEST_F(SelfTest, AForeignKeyColumnMayTakeTheTypeItsParentsTypeMigratesTo)
+{
+    struct Case {
+        const char* Parent;
+        const char* Child;
+        bool Agrees;
+    };
+    const Case cases[] = {
+        {"integer", "integer", true},
+        {"serial", "integer", true},
+        {"integer", "serial", false},
+        {"serial", "serial", true},
+    };
+    const auto type = [&](const char* name) {
+        return com::Query<IPERDataType>(Definition()->GetDataTypes()->FindByName(QLatin1String(name)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Parent) + " -> " + c.Child);
+        auto f = CleanModel();
+        ASSERT_TRUE(type(c.Parent) && type(c.Child));
+        Column(f.Orders.get(), QStringLiteral("ID"))->SetDataType(type(c.Parent).get());
+        Column(f.Lines.get(), QStringLiteral("ID"))->SetDataType(type(c.Child).get());
+        const QStringList failures = Run(AsBase(f.Model.get()))
+                                         .filter(QStringLiteral("TestChildAttributesConsistentDataType"));
+        EXPECT_EQ(failures.isEmpty(), c.Agrees) << failures.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -1,8 +1,10 @@
 #include "physical/PERMaterializedView.h"
 
 #include "model/Model.h"
+#include "physical/PERCopyNames.h"
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
+#include "physical/PERNaming.h"
 #include "physical/PERReferences.h"
 #include "physical/PERView.h"
 
@@ -38,7 +40,7 @@ TPERMaterializedView::TPERMaterializedView(IQuilBase* owner, const QByteArray& s
 void* TPERMaterializedView::GetInterface(const IID& iid)
 {
     if (void* p = com::FindInterface<IPERToDoItemsSupport, IPERPermissionsSupport, ICategorySupport,
-                                     IPERMaterializedView>(this, iid))
+                                     ICopyExtended, IPERMaterializedView>(this, iid))
         return p;
     return TPERBase::GetInterface(iid);
 }
@@ -200,4 +202,12 @@ void TPERMaterializedViewFactory::RegisterMembers(TQuilAOFactory* target, bool i
         .Caption("Note Lines")
         .Attributes({1, 2, 4})
         .AllowedFactories({"TNoteLineFactory"});
+}
+
+void TPERMaterializedView::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copyManager)
+{
+    if (!original || CopyKeepsIdentities(copyManager)) return;
+    const auto model = PERModelOf(this);
+    NameCopy(original, Self(), model ? model->GetMaterializedViews().get() : nullptr);
+    if (FOwner) FOwner->ObjectCreated(Self());
 }

@@ -3,6 +3,7 @@
 // with a schema, a database owner (a user) and a category.
 
 #include "model/Category.h"
+#include "model/CopyManagerIntf.h"
 #include "physical/PERBase.h"
 #include "physical/PERViewIntf.h"
 
@@ -17,6 +18,7 @@ class TPERMaterializedView : public TPERBase,
                              public virtual IPERToDoItemsSupport,
                              public virtual IPERPermissionsSupport,
                              public virtual ICategorySupport,
+                             public virtual ICopyExtended,
                              public virtual IPERMaterializedView {
 public:
     TPERMaterializedView(IQuilBase* owner, const QByteArray& scriptClassName);
@@ -40,6 +42,14 @@ public:
     // A category, user or schema that goes clears its slot only when the slot holds it.
     void DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std::int32_t flag) override;
     void UnlinkObject(IQuilBase* object) override;
+
+    // --- ICopyExtended ---
+    // A copy that takes new ids is named apart from the model's materialized views and announced
+    // to its owner.
+    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override { return true; }
 
     com::Ptr<IQuilList> GetToDoItems() override { return FToDoItems; }
     com::Ptr<IQuilList> GetInstanceUserGroupRelations() override { return FPermissions; }

@@ -1,7 +1,9 @@
 #include "physical/PERRelationView.h"
 
 #include "model/HistoryManagerIntf.h"
+#include "physical/PERCopyNames.h"
 #include "physical/PERLists.h"
+#include "physical/PERNaming.h"
 #include "physical/PERMembers.h"
 
 using namespace permembers;
@@ -28,7 +30,7 @@ TPERRelationView::TPERRelationView(IQuilBase* owner, const QByteArray& scriptCla
 
 void* TPERRelationView::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<ICategorySupport, IPERRelationView, IPERLoadRepair>(this, iid)) return p;
+    if (void* p = com::FindInterface<ICategorySupport, IPERRelationView, ICopyExtended, IPERLoadRepair>(this, iid)) return p;
     return TPERLinkObject::GetInterface(iid);
 }
 
@@ -170,4 +172,12 @@ void TPERRelationViewFactory::RegisterMembers(TQuilAOFactory* target, bool inher
         .Attributes({1, 4, 33})
         .AllowedFactories({"TPERViewFactory"})
         .Override();
+}
+
+void TPERRelationView::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copyManager)
+{
+    if (!original || CopyKeepsIdentities(copyManager)) return;
+    const auto model = PERModelOf(this);
+    NameCopy(original, Self(), model ? model->GetRelationViews().get() : nullptr);
+    if (FOwner) FOwner->ObjectCreated(Self());
 }

@@ -4,6 +4,7 @@
 // query names the source.
 
 #include "model/Category.h"
+#include "model/CopyManagerIntf.h"
 #include "physical/PERLinkObject.h"
 #include "physical/PERReferences.h"
 #include "physical/PERViewIntf.h"
@@ -18,6 +19,7 @@ public:
 class TPERRelationView : public TPERLinkObject,
                          public virtual ICategorySupport,
                          public virtual IPERRelationView,
+                         public virtual ICopyExtended,
                          public virtual IPERLoadRepair {
 public:
     TPERRelationView(IQuilBase* owner, const QByteArray& scriptClassName);
@@ -47,6 +49,14 @@ public:
     QString GetAlias() override { return FAlias; }
     void SetAlias(const QString& text) override { FAlias = text; }
     com::Ptr<IQuilList> GetViewAttributes() override { return FViewAttributes; }
+
+    // --- ICopyExtended ---
+    // A copy that takes new ids gets a caption and name of its own among the model's view
+    // relationships, and its owner is told that it was created.
+    void AfterCopy(IQuilBase* original, IQuilBase* copy, ICopyManager* copyManager) override;
+    void BeforeCopy(IQuilBase*, ICopyManager*) override {}
+    void AfterCopyPlain(IQuilBase*, IQuilBase*, ICopyManager*) override {}
+    bool CanBeCopied() override { return true; }
 
 protected:
     void* GetInterface(const IID& iid) override;

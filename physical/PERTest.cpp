@@ -5,11 +5,15 @@
 #include "model/Model.h"
 #include "model/common/GraphicObject.h"
 #include "model/common/NoteLine.h"
+#include "model/workspace/WorkSpaceLineIntf.h"
+#include "model/workspace/WorkSpaceObjectIntf.h"
+#include "model/workspace/WorkSpaceTypes.h"
 #include "physical/CodeGenerator.h"
 #include "physical/PERDictionaryIntf.h"
 #include "physical/PERLists.h"
 #include "physical/PERModel.h"
 #include "physical/PERUserIntf.h"
+#include "physical/PERTestGeometry.h"
 #include "physical/PERViewIntf.h"
 #include "platform/com/Guid.h"
 
@@ -42,6 +46,15 @@ QString TestedOwnerName(IQuilBase* object)
     return object ? NameOf(object->GetOwner().get()) : QString();
 }
 
+// The type a column names itself: its data type, else its user data type, dictionary type or domain.
+com::Ptr<IQuilBase> DirectTypeOf(IPERAttribute* a)
+{
+    if (const auto type = a->GetDataType()) return com::Query<IQuilBase>(type);
+    if (const auto type = a->GetUserDataType()) return com::Query<IQuilBase>(type);
+    if (auto type = a->GetDictType()) return type;
+    return a->GetDomain();
+}
+
 QString ClassNameOf(IUnknown* object)
 {
     const auto base = com::Query<IQuilBase>(object);
@@ -64,6 +77,8 @@ void TPERTestSuite::AddTests()
     AddCase<TPERDomainTest>();
     AddCase<TPERModelTest>();
     AddCase<TPERKeyConstraintTest>();
+    AddCase<TPERWorkSpaceTest>();
+    AddCase<TPERWorkSpaceRelationTest>();
     AddCase<TPERCheckConstraintTest>();
     AddCase<TPERForeignKeyTest>();
     AddCase<TPERDataTypeTest>();
@@ -72,6 +87,7 @@ void TPERTestSuite::AddTests()
     AddCase<TPERKeyConstraintItemTest>();
     AddCase<TPERNoteLineTest>();
     AddCase<TPERGeneratorTest>();
+    AddCase<TPERWorkSpaceShapeTest>();
     AddCase<TPERViewAttributeTest>();
     AddCase<TPERViewAttributeOrderTest>();
     AddCase<TPERViewAttributeGroupTest>();
@@ -186,7 +202,10 @@ void TPERAttributeTest::AppendTests(std::vector<TTestEntry>& tests)
                            {"TestPairingUserDataTypes", &T::TestPairingUserDataTypes},
                            {"TestFkNames", &T::TestFkNames},
                            {"TestSingleUniqueConstraint", &T::TestSingleUniqueConstraint},
-                           {"TestMigratedAndKeepForeignKey", &T::TestMigratedAndKeepForeignKey}});
+                           {"TestMigratedAndKeepForeignKey", &T::TestMigratedAndKeepForeignKey},
+                           {"TestPairingDictTypes", &T::TestPairingDictTypes},
+                           {"TestPairingDomain", &T::TestPairingDomain},
+                           {"TestChildAttributesConsistentDataType", &T::TestChildAttributesConsistentDataType}});
     TPERTest::AppendTests(tests);
 }
 
@@ -329,6 +348,63 @@ void TPERAttributeTest::TestMigratedAndKeepForeignKey()
                                   "for attribute \"%1.%2\".")
                 .arg(TestedOwnerName(a.get()), a->GetName());
         });
+    }
+}
+
+void TPERAttributeTest::TestPairingDictTypes()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const auto type = com::Query<IPERDictType>(a->GetDictType());
+        if (!type) continue;
+        CheckThat(HoldsId(type->GetAttributes().get(), a.get()), [&] {
+            return QStringLiteral(
+                       "Attribute \"%1\", DictType \"%2\", in DictType, there is no reference to attribute")
+                .arg(a->GetName(), type->GetName());
+        });
+    }
+}
+
+void TPERAttributeTest::TestPairingDomain()
+{
+    for (const auto& a : ObjectsOf<IPERAttribute>(*this, PERObjectType::Attribute)) {
+        const auto domain = com::Query<IPERDomain>(a->GetDomain());
+        if (domain) Check(HoldsId(domain->GetAttributes().get(), a.get()), QString());
+    }
+}
+
+void TPERAttributeTest::TestChildAttributesConsistentDataType()
+{
+    for (const auto& fk : ObjectsOf<IPERForeignKey>(*this, PERObjectType::ForeignKey)) {
+        const auto child = fk->GetChildAttribute();
+        const auto parent = fk->GetParentAttribute();
+        if (!child || !parent) continue;
+        const auto names = [&](const char* text) {
+            return QString::fromLatin1(text).arg(child->GetName(), TestedOwnerName(child.get()), parent->GetName(),
+                                                 TestedOwnerName(parent.get()));
+        };
+        // A column without a root type has no type to agree with: reported as a different one.
+        const auto childRoot = com::Query<IPERRootDataType>(child)
+                                   ? com::Query<IPERRootDataType>(child)->GetRootDataType()
+                                   : nullptr;
+        const auto parentRoot = com::Query<IPERRootDataType>(parent)
+                                    ? com::Query<IPERRootDataType>(parent)->GetRootDataType()
+                                    : nullptr;
+        const auto migrated = com::Query<IPERDataType>(parentRoot);
+        const bool sameType = childRoot && parentRoot &&
+                              (childRoot->GetId() == parentRoot->GetId() ||
+                               (migrated && childRoot->GetId() == migrated->GetFkMigrateId()));
+        CheckThat(sameType, [&] {
+            return names("Child Attribute \"%1\" of Entity \"%2\" has a different data type from Parent "
+                         "Attribute \"%3\" of Entity \"%4\".");
+        });
+        const auto direct = DirectTypeOf(child.get());
+        if (!direct || direct->GetObjectType() != PERObjectType::DataType) continue;
+        CheckThat(child->GetDataTypeParam1() == parent->GetDataTypeParam1() &&
+                      child->GetDataTypeParam2() == parent->GetDataTypeParam2(),
+                  [&] {
+                      return names("Child Attribute \"%1\" of Entity \"%2\" has different data type parameters "
+                                   "from Parent Attribute \"%3\" of Entity \"%4\".");
+                  });
     }
 }
 
@@ -1221,4 +1297,173 @@ void TPERDomainTest::TestPairingUserDataType()
                 .arg(domain->GetName());
         });
     }
+}
+
+// ---- diagrams ----------------------------------------------------------------------------------------
+
+namespace {
+
+// The rectangle of a shape as the line-end check reads it.
+TShapeBounds BoundsOf(IWorkSpaceShape* shape)
+{
+    return TShapeBounds{shape->GetShapeLeft(), shape->GetShapeTop(), shape->GetWidth(), shape->GetHeight()};
+}
+
+} // namespace
+
+void TPERWorkSpaceTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERWorkSpaceTest;
+    AddOwnTests<T>(tests, {{"TestWorkSpaceLine", &T::TestWorkSpaceLine},
+                           {"TestWorkSpaceObjectBaseId", &T::TestWorkSpaceObjectBaseId},
+                           {"TestWorkSpaceShape", &T::TestWorkSpaceShape}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERWorkSpaceTest::TestWorkSpaceLine()
+{
+    for (const auto& workSpace : ObjectsOf<IWorkSpace>(*this, PERObjectType::WorkSpace)) {
+        const auto lines = workSpace->GetLines();
+        for (int i = 0; lines && i < lines->GetCount(); ++i) {
+            const auto line = ItemAs<IWorkSpaceLine>(lines.get(), i);
+            if (!line) continue;
+            CheckThat(line->GetWorkSpaceShape2() != nullptr, [&] {
+                return QStringLiteral("Workspaceline \"%1\" in Workspace \"%2\" does not have Shape2")
+                    .arg(line->GetName(), workSpace->GetName());
+            });
+            CheckThat(line->GetWorkSpaceShape1() != nullptr, [&] {
+                return QStringLiteral("Workspaceline \"%1\" in Workspace \"%2\" does not have Shape1")
+                    .arg(line->GetName(), workSpace->GetName());
+            });
+            CheckThat(line->GetParentBase() != nullptr, [&] {
+                return QStringLiteral("Workspaceline %1 in Workspace \"%2\" does not have ParentBase")
+                    .arg(line->GetName(), workSpace->GetName());
+            });
+        }
+    }
+}
+
+void TPERWorkSpaceTest::TestWorkSpaceObjectBaseId()
+{
+    const auto check = [this](IQuilList* list) {
+        for (int i = 0; list && i < list->GetCount(); ++i) {
+            const auto object = ItemAs<IWorkSpaceObject>(list, i);
+            const auto shown = object ? object->GetParentBase() : nullptr;
+            const auto stored = com::Query<IStoredParentBaseId>(object);
+            if (!shown || !stored) continue;
+            CheckThat(shown->GetId() == stored->GetStoredParentBaseId(), [&] {
+                return QStringLiteral("ParentBase = \"%1\".\"%2\", ParentBaseID <> ParentBase.Id")
+                    .arg(ClassNameOf(shown.get()), shown->GetName());
+            });
+        }
+    };
+    for (const auto& workSpace : ObjectsOf<IWorkSpace>(*this, PERObjectType::WorkSpace)) {
+        check(workSpace->GetLines().get());
+        check(workSpace->GetShapes().get());
+    }
+}
+
+void TPERWorkSpaceTest::TestWorkSpaceShape()
+{
+    for (const auto& workSpace : ObjectsOf<IWorkSpace>(*this, PERObjectType::WorkSpace)) {
+        const auto shapes = workSpace->GetShapes();
+        for (int i = 0; shapes && i < shapes->GetCount(); ++i) {
+            const auto shape = ItemAs<IWorkSpaceShape>(shapes.get(), i);
+            if (!shape) continue;
+            CheckThat(shape->GetParentBase() != nullptr, [&] {
+                return QStringLiteral("Workspaceshape \"%1\" in Workspace \"%2\" does not have ParentBase")
+                    .arg(shape->GetName(), workSpace->GetName());
+            });
+        }
+    }
+}
+
+void TPERWorkSpaceRelationTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    using T = TPERWorkSpaceRelationTest;
+    AddOwnTests<T>(tests,
+                   {{"LinesOnShapes", &T::LinesOnShapes}, {"TestParentObjects", &T::TestParentObjects}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERWorkSpaceRelationTest::LinesOnShapes()
+{
+    // A point on an edge's extension beyond a corner is not on the shape: the line would end in the
+    // open.
+    for (const auto& line : ObjectsOf<IWorkSpaceLine>(*this, PERObjectType::LineRelation)) {
+        const int count = line->GetCountPoints();
+        if (count == 0) continue;
+        const auto checkEnd = [&](IWorkSpaceShape* shape, const QPoint& point) {
+            if (!shape) return; // a missing shape is the workspace test's finding
+            const TShapeBounds bounds = BoundsOf(shape);
+            CheckThat(IsOnShapeEdge(point, bounds),
+                      [&] { return LineNotOnEdgeMessage(line->GetName(), shape->GetName(), point, bounds); });
+        };
+        checkEnd(line->GetWorkSpaceShape1().get(), line->GetPoint(0));
+        checkEnd(line->GetWorkSpaceShape2().get(), line->GetPoint(count - 1));
+    }
+}
+
+void TPERWorkSpaceRelationTest::TestParentObjects()
+{
+    for (const auto& line : ObjectsOf<IWorkSpaceLine>(*this, PERObjectType::LineRelation)) {
+        const auto shown = line->GetParentBase();
+        if (!shown) continue;
+        if (shown->GetObjectType() != PERObjectType::Relation) {
+            Check(false, QStringLiteral("Object %1 should be of type IPERRelation but it's not. It has OT %2.")
+                             .arg(shown->GetName())
+                             .arg(shown->GetObjectType()));
+            continue;
+        }
+        const auto link = com::Query<IQuilLinkObject>(shown);
+        const auto parent = link ? link->GetO1() : nullptr;
+        const auto child = link ? link->GetO2() : nullptr;
+        CheckThat(parent != nullptr, [&] {
+            return QStringLiteral("Relationship %1 has not been assigned a parent entity.").arg(shown->GetName());
+        });
+        CheckThat(child != nullptr, [&] {
+            return QStringLiteral("Relationship %1 has not been assigned a child entity.").arg(shown->GetName());
+        });
+        if (!parent || !child) continue;
+        const auto shape1 = line->GetWorkSpaceShape1();
+        const auto shape2 = line->GetWorkSpaceShape2();
+        CheckThat(shape1 != nullptr, [&] {
+            return QStringLiteral("Relationship %1 has not been assigned a parent entity shape.")
+                .arg(line->GetName());
+        });
+        CheckThat(shape2 != nullptr, [&] {
+            return QStringLiteral("Relationship %1 has not been assigned a child entity shape.")
+                .arg(line->GetName());
+        });
+        if (!shape1 || !shape2) continue;
+        CheckThat(SameObject(shape1->GetParentBase().get(), parent.get()), [&] {
+            return QStringLiteral(
+                       "Relationship %1, Parent shape does not match entity %2, \rWorkSpaceLine connects wrong "
+                       "objects")
+                .arg(line->GetName(), parent->GetName());
+        });
+        CheckThat(SameObject(shape2->GetParentBase().get(), child.get()), [&] {
+            return QStringLiteral(
+                       "Relationship %1, Child shape does not match entity %2\rWorkSpaceLine connects wrong "
+                       "objects")
+                .arg(line->GetName(), child->GetName());
+        });
+    }
+}
+
+void TPERWorkSpaceShapeTest::AppendTests(std::vector<TTestEntry>& tests)
+{
+    AddOwnTests<TPERWorkSpaceShapeTest>(tests,
+                                        {{"TestParentObject", &TPERWorkSpaceShapeTest::TestParentObject}});
+    TPERTest::AppendTests(tests);
+}
+
+void TPERWorkSpaceShapeTest::TestParentObject()
+{
+    for (const std::int32_t type : {PERObjectType::ShapeEntity, WorkSpaceObjectType::ShapeNote})
+        for (const auto& shape : ObjectsOf<IWorkSpaceShape>(*this, type))
+            CheckThat(shape->GetParentBase() != nullptr, [&] {
+                return QStringLiteral("Shape \"%1\" has not been assigned a parent base object")
+                    .arg(shape->GetName());
+            });
 }

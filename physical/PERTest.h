@@ -66,6 +66,9 @@ class TPERAttributeTest : public TPERTest {
     void TestFkNames();
     void TestSingleUniqueConstraint();
     void TestMigratedAndKeepForeignKey();
+    void TestPairingDictTypes();
+    void TestPairingDomain();
+    void TestChildAttributesConsistentDataType();
 };
 
 class TRelationshipTest : public TPERTest {
@@ -187,6 +190,24 @@ class TPERNoteLineTest : public TPERTest {
 class TPERGeneratorTest : public TPERTest {
     ZMR_PER_TEST_CASE(TPERGeneratorTest)
     void TestListSelected();
+};
+
+class TPERWorkSpaceTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERWorkSpaceTest)
+    void TestWorkSpaceLine();
+    void TestWorkSpaceObjectBaseId();
+    void TestWorkSpaceShape();
+};
+
+class TPERWorkSpaceRelationTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERWorkSpaceRelationTest)
+    void LinesOnShapes();
+    void TestParentObjects();
+};
+
+class TPERWorkSpaceShapeTest : public TPERTest {
+    ZMR_PER_TEST_CASE(TPERWorkSpaceShapeTest)
+    void TestParentObject();
 };
 
 // The suite, "PER DUnit": the general test of every tree first, then the cases above.

@@ -1,7 +1,9 @@
 #include "physical/PERView.h"
 
 #include "model/Model.h"
+#include "physical/PERCopyNames.h"
 #include "physical/PERLists.h"
+#include "physical/PERNaming.h"
 #include "physical/PERMaterializedView.h"
 #include "physical/PERMembers.h"
 #include "physical/PERReferences.h"
@@ -401,6 +403,12 @@ void TPERView::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copyMana
     const auto source = com::Query<IPERView>(original);
     const auto manager = com::Query<ICopyManagerEx>(copyManager);
     if (!source || !manager) return;
+    // A copy that takes new ids is named apart from the model's views.
+    const bool newIdentity = !CopyKeepsIdentities(copyManager);
+    if (newIdentity) {
+        const auto model = PERModelOf(this);
+        NameCopy(original, Self(), model ? model->GetViews().get() : nullptr);
+    }
     const auto copyOf = [&](IUnknown* object) {
         const auto base = com::Query<IQuilBase>(object);
         return base ? manager->FindCopy(base.get()) : nullptr;
@@ -467,4 +475,6 @@ void TPERView::AfterCopy(IQuilBase* original, IQuilBase*, ICopyManager* copyMana
                 column->SetViewAttributeGroup(com::Query<IQuilBase>(item).get());
         }
     }
+    // Told once its columns are in place, so what follows the view (a diagram) sees them.
+    if (newIdentity && FOwner) FOwner->ObjectCreated(Self());
 }

@@ -680,11 +680,14 @@ void TUserGroupRelationEditObject::OnModelEvent(const GUID& sender, const GUID& 
     case EditMessage::ObjectChanged:
     case EditMessage::Opened:
     case EditMessage::NestedDeleted:
-        if (own || edited) break;
-        for (int side = kParents; side <= kMemberUsers; ++side)
-            if (FSides[side].Used() && FSides[side].ItemType == objectType)
-                MarkUnavailable(static_cast<TSideKind>(side), objectId);
-        SendFormEvent(objectId, objectType, ownOrOther);
+        // Held by another edit object: not available here. The locks this one takes (its own
+        // messages) are in its own lock lists, which MarkUnavailable passes over; its forms still
+        // hear of them.
+        if (!own && !edited)
+            for (int side = kParents; side <= kMemberUsers; ++side)
+                if (FSides[side].Used() && FSides[side].ItemType == objectType)
+                    MarkUnavailable(static_cast<TSideKind>(side), objectId);
+        if (!edited) SendFormEvent(objectId, objectType, ownOrOther);
         break;
     case EditMessage::Added:
         if (own) break;
@@ -718,14 +721,21 @@ void TUserGroupRelationEditObject::OnModelEvent(const GUID& sender, const GUID& 
         break;
     case EditMessage::Modified:
     case EditMessage::Cancelled: {
-        if (own) break;
+        // Its own commit and cancel refill the lists when they end: a refresh in between would
+        // change the entries the commit is walking.
+        if (own) {
+            SendFormEvent(objectId, objectType, FormEvent::OwnModified);
+            break;
+        }
         if (edited) {
             FillAllSides();
         } else if (const auto object = FUserModel ? FUserModel->FindObjectById(objectId) : nullptr) {
             for (int side = kParents; side <= kMemberUsers; ++side)
                 RefreshSide(static_cast<TSideKind>(side), object.get());
         }
-        SendFormEvent(objectId, objectType, FormEvent::ModifiedElsewhere);
+        // A user's dialog has had the refresh of the user it shows from the inherited handling.
+        if (!(edited && GetObjectType() == kUserType))
+            SendFormEvent(objectId, objectType, FormEvent::ModifiedElsewhere);
         break;
     }
     default:

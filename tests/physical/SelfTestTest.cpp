@@ -1,12 +1,15 @@
 // The physical model's self-test suite ("PER DUnit"): clean models (tables with keys, indexes and
-// relationships, views through views, users, groups and grants), also after reloading, log nothing
-// but the start and the end; each breakage of a table of them logs its message.
+// relationships, views through views, users, groups and grants, a diagram showing them), also after
+// reloading, log nothing but the start and the end; each breakage of a table of them logs its message.
 
 #include "ViewFixture.h"
 
 #include "core/QuilLog.h"
 #include "model/QuilTestCase.h"
 #include "model/common/NoteLine.h"
+#include "model/workspace/WorkSpaceLineIntf.h"
+#include "model/workspace/WorkSpaceObjectIntf.h"
+#include "model/workspace/WorkSpaceTypes.h"
 #include "physical/CodeGenerator.h"
 #include "physical/PERDictionaryIntf.h"
 #include "physical/PERGrant.h"
@@ -33,6 +36,18 @@ struct TFixture {
     com::Ptr<IQuilBase> Order;
     com::Ptr<IInstanceUserGroupRelation> Grant;
     TCodeGenerator* Generator = nullptr;
+    // An AutoFill diagram made first, so it shows every table, view and relationship.
+    com::Ptr<IWorkSpace> Diagram;
+    com::Ptr<IWorkSpaceShape> NoteShape;
+
+    com::Ptr<IWorkSpaceShape> ShapeOf(IUnknown* object) const
+    {
+        return Diagram->FindShapeByParentBaseId(com::Query<IQuilBase>(object)->GetId());
+    }
+    com::Ptr<IWorkSpaceLine> RelationLine() const
+    {
+        return Diagram->FindLineByParentBaseId(com::Query<IQuilBase>(Relation)->GetId());
+    }
 };
 
 class SelfTest : public PhysicalTest {
@@ -41,6 +56,7 @@ protected:
     {
         TFixture f;
         f.Model = NewModel();
+        f.Diagram = com::Query<IWorkSpace>(f.Model->AddWorkSpace(QStringLiteral("Main")));
         f.Orders = NewTable(f.Model.get(), QStringLiteral("Orders"),
                             {QStringLiteral("ID"), QStringLiteral("Total")});
         f.Lines = NewTable(f.Model.get(), QStringLiteral("Lines"), {QStringLiteral("N")});
@@ -84,6 +100,20 @@ protected:
             AsBase(f.Model.get())->CreateNewObject(PERObjectType::CodeGenerator, QStringLiteral("G"));
         f.Generator = dynamic_cast<TCodeGenerator*>(generator->AsObject());
         if (f.Generator) f.Generator->GetSelectedObjects()->Add(com::Query<IQuilBase>(f.Orders).get());
+        const auto note = AsBase(f.Model.get())->CreateNewObject(ModelObjectType::Note, QStringLiteral("Memo"));
+        f.NoteShape = f.Diagram->NewWorkSpaceShape(WorkSpaceObjectType::ShapeNote, note.get());
+        // The relationship's line from the right edge of Orders to the left edge of Lines.
+        const auto place = [&](IUnknown* object, std::int32_t left) {
+            const auto shape = f.ShapeOf(object);
+            shape->SetShapeLeft(left);
+            shape->SetShapeTop(50);
+            shape->SetWidth(80);
+            shape->SetHeight(40);
+        };
+        place(f.Orders.get(), 100);
+        place(f.Lines.get(), 300);
+        f.RelationLine()->AddPoint(QPoint(180, 70));
+        f.RelationLine()->AddPoint(QPoint(300, 70));
         return f;
     }
 
@@ -108,6 +138,9 @@ protected:
 TEST_F(SelfTest, CleanModelsLogNothingAlsoAfterReloading)
 {
     const auto f = CleanModel();
+    // The diagram shows both tables, both views, the note, the relationship and the view links.
+    EXPECT_EQ(f.Diagram->GetShapeCount(), 5);
+    ASSERT_TRUE(f.RelationLine());
     EXPECT_EQ(Run(AsBase(f.Model.get())).join(QLatin1Char('\n')).toStdString(), "");
     const QString path = testsupport::TempPath(QStringLiteral("models/clean.zxp"));
     ASSERT_TRUE(SaveModelXmlFile(com::Query<IQuilBaseSerializable>(AsBase(f.Model.get())).get(), path));
@@ -158,6 +191,34 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
          "Failed test TPERAttributeTest.TestMigratedAndKeepForeignKey: Property \"KeepForeignKey\"  and "
          "property "
          "\"Migrated\" have not been set for attribute \"Lines.ID\"."},
+        {"dictionary type not listing its column",
+         [&](TFixture& f) {
+             const auto type =
+                 AsBase(f.Model.get())->CreateNewObject(PERObjectType::DictType, QStringLiteral("DT"));
+             column(f, "Total")->SetDictType(type.get());
+         },
+         "Failed test TPERAttributeTest.TestPairingDictTypes: Attribute \"Total\", DictType \"DT\", in DictType, "
+         "there is no reference to attribute"},
+        {"domain not listing its column",
+         [&](TFixture& f) {
+             column(f, "Total")->SetDomain(
+                 AsBase(f.Model.get())->CreateNewObject(PERObjectType::Domain, QStringLiteral("D")).get());
+         },
+         "Failed test TPERAttributeTest.TestPairingDomain: "},
+        {"foreign-key column of another type",
+         [&](TFixture& f) {
+             const auto type = [&](const char* name) {
+                 return com::Query<IPERDataType>(Definition()->GetDataTypes()->FindByName(QLatin1String(name)));
+             };
+             column(f, "ID")->SetDataType(type("integer").get());
+             Column(f.Lines.get(), QStringLiteral("ID"))->SetDataType(type("varchar(%P1)").get());
+         },
+         "Failed test TPERAttributeTest.TestChildAttributesConsistentDataType: Child Attribute \"ID\" of Entity "
+         "\"Lines\" has a different data type from Parent Attribute \"ID\" of Entity \"Orders\"."},
+        {"foreign-key column with other parameters",
+         [&](TFixture& f) { Column(f.Lines.get(), QStringLiteral("ID"))->SetDataTypeParam1(QStringLiteral("9")); },
+         "Failed test TPERAttributeTest.TestChildAttributesConsistentDataType: Child Attribute \"ID\" of Entity "
+         "\"Lines\" has different data type parameters from Parent Attribute \"ID\" of Entity \"Orders\"."},
         {"referential integrity out of range",
          [](TFixture& f) { f.Relation->SetRefIntegrityParentDelete(5); },
          "Failed test TRelationshipTest.TestRangeRegIntegrity: Relationship, \"Relationship1\", referencial "
@@ -244,6 +305,49 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
          },
          "Failed test TPERDomainTest.TestDataType: No data type, user data type or dictionary type has been "
          "assigned."},
+        {"relationship line without its child shape",
+         [](TFixture& f) { f.RelationLine()->AssignWorkSpaceShape2(nullptr); },
+         "Failed test TPERWorkSpaceTest.TestWorkSpaceLine: Workspaceline \"Relationship1\" in Workspace "
+         "\"Main\" does not have Shape2"},
+        {"relationship line without its parent shape",
+         [](TFixture& f) { f.RelationLine()->AssignWorkSpaceShape1(nullptr); },
+         "Failed test TPERWorkSpaceRelationTest.TestParentObjects: Relationship Relationship1 has not been "
+         "assigned a parent entity shape."},
+        {"line showing nothing", [](TFixture& f) { f.RelationLine()->SetParentBase(nullptr); },
+         "Failed test TPERWorkSpaceTest.TestWorkSpaceLine: Workspaceline  in Workspace \"Main\" does not "
+         "have ParentBase"},
+        {"shape storing the id of another object",
+         [](TFixture& f) {
+             f.ShapeOf(f.Orders.get())->SetParentBaseId(com::Query<IQuilBase>(f.Lines)->GetId());
+         },
+         "Failed test TPERWorkSpaceTest.TestWorkSpaceObjectBaseId: ParentBase = \"TPEREntity\".\"Orders\", "
+         "ParentBaseID <> ParentBase.Id"},
+        {"table shape showing nothing", [](TFixture& f) { f.ShapeOf(f.Lines.get())->SetParentBase(nullptr); },
+         "Failed test TPERWorkSpaceShapeTest.TestParentObject: Shape \"\" has not been assigned a parent base "
+         "object"},
+        {"note shape showing nothing", [](TFixture& f) { f.NoteShape->SetParentBase(nullptr); },
+         "Failed test TPERWorkSpaceTest.TestWorkSpaceShape: Workspaceshape \"\" in Workspace \"Main\" does "
+         "not have ParentBase"},
+        {"note shape showing nothing, as a shape", [](TFixture& f) { f.NoteShape->SetParentBase(nullptr); },
+         "Failed test TPERWorkSpaceShapeTest.TestParentObject: Shape \"\" has not been assigned a parent base "
+         "object"},
+        // On the left edge's extension above the corner: not on the shape.
+        {"line end beside its shape",
+         [](TFixture& f) { f.RelationLine()->SetPoint(0, QPoint(100, 20)); },
+         "Failed test TPERWorkSpaceRelationTest.LinesOnShapes: Relation Relationship1 is not on edge of Entity "
+         "Orders. Pt = [100,20]; R = [100,50,180,90]"},
+        {"relationship line showing a table",
+         [](TFixture& f) { f.RelationLine()->SetParentBase(com::Query<IQuilBase>(f.Orders).get()); },
+         "Failed test TPERWorkSpaceRelationTest.TestParentObjects: Object Orders should be of type "
+         "IPERRelation but it's not. It has OT 2002."},
+        {"relationship line drawn the wrong way round",
+         [](TFixture& f) {
+             const auto line = f.RelationLine();
+             line->AssignWorkSpaceShape1(f.ShapeOf(f.Lines.get()).get());
+             line->AssignWorkSpaceShape2(f.ShapeOf(f.Orders.get()).get());
+         },
+         "Failed test TPERWorkSpaceRelationTest.TestParentObjects: Relationship Relationship1, Parent shape "
+         "does not match entity Orders, \rWorkSpaceLine connects wrong objects"},
         {"right without operation",
          [](TFixture& f) { com::Query<IRight>(f.Grant->GetRights()->Get(0))->SetOperation(nullptr); },
          "Failed test TRightTest.TestUserRightOperation: Right.UserRightOperation = nil"},
@@ -260,6 +364,36 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
                                              [&](const QString& each) { return each.startsWith(expected); })
                                : failures.contains(expected);
         EXPECT_TRUE(found) << failures.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A foreign-key column agrees with its parent when it has the parent's type or the type the parent's
+// type migrates to (serial migrates to integer on the test platform), not the other way round.
+TEST_F(SelfTest, AForeignKeyColumnMayTakeTheTypeItsParentsTypeMigratesTo)
+{
+    struct Case {
+        const char* Parent;
+        const char* Child;
+        bool Agrees;
+    };
+    const Case cases[] = {
+        {"integer", "integer", true},
+        {"serial", "integer", true},
+        {"integer", "serial", false},
+        {"serial", "serial", true},
+    };
+    const auto type = [&](const char* name) {
+        return com::Query<IPERDataType>(Definition()->GetDataTypes()->FindByName(QLatin1String(name)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Parent) + " -> " + c.Child);
+        auto f = CleanModel();
+        ASSERT_TRUE(type(c.Parent) && type(c.Child));
+        Column(f.Orders.get(), QStringLiteral("ID"))->SetDataType(type(c.Parent).get());
+        Column(f.Lines.get(), QStringLiteral("ID"))->SetDataType(type(c.Child).get());
+        const QStringList failures = Run(AsBase(f.Model.get()))
+                                         .filter(QStringLiteral("TestChildAttributesConsistentDataType"));
+        EXPECT_EQ(failures.isEmpty(), c.Agrees) << failures.join(QLatin1Char('\n')).toStdString();
     }
 }
 

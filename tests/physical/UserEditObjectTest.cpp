@@ -1,12 +1,14 @@
 // The edit objects of users, groups and grants: memberships committed on both sides in one undo
 // step, the cycle check that takes parents back, cancel that leaves the model and the lock manager
 // as they were, the related locks taken once each (also through a membership cycle), grants
-// committed from an object's dialog as a nested step, and the rights of one grant.
+// committed from an object's dialog as a nested step, and the rights of one grant; a group's and a
+// user's dialog follow what other edit objects do with users, groups and grants.
 
 #include "ViewFixture.h"
 
 #include "core/LockManager.h"
 #include "core/QuilException.h"
+#include "editing/objects/EditObjectIntf.h"
 #include "editing/objects/QuilEditNavigableSingleObject.h"
 #include "editing/physical/InstanceUserGroupRelationEditObject.h"
 #include "editing/physical/PhysicalEditObjectRegistration.h"
@@ -71,6 +73,26 @@ protected:
                                                  GetPermissionsWorkingList(), OriginalPermissions().get())
             ->Execute();
     }
+};
+
+// The events an edit object passes to its forms: "<object name>:<code>", batches as "batch:<code>".
+class TFormEventRecorder : public com::Object<IQuilEditObjectEvents> {
+public:
+    explicit TFormEventRecorder(IQuilBase* model) : Model(model) {}
+    void OnEditObjectEvent(const GUID& objectId, std::int32_t, std::uint8_t code, std::uint8_t,
+                           std::int32_t) override
+    {
+        const auto object = objectId.isNull() ? nullptr : Model->FindObjectById(objectId);
+        if (!objectId.isNull() && !object) {
+            Events << QStringLiteral("?:%1").arg(code);
+            return;
+        }
+        Events << QStringLiteral("%1:%2").arg(object ? object->GetName() : QStringLiteral("batch")).arg(code);
+    }
+    void OnEditObjectText(const QByteArray&) override {}
+    void OnEditObjectText2(const QByteArray&) override {}
+    IQuilBase* Model;
+    QStringList Events;
 };
 
 GUID IdOfBase(const com::Ptr<IQuilBase>& object)
@@ -604,6 +626,141 @@ TEST_F(UserEditObjectTest, AUserDialogWaitsForTheBatchOfAnotherDialog)
     EXPECT_EQ(EntryTexts(userEdit->GetParentEntries().get()), QStringList{QStringLiteral("Staff:0")});
     EXPECT_EQ(userEdit->GetAvailableGroups()->GetCount(), 0);
     EXPECT_FALSE(AnythingLocked());
+}
+
+// Messages of other edit objects (and of the dialog itself) about users, groups and grants, each
+// case on a fresh dialog of group Staff: parent Top, member group Sub, member user Ann; Free and
+// Bob are unrelated. Each row gives what the dialog's lists show afterwards and the form events.
+TEST_F(UserEditObjectTest, AGroupDialogFollowsTheMessagesOfOtherEditObjects)
+{
+    struct Message {
+        const char* Object; // a name, or "" for the null id of a batch
+        std::int32_t Type;
+        std::uint8_t Kind;
+        bool Own;
+        std::int32_t Parameter = 0;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Message> Messages;
+        // "parents | member groups | member users" entries, then the three candidate lists.
+        const char* Entries;
+        const char* Candidates;
+        const char* Events;
+    };
+    constexpr std::int32_t user = PERObjectType::User;
+    constexpr std::int32_t group = PERObjectType::UserGroup;
+    const Case cases[] = {
+        {"a candidate user held elsewhere", {{"Bob", user, 4, false}}, "Top:0 | Sub:0 | Ann:0",
+         "Free:0 | Free:0 | Bob:5", "Bob:6"},
+        {"a member user held elsewhere", {{"Ann", user, 4, false}}, "Top:0 | Sub:0 | Ann:5",
+         "Free:0 | Free:0 | Bob:0", "Ann:6"},
+        {"a group held elsewhere is unavailable on both sides", {{"Free", group, 4, false}},
+         "Top:0 | Sub:0 | Ann:0", "Free:5 | Free:5 | Bob:0", "Free:6"},
+        {"the parent held elsewhere", {{"Top", group, 5, false}}, "Top:5 | Sub:0 | Ann:0",
+         "Free:0 | Free:0 | Bob:0", "Top:6"},
+        {"its own lock", {{"Ann", user, 4, true}}, "Top:0 | Sub:0 | Ann:0", "Free:0 | Free:0 | Bob:0",
+         "Ann:9"},
+        {"held, then released by a cancel", {{"Ann", user, 4, false}, {"Ann", user, 16, false}},
+         "Top:0 | Sub:0 | Ann:0", "Free:0 | Free:0 | Bob:0", "Ann:6 Ann:6"},
+        {"its own commit changed a member", {{"Ann", user, 9, true}}, "Top:0 | Sub:0 | Ann:0",
+         "Free:0 | Free:0 | Bob:0", "Ann:9"},
+        {"a candidate group deleted elsewhere", {{"Free", group, 7, false}}, "Top:0 | Sub:0 | Ann:0",
+         " |  | Bob:0", "Free:7 Free:5"},
+        {"a member user deleted elsewhere", {{"Ann", user, 7, false}}, "Top:0 | Sub:0 | Ann:3",
+         "Free:0 | Free:0 | Bob:0", "Ann:5"},
+        {"a group made elsewhere", {{"New", group, 6, false}}, "Top:0 | Sub:0 | Ann:0",
+         "Free:0 New:0 | Free:0 New:0 | Bob:0",
+         // The dialog's navigation list takes the group (7); parents' and members' candidates (6 each).
+         "New:7 New:6 New:6 New:4"},
+        {"the group itself changed elsewhere", {{"Staff", group, 9, false}}, "Top:0 | Sub:0 | Ann:0 Bob:0",
+         "Free:0 | Free:0 | ",
+         // The working copy is refreshed (3), the navigation list too (7), then the lists (6).
+         "Staff:3 Staff:7 Staff:6"},
+        {"another dialog's batch holds the refreshes back",
+         {{"", group, 14, false, 117}, {"Bob", user, 4, false}, {"", group, 15, false, 117}},
+         "Top:0 | Sub:0 | Ann:0", "Free:0 | Free:0 | Bob:5", "batch:15 batch:16"},
+    };
+    const auto top = NewGroup(QStringLiteral("Top"));
+    const auto staff = NewGroup(QStringLiteral("Staff"));
+    const auto sub = NewGroup(QStringLiteral("Sub"));
+    const auto ann = NewUser(QStringLiteral("Ann"));
+    NewGroup(QStringLiteral("Free"));
+    const auto bob = NewUser(QStringLiteral("Bob"));
+    Join(staff.get(), top.get());
+    Join(sub.get(), staff.get());
+    Join(ann.get(), staff.get());
+    const auto states = [](IQuilList* list) {
+        QStringList texts;
+        for (int i = 0; list && i < list->GetCount(); ++i) {
+            const auto item = com::Query<IQuilBaseEditable>(list->Get(i));
+            texts << QStringLiteral("%1:%2").arg(list->Get(i)->GetName()).arg(item ? item->GetEditState() : -1);
+        }
+        return texts.join(QLatin1Char(' '));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto edit = EditGroup(staff.get());
+        // The model as the other dialog left it: a new group, or Bob joined Staff.
+        const QString first = QLatin1String(c.Messages.front().Object);
+        com::Ptr<IQuilBase> made;
+        if (first == QLatin1String("New")) made = AsBase(Model.get())->CreateNewObject(group, first);
+        if (first == QLatin1String("Staff")) Join(bob.get(), staff.get());
+        const auto recorder = com::Ptr<TFormEventRecorder>(new TFormEventRecorder(AsBase(Model.get())));
+        const auto source = com::Query<IQuilEditObjectEventSource>(static_cast<IQuilEditObject*>(edit.get()));
+        const std::uint32_t cookie = source->ConnectNotifySink(recorder.get());
+        const GUID other = com::CreateGuid();
+        for (const Message& m : c.Messages) {
+            const QString name = QLatin1String(m.Object);
+            com::Ptr<IQuilBase> object;
+            if (!name.isEmpty()) object = com::Query<IQuilBase>(Model->GetUsers()->FindByName(name));
+            if (!name.isEmpty() && !object)
+                object = com::Query<IQuilBase>(Model->GetUserGroups()->FindByName(name));
+            Model->GetMessageSender()->ObjectMessage(m.Own ? edit->GetId() : other,
+                                                     object ? object->GetId() : GUID(), GUID(), GUID(), m.Type,
+                                                     m.Kind, m.Parameter);
+        }
+        const QString entries = QStringLiteral("%1 | %2 | %3")
+                                    .arg(EntryTexts(edit->GetParentEntries().get()).join(QLatin1Char(' ')),
+                                         EntryTexts(edit->GetMemberGroupEntries().get()).join(QLatin1Char(' ')),
+                                         EntryTexts(edit->GetMemberUserEntries().get()).join(QLatin1Char(' ')));
+        const QString candidates = QStringLiteral("%1 | %2 | %3")
+                                       .arg(states(edit->GetAvailableGroups().get()),
+                                            states(edit->GetAvailableMemberGroups().get()),
+                                            states(edit->GetAvailableUsers().get()));
+        EXPECT_EQ(entries.toStdString(), c.Entries);
+        EXPECT_EQ(candidates.toStdString(), c.Candidates);
+        EXPECT_EQ(recorder->Events.join(QLatin1Char(' ')).toStdString(), c.Events);
+        EXPECT_FALSE(edit->InBatch());
+        source->DisconnectNotifySink(cookie);
+        if (made) {
+            made->Remove(nullptr);
+            made = nullptr;
+        }
+        if (first == QLatin1String("Staff")) {
+            staff->GetChildren()->Remove(com::Query<IQuilBase>(bob).get());
+            bob->GetParents()->Remove(com::Query<IQuilBase>(staff).get());
+        }
+    }
+}
+
+// The user's dialog refreshes the user it shows when another dialog changed it.
+TEST_F(UserEditObjectTest, AUserDialogRefreshesItsUserChangedElsewhere)
+{
+    const auto staff = NewGroup(QStringLiteral("Staff"));
+    const auto ann = NewUser(QStringLiteral("Ann"));
+    const auto edit = Edit<TUserEditObject>(ann.get(), true);
+    const auto recorder = com::Ptr<TFormEventRecorder>(new TFormEventRecorder(AsBase(Model.get())));
+    const auto source = com::Query<IQuilEditObjectEventSource>(static_cast<IQuilEditObject*>(edit.get()));
+    const std::uint32_t cookie = source->ConnectNotifySink(recorder.get());
+    Join(ann.get(), staff.get());
+    Model->GetMessageSender()->ObjectMessage(com::CreateGuid(), com::Query<IQuilBase>(ann)->GetId(), GUID(),
+                                             GUID(), PERObjectType::User, 9, 0);
+    EXPECT_EQ(EntryTexts(edit->GetParentEntries().get()), QStringList{QStringLiteral("Staff:0")});
+    EXPECT_EQ(edit->GetAvailableGroups()->GetCount(), 0);
+    // The working copy's refresh (3) and the navigation list's (7).
+    EXPECT_EQ(recorder->Events, (QStringList{QStringLiteral("Ann:3"), QStringLiteral("Ann:7")}));
+    source->DisconnectNotifySink(cookie);
 }
 
 } // namespace

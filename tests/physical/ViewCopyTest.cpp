@@ -1,13 +1,18 @@
 // Views copied with the copy manager: copied with their tables and view relationships, the copied
 // columns select from the copied relationship and table column and are listed by them; copied alone,
 // a column whose relationship stays behind leaves the copy, so that no copy points into the
-// original view's relationships. The ORDER BY and GROUP BY items follow their columns.
+// original view's relationships. The ORDER BY and GROUP BY items follow their columns. Copies of
+// views, view relationships and materialized views are named apart from their originals and shown on
+// the AutoFill diagrams.
 
 #include "ViewFixture.h"
 
 #include "core/QuilLog.h"
 #include "model/QuilTestCase.h"
+#include "core/QuilInterfaceList.h"
 #include "model/copy/CopyManager.h"
+#include "model/workspace/WorkSpaceLineIntf.h"
+#include "model/workspace/WorkSpaceObjectIntf.h"
 
 using namespace phystest;
 
@@ -99,6 +104,39 @@ TEST_F(ViewCopyTest, AColumnWhoseRelationshipStaysBehindLeavesTheCopy)
     EXPECT_EQ(view->GetViewAttributesGroup()->GetCount(), 0);
     EXPECT_EQ(Relation->GetViewAttributes()->GetCount(), 1);
     EXPECT_EQ(Column(Orders.get(), QStringLiteral("ID"))->GetViewAttributes()->GetCount(), 1);
+    EXPECT_EQ(SelfTestFailures().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(ViewCopyTest, CopiesAreNamedApartAndShownOnAutoFillDiagrams)
+{
+    const auto diagram = com::Query<IWorkSpace>(Model->AddWorkSpace(QStringLiteral("Main")));
+    const auto materialized =
+        AsBase(Model.get())->CreateNewObject(PERObjectType::MaterializedView, QStringLiteral("MV"));
+    Copy({com::Query<IQuilBase>(Orders).get(), com::Query<IQuilBase>(View).get(),
+          com::Query<IQuilBase>(Relation).get(), materialized.get()});
+    struct Case {
+        const char* Kind;
+        com::Ptr<IQuilList> List;
+        QStringList Names;
+        bool Line;
+    };
+    const Case cases[] = {
+        {"views", Model->GetViews(), {QStringLiteral("V"), QStringLiteral("V1")}, false},
+        {"view relationships",
+         Model->GetRelationViews(),
+         {QStringLiteral("View Relationship1"), QStringLiteral("View Relationship2")},
+         true},
+        {"materialized views", Model->GetMaterializedViews(), {QStringLiteral("MV"), QStringLiteral("MV1")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        EXPECT_EQ(NamesOf(c.List.get()), c.Names);
+        ASSERT_EQ(c.List->GetCount(), 2);
+        const GUID copy = c.List->Get(1)->GetId();
+        // Shown once: the copy is announced once.
+        const auto shown = c.Line ? diagram->GetLinesOfObject(copy) : diagram->GetShapesOfObject(copy);
+        EXPECT_EQ(shown->GetCount(), 1);
+    }
     EXPECT_EQ(SelfTestFailures().join(QLatin1Char('\n')).toStdString(), "");
 }
 

@@ -1,14 +1,19 @@
 // Views: column names from alias, source and expression; dependencies along chains of views and
 // the refusal of cycles; columns that go with their source columns and view relationships; view
-// relationships removed in one undo step.
+// relationships removed in one undo step; a materialized view's category, owner and schema slots
+// let go only of what they hold.
 
 #include "ViewFixture.h"
 
 #include "core/QuilException.h"
+#include "model/Category.h"
 #include "model/HistoryManagerIntf.h"
 #include "model/ModelBaseServices.h"
 #include "model/persistence/FormatterModelXML.h"
+#include "physical/PERMaterializedView.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <functional>
 
 using namespace phystest;
 
@@ -238,6 +243,33 @@ TEST_F(ViewTest, LoadingFilesColumnsWithTheirRelationshipAndSource)
         if (each->GetId() == other->GetId()) { EXPECT_EQ(each->GetViewAttributes()->GetCount(), 0); }
     }
     EXPECT_EQ(IdOf(loadedColumn->GetViewAttributeOrder().get()), order->GetId());
+}
+
+TEST_F(ViewTest, AMaterializedViewLetsGoOnlyOfTheCategoryOwnerOrSchemaItHolds)
+{
+    const auto view = com::Query<IPERMaterializedView>(
+        AsBase(Model.get())->CreateNewObject(PERObjectType::MaterializedView, QStringLiteral("MV")));
+    struct Case {
+        const char* Kind;
+        std::int32_t Type;
+        std::function<com::Ptr<IUnknown>()> Held;
+    };
+    const Case cases[] = {
+        {"category", kCategoryObjectType, [&] { return com::Ptr<IUnknown>(view->GetCategory()); }},
+        {"owner", PERObjectType::User, [&] { return com::Ptr<IUnknown>(view->GetDbOwner()); }},
+        {"schema", PERObjectType::Schema, [&] { return com::Ptr<IUnknown>(view->GetSchema()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        const auto held = AsBase(Model.get())->CreateNewObject(c.Type, QStringLiteral("Held"));
+        const auto other = AsBase(Model.get())->CreateNewObject(c.Type, QStringLiteral("Other"));
+        view->LinkObject(held.get(), QByteArray(), 0);
+        ASSERT_TRUE(SameObject(c.Held().get(), held.get()));
+        view->DoRemoveObjectLink(other.get(), QByteArray(), 0);
+        EXPECT_TRUE(SameObject(c.Held().get(), held.get())) << "another object of the kind went";
+        view->DoRemoveObjectLink(held.get(), QByteArray(), 0);
+        EXPECT_FALSE(c.Held());
+    }
 }
 
 } // namespace

@@ -195,6 +195,9 @@ const QHash<QString, TMSStep>& MSSteps()
         s.insert(QStringLiteral("CodeFulltextCatalog"), &G::CodeFulltextCatalog);
         s.insert(QStringLiteral("CreateSequence"), &G::CreateSequence);
         s.insert(QStringLiteral("CodeSequence"), &G::CodeSequence);
+        s.insert(QStringLiteral("CreateRoles"), &G::CreateRoles);
+        s.insert(QStringLiteral("CreateGrantMembership"), &G::CreateGrantMembership);
+        s.insert(QStringLiteral("CreatePermission"), &G::CreatePermission);
         return s;
     }();
     return steps;
@@ -284,6 +287,10 @@ const DefaultChoice kDefaultChoices[] = {
     {"PERModel", "PartitionSchemes", "Create"},
     {"PERModel", "Sequences", "Create"},
     {"PERModel", "FileTables", "Create"},
+    {"PERModel", "UserGroups", "Create"},
+    {"PERModel", "InstanceUserGroupRelations", "Create"},
+    {"PERModel", "BeforeScript", "Create"},
+    {"PERModel", "AfterScript", "Create"},
     {"PEREntity", "Keys", "Create All Keys"},
     {"PEREntity", "Indexes", "Create"},
     {"PEREntity", "Triggers", "Create"},

@@ -122,6 +122,7 @@ struct RejectedForm {
     const char* Kind;
     const char* Marker;  // a pattern found in the rejected statement
     const char* Removed; // the pattern of what is taken out before parsing again; nullptr: nothing
+    const char* Replacement = ""; // what takes the place of the removed text
 };
 const RejectedForm kRejectedForms[] = {
     {"CREATE TABLE with a computed column", R"(\n \S+ AS )", R"(\n \S+ AS [^\n]*)"},
@@ -155,6 +156,9 @@ const RejectedForm kRejectedForms[] = {
      nullptr},
     {"CREATE FUNCTION ... RETURNS NULL ON NULL INPUT (sqlfluff fails on it)", "RETURNS NULL ON NULL INPUT",
      R"(, RETURNS NULL ON NULL INPUT|\n WITH RETURNS NULL ON NULL INPUT(?=\n))"},
+    // A procedure call opening its batch needs no EXEC; the arguments must parse with it.
+    {"sp_addrolemember without EXEC", R"((?m)^sp_addrolemember )", R"((?m)^sp_addrolemember )",
+     "EXEC sp_addrolemember "},
 };
 
 TEST_F(GoldenScripts, EveryStatementParsesInTsql)
@@ -177,7 +181,8 @@ TEST_F(GoldenScripts, EveryStatementParsesInTsql)
             known = true;
             if (!form.Removed) continue;
             removable = true;
-            rest.remove(QRegularExpression(QString::fromLatin1(form.Removed)));
+            rest.replace(QRegularExpression(QString::fromLatin1(form.Removed)),
+                         QString::fromLatin1(form.Replacement));
         }
         EXPECT_TRUE(known) << "sqlfluff rejects:\n" << rejected.toStdString();
         if (removable) reduced << rest;

@@ -7,6 +7,7 @@ Database: SQL Server 2008
 */
 
 
+
 -- Drop relationships section -------------------------------------------------
 
 ALTER TABLE [dbo].[OrderLine] DROP CONSTRAINT [FK_OrderLine_Order]
@@ -515,3 +516,26 @@ ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [FK_OrderLine_Order] FOREIGN KEY ([
 go
 ALTER TABLE [dbo].[OrderLine] NOCHECK CONSTRAINT [FK_OrderLine_Order]
 go
+
+-- Create roles section -------------------------------------------------
+
+CREATE ROLE [Clerk]
+go
+CREATE ROLE [Manager]
+go
+
+-- Grant permissions section -------------------------------------------------
+
+sp_addrolemember [Clerk], [Ann]
+go
+sp_addrolemember [Clerk], [Manager]
+go
+
+GRANT EXECUTE ON [dbo].[PlaceOrder] TO [Clerk] WITH GRANT OPTION AS [Manager]
+go
+GRANT SELECT ON SCHEMA::[sales] TO [Manager]
+go
+GRANT CONTROL ON ROLE::[Clerk] TO [Manager]
+go
+
+-- after the model

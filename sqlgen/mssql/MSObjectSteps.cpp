@@ -254,7 +254,7 @@ QString TPERCodeGeneratorMS::CreateTriggers(const TMSStepArgs&)
     const QString modelClass = ModelClass();
     const auto tables = List(Model(), "Entities");
     if (!tables.empty() && CreateSelected(EntityClass(), "Triggers") &&
-        !(OrderDetail(2016) != 1 && CreateSelected(modelClass, "Entities"))) {
+        !(OrderDetail(2016) != 1 && (CreateSelected(modelClass, "Entities") || IgnoreSelection))) {
         bool first = true;
         for (TQuilAO* table : tables) {
             if (!IsGenerated(BaseOf(table)->GetId())) continue;
@@ -273,7 +273,7 @@ QString TPERCodeGeneratorMS::CreateTriggers(const TMSStepArgs&)
     }
     const auto views = List(Model(), "Views");
     if (!views.empty() && CreateSelected(ViewClass(), "Triggers") &&
-        !(OrderDetail(2032) != 1 && CreateSelected(modelClass, "Views"))) {
+        !(OrderDetail(2032) != 1 && (CreateSelected(modelClass, "Views") || IgnoreSelection))) {
         bool first = true;
         for (auto it = views.rbegin(); it != views.rend(); ++it) {
             if (!IsGenerated(BaseOf(*it)->GetId())) continue;
@@ -908,18 +908,20 @@ void TPERCodeGeneratorMS::WriteRoles()
     const auto rights = com::Query<IPERUserRightsModel>(BaseOf(model));
     const std::size_t groups = rights ? Items(rights->GetUserGroups()).size() : 0;
     const std::size_t users = rights ? Items(rights->GetUsers()).size() : 0;
-    const bool permissions =
-        static_cast<bool>(FindSelectedProperty(selection, modelClass, QStringLiteral("InstanceUserGroupRelations")));
+    const bool permissions = static_cast<bool>(
+        FindSelectedProperty(selection, modelClass, QStringLiteral("InstanceUserGroupRelations")));
     QString text;
     if (FindSelectedProperty(selection, modelClass, QStringLiteral("UserGroups"))) {
         if (groups > 0) {
-            text += kLine + QStringLiteral("-- Create roles section ") + QString(49, QLatin1Char('-')) + kLine;
+            text +=
+                kLine + QStringLiteral("-- Create roles section ") + QString(49, QLatin1Char('-')) + kLine;
             Progress(QStringLiteral("Create roles"));
         }
         text += Step("CreateRoles") + kLine;
     }
     if ((GrantUserGroupsToUG || permissions) && (groups > 0 || users > 0)) {
-        text += kLine + QStringLiteral("-- Grant permissions section ") + QString(49, QLatin1Char('-')) + kLine;
+        text +=
+            kLine + QStringLiteral("-- Grant permissions section ") + QString(49, QLatin1Char('-')) + kLine;
         Progress(QStringLiteral("Grant permissions"));
     }
     if (GrantUserGroupsToUG) text += Step("CreateGrantMembership") + kLine;
@@ -928,7 +930,8 @@ void TPERCodeGeneratorMS::WriteRoles()
     if (FindSelectedProperty(selection, modelClass, QStringLiteral("AfterScript"))) {
         auto* base = dynamic_cast<TBase*>(model);
         const QString after = Text(model, "AfterScript");
-        text += kLine + kLine + (base ? base->ResolveAppVarsWith(after, static_cast<IQuilBase*>(this)) : after);
+        text +=
+            kLine + kLine + (base ? base->ResolveAppVarsWith(after, static_cast<IQuilBase*>(this)) : after);
     }
     lines->append(text);
 }
@@ -968,7 +971,8 @@ QString TPERCodeGeneratorMS::CreatePermission(const TMSStepArgs& a)
     const bool procedures = CreateSelected(modelClass, "Procedures");
     const bool functions = CreateSelected(modelClass, "Functions");
     const bool views = CreateSelected(modelClass, "Views");
-    const bool groups = static_cast<bool>(FindSelectedProperty(selection, modelClass, QStringLiteral("UserGroups")));
+    const bool groups =
+        static_cast<bool>(FindSelectedProperty(selection, modelClass, QStringLiteral("UserGroups")));
     com::Ptr<IQuilList> grants;
     if (TypeOf(object) == 1017) {
         if (const auto group = com::Query<IUserGroupRelation>(BaseOf(object)))
@@ -989,13 +993,26 @@ QString TPERCodeGeneratorMS::CreatePermission(const TMSStepArgs& a)
         bool written = true;
         if (a.Flag == 0) {
             switch (type) {
-            case 1017: written = groups; break;
-            case 2002: written = entities && generated(instance); break;
-            case 2003: written = entities && generated(OwnerOf(instance)); break;
-            case 2005: written = views && generated(instance); break;
-            case 2015: written = procedures && generated(instance); break;
-            case 2028: written = functions && generated(instance); break;
-            default: break;
+            case 1017:
+                written = groups;
+                break;
+            case 2002:
+                written = entities && generated(instance);
+                break;
+            case 2003:
+                written = entities && generated(OwnerOf(instance));
+                break;
+            case 2005:
+                written = views && generated(instance);
+                break;
+            case 2015:
+                written = procedures && generated(instance);
+                break;
+            case 2028:
+                written = functions && generated(instance);
+                break;
+            default:
+                break;
             }
         } else if (a.Flag % 2 != 0) {
             if (type == 2002 || type == 2005 || type == 2015 || type == 2028) written = generated(instance);
@@ -1014,8 +1031,9 @@ QString TPERCodeGeneratorMS::CreatePermission(const TMSStepArgs& a)
             const QString privilegeName = privilege ? privilege->GetName().simplified() : QString();
             if (!IsPrivilegeName(privilegeName)) {
                 Warn(QStringLiteral("Permission skipped."),
-                     QStringLiteral("The privilege \"%1\" granted on \"%2\" is not a privilege name and is not "
-                                    "generated.")
+                     QStringLiteral(
+                         "The privilege \"%1\" granted on \"%2\" is not a privilege name and is not "
+                         "generated.")
                          .arg(privilegeName, NameOf(instance)));
                 continue;
             }
@@ -1029,7 +1047,8 @@ QString TPERCodeGeneratorMS::CreatePermission(const TMSStepArgs& a)
             if (type == 2024) text += QStringLiteral("SCHEMA::");
             if (type == 1017) text += QStringLiteral("ROLE::");
             text += target + QStringLiteral(" TO ") + QuoteName(NameOf(grantee));
-            if (right->GetGrantOption()) text += deny ? QStringLiteral(" CASCADE") : QStringLiteral(" WITH GRANT OPTION");
+            if (right->GetGrantOption())
+                text += deny ? QStringLiteral(" CASCADE") : QStringLiteral(" WITH GRANT OPTION");
             if (grantor) text += QStringLiteral(" AS ") + QuotedName(grantor);
             text += GetTerminatorOnNewLine();
         }

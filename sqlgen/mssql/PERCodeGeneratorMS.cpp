@@ -871,8 +871,10 @@ bool TPERCodeGeneratorMS::GenerateBody()
                 pass(object.get());
     }
 
-    const bool entitiesCreated = CreateSelected(modelClass, "Entities");
-    const bool viewsCreated = CreateSelected(modelClass, "Views");
+    // Tables and views that the run creates, by choice or by ignoring the selection: their indexes,
+    // keys and triggers come with them, not again in sections of their own.
+    const bool entitiesCreated = CreateSelected(modelClass, "Entities") || IgnoreSelection;
+    const bool viewsCreated = CreateSelected(modelClass, "Views") || IgnoreSelection;
     const std::int32_t indexPlace = OrderDetail(2012);
     const std::int32_t keyPlace = OrderDetail(2010);
     if (!(indexPlace != 1 && entitiesCreated && viewsCreated) && entitySelected("Indexes", false))

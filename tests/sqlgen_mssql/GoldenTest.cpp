@@ -66,6 +66,10 @@ const OptionSet kOptionSets[] = {
          order->AddItem(2016, QStringLiteral("Entity Triggers"), 1);
          order->AddItem(2032, QStringLiteral("View Triggers"), 1);
      }},
+    {"ms08-keys-section", kMS08,
+     [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
+         generator->GetOrderSettings()->AddItem(2010, QStringLiteral("Keys"), 1);
+     }},
     {"ms08-inline-keys", kMS08,
      [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
          generator->GetOrderSettings()->AddItem(2010, QStringLiteral("Keys"), 2);
@@ -106,6 +110,12 @@ TEST_F(GoldenScripts, EachOptionSetWritesItsGoldenScript)
         ASSERT_FALSE(script.isEmpty());
         EXPECT_FALSE(script.contains("\n") && script.count("\n") != script.count("\r\n"))
             << "bare line feeds";
+        // No object is written twice, whatever the placements and the selection.
+        QStringList seen;
+        for (const QString& statement : Statements(QString::fromUtf8(script))) {
+            EXPECT_FALSE(seen.contains(statement)) << "written twice:\n" << statement.toStdString();
+            seen << statement;
+        }
         const QString path = GoldenPath(QString::fromLatin1(set.Name));
         if (update) {
             QDir().mkpath(QFileInfo(path).path());
@@ -120,8 +130,8 @@ TEST_F(GoldenScripts, EachOptionSetWritesItsGoldenScript)
 // out (a computed column, NO ACTION), the rest of the statement must parse without it.
 struct RejectedForm {
     const char* Kind;
-    const char* Marker;  // a pattern found in the rejected statement
-    const char* Removed; // the pattern of what is taken out before parsing again; nullptr: nothing
+    const char* Marker;           // a pattern found in the rejected statement
+    const char* Removed;          // the pattern of what is taken out before parsing again; nullptr: nothing
     const char* Replacement = ""; // what takes the place of the removed text
 };
 const RejectedForm kRejectedForms[] = {

@@ -28,11 +28,13 @@ protected:
         return com::Query<IQuilBase>(items->FindByName(QLatin1String(name)));
     }
 
-    com::Ptr<IQuilBase> Right(TPERModel* model, IQuilBase* instance, IQuilBase* grantee, const char* privilege,
-                              const char* operation = "Grant", IQuilBase* grantor = nullptr)
+    com::Ptr<IQuilBase> Right(TPERModel* model, IQuilBase* instance, IQuilBase* grantee,
+                              const char* privilege, const char* operation = "Grant",
+                              IQuilBase* grantor = nullptr)
     {
-        const auto record = AddUserRight(Root(model), instance, grantee, Privilege(model, "", privilege).get(),
-                                         Privilege(model, "operations", operation).get(), grantor);
+        const auto record =
+            AddUserRight(Root(model), instance, grantee, Privilege(model, "", privilege).get(),
+                         Privilege(model, "operations", operation).get(), grantor);
         EXPECT_TRUE(record) << privilege;
         return record;
     }
@@ -66,7 +68,8 @@ protected:
     {
         auto* selection = dynamic_cast<TSelectedOTPs*>(
             com::Query<IQuilBase>(GeneratorOf(model)->GetSelectedOTPs())->AsObject());
-        if (const auto entry = selection->FindProperty(model->GetScriptClassName(), QString::fromLatin1(property)))
+        if (const auto entry =
+                selection->FindProperty(model->GetScriptClassName(), QString::fromLatin1(property)))
             entry->Remove();
     }
 };
@@ -93,12 +96,14 @@ TEST_F(SqlServerRoles, TheSelectionDecidesWhichPermissionsAreWritten)
         const Grants g = Build();
         auto* generator = GeneratorOf(g.Model);
         generator->GeneratePermissionsOnlyToSelectedObjectTypes = row.OnlySelectedKinds;
-        if (row.Entities) Choose(g.Model, QStringLiteral("PERModel"), QStringLiteral("Entities"), row.Entities);
+        if (row.Entities)
+            Choose(g.Model, QStringLiteral("PERModel"), QStringLiteral("Entities"), row.Entities);
         if (!row.Groups) Forget(g.Model, "UserGroups");
         const QString script = Generate(g.Model);
         EXPECT_EQ(script.contains(QLatin1String("\r\nGRANT SELECT ON [dbo].[T] TO [R]\r\ngo")), row.Table);
         EXPECT_EQ(script.contains(QLatin1String("\r\nGRANT SELECT ON [dbo].[V] TO [R]\r\ngo")), row.View);
-        EXPECT_EQ(script.contains(QLatin1String("\r\nGRANT ALTER ON SCHEMA::[dbo] TO [U]\r\ngo")), row.Schema);
+        EXPECT_EQ(script.contains(QLatin1String("\r\nGRANT ALTER ON SCHEMA::[dbo] TO [U]\r\ngo")),
+                  row.Schema);
         EXPECT_EQ(script.contains(QLatin1String("\r\nGRANT CONTROL ON ROLE::[R] TO [U]\r\ngo")), row.Role);
         EXPECT_EQ(script.contains(QLatin1String("\r\nCREATE ROLE [R]\r\ngo")), row.Created);
         EXPECT_EQ(script.contains(QLatin1String("-- Create roles section ")), row.Created);
@@ -115,8 +120,7 @@ TEST_F(SqlServerRoles, CaptionsMembershipsAndTheAfterScriptFollowTheirChoices)
     QString script = Generate(model);
     EXPECT_FALSE(script.contains(QLatin1String("-- Create roles section")));
     EXPECT_FALSE(script.contains(QLatin1String("-- Grant permissions section")));
-    EXPECT_TRUE(script.trimmed().endsWith(QLatin1String("\r\n\r\nPRINT 'done'")))
-        << script.toStdString();
+    EXPECT_TRUE(script.trimmed().endsWith(QLatin1String("\r\n\r\nPRINT 'done'"))) << script.toStdString();
     // A user alone brings the permissions caption; without memberships and permissions it does not.
     Root(model)->CreateNewObject(PERObjectType::User, QStringLiteral("Solo"));
     EXPECT_TRUE(Generate(model).contains(QLatin1String("-- Grant permissions section ")));
@@ -149,7 +153,8 @@ TEST_F(SqlServerRoles, GrantAndDenyFormsOfEachKindOfObject)
              "GRANT INSERT ON [dbo].[V] TO [U] WITH GRANT OPTION AS [R]",
              "GRANT TAKE OWNERSHIP ON [dbo].[T] TO [U]",
          })
-        EXPECT_TRUE(script.contains(QStringLiteral("\r\n") + QLatin1String(statement) + QStringLiteral("\r\ngo")))
+        EXPECT_TRUE(
+            script.contains(QStringLiteral("\r\n") + QLatin1String(statement) + QStringLiteral("\r\ngo")))
             << statement << "\n"
             << script.toStdString();
     EXPECT_FALSE(script.contains(QLatin1String("ALTER ON [dbo].[T]")));
@@ -178,12 +183,14 @@ TEST_F(SqlServerRoles, NamesStayQuotedAndPrivilegesAreWords)
     odd->SetName(QStringLiteral("SELECT"));
     const QString role = QStringLiteral("[x'y\"z]]; DROP TABLE t -- */R]");
     EXPECT_TRUE(script.contains(QStringLiteral("CREATE ROLE ") + role)) << script.toStdString();
-    EXPECT_TRUE(script.contains(QStringLiteral("sp_addrolemember ") + role + QStringLiteral(", [x'y\"z]]; DROP")));
+    EXPECT_TRUE(
+        script.contains(QStringLiteral("sp_addrolemember ") + role + QStringLiteral(", [x'y\"z]]; DROP")));
     EXPECT_TRUE(script.contains(QStringLiteral("GRANT CONTROL ON ROLE::") + role));
     EXPECT_FALSE(script.contains(QLatin1String("public")));
     QStringList warnings;
     for (int i = logged; i < GlobalLog->GetCount(); ++i)
-        if (GlobalLog->GetMessageType(i) == 3 && GlobalLog->GetLongText(i).contains(QLatin1String("privilege")))
+        if (GlobalLog->GetMessageType(i) == 3 &&
+            GlobalLog->GetLongText(i).contains(QLatin1String("privilege")))
             warnings << GlobalLog->GetLongText(i);
     EXPECT_EQ(warnings.size(), 2) << warnings.join(QLatin1Char('\n')).toStdString();
 }

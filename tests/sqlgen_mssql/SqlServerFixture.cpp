@@ -3,9 +3,9 @@
 #include "model/ModelTitle.h"
 #include "model/objecttypes/SelectedOTPs.h"
 #include "physical/PEREntity.h"
+#include "physical/PERGrant.h"
 #include "physical/PERIndex.h"
 #include "physical/PERKeyConstraint.h"
-#include "physical/PERGrant.h"
 #include "physical/PERRelation.h"
 #include "physical/PERUserIntf.h"
 #include "platform/com/Guid.h"
@@ -505,7 +505,8 @@ void SqlServerTest::AddRoles(TPERModel* model, IQuilBase* sales, IQuilBase* cust
         AddUserRight(root, place.get(), clerk.get(), privilege("EXECUTE").get(), grant.get(), manager.get());
     withOption(execute);
     EXPECT_TRUE(AddUserRight(root, sales, manager.get(), privilege("SELECT").get(), grant.get(), nullptr));
-    EXPECT_TRUE(AddUserRight(root, clerk.get(), manager.get(), privilege("CONTROL").get(), grant.get(), nullptr));
+    EXPECT_TRUE(
+        AddUserRight(root, clerk.get(), manager.get(), privilege("CONTROL").get(), grant.get(), nullptr));
     model->SetAfterScript(QStringLiteral("-- after the model"));
 }
 

@@ -247,6 +247,10 @@ CREATE PRIMARY XML INDEX [XML_Order_Document] ON [dbo].[Order] ([Document])
 go
 CREATE CLUSTERED INDEX [IX_Order_Amount] ON [dbo].[Order] ([Amount])
 go
+-- Add primary key for table dbo.Store with Spatial Index
+ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
+go
+
 CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
  WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
 CELLS_PER_OBJECT = 64)
@@ -267,8 +271,6 @@ ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([O
  WITH (ALLOW_ROW_LOCKS = OFF)
 go
 ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
-go
-ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
 go
 
 

@@ -1,8 +1,10 @@
 // The object steps of the SQL Server generator: triggers of tables and views, views, procedures and
-// functions, each kind with its drop and create frame.
+// functions, each kind with its drop and create frame; roles, memberships and permissions.
 
 #include "core/QuilLog.h"
+#include "model/Base.h"
 #include "physical/PERMembers.h"
+#include "physical/PERUserIntf.h"
 #include "sqlgen/base/SelectionQueries.h"
 #include "sqlgen/mssql/MSObjects.h"
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
@@ -252,7 +254,7 @@ QString TPERCodeGeneratorMS::CreateTriggers(const TMSStepArgs&)
     const QString modelClass = ModelClass();
     const auto tables = List(Model(), "Entities");
     if (!tables.empty() && CreateSelected(EntityClass(), "Triggers") &&
-        !(OrderDetail(2016) != 1 && CreateSelected(modelClass, "Entities"))) {
+        !(OrderDetail(2016) != 1 && (CreateSelected(modelClass, "Entities") || IgnoreSelection))) {
         bool first = true;
         for (TQuilAO* table : tables) {
             if (!IsGenerated(BaseOf(table)->GetId())) continue;
@@ -271,7 +273,7 @@ QString TPERCodeGeneratorMS::CreateTriggers(const TMSStepArgs&)
     }
     const auto views = List(Model(), "Views");
     if (!views.empty() && CreateSelected(ViewClass(), "Triggers") &&
-        !(OrderDetail(2032) != 1 && CreateSelected(modelClass, "Views"))) {
+        !(OrderDetail(2032) != 1 && (CreateSelected(modelClass, "Views") || IgnoreSelection))) {
         bool first = true;
         for (auto it = views.rbegin(); it != views.rend(); ++it) {
             if (!IsGenerated(BaseOf(*it)->GetId())) continue;
@@ -873,4 +875,183 @@ QString TPERCodeGeneratorMS::CodeSequence(const TMSStepArgs& a)
                     QStringLiteral("if exists (select * from sys.sequences where object_id = object_id('") +
                         Lit(name) + QStringLiteral("'))"),
                     QStringLiteral("DROP SEQUENCE ") + name);
+}
+
+// ---- roles, memberships and permissions ---------------------------------------------------------
+
+namespace mssqlobjects {
+
+std::vector<TQuilAO*> Items(const com::Ptr<IQuilList>& list)
+{
+    std::vector<TQuilAO*> items;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (TQuilAO* item = AO(list->Get(i).get())) items.push_back(item);
+    return items;
+}
+
+// A privilege is written into the statement as it stands: only words of letters pass.
+bool IsPrivilegeName(const QString& name)
+{
+    static const QRegularExpression words(QStringLiteral("^[A-Za-z_]+( [A-Za-z_]+)*$"));
+    return words.match(name).hasMatch();
+}
+
+} // namespace mssqlobjects
+
+void TPERCodeGeneratorMS::WriteRoles()
+{
+    TQuilAO* model = Model();
+    QStringList* lines = GetOutputLines();
+    if (!model || !lines) return;
+    ISelectedOTPs* selection = GetSelectedOTPs().get();
+    const QString modelClass = ModelClass();
+    const auto rights = com::Query<IPERUserRightsModel>(BaseOf(model));
+    const std::size_t groups = rights ? Items(rights->GetUserGroups()).size() : 0;
+    const std::size_t users = rights ? Items(rights->GetUsers()).size() : 0;
+    const bool permissions = static_cast<bool>(
+        FindSelectedProperty(selection, modelClass, QStringLiteral("InstanceUserGroupRelations")));
+    QString text;
+    if (FindSelectedProperty(selection, modelClass, QStringLiteral("UserGroups"))) {
+        if (groups > 0) {
+            text +=
+                kLine + QStringLiteral("-- Create roles section ") + QString(49, QLatin1Char('-')) + kLine;
+            Progress(QStringLiteral("Create roles"));
+        }
+        text += Step("CreateRoles") + kLine;
+    }
+    if ((GrantUserGroupsToUG || permissions) && (groups > 0 || users > 0)) {
+        text +=
+            kLine + QStringLiteral("-- Grant permissions section ") + QString(49, QLatin1Char('-')) + kLine;
+        Progress(QStringLiteral("Grant permissions"));
+    }
+    if (GrantUserGroupsToUG) text += Step("CreateGrantMembership") + kLine;
+    if (permissions)
+        text += Step("CreatePermission", model, GeneratePermissionsOnlyToSelectedObjectTypes ? 0 : 1);
+    if (FindSelectedProperty(selection, modelClass, QStringLiteral("AfterScript"))) {
+        auto* base = dynamic_cast<TBase*>(model);
+        const QString after = Text(model, "AfterScript");
+        text +=
+            kLine + kLine + (base ? base->ResolveAppVarsWith(after, static_cast<IQuilBase*>(this)) : after);
+    }
+    lines->append(text);
+}
+
+QString TPERCodeGeneratorMS::CreateRoles(const TMSStepArgs&)
+{
+    const auto rights = com::Query<IPERUserRightsModel>(BaseOf(Model()));
+    if (!rights) return QString();
+    QString text;
+    for (TQuilAO* group : Items(rights->GetUserGroups()))
+        text += kLine + QStringLiteral("CREATE ROLE ") + QuotedName(group) + GetTerminatorOnNewLine();
+    return text;
+}
+
+QString TPERCodeGeneratorMS::CreateGrantMembership(const TMSStepArgs&)
+{
+    const auto rights = com::Query<IPERUserRightsModel>(BaseOf(Model()));
+    if (!rights) return QString();
+    QString text;
+    for (TQuilAO* group : Items(rights->GetUserGroups())) {
+        const auto relation = com::Query<IUserGroupRelation>(BaseOf(group));
+        if (!relation) continue;
+        for (TQuilAO* member : Items(relation->GetChildren()))
+            text += kLine + QStringLiteral("sp_addrolemember ") + QuotedName(group) + QStringLiteral(", ") +
+                    QuotedName(member) + GetTerminatorOnNewLine();
+    }
+    return text;
+}
+
+QString TPERCodeGeneratorMS::CreatePermission(const TMSStepArgs& a)
+{
+    TQuilAO* object = a.Object;
+    if (!object) return QString();
+    ISelectedOTPs* selection = GetSelectedOTPs().get();
+    const QString modelClass = ModelClass();
+    const bool entities = CreateSelected(modelClass, "Entities");
+    const bool procedures = CreateSelected(modelClass, "Procedures");
+    const bool functions = CreateSelected(modelClass, "Functions");
+    const bool views = CreateSelected(modelClass, "Views");
+    const bool groups =
+        static_cast<bool>(FindSelectedProperty(selection, modelClass, QStringLiteral("UserGroups")));
+    com::Ptr<IQuilList> grants;
+    if (TypeOf(object) == 1017) {
+        if (const auto group = com::Query<IUserGroupRelation>(BaseOf(object)))
+            grants = group->GetOwnInstanceUserGroupRelations();
+    } else if (const auto model = com::Query<IPERUserRightsModel>(BaseOf(object))) {
+        grants = model->GetInstanceUserGroupRelations();
+    } else if (const auto holder = com::Query<IPERPermissionsSupport>(BaseOf(object))) {
+        grants = holder->GetInstanceUserGroupRelations();
+    }
+    const auto generated = [this](TQuilAO* item) { return item && IsGenerated(BaseOf(item)->GetId()); };
+    QString text;
+    for (TQuilAO* record : Items(grants)) {
+        const auto grant = com::Query<IInstanceUserGroupRelation>(BaseOf(record));
+        TQuilAO* instance = grant ? AO(grant->GetInstance().get()) : nullptr;
+        TQuilAO* grantee = grant ? AO(grant->GetUserGroupRelation().get()) : nullptr;
+        if (!instance || !grantee) continue;
+        const std::int32_t type = TypeOf(instance);
+        bool written = true;
+        if (a.Flag == 0) {
+            switch (type) {
+            case 1017:
+                written = groups;
+                break;
+            case 2002:
+                written = entities && generated(instance);
+                break;
+            case 2003:
+                written = entities && generated(OwnerOf(instance));
+                break;
+            case 2005:
+                written = views && generated(instance);
+                break;
+            case 2015:
+                written = procedures && generated(instance);
+                break;
+            case 2028:
+                written = functions && generated(instance);
+                break;
+            default:
+                break;
+            }
+        } else if (a.Flag % 2 != 0) {
+            if (type == 2002 || type == 2005 || type == 2015 || type == 2028) written = generated(instance);
+            if (type == 2003) written = generated(OwnerOf(instance));
+        }
+        if (!written) continue;
+        TQuilAO* grantor = AO(grant->GetGrantor().get());
+        for (TQuilAO* item : Items(grant->GetRights())) {
+            const auto right = com::Query<IRight>(BaseOf(item));
+            if (!right) continue;
+            const auto operation = right->GetOperation();
+            const QString operationName = operation ? operation->GetName() : QString();
+            const bool deny = operationName.compare(QLatin1String("deny"), Qt::CaseInsensitive) == 0;
+            if (!deny && operationName.compare(QLatin1String("grant"), Qt::CaseInsensitive) != 0) continue;
+            const auto privilege = com::Query<IQuilBase>(right->GetPrivilege());
+            const QString privilegeName = privilege ? privilege->GetName().simplified() : QString();
+            if (!IsPrivilegeName(privilegeName)) {
+                Warn(QStringLiteral("Permission skipped."),
+                     QStringLiteral(
+                         "The privilege \"%1\" granted on \"%2\" is not a privilege name and is not "
+                         "generated.")
+                         .arg(privilegeName, NameOf(instance)));
+                continue;
+            }
+            text += kLine + (deny ? QStringLiteral("DENY ") : QStringLiteral("GRANT ")) + privilegeName;
+            QString target = QuotedFullName(instance);
+            if (type == 2003) {
+                text += QLatin1Char('(') + target + QLatin1Char(')');
+                target = QuotedFullName(OwnerOf(instance));
+            }
+            text += QStringLiteral(" ON ");
+            if (type == 2024) text += QStringLiteral("SCHEMA::");
+            if (type == 1017) text += QStringLiteral("ROLE::");
+            text += target + QStringLiteral(" TO ") + QuoteName(NameOf(grantee));
+            if (right->GetGrantOption())
+                text += deny ? QStringLiteral(" CASCADE") : QStringLiteral(" WITH GRANT OPTION");
+            if (grantor) text += QStringLiteral(" AS ") + QuotedName(grantor);
+            text += GetTerminatorOnNewLine();
+        }
+    }
+    return text;
 }

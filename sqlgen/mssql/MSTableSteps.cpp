@@ -643,17 +643,23 @@ QString TPERCodeGeneratorMS::CreateKeys(const TMSStepArgs&)
             if (primary ? !IsCreatePrimaryKeysSelected(selection, tableClass)
                         : !IsCreateAlternateKeysSelected(selection, tableClass))
                 continue;
+            // The primary key of a table with a spatial index came with its indexes.
+            const bool moved = primary && PrimaryKeyAhead(table);
             for (TQuilAO* key : List(table, "Keys")) {
                 if (!IsKeyGenerable(key) || Flag(key, "IsPrimaryKey") != primary) continue;
+                const QString statement =
+                    moved ? QString()
+                          : kNl + Step(primary ? "CreatePrimaryKey" : "CreateAlternateKey", key) +
+                                GetTerminatorOnNewLine();
+                const QString described = statement + KeyDescriptionAndProperties(key, table);
+                if (described.isEmpty()) continue;
                 if (!heading) {
                     text += kNl + QStringLiteral("-- Create keys for tables section ") +
                             QString(49, QLatin1Char('-')) + kNl;
                     Progress(QStringLiteral("Create keys for tables"));
                     heading = true;
                 }
-                text += kNl + Step(primary ? "CreatePrimaryKey" : "CreateAlternateKey", key) +
-                        GetTerminatorOnNewLine();
-                text += KeyDescriptionAndProperties(key, table);
+                text += described;
             }
         }
     }
@@ -750,8 +756,14 @@ bool TPERCodeGeneratorMS::IsSpatialIndex(TQuilAO* index)
 
 bool TPERCodeGeneratorMS::PrimaryKeyAhead(TQuilAO* table)
 {
-    if (Version() < 2008 || OrderDetail(2012) != 0 || OrderDetail(2010) != 0) return false;
+    const std::int32_t keyPlace = OrderDetail(2010);
+    const std::int32_t indexPlace = OrderDetail(2012);
+    if (Version() < 2008 || (keyPlace != 0 && keyPlace != 1)) return false;
+    // The key moves only where the step that writes the indexes runs, so it is never lost: after
+    // each table, or in the indexes section when the keys have their own section too.
     if (!CreateSelected(table->GetScriptClassName(), "Indexes")) return false;
+    if (indexPlace == 0 && !CreateSelected(ModelClass(), "Entities") && !IgnoreSelection) return false;
+    if (indexPlace != 0 && !(indexPlace == 1 && keyPlace == 1)) return false;
     for (TQuilAO* index : List(table, "Indexes"))
         if (IsSpatialIndex(index)) return true;
     return false;
@@ -922,11 +934,28 @@ QString TPERCodeGeneratorMS::CreateIndexes(const TMSStepArgs&)
     const auto tables = List(Model(), "Entities");
     QString text;
     if (!tables.empty() && CreateSelected(EntityClass(), "Indexes") &&
-        !(OrderDetail(2012) != 1 && CreateSelected(ModelClass(), "Entities"))) {
+        !(OrderDetail(2012) != 1 && (CreateSelected(ModelClass(), "Entities") || IgnoreSelection))) {
         bool heading = false;
+        const bool primaryKeys = IsCreatePrimaryKeysSelected(GetSelectedOTPs().get(), EntityClass());
         for (TQuilAO* table : tables) {
             if (!IsGenerated(BaseOf(table)->GetId())) continue;
             const bool schema = UseQualifiedNames && Object(table, "Schema");
+            // With the keys in their own section too, a spatial index needs its table's primary key
+            // here, before the index.
+            if (OrderDetail(2010) == 1 && primaryKeys && PrimaryKeyAhead(table)) {
+                if (!heading) {
+                    text += kNl + QStringLiteral("-- Create indexes for tables section ") +
+                            QString(49, QLatin1Char('-')) + kNl;
+                    Progress(QStringLiteral("Create indexes for tables"));
+                    heading = true;
+                }
+                text += kNl + QStringLiteral("-- Add primary key for table ") +
+                        LineCommentText(Text(table, "FullName")) + QStringLiteral(" with Spatial Index");
+                for (TQuilAO* key : List(table, "Keys"))
+                    if (IsKeyGenerable(key) && Flag(key, "IsPrimaryKey"))
+                        text += kNl + Step("CreatePrimaryKey", key) + GetTerminatorOnNewLine();
+                text += kNl;
+            }
             for (TQuilAO* index : List(table, "Indexes")) {
                 if (!Flag(index, "GenerateCode")) continue;
                 const QString statement = Step("CreateIndex", index, 0);
@@ -1086,8 +1115,8 @@ QString TPERCodeGeneratorMS::CodeEntityFulltextIndex(TQuilAO* table)
 QString TPERCodeGeneratorMS::CreateFulltextIndexesSection()
 {
     QString text;
-    const bool tablesCarry =
-        OrderDetail(2012) != 1 && OrderDetail(2010) != 1 && CreateSelected(ModelClass(), "Entities");
+    const bool tablesCarry = OrderDetail(2012) != 1 && OrderDetail(2010) != 1 &&
+                             (CreateSelected(ModelClass(), "Entities") || IgnoreSelection);
     if (!tablesCarry) {
         bool heading = false;
         for (TQuilAO* table : List(Model(), "Entities")) {

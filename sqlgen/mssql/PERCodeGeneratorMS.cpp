@@ -195,6 +195,9 @@ const QHash<QString, TMSStep>& MSSteps()
         s.insert(QStringLiteral("CodeFulltextCatalog"), &G::CodeFulltextCatalog);
         s.insert(QStringLiteral("CreateSequence"), &G::CreateSequence);
         s.insert(QStringLiteral("CodeSequence"), &G::CodeSequence);
+        s.insert(QStringLiteral("CreateRoles"), &G::CreateRoles);
+        s.insert(QStringLiteral("CreateGrantMembership"), &G::CreateGrantMembership);
+        s.insert(QStringLiteral("CreatePermission"), &G::CreatePermission);
         return s;
     }();
     return steps;
@@ -284,6 +287,10 @@ const DefaultChoice kDefaultChoices[] = {
     {"PERModel", "PartitionSchemes", "Create"},
     {"PERModel", "Sequences", "Create"},
     {"PERModel", "FileTables", "Create"},
+    {"PERModel", "UserGroups", "Create"},
+    {"PERModel", "InstanceUserGroupRelations", "Create"},
+    {"PERModel", "BeforeScript", "Create"},
+    {"PERModel", "AfterScript", "Create"},
     {"PEREntity", "Keys", "Create All Keys"},
     {"PEREntity", "Indexes", "Create"},
     {"PEREntity", "Triggers", "Create"},
@@ -864,8 +871,10 @@ bool TPERCodeGeneratorMS::GenerateBody()
                 pass(object.get());
     }
 
-    const bool entitiesCreated = CreateSelected(modelClass, "Entities");
-    const bool viewsCreated = CreateSelected(modelClass, "Views");
+    // Tables and views that the run creates, by choice or by ignoring the selection: their indexes,
+    // keys and triggers come with them, not again in sections of their own.
+    const bool entitiesCreated = CreateSelected(modelClass, "Entities") || IgnoreSelection;
+    const bool viewsCreated = CreateSelected(modelClass, "Views") || IgnoreSelection;
     const std::int32_t indexPlace = OrderDetail(2012);
     const std::int32_t keyPlace = OrderDetail(2010);
     if (!(indexPlace != 1 && entitiesCreated && viewsCreated) && entitySelected("Indexes", false))

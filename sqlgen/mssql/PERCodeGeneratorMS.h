@@ -161,6 +161,11 @@ public:
     QString CodeFulltextCatalog(const TMSStepArgs& a);
     QString CreateSequence(const TMSStepArgs& a);
     QString CodeSequence(const TMSStepArgs& a);
+    QString CreateRoles(const TMSStepArgs& a);
+    QString CreateGrantMembership(const TMSStepArgs& a);
+    QString CreatePermission(const TMSStepArgs& a);
+    // The roles, memberships, permissions and the model's after script, one chunk at the end.
+    void WriteRoles() override;
     // Written between the WITH clause and AS of a CLR function; the 2008 forms add their ORDER here.
     virtual QString FunctionOrderClause(TQuilAO* function, const QString& text);
 

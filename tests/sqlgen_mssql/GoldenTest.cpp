@@ -66,6 +66,10 @@ const OptionSet kOptionSets[] = {
          order->AddItem(2016, QStringLiteral("Entity Triggers"), 1);
          order->AddItem(2032, QStringLiteral("View Triggers"), 1);
      }},
+    {"ms08-keys-section", kMS08,
+     [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
+         generator->GetOrderSettings()->AddItem(2010, QStringLiteral("Keys"), 1);
+     }},
     {"ms08-inline-keys", kMS08,
      [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
          generator->GetOrderSettings()->AddItem(2010, QStringLiteral("Keys"), 2);
@@ -106,6 +110,12 @@ TEST_F(GoldenScripts, EachOptionSetWritesItsGoldenScript)
         ASSERT_FALSE(script.isEmpty());
         EXPECT_FALSE(script.contains("\n") && script.count("\n") != script.count("\r\n"))
             << "bare line feeds";
+        // No object is written twice, whatever the placements and the selection.
+        QStringList seen;
+        for (const QString& statement : Statements(QString::fromUtf8(script))) {
+            EXPECT_FALSE(seen.contains(statement)) << "written twice:\n" << statement.toStdString();
+            seen << statement;
+        }
         const QString path = GoldenPath(QString::fromLatin1(set.Name));
         if (update) {
             QDir().mkpath(QFileInfo(path).path());
@@ -120,8 +130,9 @@ TEST_F(GoldenScripts, EachOptionSetWritesItsGoldenScript)
 // out (a computed column, NO ACTION), the rest of the statement must parse without it.
 struct RejectedForm {
     const char* Kind;
-    const char* Marker;  // a pattern found in the rejected statement
-    const char* Removed; // the pattern of what is taken out before parsing again; nullptr: nothing
+    const char* Marker;           // a pattern found in the rejected statement
+    const char* Removed;          // the pattern of what is taken out before parsing again; nullptr: nothing
+    const char* Replacement = ""; // what takes the place of the removed text
 };
 const RejectedForm kRejectedForms[] = {
     {"CREATE TABLE with a computed column", R"(\n \S+ AS )", R"(\n \S+ AS [^\n]*)"},
@@ -155,6 +166,9 @@ const RejectedForm kRejectedForms[] = {
      nullptr},
     {"CREATE FUNCTION ... RETURNS NULL ON NULL INPUT (sqlfluff fails on it)", "RETURNS NULL ON NULL INPUT",
      R"(, RETURNS NULL ON NULL INPUT|\n WITH RETURNS NULL ON NULL INPUT(?=\n))"},
+    // A procedure call opening its batch needs no EXEC; the arguments must parse with it.
+    {"sp_addrolemember without EXEC", R"((?m)^sp_addrolemember )", R"((?m)^sp_addrolemember )",
+     "EXEC sp_addrolemember "},
 };
 
 TEST_F(GoldenScripts, EveryStatementParsesInTsql)
@@ -177,7 +191,8 @@ TEST_F(GoldenScripts, EveryStatementParsesInTsql)
             known = true;
             if (!form.Removed) continue;
             removable = true;
-            rest.remove(QRegularExpression(QString::fromLatin1(form.Removed)));
+            rest.replace(QRegularExpression(QString::fromLatin1(form.Removed)),
+                         QString::fromLatin1(form.Replacement));
         }
         EXPECT_TRUE(known) << "sqlfluff rejects:\n" << rejected.toStdString();
         if (removable) reduced << rest;

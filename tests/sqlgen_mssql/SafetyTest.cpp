@@ -600,3 +600,44 @@ TEST_F(SqlServerTest, SparseFollowsTheDataTypeCaptions)
 }
 
 } // namespace
+
+// The primary key of a table with a spatial index comes before the index wherever the two are placed,
+// and is written exactly once: never lost when the indexes are not created, never repeated.
+TEST_F(SqlServerTest, APrimaryKeyAheadOfASpatialIndexIsWrittenOnce)
+{
+    const struct {
+        int IndexPlace;
+        int KeyPlace;
+        bool Indexes;
+    } cases[] = {
+        {0, 0, true}, {0, 1, true}, {1, 1, true}, {1, 0, true}, {0, 2, true}, {0, 1, false}, {1, 1, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "indexes " << row.IndexPlace << ", keys " << row.KeyPlace
+                                        << (row.Indexes ? "" : ", indexes not created"));
+        TPERModel* model = NewModel(kMS08);
+        auto* generator = GeneratorOf(model);
+        generator->GetOrderSettings()->AddItem(2012, QStringLiteral("Indexes"), row.IndexPlace);
+        generator->GetOrderSettings()->AddItem(2010, QStringLiteral("Keys"), row.KeyPlace);
+        if (!row.Indexes)
+            Choose(model, QStringLiteral("PEREntity"), QStringLiteral("Indexes"), QStringLiteral("Drop"));
+        const auto schema = AddSchema(model, QStringLiteral("dbo"));
+        const auto store = AddTable(model, QStringLiteral("Store"), schema.get());
+        SetFlag(AddColumn(store.get(), QStringLiteral("Id"), QStringLiteral("Int")).get(), "NotNull", true);
+        AddColumn(store.get(), QStringLiteral("Code"), QStringLiteral("Int"));
+        AddColumn(store.get(), QStringLiteral("Place"), QStringLiteral("Geometry"));
+        PrimaryKey(store.get(), QStringLiteral("PK_Store"), {QStringLiteral("Id")});
+        AddKey(store.get(), QStringLiteral("AK_Store"), {QStringLiteral("Code")});
+        AddIndex(store.get(), QStringLiteral("IX_Code"), {QStringLiteral("Code")});
+        const auto spatial = AddIndex(store.get(), QStringLiteral("SIX_Place"), {QStringLiteral("Place")});
+        for (const char* level : {"SpatialLevel1", "SpatialLevel2", "SpatialLevel3", "SpatialLevel4"})
+            SetText(spatial.get(), level, QStringLiteral("LOW"));
+        const QString script = Generate(model);
+        const QString primary = QStringLiteral("PRIMARY KEY ([Id])");
+        EXPECT_EQ(script.count(primary), 1) << script.toStdString();
+        EXPECT_EQ(script.count(QLatin1String("UNIQUE ([Code])")), 1);
+        const int index = script.indexOf(QLatin1String("CREATE SPATIAL INDEX"));
+        EXPECT_EQ(index >= 0, row.Indexes);
+        if (index >= 0) EXPECT_LT(script.indexOf(primary), index);
+    }
+}

@@ -3,9 +3,11 @@
 #include "model/ModelTitle.h"
 #include "model/objecttypes/SelectedOTPs.h"
 #include "physical/PEREntity.h"
+#include "physical/PERGrant.h"
 #include "physical/PERIndex.h"
 #include "physical/PERKeyConstraint.h"
 #include "physical/PERRelation.h"
+#include "physical/PERUserIntf.h"
 #include "platform/com/Guid.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -303,6 +305,7 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
     PrimaryKey(line.get(), QStringLiteral("PK_OrderLine"), {QStringLiteral("Position")});
     AddRoutines(model, dbo.get(), sales.get(), customer.get(), order.get());
     AddTypesAndStorage(model, dbo.get(), sales.get(), customer.get());
+    AddRoles(model, sales.get(), customer.get(), order.get());
     if (v2008) {
         // A spatial index: the table's primary key comes before it.
         const auto store = AddTable(model, QStringLiteral("Store"), dbo.get());
@@ -462,6 +465,49 @@ void SqlServerTest::AddTypesAndStorage(TPERModel* model, IQuilBase* dbo, IQuilBa
     SetFlag(remote.get(), "NotInList", true);
     SetText(remote.get(), "BaseObject", QStringLiteral("Warehouse.dbo.Stock"));
     SetText(remote.get(), "BeforeScript", QStringLiteral("-- the warehouse database is linked"));
+}
+
+void SqlServerTest::AddRoles(TPERModel* model, IQuilBase* sales, IQuilBase* customer, IQuilBase* order)
+{
+    auto* root = static_cast<IQuilBase*>(static_cast<TModel*>(model));
+    const auto clerk = root->CreateNewObject(PERObjectType::UserGroup, QStringLiteral("Clerk"));
+    const auto manager = root->CreateNewObject(PERObjectType::UserGroup, QStringLiteral("Manager"));
+    const auto ann = root->CreateNewObject(PERObjectType::User, QStringLiteral("Ann"));
+    for (IQuilBase* member : {ann.get(), manager.get()}) {
+        clerk->LinkObject(member, QByteArray(), 1);
+        member->LinkObject(clerk.get(), QByteArray(), 0);
+    }
+    const auto definition = com::Query<IUserRightDefSupport>(model->GetModelDef());
+    const auto named = [](const com::Ptr<IQuilList>& list, const char* name) {
+        return com::Query<IQuilBase>(list->FindByName(QLatin1String(name)));
+    };
+    const auto grant = named(definition->GetUserRightOperations(), "Grant");
+    const auto deny = named(definition->GetUserRightOperations(), "Deny");
+    const auto privilege = [&](const char* name) {
+        return named(definition->GetUserRightObjectPrivileges(), name);
+    };
+    const auto withOption = [](const com::Ptr<IQuilBase>& record) {
+        const auto relation = com::Query<IInstanceUserGroupRelation>(record);
+        ASSERT_TRUE(relation && relation->GetRights()->GetCount() > 0);
+        com::Query<IRight>(relation->GetRights()->Get(0))->SetGrantOption(true);
+    };
+    for (const char* name : {"SELECT", "INSERT"})
+        EXPECT_TRUE(AddUserRight(root, customer, clerk.get(), privilege(name).get(), grant.get(), nullptr));
+    EXPECT_TRUE(AddUserRight(root, ColumnNamed(customer, QStringLiteral("Name")).get(), ann.get(),
+                             privilege("UPDATE").get(), grant.get(), nullptr));
+    const auto denial = AddUserRight(root, order, ann.get(), privilege("DELETE").get(), deny.get(), nullptr);
+    withOption(denial);
+    QuilAOVariant procedures;
+    model->GetPropertyValueByName(QStringLiteral("Procedures"), procedures);
+    const auto place = com::Query<IQuilBase>(
+        com::Query<IQuilList>(procedures.DispatchValue)->FindByName(QStringLiteral("PlaceOrder")));
+    const auto execute =
+        AddUserRight(root, place.get(), clerk.get(), privilege("EXECUTE").get(), grant.get(), manager.get());
+    withOption(execute);
+    EXPECT_TRUE(AddUserRight(root, sales, manager.get(), privilege("SELECT").get(), grant.get(), nullptr));
+    EXPECT_TRUE(
+        AddUserRight(root, clerk.get(), manager.get(), privilege("CONTROL").get(), grant.get(), nullptr));
+    model->SetAfterScript(QStringLiteral("-- after the model"));
 }
 
 QString SqlServerTest::Generate(TPERModel* model)

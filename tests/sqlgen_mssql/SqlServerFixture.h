@@ -61,6 +61,9 @@ protected:
     // Alias and CLR types with a bound default and rule, an assembly with CLR routines, an XML schema
     // collection, a partition function and scheme, a full-text catalog and synonyms.
     void AddTypesAndStorage(TPERModel* model, IQuilBase* dbo, IQuilBase* sales, IQuilBase* customer);
+    // Two roles (one a member of the other) with a user, grants and denials on a table, a column, a
+    // procedure, a schema and a role, one with a grantor; the model's after script.
+    void AddRoles(TPERModel* model, IQuilBase* sales, IQuilBase* customer, IQuilBase* order);
     // The script of one run into a file.
     QString Generate(TPERModel* model);
 

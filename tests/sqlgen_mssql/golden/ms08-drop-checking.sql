@@ -7,6 +7,7 @@ Database: SQL Server 2008
 */
 
 
+
 -- Drop relationships section -------------------------------------------------
 
 if exists (select * from sys.foreign_keys where object_id = object_id('[dbo].[FK_OrderLine_Order]') and OBJECTPROPERTY(object_id, 'IsForeignKey') = 1)
@@ -524,3 +525,34 @@ ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [FK_OrderLine_Order] FOREIGN KEY ([
 go
 ALTER TABLE [dbo].[OrderLine] NOCHECK CONSTRAINT [FK_OrderLine_Order]
 go
+
+-- Create roles section -------------------------------------------------
+
+CREATE ROLE [Clerk]
+go
+CREATE ROLE [Manager]
+go
+
+-- Grant permissions section -------------------------------------------------
+
+sp_addrolemember [Clerk], [Ann]
+go
+sp_addrolemember [Clerk], [Manager]
+go
+
+GRANT SELECT ON [sales].[Customer] TO [Clerk]
+go
+GRANT INSERT ON [sales].[Customer] TO [Clerk]
+go
+GRANT UPDATE([Name]) ON [sales].[Customer] TO [Ann]
+go
+DENY DELETE ON [dbo].[Order] TO [Ann] CASCADE
+go
+GRANT EXECUTE ON [dbo].[PlaceOrder] TO [Clerk] WITH GRANT OPTION AS [Manager]
+go
+GRANT SELECT ON SCHEMA::[sales] TO [Manager]
+go
+GRANT CONTROL ON ROLE::[Clerk] TO [Manager]
+go
+
+-- after the model

@@ -7,6 +7,7 @@ Database: SQL Server 2008
 */
 
 
+
 -- Drop relationships section -------------------------------------------------
 
 ALTER TABLE [dbo].[OrderLine] DROP CONSTRAINT [FK_OrderLine_Order]
@@ -422,80 +423,6 @@ go
 CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
 go
 
--- Create indexes for tables section -------------------------------------------------
-
-CREATE INDEX [IX_Customer_Created] ON [sales].[Customer] ([Created] DESC)
- INCLUDE (Name)
- WHERE Created > '20000101'
- WITH (ALLOW_PAGE_LOCKS = OFF,
-DATA_COMPRESSION = PAGE)
-go
-
-EXEC sp_addextendedproperty
-  @name=N'Purpose', @value=N'recent customers',
-  @level0type=N'SCHEMA', @level0name=N'sales',
-  @level1type=N'TABLE', @level1name=N'Customer',
-  @level2type=N'INDEX', @level2name=N'IX_Customer_Created'
-go
-CREATE PRIMARY XML INDEX [XML_Order_Document] ON [dbo].[Order] ([Document])
-go
-CREATE CLUSTERED INDEX [IX_Order_Amount] ON [dbo].[Order] ([Amount])
-go
-CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
- WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
-CELLS_PER_OBJECT = 64)
-go
-
-
--- Create keys for tables section -------------------------------------------------
-
-ALTER TABLE [sales].[Customer] ADD CONSTRAINT [PK_Customer] PRIMARY KEY ([CustomerId])
-go
-ALTER TABLE [sales].[Customer] ADD CONSTRAINT [AK_Customer_Code] UNIQUE ([Code])
- WITH (PAD_INDEX = ON, FILLFACTOR = 90, IGNORE_DUP_KEY = ON,
-STATISTICS_NORECOMPUTE = ON)
-go
-EXEC sp_addextendedproperty 'MS_Description', 'Codes are unique', 'SCHEMA', 'sales', 'TABLE', 'Customer', 'CONSTRAINT', 'AK_Customer_Code'
-go
-ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([OrderId])
- WITH (ALLOW_ROW_LOCKS = OFF)
-go
-ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
-go
-ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
-go
-
-
--- Create fulltext indexes for tables section -------------------------------------------------
-
-CREATE FULLTEXT INDEX ON [sales].[Customer]
-  (Name)
-  KEY INDEX [PK_Customer]
-  WITH CHANGE_TRACKING = OFF, NO POPULATION,
-       STOPLIST = SYSTEM
-go
-
-
--- Create triggers for tables section -------------------------------------------------
-
-CREATE TRIGGER [sales].[TR_Customer_Audit]
-  ON [sales].[Customer]
-  AFTER INSERT, UPDATE
-  NOT FOR REPLICATION
-AS
-BEGIN
-  SET NOCOUNT ON
-END
-go
-CREATE TRIGGER [dbo].[TR_Order_Guard]
-  ON [dbo].[Order]
-  WITH ENCRYPTION, EXECUTE AS 'O''Brien'
-  INSTEAD OF DELETE
-  AS
-  RAISERROR ('Orders are not deleted', 16, 1)
-go
-
-
 -- Create relationships section ------------------------------------------------- 
 
 ALTER TABLE [dbo].[Order] ADD CONSTRAINT [FK_Order_Customer] FOREIGN KEY ([CustomerId]) REFERENCES [sales].[Customer] ([CustomerId]) ON UPDATE NO ACTION ON DELETE CASCADE
@@ -515,3 +442,26 @@ ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [FK_OrderLine_Order] FOREIGN KEY ([
 go
 ALTER TABLE [dbo].[OrderLine] NOCHECK CONSTRAINT [FK_OrderLine_Order]
 go
+
+-- Create roles section -------------------------------------------------
+
+CREATE ROLE [Clerk]
+go
+CREATE ROLE [Manager]
+go
+
+-- Grant permissions section -------------------------------------------------
+
+sp_addrolemember [Clerk], [Ann]
+go
+sp_addrolemember [Clerk], [Manager]
+go
+
+GRANT EXECUTE ON [dbo].[PlaceOrder] TO [Clerk] WITH GRANT OPTION AS [Manager]
+go
+GRANT SELECT ON SCHEMA::[sales] TO [Manager]
+go
+GRANT CONTROL ON ROLE::[Clerk] TO [Manager]
+go
+
+-- after the model

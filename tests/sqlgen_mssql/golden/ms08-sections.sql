@@ -7,6 +7,7 @@ Database: SQL Server 2008
 */
 
 
+
 -- Create XML schema collections section -------------------------------------------------
 
 CREATE XML SCHEMA COLLECTION [OrderSchema] AS
@@ -246,6 +247,10 @@ CREATE PRIMARY XML INDEX [XML_Order_Document] ON [dbo].[Order] ([Document])
 go
 CREATE CLUSTERED INDEX [IX_Order_Amount] ON [dbo].[Order] ([Amount])
 go
+-- Add primary key for table dbo.Store with Spatial Index
+ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
+go
+
 CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
  WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
 CELLS_PER_OBJECT = 64)
@@ -266,8 +271,6 @@ ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([O
  WITH (ALLOW_ROW_LOCKS = OFF)
 go
 ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
-go
-ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
 go
 
 
@@ -331,3 +334,34 @@ ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [FK_OrderLine_Order] FOREIGN KEY ([
 go
 ALTER TABLE [dbo].[OrderLine] NOCHECK CONSTRAINT [FK_OrderLine_Order]
 go
+
+-- Create roles section -------------------------------------------------
+
+CREATE ROLE [Clerk]
+go
+CREATE ROLE [Manager]
+go
+
+-- Grant permissions section -------------------------------------------------
+
+sp_addrolemember [Clerk], [Ann]
+go
+sp_addrolemember [Clerk], [Manager]
+go
+
+GRANT SELECT ON [sales].[Customer] TO [Clerk]
+go
+GRANT INSERT ON [sales].[Customer] TO [Clerk]
+go
+GRANT UPDATE([Name]) ON [sales].[Customer] TO [Ann]
+go
+DENY DELETE ON [dbo].[Order] TO [Ann] CASCADE
+go
+GRANT EXECUTE ON [dbo].[PlaceOrder] TO [Clerk] WITH GRANT OPTION AS [Manager]
+go
+GRANT SELECT ON SCHEMA::[sales] TO [Manager]
+go
+GRANT CONTROL ON ROLE::[Clerk] TO [Manager]
+go
+
+-- after the model

@@ -6,6 +6,7 @@ Database: SQL Server 2008
 */
 
 
+
 -- Create tables section -------------------------------------------------
 
 -- Table Customer
@@ -25,3 +26,8 @@ CREATE TABLE [Order]
  [Placed] Datetime DEFAULT getdate() NULL
 )
 go
+
+
+
+
+

@@ -1,0 +1,374 @@
+/*
+Created: 9 Dec 2025
+Modified: 10 Dec 2025
+Project: Shop
+Author: Modeller
+Database: SQL Server 2008
+*/
+
+
+
+-- Create XML schema collections section -------------------------------------------------
+
+CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
+go
+
+-- Create assemblies section -------------------------------------------------
+
+CREATE ASSEMBLY [Geo'Lib]
+ AUTHORIZATION [dbo]
+ FROM 'C:\lib\geo.dll'
+ WITH PERMISSION_SET = SAFE
+go
+
+-- Create fulltext catalogs section -------------------------------------------------
+
+CREATE FULLTEXT CATALOG [ShopCatalog]
+ IN PATH 'C:\fts\O''Neil'
+ WITH ACCENT_SENSITIVITY = OFF
+ AS DEFAULT
+ AUTHORIZATION [dbo]
+go
+
+-- Create partition functions section -------------------------------------------------
+
+CREATE PARTITION FUNCTION [PF_Year] ( int )
+ AS RANGE RIGHT
+ FOR VALUES ( 2020, 2021, 2022 )
+go
+
+-- Create partition schemes section -------------------------------------------------
+
+CREATE PARTITION SCHEME [PS_Year]
+ AS PARTITION [PF_Year]
+ ALL TO ( [PRIMARY] )
+go
+
+-- Create defaults section -------------------------------------------------
+
+CREATE DEFAULT [DF_Zero] AS 0
+go
+
+-- Create rules section -------------------------------------------------
+
+CREATE RULE [R_Positive] AS @value >= 0
+go
+
+-- Create user-defined types section -------------------------------------------------
+
+CREATE TYPE [Point]
+EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+-- Create alias data types section -------------------------------------------------
+
+CREATE TYPE [Quantity] FROM Int NOT NULL
+go
+EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+go
+EXEC sp_bindrule '[R_Positive]', '[Quantity]'
+go
+
+-- Create tables section -------------------------------------------------
+
+-- Table sales.Customer
+
+CREATE TABLE [sales].[Customer]
+(
+ [CustomerId] Int IDENTITY(100,1) NOT NULL,
+ [Name] Nvarchar(100) COLLATE Latin1_General_CI_AS NOT NULL,
+ [Created] Datetime CONSTRAINT [DF_Customer_Created] DEFAULT getdate() NOT NULL,
+ [Code] Char(10) NULL,
+ [Label] AS (Name + N' ' + Code),
+ [NameLength] AS len(Name) PERSISTED NOT NULL,
+ [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
+)
+WITH (DATA_COMPRESSION = ROW)
+go
+EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+go
+
+
+EXEC sp_addextendedproperty 'MS_Description', 'People who buy; it''s the customer''s record', 'SCHEMA', 'sales', 'TABLE', 'Customer', NULL, NULL
+go
+EXEC sp_addextendedproperty 'MS_Description', 'Full name', 'SCHEMA', 'sales', 'TABLE', 'Customer', 'COLUMN', 'Name'
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Owner', @value=N'Sales'' team',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'TABLE', @level1name=N'Customer'
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Mask', @value=N'none',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'TABLE', @level1name=N'Customer',
+  @level2type=N'COLUMN', @level2name=N'Name'
+go
+
+-- Create indexes for table sales.Customer
+
+CREATE INDEX [IX_Customer_Created] ON [sales].[Customer] ([Created] DESC)
+ INCLUDE (Name)
+ WHERE Created > '20000101'
+ WITH (ALLOW_PAGE_LOCKS = OFF,
+DATA_COMPRESSION = PAGE)
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Purpose', @value=N'recent customers',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'TABLE', @level1name=N'Customer',
+  @level2type=N'INDEX', @level2name=N'IX_Customer_Created'
+go
+
+-- Create triggers for table sales.Customer
+
+CREATE TRIGGER [sales].[TR_Customer_Audit]
+  ON [sales].[Customer]
+  AFTER INSERT, UPDATE
+  NOT FOR REPLICATION
+AS
+BEGIN
+  SET NOCOUNT ON
+END
+go
+
+-- Table dbo.Order
+
+CREATE TABLE [dbo].[Order]
+(
+ [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
+ [Document] Xml NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [CustomerId] Int NULL
+)
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Unit', @value=N'EUR',
+  @level0type=N'SCHEMA', @level0name=N'dbo',
+  @level1type=N'TABLE', @level1name=N'Order',
+  @level2type=N'COLUMN', @level2name=N'Amount'
+go
+
+-- Create indexes for table dbo.Order
+
+CREATE PRIMARY XML INDEX [XML_Order_Document] ON [dbo].[Order] ([Document])
+go
+
+CREATE CLUSTERED INDEX [IX_Order_Amount] ON [dbo].[Order] ([Amount])
+go
+
+-- Create triggers for table dbo.Order
+
+CREATE TRIGGER [dbo].[TR_Order_Guard]
+  ON [dbo].[Order]
+  WITH ENCRYPTION, EXECUTE AS 'O''Brien'
+  INSTEAD OF DELETE
+  AS
+  RAISERROR ('Orders are not deleted', 16, 1)
+go
+
+-- Table dbo.OrderLine
+
+CREATE TABLE [dbo].[OrderLine]
+(
+ [Position] Smallint NOT NULL,
+ [OrderId] Bigint NULL
+)
+go
+
+-- Table dbo.Store
+
+CREATE TABLE [dbo].[Store]
+(
+ [StoreId] Int NOT NULL,
+ [Location] Geography NULL
+)
+go
+
+-- Add primary key for table dbo.Store
+
+ALTER TABLE [dbo].[Store] ADD CONSTRAINT [PK_Store] PRIMARY KEY ([StoreId])
+go
+
+-- Create indexes for table dbo.Store
+
+CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
+ WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
+CELLS_PER_OBJECT = 64)
+go
+
+-- Create procedures section -------------------------------------------------
+
+CREATE PROCEDURE [dbo].[PlaceOrder]
+  @CustomerId int,
+  @Amount decimal(12, 2)
+ WITH RECOMPILE, EXECUTE AS OWNER
+AS
+INSERT INTO dbo.[Order] (Amount) VALUES (@Amount)
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Places an order', 'SCHEMA', 'dbo', 'PROCEDURE', 'PlaceOrder', NULL, NULL
+go
+
+CREATE PROCEDURE [sales].[Cleanup]
+AS
+DELETE FROM sales.Customer WHERE Code IS NULL
+go
+
+CREATE PROCEDURE [dbo].[ImportShapes]
+@path nvarchar(260)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Procedures].[Import]
+go
+
+-- Create functions section -------------------------------------------------
+
+CREATE FUNCTION [sales].[OrderCount] (@CustomerId int)
+RETURNS int
+ WITH SCHEMABINDING, RETURNS NULL ON NULL INPUT
+AS
+BEGIN
+  RETURN 0
+END
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Kind', @value=N'scalar',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'FUNCTION', @level1name=N'OrderCount'
+go
+
+CREATE FUNCTION [dbo].[LargeOrders] (@Minimum decimal(12, 2))
+RETURNS TABLE
+AS
+RETURN (SELECT OrderId FROM dbo.[Order] WHERE Amount >= @Minimum)
+go
+
+CREATE FUNCTION [dbo].[Distance] (@a float, @b float)
+RETURNS float
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
+go
+
+-- Create views section -------------------------------------------------
+
+CREATE VIEW [sales].[RecentCustomer] (CustomerId, Name)
+  WITH SCHEMABINDING
+ AS
+  SELECT CustomerId, Name FROM sales.Customer WHERE Created > '20200101'
+  WITH CHECK OPTION
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Customers since 2020', 'SCHEMA', 'sales', 'VIEW', 'RecentCustomer', NULL, NULL
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Refresh', @value=N'none',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'VIEW', @level1name=N'RecentCustomer'
+go
+
+CREATE TRIGGER [sales].[TR_RecentCustomer]
+  ON [sales].[RecentCustomer]
+  INSTEAD OF INSERT
+  AS
+BEGIN
+  RETURN
+END
+go
+
+CREATE VIEW [dbo].[OrderTotal]
+  WITH ENCRYPTION, VIEW_METADATA
+  AS SELECT OrderId, Amount FROM dbo.[Order]
+go
+
+-- Create synonyms section -------------------------------------------------
+
+CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+go
+
+          -- the warehouse database is linked
+
+CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
+go
+
+-- Create keys for tables section -------------------------------------------------
+
+ALTER TABLE [sales].[Customer] ADD CONSTRAINT [PK_Customer] PRIMARY KEY ([CustomerId])
+go
+ALTER TABLE [sales].[Customer] ADD CONSTRAINT [AK_Customer_Code] UNIQUE ([Code])
+ WITH (PAD_INDEX = ON, FILLFACTOR = 90, IGNORE_DUP_KEY = ON,
+STATISTICS_NORECOMPUTE = ON)
+go
+EXEC sp_addextendedproperty 'MS_Description', 'Codes are unique', 'SCHEMA', 'sales', 'TABLE', 'Customer', 'CONSTRAINT', 'AK_Customer_Code'
+go
+ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([OrderId])
+ WITH (ALLOW_ROW_LOCKS = OFF)
+go
+ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
+go
+
+
+-- Create fulltext indexes for tables section -------------------------------------------------
+
+CREATE FULLTEXT INDEX ON [sales].[Customer]
+  (Name)
+  KEY INDEX [PK_Customer]
+  WITH CHANGE_TRACKING = OFF, NO POPULATION,
+       STOPLIST = SYSTEM
+go
+
+
+-- Create relationships section ------------------------------------------------- 
+
+ALTER TABLE [dbo].[Order] ADD CONSTRAINT [FK_Order_Customer] FOREIGN KEY ([CustomerId]) REFERENCES [sales].[Customer] ([CustomerId]) ON UPDATE NO ACTION ON DELETE CASCADE
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Each order''s customer', 'SCHEMA', 'dbo', 'TABLE', 'Order', 'CONSTRAINT', 'FK_Order_Customer'
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Checked', @value=N'nightly',
+  @level0type=N'SCHEMA', @level0name=N'dbo',
+  @level1type=N'TABLE', @level1name=N'Order',
+  @level2type=N'CONSTRAINT', @level2name=N'FK_Order_Customer'
+go
+
+ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [FK_OrderLine_Order] FOREIGN KEY ([OrderId]) REFERENCES [dbo].[Order] ([OrderId]) ON DELETE SET NULL NOT FOR REPLICATION
+go
+ALTER TABLE [dbo].[OrderLine] NOCHECK CONSTRAINT [FK_OrderLine_Order]
+go
+
+-- Create roles section -------------------------------------------------
+
+CREATE ROLE [Clerk]
+go
+CREATE ROLE [Manager]
+go
+
+-- Grant permissions section -------------------------------------------------
+
+sp_addrolemember [Clerk], [Ann]
+go
+sp_addrolemember [Clerk], [Manager]
+go
+
+GRANT SELECT ON [sales].[Customer] TO [Clerk]
+go
+GRANT INSERT ON [sales].[Customer] TO [Clerk]
+go
+GRANT UPDATE([Name]) ON [sales].[Customer] TO [Ann]
+go
+DENY DELETE ON [dbo].[Order] TO [Ann] CASCADE
+go
+GRANT EXECUTE ON [dbo].[PlaceOrder] TO [Clerk] WITH GRANT OPTION AS [Manager]
+go
+GRANT SELECT ON SCHEMA::[sales] TO [Manager]
+go
+GRANT CONTROL ON ROLE::[Clerk] TO [Manager]
+go
+
+-- after the model

@@ -94,7 +94,10 @@ TPERModel* ModelOf(rScriptingParams& call)
 
 com::Ptr<IQuilBase> NewPERModel(IQuilBase* owner, const QByteArray& className, IModelDef* modelDef)
 {
-    const auto model = Create<TPERModel>(owner, className);
+    // A new model of a definition takes the definition's model class ("PERModel" and the
+    // abbreviation), which brings the definition's own object kinds and their lists.
+    const QByteArray scriptClass = className.isEmpty() && modelDef ? "*" + modelDef->GetAbbrev() : className;
+    const auto model = Create<TPERModel>(owner, scriptClass);
     model->CreateTemplateLists();
     if (modelDef) model->SetModelDef(modelDef);
     return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())));

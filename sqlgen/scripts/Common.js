@@ -95,7 +95,7 @@ function Choice(classPrefix, property) {
   try { selection = Instance.SelectedOTP; } catch (e) { selection = null; }
   if (!selection) return "";
   var entry = selection.FindProperty(classPrefix + Abbrev(), property);
-  return entry ? Text(entry.Value) : "";
+  return entry ? Text(entry.ExtensionValue) : "";
 }
 
 function Drops(classPrefix, property) {
@@ -241,20 +241,30 @@ function Generate() {
   return true;
 }
 
-// The triggers of the generated tables, once the tables, views and routines they call exist; they
-// are dropped with their tables.
+// The triggers of the generated tables and views, once the tables, views and routines they call
+// exist; they are dropped with their tables and views.
 function WriteTriggers(order) {
-  if (!Instance.IgnoreSelection && !Creates("PEREntity", "Triggers")) return;
-  var first = true;
-  for (var i = 0; i < order.Count; i++) {
-    var table = order.GetObject(i);
-    if (table.ObjectType !== 2002 || !IsGenerated(table) || !Creates("PERModel", "Entities")) continue;
-    Each(table.Triggers, function (trigger) {
-      if (!trigger.GenerateCode || Text(trigger.SQL) === "") return;
-      Write(Instance.CodeTriggerEntity(trigger, first ? 2 : 0));
-      first = false;
-    });
+  var kinds = [[2002, "Entities", "PEREntity"], [2005, "Views", "PERView"]];
+  for (var k = 0; k < kinds.length; k++) {
+    var kind = kinds[k][0], first = true;
+    if (!Instance.IgnoreSelection && (!Creates(kinds[k][2], "Triggers") || !Creates("PERModel", kinds[k][1]))) continue;
+    for (var i = 0; i < order.Count; i++) {
+      var owner = order.GetObject(i);
+      if (owner.ObjectType !== kind || !IsGenerated(owner)) continue;
+      Each(owner.Triggers, function (trigger) {
+        if (!trigger.GenerateCode || Text(trigger.SQL) === "") return;
+        var mode = first ? 2 : 0;
+        Write(kind === 2002 ? Instance.CodeTriggerEntity(trigger, mode) : Instance.CodeTriggerView(trigger, mode));
+        first = false;
+      });
+    }
   }
+}
+
+// A view trigger the platform (or this version of it) cannot run: left out, and the script says so.
+function LeftOutViewTrigger(trigger, reason) {
+  return CommentLines("The trigger " + Text(trigger.Name) + " of the view " + Text(trigger.Owner.Name) +
+                      " is left out: " + reason);
 }
 
 function GenerateToFileExt(AFileName) {
@@ -291,6 +301,8 @@ function InitSelectedOTPDefinitions(SelectedOTPDefinitionOwner) {
   Instance.CreateSelectedOTPPropertyDefinition(2002, 2016, modes, 0);
   Instance.CreateSelectedOTPPropertyDefinition(2001, 2015, modes, 0);
   Instance.CreateSelectedOTPPropertyDefinition(2001, 2028, modes, 0);
+  var own = OwnSelectedTypes();
+  for (var i = 0; i < own.length; i++) Instance.CreateSelectedOTPPropertyDefinition(own[i][0], own[i][1], modes, 0);
   return true;
 }
 
@@ -409,12 +421,13 @@ var kKinds = {
   2005: {Property: "Views", Words: "views"},
   2015: {Property: "Procedures", Words: "procedures"},
   2028: {Property: "Functions", Words: "functions"},
-  2016: {Property: "Triggers", Words: "triggers"}
+  2016: {Property: "Triggers", Words: "triggers", Owner: "PEREntity"},
+  2032: {Property: "Triggers", Words: "view triggers", Owner: "PERView"}
 };
 
 function ObjectCode(object, flag, kind, drop, create) {
   var entry = kKinds[kind];
-  var owner = kind === 2016 ? "PEREntity" : "PERModel";
+  var owner = entry.Owner || "PERModel";
   if (flag & 1) {
     if (drop === "" || !(Instance.IgnoreSelection || Drops(owner, entry.Property))) return "";
     return Lines([flag & 2 ? Heading("Drop " + entry.Words) : "", drop]);

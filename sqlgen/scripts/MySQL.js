@@ -59,6 +59,15 @@ function CodeTriggerEntity(GeneratedObj, Flag) {
     Before: comments ? CommentLines(comments) : "", Statement: Delimited(Expand(trigger, trigger.SQL))});
 }
 
+function CodeTriggerView(GeneratedObj, Flag) {
+  return LeftOutViewTrigger(GeneratedObj, "MySQL has no triggers on views.");
+}
+
+// The platform's own kinds that the object-type selection offers: [owner type, kind].
+function OwnSelectedTypes() {
+  return [];
+}
+
 function ScriptStart() {
   return Terminated("SET FOREIGN_KEY_CHECKS = 0");
 }

@@ -10,6 +10,11 @@ function FormsPG82() {
   return "DropIfExists";
 }
 
+// From 9.1 on, views take INSTEAD OF triggers.
+function FormsPG91() {
+  return "DropIfExists,ViewTriggers";
+}
+
 // A backslash makes the literal an escape string, so the text comes back whole whatever
 // standard_conforming_strings says.
 function Literal(text) {
@@ -22,6 +27,11 @@ function Literal(text) {
 // functions.
 function OrderedTypes() {
   return [2024, 51000, 2002, 2005, 2028, 2015];
+}
+
+// The platform's own kinds that the object-type selection offers: [owner type, kind].
+function OwnSelectedTypes() {
+  return [[2001, 51000], [2005, 2032]];
 }
 
 function ScriptStart() {
@@ -51,10 +61,33 @@ function CodeSchema(GeneratedObj, Flag) {
                 Expand(GeneratedObj, GeneratedObj.AfterScript)]);
 }
 
+// A sequence's number property: a whole number, written as it is; anything else would change the
+// statement, so the run stops and names the sequence and the property.
+function SequenceNumber(sequence, property) {
+  var value = Text(sequence[property]).replace(/^\s+|\s+$/g, "");
+  if (value !== "" && !/^[+-]?[0-9]{1,19}$/.test(value))
+    throw new Error('The sequence "' + Text(sequence.Name) + '" has "' + value + '" as ' + property +
+                    ", which is not a whole number.");
+  return value;
+}
+
+function SequenceOptions(sequence) {
+  var clauses = [["IncrementBy", "INCREMENT BY "], ["MinValue", "MINVALUE "], ["MaxValue", "MAXVALUE "],
+                 ["StartWith", "START WITH "], ["Cache", "CACHE "]];
+  var text = "";
+  for (var i = 0; i < clauses.length; i++) {
+    var value = SequenceNumber(sequence, clauses[i][0]);
+    if (value !== "") text += " " + clauses[i][1] + value;
+  }
+  return text + (sequence.Cycle ? " CYCLE" : "");
+}
+
 function CodeSequence(object, mode) {
   var name = QName(object);
-  if (mode & 1) return Lines([mode & 2 ? Heading("Drop sequences") : "", DropStatement("SEQUENCE", name, true)]);
-  return Lines([mode & 2 ? Heading("Sequences") : "", Terminated("CREATE SEQUENCE " + name),
+  if (mode & 1)
+    return Drops("PERModel", "Sequences") ? Lines([mode & 2 ? Heading("Drop sequences") : "", DropStatement("SEQUENCE", name, true)]) : "";
+  if (!Creates("PERModel", "Sequences")) return "";
+  return Lines([mode & 2 ? Heading("Sequences") : "", Terminated("CREATE SEQUENCE " + name + SequenceOptions(object)),
                 CommentOn("SEQUENCE", name, Expand(object, object.Comments))]);
 }
 
@@ -81,11 +114,22 @@ function CodeProcedure(GeneratedObj, Flag) {
   return CodeRoutine(GeneratedObj, Flag, 2015);
 }
 
-function CodeTriggerEntity(GeneratedObj, Flag) {
-  var trigger = GeneratedObj;
-  return ObjectCode(trigger, Flag, 2016, "", {
+// Table triggers and the INSTEAD OF triggers of views: the user's statement, commented on by name
+// and owner.
+function CodeTrigger(trigger, flag, kind) {
+  return ObjectCode(trigger, flag, kind, "", {
     Statement: UserStatement(Expand(trigger, trigger.SQL)),
     After: CommentOn("TRIGGER " + Q(trigger.Name) + " ON", QName(trigger.Owner), Expand(trigger, trigger.Comments))});
+}
+
+function CodeTriggerEntity(GeneratedObj, Flag) {
+  return CodeTrigger(GeneratedObj, Flag, 2016);
+}
+
+function CodeTriggerView(GeneratedObj, Flag) {
+  if (!HasForm("ViewTriggers"))
+    return LeftOutViewTrigger(GeneratedObj, Text(Instance.Model.ModelDef.Caption) + " has no triggers on views.");
+  return CodeTrigger(GeneratedObj, Flag, 2032);
 }
 
 function ColumnDefinition(column, table) {

@@ -24,10 +24,24 @@ function CodeView(GeneratedObj, Flag) {
     Before: comments ? CommentLines(comments) : "", Statement: ViewStatement(view)});
 }
 
-function CodeTriggerEntity(GeneratedObj, Flag) {
-  var trigger = GeneratedObj, comments = Expand(trigger, trigger.Comments);
-  return ObjectCode(trigger, Flag, 2016, "", {
+// Table triggers and the INSTEAD OF triggers of views: the user's statement, the comments before it.
+function CodeTrigger(trigger, flag, kind) {
+  var comments = Expand(trigger, trigger.Comments);
+  return ObjectCode(trigger, flag, kind, "", {
     Before: comments ? CommentLines(comments) : "", Statement: UserStatement(Expand(trigger, trigger.SQL))});
+}
+
+function CodeTriggerEntity(GeneratedObj, Flag) {
+  return CodeTrigger(GeneratedObj, Flag, 2016);
+}
+
+function CodeTriggerView(GeneratedObj, Flag) {
+  return CodeTrigger(GeneratedObj, Flag, 2032);
+}
+
+// The platform's own kinds that the object-type selection offers: [owner type, kind].
+function OwnSelectedTypes() {
+  return [[2005, 2032]];
 }
 
 function ScriptStart() {

@@ -3,7 +3,9 @@
 
 Each package gets one script (Common.js followed by the platform's file), one external class
 "PERCodeGenerator" + definition abbreviation per version (each deriving from the older one and
-naming only the members whose forms it adds) and the generator defaults of the oldest version.
+naming only the members whose forms it adds), the generator defaults of the oldest version and the
+defaults of the platform's own object kinds; it also writes each version's shipped object-type
+selection, "<definition name>.zxo" in resources/Selected OTPs.
 Run it after changing a .js file here; the sqlgen_scripts tests check that the packages hold
 exactly these texts.
 """
@@ -30,6 +32,7 @@ BASE_MEMBERS = [
     ("function", "CodeProcedure", CODE, "WideString"),
     ("function", "CodeFunction", CODE, "WideString"),
     ("function", "CodeTriggerEntity", CODE, "WideString"),
+    ("function", "CodeTriggerView", CODE, "WideString"),
 ]
 
 # Per family: package file, script name, versions oldest first, each with the members it adds:
@@ -42,7 +45,7 @@ FAMILIES = [
         ("PG83", []),
         ("PG84", []),
         ("PG90", []),
-        ("PG91", []),
+        ("PG91", [("SqlForms", "FormsPG91")]),
         ("PG92", []),
     ]),
     ("MySQL.zxg", "MySQLDDL", [
@@ -111,9 +114,22 @@ def classes(script, versions):
     return "".join(result)
 
 
-def defaults(versions):
-    name = "PERCodeGenerator" + versions[0][0]
-    values = [("Terminator", "WideString", ";"), ("UseQuotations", "Boolean", "1")]
+# Defaults of the platform's own object kinds, per class: (class prefix, [(property, type, value)]).
+# Their classes do not derive from each other, so every version gets them.
+KIND_DEFAULTS = {
+    "PostgreSQL.zxg": [("PERSequence", [("GenerateCode", "Boolean", "1")])],
+}
+
+
+def defaults(versions, package):
+    result = [class_defaults("PERCodeGenerator" + versions[0][0],
+                             [("Terminator", "WideString", ";"), ("UseQuotations", "Boolean", "1")])]
+    for prefix, values in KIND_DEFAULTS.get(package, []):
+        result.extend(class_defaults(prefix + abbrev, values) for abbrev, _ in versions)
+    return "".join(result)
+
+
+def class_defaults(name, values):
     inner = "".join(
         '<DefaultValue ObjectType="113" QuilAOName="DefaultValue" QuilAOCaption="TDefaultValueFactory"><Id>%s</Id>'
         '<Name>%s</Name><Ordinal>0</Ordinal><GlobalOrder>0</GlobalOrder>'
@@ -149,15 +165,87 @@ def embed(package, script, versions):
                   '</Script></Scripts>') % (guid(script), script, source)
     text = text.replace("<Objects>", script_xml + "<Objects>", 1)
     text = text.replace("<ExtQuilAOClassDefs>", "<ExtQuilAOClassDefs>" + classes(script, versions), 1)
-    containers = "<DefaultValuesContainers>%s</DefaultValuesContainers>" % defaults(versions)
+    containers = "<DefaultValuesContainers>%s</DefaultValuesContainers>" % defaults(versions, package)
     text = text.replace("<VisibilityParent/></Package>", "<VisibilityParent/>" + containers + "</Package>", 1)
     with open(path, "w", encoding="utf-8", newline="") as f:
         f.write(text)
 
 
+# The shipped object-type selection of each version: what the generator's selection offers, each
+# with its usual choice. Its name and category are the generator's class name, so a new generator of
+# the definition takes it.
+SELECTION_CHOICES = [
+    ("PERModel", [("Entities", "Drop and Create"), ("Views", "Drop and Create"), ("Relations", "Drop and Create"),
+                  ("Procedures", "Drop and Create"), ("Functions", "Drop and Create")]),
+    ("PEREntity", [("Keys", "Drop and Create All Keys"), ("Indexes", "Drop and Create"),
+                   ("Triggers", "Drop and Create")]),
+    ("PERView", []),
+]
+# The platform's own kinds in the selection, per class.
+OWN_SELECTION_CHOICES = {
+    "PostgreSQL.zxg": {"PERModel": [("Sequences", "Drop and Create")], "PERView": [("Triggers", "Drop and Create")]},
+    "SQLite.zxg": {"PERView": [("Triggers", "Drop and Create")]},
+}
+# The definitions' ids, which the selection files name.
+DEFINITION_IDS = {
+    "SL37": "{055E905F-13FC-44FF-818F-7F998B83AD6B}",
+    "MY50": "{91852CC6-AA58-48F3-9B08-763033A5CA1D}",
+    "MY51": "{77A30133-73C5-4888-9D9C-780674E02DAF}",
+    "MY55": "{0C8DC906-EDCE-4735-A724-927214301F43}",
+    "PG81": "{1695DC86-D845-4408-B807-217C698FFE80}",
+    "PG82": "{1C35416A-1BDA-43DD-8518-EB7738BB3B5A}",
+    "PG83": "{56EB9F88-06E3-460B-ADA0-CF5426AFD4DD}",
+    "PG84": "{8D86B40A-0284-4528-ADD7-7EE0CA21DCF1}",
+    "PG90": "{196A61EF-C763-4F5F-96DE-2970A8DC1A40}",
+    "PG91": "{E1D8A55C-AEDA-4B81-947A-FAA1FF65C5DC}",
+    "PG92": "{912AE1C7-32A7-4043-A97B-0A6CE27BB462}",
+}
+
+
+def element(tag, object_type, factory, owner, name, indent, inner):
+    tabs = "\t" * indent
+    return ('\n%s<%s ObjectType="%d" QuilAOName="%s" QuilAOCaption="%s">\n%s\t<Id>%s</Id>\n%s\t<Name>%s</Name>'
+            '\n%s\t<Ordinal>0</Ordinal>\n%s\t<GlobalOrder>0</GlobalOrder>%s</%s>') % (
+                tabs, tag, object_type, tag, factory, tabs, guid(owner), tabs, escape(name), tabs, tabs, inner, tag)
+
+
+# The writer's indented form of a selection folder.
+def selection_text(package, abbrev):
+    generator = "PERCodeGenerator" + abbrev
+    containers = []
+    for prefix, choices in SELECTION_CHOICES:
+        choices = choices + OWN_SELECTION_CHOICES.get(package, {}).get(prefix, [])
+        if not choices:
+            continue
+        class_name = prefix + abbrev
+        properties = "".join(
+            element("SelectedOTPsProperty", 120, "TSelectedOTPsPropertyFactory", generator + "/" + class_name + "/" + p,
+                    p, 6, "\n\t\t\t\t\t\t\t<ExtensionValue>%s</ExtensionValue>" % escape(v))
+            for p, v in choices)
+        containers.append(element("SelectedOTPsClassContainer", 119, "TSelectedOTPsClassContainerFactory",
+                                  generator + "/" + class_name, class_name, 4,
+                                  "\n\t\t\t\t\t<Properties>%s</Properties>" % properties))
+    selection = element("SelectedOTPs", 118, "TSelectedOTPsFactory", generator + "/selection", generator, 2,
+                        "\n\t\t\t<Category>%s</Category>\n\t\t\t<IsDefault>0</IsDefault>\n\t\t\t<IsSystem>1</IsSystem>"
+                        "\n\t\t\t<ClassContainers>%s</ClassContainers>" % (generator, "".join(containers)))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<SelectedOTPsFolder ObjectType="121" QuilAOName="SelectedOTPsFolder" '
+            'QuilAOCaption="TSelectedOTPsFolderFactory">\n\t<Id>%s</Id>\n\t<Name/>\n\t<Ordinal>0</Ordinal>'
+            '\n\t<GlobalOrder>0</GlobalOrder>\n\t<ModelDef>\n\t\t<Id>%s</Id></ModelDef>\n\t<SelectedOTPsList>%s'
+            '</SelectedOTPsList></SelectedOTPsFolder>') % (guid(generator, "folder"), DEFINITION_IDS[abbrev], selection)
+
+
+def ship_selections(package, versions):
+    folder = os.path.join(ROOT, "resources", "Selected OTPs")
+    for abbrev, _ in versions:
+        with open(os.path.join(folder, abbrev + ".zxo"), "w", encoding="utf-8", newline="") as f:
+            # The program writes these files with CR LF.
+            f.write(selection_text(package, abbrev).replace("\n", "\r\n"))
+
+
 def main():
     for package, script, versions in FAMILIES:
         embed(package, script, versions)
+        ship_selections(package, versions)
 
 
 if __name__ == "__main__":

@@ -121,7 +121,9 @@ Shipped& ShippedDefinitions()
 
 TNewModel::TNewModel(TPERDatabaseDef* definition)
 {
-    const auto created = NewPERModel(nullptr, "*" + definition->GetAbbrev(), definition);
+    // No class name: a new model of a definition takes the definition's model class by itself, as
+    // the program's new models do.
+    const auto created = NewPERModel(nullptr, QByteArray(), definition);
     FModel = com::Ptr<TPERModel>(dynamic_cast<TPERModel*>(created->AsObject()));
     FModel->NewId();
     FModel->InitNewObject();

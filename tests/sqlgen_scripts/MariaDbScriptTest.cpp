@@ -41,6 +41,10 @@ TEST(MariaDbScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         }
     }
     EXPECT_TRUE(newest.contains(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;")));
+    // Views take no triggers here: the script says the view's trigger is left out.
+    EXPECT_TRUE(newest.contains(QStringLiteral(
+        "-- The trigger CustomerView_Insert of the view CustomerView is left out: MySQL has no triggers on views.")))
+        << newest.toStdString();
 
     struct Case {
         const char* What;

@@ -1,12 +1,14 @@
 // The PostgreSQL script of the shipped package on a server the test starts: the rich model of every
 // version generated headless runs twice, and the catalog read back gives the model's schema,
 // tables, columns, keys, checks, foreign keys with their actions, indexes, comments, views,
-// functions and triggers; the views, functions and the trigger do what the model says.
+// sequences, functions and triggers of tables and (from 9.1 on) views; the views, functions, the
+// triggers and the sequence do what the model says.
 
 #include "tests/sqlgen_scripts/ScriptProgram.h"
 #include "tests/support/DatabaseServers.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <gtest/gtest.h>
@@ -117,11 +119,11 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
         {"functions with their parameters and comments; the procedure is a function",
          "SELECT proname, pg_get_function_identity_arguments(oid), coalesce(obj_description(oid, 'pg_proc'), "
          "'-') FROM pg_proc WHERE pronamespace = 'public'::regnamespace ORDER BY 1;",
-         "CustomerCount\tsince integer, upto integer\tHow many; it's counted\nResetScores\t\t-\n"
-         "StampOrder\t\t-"},
+         "CustomerCount\tsince integer, upto integer\tHow many; it's counted\nCustomerViewInsert\t\t-\n"
+         "ResetScores\t\t-\nStampOrder\t\t-"},
         {"the trigger on its table, with its comment",
          "SELECT tgname, tgrelid::regclass, obj_description(oid, 'pg_trigger') FROM pg_trigger WHERE NOT "
-         "tgisinternal;",
+         "tgisinternal AND tgrelid IN (SELECT oid FROM pg_class WHERE relkind = 'r');",
          "Orders_Stamp\t\"Sales\".\"Orders\"\tStamps the total"},
         {"the views, the functions and the trigger do what the model says",
          "INSERT INTO \"Customer\" (\"Id\", \"Name\", \"Score\") VALUES (1, 'Ann', 2), (2, 'Bob', 5), (3, "
@@ -133,6 +135,14 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
          "\"Whole\");",
          "3:2,2:6,1:3\t1:2,2:1\t1,2\t2\t0.00\t1"},
         // Roles belong to the server: the fixture's carry the version, which the queries take off.
+        {"sequences with their options and comment",
+         "SELECT sequence_name, start_value, minimum_value, maximum_value, increment, cycle_option, "
+         "coalesce(obj_description(format('%I', sequence_name)::regclass, 'pg_class'), '-') FROM "
+         "information_schema.sequences WHERE sequence_schema = 'public' ORDER BY 1;",
+         "Order No\t100\t100\t1000000\t5\tYES\tNumbers the orders; it's shared\n"
+         "Plain\t1\t1\t9223372036854775807\t1\tNO\t-"},
+        {"the sequence counts from its start by its step",
+         "SELECT nextval('\"Order No\"'), nextval('\"Order No\"');", "100\t105"},
         {"the user logs in, the group does not",
          "SELECT replace(rolname, '_' || upper(current_database()), ''), rolcanlogin FROM pg_roles WHERE "
          "rolname LIKE '%\\_' || upper(current_database()) ORDER BY 1;",
@@ -161,6 +171,49 @@ TEST(PostgreSqlScript, RichModelOfEveryVersionRunsTwiceAndReadsBack)
             EXPECT_TRUE(result.Ok) << c.What << result.Output.toStdString();
             EXPECT_EQ(result.Output.toStdString(), c.Expected) << version.toStdString() << ": " << c.What;
         }
+
+    // Views take INSTEAD OF triggers from 9.1 on; the older versions' scripts say theirs is left out.
+    const Case viewTriggers[] = {
+        {"the view's trigger with its comment",
+         "SELECT tgname, tgrelid::regclass, obj_description(oid, 'pg_trigger') FROM pg_trigger WHERE tgrelid = "
+         "'\"CustomerView\"'::regclass;",
+         "CustomerView_Insert\t\"CustomerView\"\tTakes new customers; it's a view"},
+        {"the view takes an insert",
+         "INSERT INTO \"CustomerView\" VALUES (7, 'Eve', 4);\nSELECT \"Name\", \"Score\" FROM \"Customer\" WHERE "
+         "\"Id\" = 7;",
+         "Eve\t3"},
+    };
+    for (const QString& version : {QStringLiteral("PG91"), QStringLiteral("PG92")})
+        for (const Case& c : viewTriggers) {
+            const auto result = server.Execute(QStringLiteral("\\c %1\n").arg(version.toLower()) +
+                                               QString::fromUtf8(c.Query));
+            EXPECT_TRUE(result.Ok) << c.What << result.Output.toStdString();
+            EXPECT_EQ(result.Output.toStdString(), c.Expected) << version.toStdString() << ": " << c.What;
+        }
+    for (const QString& version : {QStringLiteral("PG81"), QStringLiteral("PG90")}) {
+        EXPECT_FALSE(scripts[version].contains(QStringLiteral("INSTEAD OF"))) << version.toStdString();
+        EXPECT_TRUE(scripts[version].contains(QStringLiteral(
+            "-- The trigger CustomerView_Insert of the view CustomerView is left out: PostgreSQL %1 has no "
+            "triggers on views.")
+                                                  .arg(version == QLatin1String("PG81") ? "8.1" : "9.0")))
+            << scripts[version].toStdString();
+    }
+}
+
+TEST(PostgreSqlScript, SequenceOptionThatIsNotANumberStopsTheRun)
+{
+    scripttest::ScriptProgram program;
+    const QString failed = program.SetUp();
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    const auto built = program.Build(QStringLiteral("BadSequence"), QStringLiteral("PG92"),
+                                     QStringLiteral("PostgreSQL"), QStringLiteral("Bad.zxp"));
+    ASSERT_EQ(built.ExitCode, 0) << scripttest::Said(built);
+    const auto run = program.Generate(QStringLiteral("Bad.zxp"), QStringLiteral("Bad.sql"));
+    EXPECT_NE(run.ExitCode, 0) << scripttest::Said(run);
+    EXPECT_TRUE(scripttest::Said(run).find("The sequence \"Steps\" has \"1 CYCLE; DROP TABLE sentinel; --\" as "
+                                           "IncrementBy, which is not a whole number.") != std::string::npos)
+        << scripttest::Said(run);
+    EXPECT_FALSE(QFileInfo::exists(program.PathOf(QStringLiteral("Bad.sql"))));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The SQLite script of the shipped package: a rich model generated headless runs twice on sqlite3,
 // and the catalog read back through PRAGMA gives the model's tables, columns, keys, foreign keys
-// with their actions, indexes, views and triggers; comments stay inside the statement that SQLite
-// keeps, and the views and the trigger do what the model says.
+// with their actions, indexes, views and the triggers of tables and views; comments stay inside the
+// statement that SQLite keeps, and the views and the triggers do what the model says.
 
 #include "tests/sqlgen_scripts/ScriptProgram.h"
 #include "tests/support/DatabaseServers.h"
@@ -62,8 +62,9 @@ TEST(SqliteScript, RichModelRunsTwiceAndReadsBack)
          "CustomerView\nNamedCustomers\nOrderTotals\nWhole"},
         {"view columns under their aliases", "SELECT name FROM pragma_table_info('CustomerView');",
          "Customer Id\nName\nNext Score"},
-        {"the trigger on its table", "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger';",
-         "Orders_Stamp\tOrders"},
+        {"the triggers on their table and view",
+         "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name;",
+         "CustomerView_Insert\tCustomerView\nOrders_Stamp\tOrders"},
         {"the views select what their parts say: aliases, expression, WHERE and ORDER BY",
          "INSERT INTO Customer (Id, Name, Score) VALUES (1, 'Ann', 2), (2, 'Bob', 5), (3, 'x', 1);\n"
          "INSERT INTO Orders (No, Id) VALUES (10, 1), (11, 1), (12, 2);\nSELECT * FROM CustomerView;",
@@ -72,6 +73,8 @@ TEST(SqliteScript, RichModelRunsTwiceAndReadsBack)
          "1\tAnn\t2\n2\tBob\t1"},
         {"the view over a view", "SELECT * FROM NamedCustomers ORDER BY 1;", "1\n2"},
         {"the trigger ran", "SELECT count(*) FROM Orders WHERE Total = 0;", "3"},
+        {"the view takes an insert through its trigger",
+         "INSERT INTO CustomerView VALUES (7, 'Eve', 4);\nSELECT Name, Score FROM Customer WHERE Id = 7;", "Eve\t3"},
     };
     for (const Case& c : cases) {
         const auto result = database.Execute(QString::fromUtf8(c.Query));
@@ -82,6 +85,23 @@ TEST(SqliteScript, RichModelRunsTwiceAndReadsBack)
         EXPECT_TRUE(result.Ok) << c.What << result.Output.toStdString();
         EXPECT_EQ(result.Output.toStdString(), c.Expected) << c.What;
     }
+}
+
+// The choices of the generator's selection decide the passes: tables only dropped, views only
+// created.
+TEST(SqliteScript, SelectionChoicesDecideTheDropAndCreatePasses)
+{
+    scripttest::ScriptProgram program;
+    const QString failed = program.SetUp();
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    QString error;
+    const QString script =
+        program.Script(QStringLiteral("Chosen"), QStringLiteral("SL37"), QStringLiteral("SQLite"), error);
+    ASSERT_FALSE(script.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("DROP TABLE IF EXISTS \"Customer\";"))) << script.toStdString();
+    EXPECT_FALSE(script.contains(QStringLiteral("CREATE TABLE"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE VIEW \"CustomerView\""))) << script.toStdString();
+    EXPECT_FALSE(script.contains(QStringLiteral("DROP VIEW"))) << script.toStdString();
 }
 
 } // namespace

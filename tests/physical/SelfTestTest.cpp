@@ -39,6 +39,7 @@ struct TFixture {
     // An AutoFill diagram made first, so it shows every table, view and relationship.
     com::Ptr<IWorkSpace> Diagram;
     com::Ptr<IWorkSpaceShape> NoteShape;
+    com::Ptr<IQuilBase> NoteLine;
 
     com::Ptr<IWorkSpaceShape> ShapeOf(IUnknown* object) const
     {
@@ -102,6 +103,12 @@ protected:
         if (f.Generator) f.Generator->GetSelectedObjects()->Add(com::Query<IQuilBase>(f.Orders).get());
         const auto note = AsBase(f.Model.get())->CreateNewObject(ModelObjectType::Note, QStringLiteral("Memo"));
         f.NoteShape = f.Diagram->NewWorkSpaceShape(WorkSpaceObjectType::ShapeNote, note.get());
+        // A note line is drawn on a diagram (a note line shown nowhere is reported by the model's own
+        // tests).
+        f.NoteLine = f.Model->CreateLinkObjectNotify(note.get(), com::Query<IQuilBase>(f.Orders).get(), nullptr,
+                                                     kNoteLineObjectType);
+        f.Diagram->NewWorkSpaceLine(f.NoteLine.get(), WorkSpaceObjectType::LineNote, f.NoteShape.get(),
+                                    f.ShapeOf(f.Orders.get()).get());
         // The relationship's line from the right edge of Orders to the left edge of Lines.
         const auto place = [&](IUnknown* object, std::int32_t left) {
             const auto shape = f.ShapeOf(object);
@@ -271,16 +278,8 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
          },
          "Failed test TInstanceUserGroupRelationTest.TestInstance: Wrong pairing between PEREntity & "
          "InstanceUserGroupRelation"},
-        // A note line needs a diagram to be clean, which physical models do not draw yet: the
-        // note line here is broken from the start, and only its own message is looked for.
         {"table not listing its note line",
-         [](TFixture& f) {
-             const auto note =
-                 AsBase(f.Model.get())->CreateNewObject(ModelObjectType::Note, QStringLiteral("N"));
-             const auto line = f.Model->CreateLinkObjectNotify(
-                 note.get(), com::Query<IQuilBase>(f.Orders).get(), nullptr, kNoteLineObjectType);
-             RemoveAll(f.Orders->GetNoteLines().get(), line.get());
-         },
+         [](TFixture& f) { RemoveAll(f.Orders->GetNoteLines().get(), f.NoteLine.get()); },
          "Failed test TPERNoteLineTest.TestPairingNoteLines: NoteLine has not been assigned to any object."},
         {"selection of an object the model lost",
          [](TFixture& f) {

@@ -3,8 +3,8 @@
 #include "model/HistoryManagerIntf.h"
 #include "physical/PERCopyNames.h"
 #include "physical/PERLists.h"
-#include "physical/PERNaming.h"
 #include "physical/PERMembers.h"
+#include "physical/PERNaming.h"
 
 using namespace permembers;
 
@@ -30,7 +30,9 @@ TPERRelationView::TPERRelationView(IQuilBase* owner, const QByteArray& scriptCla
 
 void* TPERRelationView::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<ICategorySupport, IPERRelationView, ICopyExtended, IPERLoadRepair>(this, iid)) return p;
+    if (void* p =
+            com::FindInterface<ICategorySupport, IPERRelationView, ICopyExtended, IPERLoadRepair>(this, iid))
+        return p;
     return TPERLinkObject::GetInterface(iid);
 }
 

@@ -12,8 +12,8 @@
 #include "physical/PERDictionaryIntf.h"
 #include "physical/PERLists.h"
 #include "physical/PERModel.h"
-#include "physical/PERUserIntf.h"
 #include "physical/PERTestGeometry.h"
+#include "physical/PERUserIntf.h"
 #include "physical/PERViewIntf.h"
 #include "platform/com/Guid.h"
 
@@ -194,18 +194,19 @@ void TPEREntityTest::TestPairingRelationships()
 void TPERAttributeTest::AppendTests(std::vector<TTestEntry>& tests)
 {
     using T = TPERAttributeTest;
-    AddOwnTests<T>(tests, {{"TestExistenceDataTypes", &T::TestExistenceDataTypes},
-                           {"TestParametersDataTypes", &T::TestParametersDataTypes},
-                           {"TestAssignmentTypes", &T::TestAssignmentTypes},
-                           {"TestPairingFK", &T::TestPairingFK},
-                           {"TestPairingIndexItems", &T::TestPairingIndexItems},
-                           {"TestPairingUserDataTypes", &T::TestPairingUserDataTypes},
-                           {"TestFkNames", &T::TestFkNames},
-                           {"TestSingleUniqueConstraint", &T::TestSingleUniqueConstraint},
-                           {"TestMigratedAndKeepForeignKey", &T::TestMigratedAndKeepForeignKey},
-                           {"TestPairingDictTypes", &T::TestPairingDictTypes},
-                           {"TestPairingDomain", &T::TestPairingDomain},
-                           {"TestChildAttributesConsistentDataType", &T::TestChildAttributesConsistentDataType}});
+    AddOwnTests<T>(tests,
+                   {{"TestExistenceDataTypes", &T::TestExistenceDataTypes},
+                    {"TestParametersDataTypes", &T::TestParametersDataTypes},
+                    {"TestAssignmentTypes", &T::TestAssignmentTypes},
+                    {"TestPairingFK", &T::TestPairingFK},
+                    {"TestPairingIndexItems", &T::TestPairingIndexItems},
+                    {"TestPairingUserDataTypes", &T::TestPairingUserDataTypes},
+                    {"TestFkNames", &T::TestFkNames},
+                    {"TestSingleUniqueConstraint", &T::TestSingleUniqueConstraint},
+                    {"TestMigratedAndKeepForeignKey", &T::TestMigratedAndKeepForeignKey},
+                    {"TestPairingDictTypes", &T::TestPairingDictTypes},
+                    {"TestPairingDomain", &T::TestPairingDomain},
+                    {"TestChildAttributesConsistentDataType", &T::TestChildAttributesConsistentDataType}});
     TPERTest::AppendTests(tests);
 }
 
@@ -379,8 +380,8 @@ void TPERAttributeTest::TestChildAttributesConsistentDataType()
         const auto parent = fk->GetParentAttribute();
         if (!child || !parent) continue;
         const auto names = [&](const char* text) {
-            return QString::fromLatin1(text).arg(child->GetName(), TestedOwnerName(child.get()), parent->GetName(),
-                                                 TestedOwnerName(parent.get()));
+            return QString::fromLatin1(text).arg(child->GetName(), TestedOwnerName(child.get()),
+                                                 parent->GetName(), TestedOwnerName(parent.get()));
         };
         // A column without a root type has no type to agree with: reported as a different one.
         const auto childRoot = com::Query<IPERRootDataType>(child)
@@ -402,8 +403,9 @@ void TPERAttributeTest::TestChildAttributesConsistentDataType()
         CheckThat(child->GetDataTypeParam1() == parent->GetDataTypeParam1() &&
                       child->GetDataTypeParam2() == parent->GetDataTypeParam2(),
                   [&] {
-                      return names("Child Attribute \"%1\" of Entity \"%2\" has different data type parameters "
-                                   "from Parent Attribute \"%3\" of Entity \"%4\".");
+                      return names(
+                          "Child Attribute \"%1\" of Entity \"%2\" has different data type parameters "
+                          "from Parent Attribute \"%3\" of Entity \"%4\".");
                   });
     }
 }
@@ -1410,19 +1412,22 @@ void TPERWorkSpaceRelationTest::TestParentObjects()
         const auto shown = line->GetParentBase();
         if (!shown) continue;
         if (shown->GetObjectType() != PERObjectType::Relation) {
-            Check(false, QStringLiteral("Object %1 should be of type IPERRelation but it's not. It has OT %2.")
-                             .arg(shown->GetName())
-                             .arg(shown->GetObjectType()));
+            Check(false,
+                  QStringLiteral("Object %1 should be of type IPERRelation but it's not. It has OT %2.")
+                      .arg(shown->GetName())
+                      .arg(shown->GetObjectType()));
             continue;
         }
         const auto link = com::Query<IQuilLinkObject>(shown);
         const auto parent = link ? link->GetO1() : nullptr;
         const auto child = link ? link->GetO2() : nullptr;
         CheckThat(parent != nullptr, [&] {
-            return QStringLiteral("Relationship %1 has not been assigned a parent entity.").arg(shown->GetName());
+            return QStringLiteral("Relationship %1 has not been assigned a parent entity.")
+                .arg(shown->GetName());
         });
         CheckThat(child != nullptr, [&] {
-            return QStringLiteral("Relationship %1 has not been assigned a child entity.").arg(shown->GetName());
+            return QStringLiteral("Relationship %1 has not been assigned a child entity.")
+                .arg(shown->GetName());
         });
         if (!parent || !child) continue;
         const auto shape1 = line->GetWorkSpaceShape1();
@@ -1437,9 +1442,9 @@ void TPERWorkSpaceRelationTest::TestParentObjects()
         });
         if (!shape1 || !shape2) continue;
         CheckThat(SameObject(shape1->GetParentBase().get(), parent.get()), [&] {
-            return QStringLiteral(
-                       "Relationship %1, Parent shape does not match entity %2, \rWorkSpaceLine connects wrong "
-                       "objects")
+            return QStringLiteral("Relationship %1, Parent shape does not match entity %2, \rWorkSpaceLine "
+                                  "connects wrong "
+                                  "objects")
                 .arg(line->GetName(), parent->GetName());
         });
         CheckThat(SameObject(shape2->GetParentBase().get(), child.get()), [&] {

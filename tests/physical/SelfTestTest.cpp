@@ -39,6 +39,7 @@ struct TFixture {
     // An AutoFill diagram made first, so it shows every table, view and relationship.
     com::Ptr<IWorkSpace> Diagram;
     com::Ptr<IWorkSpaceShape> NoteShape;
+    com::Ptr<IQuilBase> NoteLine;
 
     com::Ptr<IWorkSpaceShape> ShapeOf(IUnknown* object) const
     {
@@ -100,8 +101,15 @@ protected:
             AsBase(f.Model.get())->CreateNewObject(PERObjectType::CodeGenerator, QStringLiteral("G"));
         f.Generator = dynamic_cast<TCodeGenerator*>(generator->AsObject());
         if (f.Generator) f.Generator->GetSelectedObjects()->Add(com::Query<IQuilBase>(f.Orders).get());
-        const auto note = AsBase(f.Model.get())->CreateNewObject(ModelObjectType::Note, QStringLiteral("Memo"));
+        const auto note =
+            AsBase(f.Model.get())->CreateNewObject(ModelObjectType::Note, QStringLiteral("Memo"));
         f.NoteShape = f.Diagram->NewWorkSpaceShape(WorkSpaceObjectType::ShapeNote, note.get());
+        // A note line is drawn on a diagram (a note line shown nowhere is reported by the model's own
+        // tests).
+        f.NoteLine = f.Model->CreateLinkObjectNotify(note.get(), com::Query<IQuilBase>(f.Orders).get(),
+                                                     nullptr, kNoteLineObjectType);
+        f.Diagram->NewWorkSpaceLine(f.NoteLine.get(), WorkSpaceObjectType::LineNote, f.NoteShape.get(),
+                                    f.ShapeOf(f.Orders.get()).get());
         // The relationship's line from the right edge of Orders to the left edge of Lines.
         const auto place = [&](IUnknown* object, std::int32_t left) {
             const auto shape = f.ShapeOf(object);
@@ -197,27 +205,35 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
                  AsBase(f.Model.get())->CreateNewObject(PERObjectType::DictType, QStringLiteral("DT"));
              column(f, "Total")->SetDictType(type.get());
          },
-         "Failed test TPERAttributeTest.TestPairingDictTypes: Attribute \"Total\", DictType \"DT\", in DictType, "
+         "Failed test TPERAttributeTest.TestPairingDictTypes: Attribute \"Total\", DictType \"DT\", in "
+         "DictType, "
          "there is no reference to attribute"},
         {"domain not listing its column",
          [&](TFixture& f) {
-             column(f, "Total")->SetDomain(
-                 AsBase(f.Model.get())->CreateNewObject(PERObjectType::Domain, QStringLiteral("D")).get());
+             column(f, "Total")
+                 ->SetDomain(AsBase(f.Model.get())
+                                 ->CreateNewObject(PERObjectType::Domain, QStringLiteral("D"))
+                                 .get());
          },
          "Failed test TPERAttributeTest.TestPairingDomain: "},
         {"foreign-key column of another type",
          [&](TFixture& f) {
              const auto type = [&](const char* name) {
-                 return com::Query<IPERDataType>(Definition()->GetDataTypes()->FindByName(QLatin1String(name)));
+                 return com::Query<IPERDataType>(
+                     Definition()->GetDataTypes()->FindByName(QLatin1String(name)));
              };
              column(f, "ID")->SetDataType(type("integer").get());
              Column(f.Lines.get(), QStringLiteral("ID"))->SetDataType(type("varchar(%P1)").get());
          },
-         "Failed test TPERAttributeTest.TestChildAttributesConsistentDataType: Child Attribute \"ID\" of Entity "
+         "Failed test TPERAttributeTest.TestChildAttributesConsistentDataType: Child Attribute \"ID\" of "
+         "Entity "
          "\"Lines\" has a different data type from Parent Attribute \"ID\" of Entity \"Orders\"."},
         {"foreign-key column with other parameters",
-         [&](TFixture& f) { Column(f.Lines.get(), QStringLiteral("ID"))->SetDataTypeParam1(QStringLiteral("9")); },
-         "Failed test TPERAttributeTest.TestChildAttributesConsistentDataType: Child Attribute \"ID\" of Entity "
+         [&](TFixture& f) {
+             Column(f.Lines.get(), QStringLiteral("ID"))->SetDataTypeParam1(QStringLiteral("9"));
+         },
+         "Failed test TPERAttributeTest.TestChildAttributesConsistentDataType: Child Attribute \"ID\" of "
+         "Entity "
          "\"Lines\" has different data type parameters from Parent Attribute \"ID\" of Entity \"Orders\"."},
         {"referential integrity out of range",
          [](TFixture& f) { f.Relation->SetRefIntegrityParentDelete(5); },
@@ -271,16 +287,8 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
          },
          "Failed test TInstanceUserGroupRelationTest.TestInstance: Wrong pairing between PEREntity & "
          "InstanceUserGroupRelation"},
-        // A note line needs a diagram to be clean, which physical models do not draw yet: the
-        // note line here is broken from the start, and only its own message is looked for.
         {"table not listing its note line",
-         [](TFixture& f) {
-             const auto note =
-                 AsBase(f.Model.get())->CreateNewObject(ModelObjectType::Note, QStringLiteral("N"));
-             const auto line = f.Model->CreateLinkObjectNotify(
-                 note.get(), com::Query<IQuilBase>(f.Orders).get(), nullptr, kNoteLineObjectType);
-             RemoveAll(f.Orders->GetNoteLines().get(), line.get());
-         },
+         [](TFixture& f) { RemoveAll(f.Orders->GetNoteLines().get(), f.NoteLine.get()); },
          "Failed test TPERNoteLineTest.TestPairingNoteLines: NoteLine has not been assigned to any object."},
         {"selection of an object the model lost",
          [](TFixture& f) {
@@ -323,18 +331,20 @@ TEST_F(SelfTest, EachBreakageLogsItsMessage)
          "Failed test TPERWorkSpaceTest.TestWorkSpaceObjectBaseId: ParentBase = \"TPEREntity\".\"Orders\", "
          "ParentBaseID <> ParentBase.Id"},
         {"table shape showing nothing", [](TFixture& f) { f.ShapeOf(f.Lines.get())->SetParentBase(nullptr); },
-         "Failed test TPERWorkSpaceShapeTest.TestParentObject: Shape \"\" has not been assigned a parent base "
+         "Failed test TPERWorkSpaceShapeTest.TestParentObject: Shape \"\" has not been assigned a parent "
+         "base "
          "object"},
         {"note shape showing nothing", [](TFixture& f) { f.NoteShape->SetParentBase(nullptr); },
          "Failed test TPERWorkSpaceTest.TestWorkSpaceShape: Workspaceshape \"\" in Workspace \"Main\" does "
          "not have ParentBase"},
         {"note shape showing nothing, as a shape", [](TFixture& f) { f.NoteShape->SetParentBase(nullptr); },
-         "Failed test TPERWorkSpaceShapeTest.TestParentObject: Shape \"\" has not been assigned a parent base "
+         "Failed test TPERWorkSpaceShapeTest.TestParentObject: Shape \"\" has not been assigned a parent "
+         "base "
          "object"},
         // On the left edge's extension above the corner: not on the shape.
-        {"line end beside its shape",
-         [](TFixture& f) { f.RelationLine()->SetPoint(0, QPoint(100, 20)); },
-         "Failed test TPERWorkSpaceRelationTest.LinesOnShapes: Relation Relationship1 is not on edge of Entity "
+        {"line end beside its shape", [](TFixture& f) { f.RelationLine()->SetPoint(0, QPoint(100, 20)); },
+         "Failed test TPERWorkSpaceRelationTest.LinesOnShapes: Relation Relationship1 is not on edge of "
+         "Entity "
          "Orders. Pt = [100,20]; R = [100,50,180,90]"},
         {"relationship line showing a table",
          [](TFixture& f) { f.RelationLine()->SetParentBase(com::Query<IQuilBase>(f.Orders).get()); },
@@ -391,8 +401,8 @@ TEST_F(SelfTest, AForeignKeyColumnMayTakeTheTypeItsParentsTypeMigratesTo)
         ASSERT_TRUE(type(c.Parent) && type(c.Child));
         Column(f.Orders.get(), QStringLiteral("ID"))->SetDataType(type(c.Parent).get());
         Column(f.Lines.get(), QStringLiteral("ID"))->SetDataType(type(c.Child).get());
-        const QStringList failures = Run(AsBase(f.Model.get()))
-                                         .filter(QStringLiteral("TestChildAttributesConsistentDataType"));
+        const QStringList failures =
+            Run(AsBase(f.Model.get())).filter(QStringLiteral("TestChildAttributesConsistentDataType"));
         EXPECT_EQ(failures.isEmpty(), c.Agrees) << failures.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -651,35 +651,68 @@ TEST_F(UserEditObjectTest, AGroupDialogFollowsTheMessagesOfOtherEditObjects)
     constexpr std::int32_t user = PERObjectType::User;
     constexpr std::int32_t group = PERObjectType::UserGroup;
     const Case cases[] = {
-        {"a candidate user held elsewhere", {{"Bob", user, 4, false}}, "Top:0 | Sub:0 | Ann:0",
-         "Free:0 | Free:0 | Bob:5", "Bob:6"},
-        {"a member user held elsewhere", {{"Ann", user, 4, false}}, "Top:0 | Sub:0 | Ann:5",
-         "Free:0 | Free:0 | Bob:0", "Ann:6"},
-        {"a group held elsewhere is unavailable on both sides", {{"Free", group, 4, false}},
-         "Top:0 | Sub:0 | Ann:0", "Free:5 | Free:5 | Bob:0", "Free:6"},
-        {"the parent held elsewhere", {{"Top", group, 5, false}}, "Top:5 | Sub:0 | Ann:0",
-         "Free:0 | Free:0 | Bob:0", "Top:6"},
-        {"its own lock", {{"Ann", user, 4, true}}, "Top:0 | Sub:0 | Ann:0", "Free:0 | Free:0 | Bob:0",
+        {"a candidate user held elsewhere",
+         {{"Bob", user, 4, false}},
+         "Top:0 | Sub:0 | Ann:0",
+         "Free:0 | Free:0 | Bob:5",
+         "Bob:6"},
+        {"a member user held elsewhere",
+         {{"Ann", user, 4, false}},
+         "Top:0 | Sub:0 | Ann:5",
+         "Free:0 | Free:0 | Bob:0",
+         "Ann:6"},
+        {"a group held elsewhere is unavailable on both sides",
+         {{"Free", group, 4, false}},
+         "Top:0 | Sub:0 | Ann:0",
+         "Free:5 | Free:5 | Bob:0",
+         "Free:6"},
+        {"the parent held elsewhere",
+         {{"Top", group, 5, false}},
+         "Top:5 | Sub:0 | Ann:0",
+         "Free:0 | Free:0 | Bob:0",
+         "Top:6"},
+        {"its own lock",
+         {{"Ann", user, 4, true}},
+         "Top:0 | Sub:0 | Ann:0",
+         "Free:0 | Free:0 | Bob:0",
          "Ann:9"},
-        {"held, then released by a cancel", {{"Ann", user, 4, false}, {"Ann", user, 16, false}},
-         "Top:0 | Sub:0 | Ann:0", "Free:0 | Free:0 | Bob:0", "Ann:6 Ann:6"},
-        {"its own commit changed a member", {{"Ann", user, 9, true}}, "Top:0 | Sub:0 | Ann:0",
-         "Free:0 | Free:0 | Bob:0", "Ann:9"},
-        {"a candidate group deleted elsewhere", {{"Free", group, 7, false}}, "Top:0 | Sub:0 | Ann:0",
-         " |  | Bob:0", "Free:7 Free:5"},
-        {"a member user deleted elsewhere", {{"Ann", user, 7, false}}, "Top:0 | Sub:0 | Ann:3",
-         "Free:0 | Free:0 | Bob:0", "Ann:5"},
-        {"a group made elsewhere", {{"New", group, 6, false}}, "Top:0 | Sub:0 | Ann:0",
+        {"held, then released by a cancel",
+         {{"Ann", user, 4, false}, {"Ann", user, 16, false}},
+         "Top:0 | Sub:0 | Ann:0",
+         "Free:0 | Free:0 | Bob:0",
+         "Ann:6 Ann:6"},
+        {"its own commit changed a member",
+         {{"Ann", user, 9, true}},
+         "Top:0 | Sub:0 | Ann:0",
+         "Free:0 | Free:0 | Bob:0",
+         "Ann:9"},
+        {"a candidate group deleted elsewhere",
+         {{"Free", group, 7, false}},
+         "Top:0 | Sub:0 | Ann:0",
+         " |  | Bob:0",
+         "Free:7 Free:5"},
+        {"a member user deleted elsewhere",
+         {{"Ann", user, 7, false}},
+         "Top:0 | Sub:0 | Ann:3",
+         "Free:0 | Free:0 | Bob:0",
+         "Ann:5"},
+        {"a group made elsewhere",
+         {{"New", group, 6, false}},
+         "Top:0 | Sub:0 | Ann:0",
          "Free:0 New:0 | Free:0 New:0 | Bob:0",
          // The dialog's navigation list takes the group (7); parents' and members' candidates (6 each).
          "New:7 New:6 New:6 New:4"},
-        {"the group itself changed elsewhere", {{"Staff", group, 9, false}}, "Top:0 | Sub:0 | Ann:0 Bob:0",
+        {"the group itself changed elsewhere",
+         {{"Staff", group, 9, false}},
+         "Top:0 | Sub:0 | Ann:0 Bob:0",
          "Free:0 | Free:0 | ",
          // The working copy is refreshed (3), the navigation list too (7), then the lists (6).
          "Staff:3 Staff:7 Staff:6"},
         {"another dialog's batch holds the refreshes back",
          {{"", group, 14, false, 117}, {"Bob", user, 4, false}, {"", group, 15, false, 117}},
-         "Top:0 | Sub:0 | Ann:0", "Free:0 | Free:0 | Bob:5", "batch:15 batch:16"},
+         "Top:0 | Sub:0 | Ann:0",
+         "Free:0 | Free:0 | Bob:5",
+         "batch:15 batch:16"},
     };
     const auto top = NewGroup(QStringLiteral("Top"));
     const auto staff = NewGroup(QStringLiteral("Staff"));
@@ -694,7 +727,8 @@ TEST_F(UserEditObjectTest, AGroupDialogFollowsTheMessagesOfOtherEditObjects)
         QStringList texts;
         for (int i = 0; list && i < list->GetCount(); ++i) {
             const auto item = com::Query<IQuilBaseEditable>(list->Get(i));
-            texts << QStringLiteral("%1:%2").arg(list->Get(i)->GetName()).arg(item ? item->GetEditState() : -1);
+            texts
+                << QStringLiteral("%1:%2").arg(list->Get(i)->GetName()).arg(item ? item->GetEditState() : -1);
         }
         return texts.join(QLatin1Char(' '));
     };
@@ -717,17 +751,18 @@ TEST_F(UserEditObjectTest, AGroupDialogFollowsTheMessagesOfOtherEditObjects)
             if (!name.isEmpty() && !object)
                 object = com::Query<IQuilBase>(Model->GetUserGroups()->FindByName(name));
             Model->GetMessageSender()->ObjectMessage(m.Own ? edit->GetId() : other,
-                                                     object ? object->GetId() : GUID(), GUID(), GUID(), m.Type,
-                                                     m.Kind, m.Parameter);
+                                                     object ? object->GetId() : GUID(), GUID(), GUID(),
+                                                     m.Type, m.Kind, m.Parameter);
         }
-        const QString entries = QStringLiteral("%1 | %2 | %3")
-                                    .arg(EntryTexts(edit->GetParentEntries().get()).join(QLatin1Char(' ')),
-                                         EntryTexts(edit->GetMemberGroupEntries().get()).join(QLatin1Char(' ')),
-                                         EntryTexts(edit->GetMemberUserEntries().get()).join(QLatin1Char(' ')));
-        const QString candidates = QStringLiteral("%1 | %2 | %3")
-                                       .arg(states(edit->GetAvailableGroups().get()),
-                                            states(edit->GetAvailableMemberGroups().get()),
-                                            states(edit->GetAvailableUsers().get()));
+        const QString entries =
+            QStringLiteral("%1 | %2 | %3")
+                .arg(EntryTexts(edit->GetParentEntries().get()).join(QLatin1Char(' ')),
+                     EntryTexts(edit->GetMemberGroupEntries().get()).join(QLatin1Char(' ')),
+                     EntryTexts(edit->GetMemberUserEntries().get()).join(QLatin1Char(' ')));
+        const QString candidates =
+            QStringLiteral("%1 | %2 | %3")
+                .arg(states(edit->GetAvailableGroups().get()), states(edit->GetAvailableMemberGroups().get()),
+                     states(edit->GetAvailableUsers().get()));
         EXPECT_EQ(entries.toStdString(), c.Entries);
         EXPECT_EQ(candidates.toStdString(), c.Candidates);
         EXPECT_EQ(recorder->Events.join(QLatin1Char(' ')).toStdString(), c.Events);

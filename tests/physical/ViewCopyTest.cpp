@@ -7,9 +7,9 @@
 
 #include "ViewFixture.h"
 
+#include "core/QuilInterfaceList.h"
 #include "core/QuilLog.h"
 #include "model/QuilTestCase.h"
-#include "core/QuilInterfaceList.h"
 #include "model/copy/CopyManager.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
@@ -126,7 +126,10 @@ TEST_F(ViewCopyTest, CopiesAreNamedApartAndShownOnAutoFillDiagrams)
          Model->GetRelationViews(),
          {QStringLiteral("View Relationship1"), QStringLiteral("View Relationship2")},
          true},
-        {"materialized views", Model->GetMaterializedViews(), {QStringLiteral("MV"), QStringLiteral("MV1")}, false},
+        {"materialized views",
+         Model->GetMaterializedViews(),
+         {QStringLiteral("MV"), QStringLiteral("MV1")},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Kind);

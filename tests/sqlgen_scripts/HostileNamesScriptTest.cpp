@@ -1,7 +1,8 @@
 // Hostile names on all three engines: tables, columns, keys, indexes, relationships and views named by
 // texts with quote marks of every platform, a statement, comment markers, a line break, non-ASCII
-// letters and a keyword, with the same texts in comments and the model title. Each script runs twice;
-// the catalog gives back exactly those names and comments, and a sentinel table survives.
+// letters and a keyword, with the same texts in comments and the model title (and on PostgreSQL as
+// names of sequences). Each script runs twice; the catalog gives back exactly those names and
+// comments, and a sentinel table survives.
 
 #include "tests/sqlgen_scripts/ScriptProgram.h"
 #include "tests/support/DatabaseServers.h"
@@ -261,6 +262,14 @@ TEST(HostileNamesScript, PostgreSqlKeepsEveryNameAndComment)
         QStringLiteral("SELECT ") + hex.arg(QStringLiteral("obj_description(oid, 'pg_constraint')")) +
         QStringLiteral(" FROM pg_constraint WHERE obj_description(oid, 'pg_constraint') IS NOT NULL;")));
     EXPECT_EQ(comments, Sorted(Prefixed(QStringLiteral("relationship "), 1)));
+    // Sequences of the same texts, with the texts in their comments.
+    const QString sequences = QStringLiteral(" FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND "
+                                             "c.relkind = 'S';");
+    EXPECT_EQ(HexRows(server.Execute(QStringLiteral("SELECT ") + hex.arg(QStringLiteral("c.relname")) + sequences)),
+              Sorted(Prefixed(QStringLiteral("S "))));
+    EXPECT_EQ(HexRows(server.Execute(QStringLiteral("SELECT ") +
+                                     hex.arg(QStringLiteral("obj_description(c.oid, 'pg_class')")) + sequences)),
+              Sorted(Prefixed(QStringLiteral("sequence "))));
 }
 
 TEST(HostileNamesScript, MariaDbKeepsEveryNameAndComment)

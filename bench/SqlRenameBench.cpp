@@ -1,7 +1,9 @@
-// The rename engine's scan over a model of 2,000 objects with 5 KB of SQL each (before-scripts of
-// tables, since views are not built yet) in which 200 renamed tables occur; and the lexer alone on
-// one such text, with position look-ups on its kept prefix sums.
+// The rename engine's scan over a model of 2,000 tables and 2,000 views of 5 KB of SQL each in which
+// 200 renamed tables occur; and the lexer alone on one such text, with position look-ups on its kept
+// prefix sums.
 
+#include "physical/PERIntf.h"
+#include "scripting/QuilAOFactory.h"
 #include "sqlgen/rename/SQLRenamer.h"
 #include "tests/physical/TableFixture.h"
 
@@ -47,10 +49,13 @@ TRenameModel& RenameModel()
     TPERModel* model = built->Model.get();
     std::vector<com::Ptr<IQuilBase>> tables;
     for (int i = 0; i < 2000; ++i) {
-        const auto table =
-            phystest::AsBase(model)->CreateNewObject(PERObjectType::Entity, QStringLiteral("T%1").arg(i));
-        com::Query<IPERBase>(table)->SetBeforeScript(ViewText(i));
-        tables.push_back(table);
+        tables.push_back(
+            phystest::AsBase(model)->CreateNewObject(PERObjectType::Entity, QStringLiteral("T%1").arg(i)));
+        const auto view =
+            phystest::AsBase(model)->CreateNewObject(PERObjectType::View, QStringLiteral("V%1").arg(i));
+        auto* scripting = dynamic_cast<TQuilAO*>(view->AsObject());
+        scripting->SetPropertyValueByName(QStringLiteral("SelectInViewsAsText"), QuilAOBooleanValue(true));
+        scripting->SetPropertyValueByName(QStringLiteral("SQL"), QuilAOWideStringValue(ViewText(i)));
     }
     for (int i = 0; i < 2000; i += 10)
         tables[static_cast<std::size_t>(i)]->SetName(QStringLiteral("Renamed%1").arg(i));

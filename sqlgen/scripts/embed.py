@@ -186,20 +186,14 @@ OWN_SELECTION_CHOICES = {
     "PostgreSQL.zxg": {"PERModel": [("Sequences", "Drop and Create")], "PERView": [("Triggers", "Drop and Create")]},
     "SQLite.zxg": {"PERView": [("Triggers", "Drop and Create")]},
 }
-# The definitions' ids, which the selection files name.
-DEFINITION_IDS = {
-    "SL37": "{055E905F-13FC-44FF-818F-7F998B83AD6B}",
-    "MY50": "{91852CC6-AA58-48F3-9B08-763033A5CA1D}",
-    "MY51": "{77A30133-73C5-4888-9D9C-780674E02DAF}",
-    "MY55": "{0C8DC906-EDCE-4735-A724-927214301F43}",
-    "PG81": "{1695DC86-D845-4408-B807-217C698FFE80}",
-    "PG82": "{1C35416A-1BDA-43DD-8518-EB7738BB3B5A}",
-    "PG83": "{56EB9F88-06E3-460B-ADA0-CF5426AFD4DD}",
-    "PG84": "{8D86B40A-0284-4528-ADD7-7EE0CA21DCF1}",
-    "PG90": "{196A61EF-C763-4F5F-96DE-2970A8DC1A40}",
-    "PG91": "{E1D8A55C-AEDA-4B81-947A-FAA1FF65C5DC}",
-    "PG92": "{912AE1C7-32A7-4043-A97B-0A6CE27BB462}",
-}
+# The id of the package's definition of that abbreviation, which the selection file names.
+def definition_id(package, abbrev):
+    with open(os.path.join(ROOT, "resources", "Packages", "System", package), encoding="utf-8") as f:
+        found = re.search(r'<PERDatabaseDef ObjectType="2022"[^>]*><Id>([^<]*)</Id><Name>%s</Name>' % re.escape(abbrev),
+                          f.read())
+    if not found:
+        sys.exit("%s: no definition %s" % (package, abbrev))
+    return found.group(1)
 
 
 def element(tag, object_type, factory, owner, name, indent, inner):
@@ -231,7 +225,7 @@ def selection_text(package, abbrev):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<SelectedOTPsFolder ObjectType="121" QuilAOName="SelectedOTPsFolder" '
             'QuilAOCaption="TSelectedOTPsFolderFactory">\n\t<Id>%s</Id>\n\t<Name/>\n\t<Ordinal>0</Ordinal>'
             '\n\t<GlobalOrder>0</GlobalOrder>\n\t<ModelDef>\n\t\t<Id>%s</Id></ModelDef>\n\t<SelectedOTPsList>%s'
-            '</SelectedOTPsList></SelectedOTPsFolder>') % (guid(generator, "folder"), DEFINITION_IDS[abbrev], selection)
+            '</SelectedOTPsList></SelectedOTPsFolder>') % (guid(generator, "folder"), definition_id(package, abbrev), selection)
 
 
 def ship_selections(package, versions):

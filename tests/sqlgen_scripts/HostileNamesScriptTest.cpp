@@ -1,7 +1,8 @@
-// Hostile names on all three engines: tables, columns, keys, indexes, relationships and views named by
-// texts with quote marks of every platform, a statement, comment markers, a line break, non-ASCII
-// letters and a keyword, with the same texts in comments and the model title. Each script runs twice;
-// the catalog gives back exactly those names and comments, and a sentinel table survives.
+// Hostile names on all three engines: tables, columns, keys, indexes, relationships, views and view
+// triggers (on PostgreSQL also sequences) named by texts with quote marks of every platform, a
+// statement, comment markers, a line break, non-ASCII letters and a keyword, with the same texts in
+// comments and the model title. Each script runs twice; the catalog gives back exactly those names
+// and comments, and a sentinel table survives.
 
 #include "tests/sqlgen_scripts/ScriptProgram.h"
 #include "tests/support/DatabaseServers.h"
@@ -183,6 +184,8 @@ TEST(HostileNamesScript, SqliteKeepsEveryNameAndComment)
     ASSERT_FALSE(script.isEmpty());
     testsupport::SqliteDatabase database(program.PathOf(QStringLiteral("hostile.db")));
     CheckEngine(database, engine, script, {}, Prefixed(QStringLiteral("IX ")));
+    EXPECT_EQ(HexRows(database.Execute(QStringLiteral("SELECT hex(name) FROM sqlite_master WHERE type = 'trigger';"))),
+              As(engine, Prefixed(QStringLiteral("VT "))));
     // SQLite keeps the statement with its comment lines: each comment is there whole, a line break
     // continuing as a new comment line.
     const auto stored =
@@ -261,6 +264,22 @@ TEST(HostileNamesScript, PostgreSqlKeepsEveryNameAndComment)
         QStringLiteral("SELECT ") + hex.arg(QStringLiteral("obj_description(oid, 'pg_constraint')")) +
         QStringLiteral(" FROM pg_constraint WHERE obj_description(oid, 'pg_constraint') IS NOT NULL;")));
     EXPECT_EQ(comments, Sorted(Prefixed(QStringLiteral("relationship "), 1)));
+    // The views' triggers, with their comments.
+    const QString viewTriggers = QStringLiteral(" FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN (SELECT oid FROM "
+                                                "pg_class WHERE relkind = 'v');");
+    EXPECT_EQ(HexRows(server.Execute(QStringLiteral("SELECT ") + hex.arg(QStringLiteral("tgname")) + viewTriggers)),
+              Sorted(Prefixed(QStringLiteral("VT "))));
+    EXPECT_EQ(HexRows(server.Execute(QStringLiteral("SELECT ") +
+                                     hex.arg(QStringLiteral("obj_description(oid, 'pg_trigger')")) + viewTriggers)),
+              Sorted(Prefixed(QStringLiteral("view trigger "))));
+    // Sequences of the same texts, with the texts in their comments.
+    const QString sequences = QStringLiteral(" FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND "
+                                             "c.relkind = 'S';");
+    EXPECT_EQ(HexRows(server.Execute(QStringLiteral("SELECT ") + hex.arg(QStringLiteral("c.relname")) + sequences)),
+              Sorted(Prefixed(QStringLiteral("S "))));
+    EXPECT_EQ(HexRows(server.Execute(QStringLiteral("SELECT ") +
+                                     hex.arg(QStringLiteral("obj_description(c.oid, 'pg_class')")) + sequences)),
+              Sorted(Prefixed(QStringLiteral("sequence "))));
 }
 
 TEST(HostileNamesScript, MariaDbKeepsEveryNameAndComment)
@@ -310,6 +329,11 @@ TEST(HostileNamesScript, MariaDbKeepsEveryNameAndComment)
     QStringList indexes = Prefixed(QStringLiteral("AK "));
     indexes << Prefixed(QStringLiteral("IX "));
     CheckEngine(server, engine, script, KeyNames(QStringLiteral("PRIMARY")), indexes);
+    // Views take no triggers here: each is left out on comment lines, its name and all.
+    for (const QString& text : kHostile)
+        EXPECT_TRUE(script.contains(QStringLiteral("-- The trigger VT %1 of the view V %1 is left out")
+                                        .arg(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r\n-- ")))))
+            << text.toStdString();
 }
 
 } // namespace

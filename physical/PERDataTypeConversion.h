@@ -2,7 +2,8 @@
 // The data-type conversion of one direction, from the models of one definition to those of another:
 // a data type's conversion entry names a code (with default parameters) and alternative codes; the
 // target type is the first of the target's data types whose own code is the same, ignoring case.
-// When no code finds one, a warning is logged and the target definition's default type is taken.
+// The user's exceptions file may name another code for a data type toward a model definition. When
+// no code finds one, a warning is logged and the target definition's default type is taken.
 // Parameters that the target type takes are fitted into its range.
 //
 //     const auto conversion = Create<TConversionDTManager>(sourceDef, targetDef, targetDef->GetDataTypes());
@@ -15,7 +16,31 @@
 
 #include <QString>
 
+#include <vector>
+
 struct IModelDef;
+
+// One user override of the conversion, an entry of the exceptions file: the data type of that id
+// converts by Code toward the model definition (or, for a database type, the conversion script
+// decides).
+struct TConversionException {
+    GUID IDDataType;
+    GUID IDDestinationDatabaseType;
+    GUID IDDestinationModelDefID;
+    QByteArray Code;
+    QString Param1;
+    QString Param2;
+
+    bool Matches(const GUID& dataTypeId, const GUID& databaseTypeId, const GUID& modelDefId) const;
+};
+
+// The exceptions file "DataTypeConversion.zxn" in the user's configuration folder.
+QString GetConversionExceptionsFileName();
+// A file that an earlier version kept in the program's folder moves to the configuration folder,
+// unless one is there already.
+void MoveConversionExceptionsFile();
+// Appends the file's exceptions in file order; a missing or unreadable file adds none.
+void LoadConversionExceptions(std::vector<TConversionException>& list);
 
 struct TConvertResult {
     com::Ptr<IPERDataType> DataType;
@@ -59,8 +84,13 @@ private:
     // The first output data type whose conversion code is that code, ignoring case.
     com::Ptr<IPERDataType> FindTargetByCode(const QByteArray& code);
     com::Ptr<IPERDataType> GetDefaultTarget();
+    // The first exception of the data type toward the output's database type, else toward the
+    // output model definition; nil when none.
+    const TConversionException* FindException(const GUID& dataTypeId) const;
 
     com::Ptr<IModelDef> FInputModelDef;
     com::Ptr<IModelDef> FOutputModelDef;
     com::Ptr<IQuilList> FOutputDataTypes;
+    // A snapshot of the file taken when the manager is made.
+    std::vector<TConversionException> FExceptions;
 };

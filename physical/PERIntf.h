@@ -746,6 +746,15 @@ struct IPERRelation : virtual IQuilBase {
     virtual void SetIdentifying(bool value) = 0;
     virtual com::Ptr<IPERKeyRelation> GetKey() = 0;
     virtual void SetKey(IPERKeyRelation* key) = 0;
+    // Second names of MandatoryChild, CardinalityChild and MandatoryParent; the setters store.
+    virtual bool IsChildMandatory() = 0;
+    virtual void SetChildMandatory(bool value) = 0;
+    virtual std::int32_t GetChildCardinality() = 0;
+    virtual void SetChildCardinality(std::int32_t value) = 0;
+    virtual bool IsParentMandatory() = 0;
+    virtual void SetParentMandatory(bool value) = 0;
+    virtual bool IsParentRequired() = 0;
+    virtual void SetParentRequired(bool value) = 0;
     virtual QString GetInverseName() = 0;
     virtual void SetInverseName(const QString& text) = 0;
     virtual bool GetMandatoryParent() = 0;

@@ -68,6 +68,14 @@ public:
     void SetIdentifying(bool value) override;
     com::Ptr<IPERKeyRelation> GetKey() override;
     void SetKey(IPERKeyRelation* key) override;
+    bool IsChildMandatory() override { return FMandatoryChild; }
+    void SetChildMandatory(bool value) override { FMandatoryChild = value; }
+    std::int32_t GetChildCardinality() override { return FCardinalityChild; }
+    void SetChildCardinality(std::int32_t value) override { FCardinalityChild = value; }
+    bool IsParentMandatory() override { return FMandatoryParent; }
+    void SetParentMandatory(bool value) override { FMandatoryParent = value; }
+    bool IsParentRequired() override { return FMandatoryParent; }
+    void SetParentRequired(bool value) override { FMandatoryParent = value; }
     QString GetInverseName() override { return FInverseName; }
     void SetInverseName(const QString& text) override { FInverseName = text; }
     bool GetMandatoryParent() override { return FMandatoryParent; }

@@ -19,6 +19,10 @@
 #include "physical/PERWorkSpace.h"
 #include "tests/support/FakeClipboard.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 using namespace phystest;
 
 namespace {
@@ -351,6 +355,68 @@ TEST_F(PERCopyManagerTest, DataTypesAreConvertedByCodeThenAlternativesThenTheDef
             TConversionDTManager::FitParam1(TypeNamed(target.get(), f.Type).get(), QLatin1String(f.Text)),
             QLatin1String(f.Fitted))
             << f.Type << " " << f.Text;
+    item->SetDataType(nullptr);
+    source->ReleaseTree();
+    target->ReleaseTree();
+}
+
+TEST_F(PERCopyManagerTest, TheUsersExceptionsChooseAnotherCodeTowardTheirModelDefinition)
+{
+    const auto source = NewDefinition(QStringLiteral("Source"), {{"VARCHAR2", "VARCHAR", "4000"}});
+    const auto target = NewDefinition(
+        QStringLiteral("Target"), {{"int", "INT", ""}, {"text", "TEXT", ""}, {"varchar", "VARCHAR", "2000"}});
+    const auto varchar2 = TypeNamed(source.get(), "VARCHAR2");
+    const QString entry = QStringLiteral("  <DataTypeConversionException>\r\n"
+                                         "    <IDDataType>%1</IDDataType>\r\n"
+                                         "    <IDDestinationModelDefID>%2</IDDestinationModelDefID>\r\n"
+                                         "    <Code>%3</Code>\r\n"
+                                         "    <Param1>%4</Param1>\r\n"
+                                         "    <Param2></Param2>\r\n"
+                                         "  </DataTypeConversionException>\r\n");
+    struct Case {
+        const char* Name;
+        QString Entries;
+        const char* Type;
+        const char* Param1;
+    };
+    const QString sourceId = com::GuidToString(varchar2->GetId());
+    const QString targetId = com::GuidToString(target->GetId());
+    const Case cases[] = {
+        {"no file", QString(), "varchar", "100"},
+        {"an exception toward the target", entry.arg(sourceId, targetId, "text", "7"), "text", "7"},
+        {"an exception toward another definition",
+         entry.arg(sourceId, com::GuidToString(com::CreateGuid()), "text", "7"), "varchar", "100"},
+        {"the earlier of two",
+         entry.arg(sourceId, targetId, "int", "") + entry.arg(sourceId, targetId, "text", ""), "int", ""},
+        {"a code without counterpart falls back to the alternatives and the default",
+         entry.arg(sourceId, targetId, "NONE", ""), "int", ""},
+    };
+    const auto model = NewModel(false);
+    const auto table = NewTable(model.get(), QStringLiteral("T"), {QStringLiteral("C")});
+    const auto item = com::Query<IPERDataTypeOwnerItem>(Column(table.get(), QStringLiteral("C")));
+    const QString path = GetConversionExceptionsFileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(path);
+        if (!c.Entries.isNull()) {
+            const QString text = QStringLiteral("<DataTypeConversionExceptions>\r\n") + c.Entries +
+                                 QStringLiteral("</DataTypeConversionExceptions>\r\n");
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("\xFF\xFE");
+            file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        }
+        const auto conversion =
+            Create<TConversionDTManager>(static_cast<IModelDef*>(source.get()),
+                                         static_cast<IModelDef*>(target.get()), target->GetDataTypes().get());
+        ASSERT_TRUE(conversion->ApplyToItemWithParams(varchar2->GetConversionDataType().get(),
+                                                      varchar2->GetId(), QStringLiteral("100"), QString(),
+                                                      item.get()));
+        EXPECT_EQ(item->GetDataType()->GetName(), QLatin1String(c.Type));
+        EXPECT_EQ(item->GetDataTypeParam1(), QLatin1String(c.Param1));
+    }
+    QFile::remove(path);
     item->SetDataType(nullptr);
     source->ReleaseTree();
     target->ReleaseTree();

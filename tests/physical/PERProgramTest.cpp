@@ -1,5 +1,6 @@
 // The built program makes a physical model from a package script (zmr EXECUTE-SCRIPT ... -Silent) on
-// the test platform's definition: two tables with columns and primary keys, related, saved as .zxp.
+// the test platform's definition and on shipped definitions: two tables with columns and primary
+// keys, related, saved as .zxp.
 // Reopened, the child holds the migrated column; xmllint accepts the file; a failing script ends
 // the run with exit code 1 and its message.
 
@@ -39,7 +40,7 @@ QStringList Command(const QString& method, const QString& path)
 const char* const kPhysicalScript = R"js(
 function Definition() {
   var defs = System.GetInterface("PackageManager").ModelDefs;
-  return defs.GetObjectById("{7E570000-0000-4000-8000-000000000022}");
+  return defs.GetObjectById("%DEFINITION%");
 }
 function Table(m, name, columns) {
   var t = m.CreateNewObject(2002);
@@ -77,9 +78,9 @@ function Fail(Path) {
 }
 )js";
 
-QString PackageXml()
+QString PackageXml(const QString& definitionId)
 {
-    QString source = QString::fromUtf8(kPhysicalScript);
+    QString source = QString::fromUtf8(kPhysicalScript).replace(QStringLiteral("%DEFINITION%"), definitionId);
     source.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
         .replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     return QStringLiteral(
@@ -106,22 +107,37 @@ TEST(PhysicalProgram, BuildsSavesAndReopensARelatedModel)
     content.replace(QRegularExpression(QStringLiteral("<PackagePath>[^<]*</PackagePath>")),
                     QStringLiteral("<PackagePath>%1</PackagePath>").arg(packages));
     testsupport::WriteFile(settings, content.toUtf8());
-    testsupport::WriteFile(packages + QStringLiteral("Physical Build.zxg"), PackageXml().toUtf8());
     QFile::copy(testsupport::FixturePath(QStringLiteral("physical/TestPlatform.zxg")),
                 packages + QStringLiteral("TestPlatform.zxg"));
 
-    const QString path = folder + QStringLiteral("/shop.zxp");
-    run = RunProgram(Command(QStringLiteral("Build"), path), folder);
-    ASSERT_FALSE(run.Crashed) << run.Errors.toStdString();
-    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString() << run.Output.toStdString();
-    ASSERT_TRUE(QFileInfo::exists(path));
-    const auto lint = testsupport::XmlLint(path);
-    EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
+    struct Case {
+        const char* Name;
+        const char* DefinitionId;
+    };
+    const Case cases[] = {
+        {"test platform", "{7E570000-0000-4000-8000-000000000022}"},
+        {"PostgreSQL 9.2", "{912AE1C7-32A7-4043-A97B-0A6CE27BB462}"},
+        {"SQLite 3.7", "{055E905F-13FC-44FF-818F-7F998B83AD6B}"},
+        {"MySQL 5.5", "{0C8DC906-EDCE-4735-A724-927214301F43}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testsupport::WriteFile(packages + QStringLiteral("Physical Build.zxg"),
+                               PackageXml(QLatin1String(c.DefinitionId)).toUtf8());
+        const QString path = folder + QStringLiteral("/shop-%1.zxp").arg(&c - cases);
+        run = RunProgram(Command(QStringLiteral("Build"), path), folder);
+        ASSERT_FALSE(run.Crashed) << run.Errors.toStdString();
+        ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString() << run.Output.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(QString::fromUtf8(testsupport::ReadFile(path)).contains(QLatin1String(c.DefinitionId)));
+        const auto lint = testsupport::XmlLint(path);
+        EXPECT_TRUE(lint.accepted) << lint.output.toStdString();
 
-    run = RunProgram(Command(QStringLiteral("Reopen"), path), folder);
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString() << run.Output.toStdString();
+        run = RunProgram(Command(QStringLiteral("Reopen"), path), folder);
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString() << run.Output.toStdString();
+    }
 
-    run = RunProgram(Command(QStringLiteral("Fail"), path), folder);
+    run = RunProgram(Command(QStringLiteral("Fail"), folder + QStringLiteral("/fail.zxp")), folder);
     ASSERT_FALSE(run.Crashed) << run.Errors.toStdString();
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Errors.contains(QStringLiteral("Identifying Relationship cannot be created")))

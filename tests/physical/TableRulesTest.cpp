@@ -6,6 +6,8 @@
 #include "core/QuilException.h"
 #include "core/QuilLog.h"
 
+#include <functional>
+
 using namespace phystest;
 
 TEST_F(PhysicalTest, TableRules)
@@ -111,6 +113,35 @@ TEST_F(PhysicalTest, RelationshipDefaultsAndChecks)
         EXPECT_EQ(e.Code, 1024);
         EXPECT_TRUE(e.Message().endsWith(QStringLiteral("property Key may not be NIL")))
             << e.Message().toStdString();
+    }
+    // The second names of the mandatory flags and the cardinality store what they are given.
+    struct AliasCase {
+        const char* Name;
+        std::function<void(IPERRelation*)> Set;
+        bool MandatoryParent;
+        bool MandatoryChild;
+        std::int32_t Cardinality;
+    };
+    const AliasCase aliases[] = {
+        {"SetChildMandatory(true)", [](IPERRelation* r) { r->SetChildMandatory(true); }, true, true, -1},
+        {"SetChildCardinality(5)", [](IPERRelation* r) { r->SetChildCardinality(5); }, true, false, 5},
+        {"SetParentMandatory(false)", [](IPERRelation* r) { r->SetParentMandatory(false); }, false, false,
+         -1},
+        {"SetParentRequired(false)", [](IPERRelation* r) { r->SetParentRequired(false); }, false, false, -1},
+    };
+    for (const AliasCase& c : aliases) {
+        SCOPED_TRACE(c.Name);
+        relation->SetMandatoryParent(true);
+        relation->SetMandatoryChild(false);
+        relation->SetCardinalityChild(-1);
+        c.Set(relation.get());
+        EXPECT_EQ(relation->GetMandatoryParent(), c.MandatoryParent);
+        EXPECT_EQ(relation->IsParentMandatory(), c.MandatoryParent);
+        EXPECT_EQ(relation->IsParentRequired(), c.MandatoryParent);
+        EXPECT_EQ(relation->GetMandatoryChild(), c.MandatoryChild);
+        EXPECT_EQ(relation->IsChildMandatory(), c.MandatoryChild);
+        EXPECT_EQ(relation->GetChildCardinality(), c.Cardinality);
+        EXPECT_EQ(relation->GetCardinalityChild(), c.Cardinality);
     }
     // A foreign key's name is derived and cannot be set.
     const auto foreignKey = com::Query<IQuilBase>(related->GetForeignKeys()->Get(0));

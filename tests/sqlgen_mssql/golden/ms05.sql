@@ -10,7 +10,7 @@ Database: SQL Server 2005
 
 -- Create XML schema collections section -------------------------------------------------
 
-CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+CREATE XML SCHEMA COLLECTION [dbo].[OrderSchema] AS
 N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
 go
 
@@ -47,27 +47,30 @@ go
 
 -- Create defaults section -------------------------------------------------
 
-CREATE DEFAULT [DF_Zero] AS 0
+CREATE DEFAULT [dbo].[DF_Zero] AS 0
 go
 
 -- Create rules section -------------------------------------------------
 
-CREATE RULE [R_Positive] AS @value >= 0
+CREATE RULE [dbo].[R_Positive] AS @value >= 0
 go
 
 -- Create user-defined types section -------------------------------------------------
 
-CREATE TYPE [Point]
+CREATE TYPE [dbo].[Point]
 EXTERNAL NAME [Geo'Lib].[Geo.Point]
 go
 
 -- Create alias data types section -------------------------------------------------
 
-CREATE TYPE [Quantity] FROM Int NOT NULL
+CREATE TYPE [sales].[Quantity] FROM Int NOT NULL
 go
-EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+EXEC sp_bindefault '[dbo].[DF_Zero]', '[sales].[Quantity]'
 go
-EXEC sp_bindrule '[R_Positive]', '[Quantity]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Quantity]'
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Counts of items', 'SCHEMA', 'sales', 'TYPE', 'Quantity', NULL, NULL
 go
 
 -- Create tables section -------------------------------------------------
@@ -85,7 +88,7 @@ CREATE TABLE [sales].[Customer]
  [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
 )
 go
-EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Customer].[Code]'
 go
 
 
@@ -294,12 +297,12 @@ go
 
 -- Create synonyms section -------------------------------------------------
 
-CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+CREATE SYNONYM [dbo].[Buyer] FOR [sales].[Customer]
 go
 
           -- the warehouse database is linked
 
-CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
+CREATE SYNONYM [dbo].[RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create relationships section ------------------------------------------------- 

@@ -78,11 +78,11 @@ go
 
 -- Drop synonyms section --------------------------------------------------- 
 
-if exists (select * from sys.objects where object_id = object_id('[RemoteStock]') and type = 'SN')
-	DROP SYNONYM [RemoteStock]
+if exists (select * from sys.objects where object_id = object_id('[dbo].[RemoteStock]') and type = 'SN')
+	DROP SYNONYM [dbo].[RemoteStock]
 go
-if exists (select * from sys.objects where object_id = object_id('[Buyer]') and type = 'SN')
-	DROP SYNONYM [Buyer]
+if exists (select * from sys.objects where object_id = object_id('[dbo].[Buyer]') and type = 'SN')
+	DROP SYNONYM [dbo].[Buyer]
 go
 
 -- Drop views section --------------------------------------------------- 
@@ -135,26 +135,26 @@ go
 
 -- Drop alias data types section --------------------------------------------------- 
 
-if exists (select * from sys.types where name = 'Quantity')
-	DROP TYPE [Quantity]
+if exists (select * from sys.types where name = 'Quantity' and schema_id = SCHEMA_ID('sales'))
+	DROP TYPE [sales].[Quantity]
 go
 
 -- Drop user-defined types section --------------------------------------------------- 
 
-if exists (select * from sys.types where name = 'Point')
-	DROP TYPE [Point]
+if exists (select * from sys.types where name = 'Point' and schema_id = SCHEMA_ID('dbo'))
+	DROP TYPE [dbo].[Point]
 go
 
 -- Drop rules section --------------------------------------------------- 
 
-if exists (select * from sys.objects where object_id = object_id('[R_Positive]') and OBJECTPROPERTY(object_id, 'IsRule') = 1)
-	DROP RULE [R_Positive]
+if exists (select * from sys.objects where object_id = object_id('[dbo].[R_Positive]') and OBJECTPROPERTY(object_id, 'IsRule') = 1)
+	DROP RULE [dbo].[R_Positive]
 go
 
 -- Drop defaults section --------------------------------------------------- 
 
-if exists (select * from sys.objects where object_id = object_id('[DF_Zero]') and OBJECTPROPERTY(object_id, 'IsDefault') = 1)
-	DROP DEFAULT [DF_Zero]
+if exists (select * from sys.objects where object_id = object_id('[dbo].[DF_Zero]') and OBJECTPROPERTY(object_id, 'IsDefault') = 1)
+	DROP DEFAULT [dbo].[DF_Zero]
 go
 
 -- Drop partition schemes section --------------------------------------------------- 
@@ -183,13 +183,13 @@ go
 
 -- Drop XML schema collections section --------------------------------------------------- 
 
-if exists (select * from sys.xml_schema_collections where name = 'OrderSchema')
-	DROP XML SCHEMA COLLECTION [OrderSchema]
+if exists (select * from sys.xml_schema_collections where name = 'OrderSchema' and schema_id = SCHEMA_ID('dbo'))
+	DROP XML SCHEMA COLLECTION [dbo].[OrderSchema]
 go
 
 -- Create XML schema collections section -------------------------------------------------
 
-CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+CREATE XML SCHEMA COLLECTION [dbo].[OrderSchema] AS
 N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
 go
 
@@ -226,27 +226,30 @@ go
 
 -- Create defaults section -------------------------------------------------
 
-CREATE DEFAULT [DF_Zero] AS 0
+CREATE DEFAULT [dbo].[DF_Zero] AS 0
 go
 
 -- Create rules section -------------------------------------------------
 
-CREATE RULE [R_Positive] AS @value >= 0
+CREATE RULE [dbo].[R_Positive] AS @value >= 0
 go
 
 -- Create user-defined types section -------------------------------------------------
 
-CREATE TYPE [Point]
+CREATE TYPE [dbo].[Point]
 EXTERNAL NAME [Geo'Lib].[Geo.Point]
 go
 
 -- Create alias data types section -------------------------------------------------
 
-CREATE TYPE [Quantity] FROM Int NOT NULL
+CREATE TYPE [sales].[Quantity] FROM Int NOT NULL
 go
-EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+EXEC sp_bindefault '[dbo].[DF_Zero]', '[sales].[Quantity]'
 go
-EXEC sp_bindrule '[R_Positive]', '[Quantity]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Quantity]'
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Counts of items', 'SCHEMA', 'sales', 'TYPE', 'Quantity', NULL, NULL
 go
 
 -- Create tables section -------------------------------------------------
@@ -265,7 +268,7 @@ CREATE TABLE [sales].[Customer]
 )
 WITH (DATA_COMPRESSION = ROW)
 go
-EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Customer].[Code]'
 go
 
 
@@ -498,12 +501,12 @@ go
 
 -- Create synonyms section -------------------------------------------------
 
-CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+CREATE SYNONYM [dbo].[Buyer] FOR [sales].[Customer]
 go
 
           -- the warehouse database is linked
 
-CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
+CREATE SYNONYM [dbo].[RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create relationships section ------------------------------------------------- 

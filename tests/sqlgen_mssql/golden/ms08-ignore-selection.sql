@@ -18,9 +18,9 @@ go
 
 -- Drop synonyms section --------------------------------------------------- 
 
-DROP SYNONYM [RemoteStock]
+DROP SYNONYM [dbo].[RemoteStock]
 go
-DROP SYNONYM [Buyer]
+DROP SYNONYM [dbo].[Buyer]
 go
 
 -- Drop views section --------------------------------------------------- 
@@ -61,22 +61,22 @@ go
 
 -- Drop alias data types section --------------------------------------------------- 
 
-DROP TYPE [Quantity]
+DROP TYPE [sales].[Quantity]
 go
 
 -- Drop user-defined types section --------------------------------------------------- 
 
-DROP TYPE [Point]
+DROP TYPE [dbo].[Point]
 go
 
 -- Drop rules section --------------------------------------------------- 
 
-DROP RULE [R_Positive]
+DROP RULE [dbo].[R_Positive]
 go
 
 -- Drop defaults section --------------------------------------------------- 
 
-DROP DEFAULT [DF_Zero]
+DROP DEFAULT [dbo].[DF_Zero]
 go
 
 -- Drop partition schemes section --------------------------------------------------- 
@@ -101,12 +101,12 @@ go
 
 -- Drop XML schema collections section --------------------------------------------------- 
 
-DROP XML SCHEMA COLLECTION [OrderSchema]
+DROP XML SCHEMA COLLECTION [dbo].[OrderSchema]
 go
 
 -- Create XML schema collections section -------------------------------------------------
 
-CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+CREATE XML SCHEMA COLLECTION [dbo].[OrderSchema] AS
 N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
 go
 
@@ -143,27 +143,30 @@ go
 
 -- Create defaults section -------------------------------------------------
 
-CREATE DEFAULT [DF_Zero] AS 0
+CREATE DEFAULT [dbo].[DF_Zero] AS 0
 go
 
 -- Create rules section -------------------------------------------------
 
-CREATE RULE [R_Positive] AS @value >= 0
+CREATE RULE [dbo].[R_Positive] AS @value >= 0
 go
 
 -- Create user-defined types section -------------------------------------------------
 
-CREATE TYPE [Point]
+CREATE TYPE [dbo].[Point]
 EXTERNAL NAME [Geo'Lib].[Geo.Point]
 go
 
 -- Create alias data types section -------------------------------------------------
 
-CREATE TYPE [Quantity] FROM Int NOT NULL
+CREATE TYPE [sales].[Quantity] FROM Int NOT NULL
 go
-EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+EXEC sp_bindefault '[dbo].[DF_Zero]', '[sales].[Quantity]'
 go
-EXEC sp_bindrule '[R_Positive]', '[Quantity]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Quantity]'
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Counts of items', 'SCHEMA', 'sales', 'TYPE', 'Quantity', NULL, NULL
 go
 
 -- Create tables section -------------------------------------------------
@@ -182,7 +185,7 @@ CREATE TABLE [sales].[Customer]
 )
 WITH (DATA_COMPRESSION = ROW)
 go
-EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Customer].[Code]'
 go
 
 
@@ -415,12 +418,12 @@ go
 
 -- Create synonyms section -------------------------------------------------
 
-CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+CREATE SYNONYM [dbo].[Buyer] FOR [sales].[Customer]
 go
 
           -- the warehouse database is linked
 
-CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
+CREATE SYNONYM [dbo].[RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create relationships section ------------------------------------------------- 

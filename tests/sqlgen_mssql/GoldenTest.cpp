@@ -39,9 +39,10 @@ public:
 
 void DropAndCreate(GoldenTest& test, TPERModel* model)
 {
-    for (const char* property : {"Entities", "Relations", "Views", "Procedures", "Functions", "DictTypes",
-                                 "UserDataTypes", "Defaults", "Rules", "XMLSchemaCollections", "Assemblies",
-                                 "PartitionFunctions", "PartitionSchemes", "FulltextCatalogs", "Synonyms"})
+    for (const char* property :
+         {"Entities", "Relations", "Views", "Procedures", "Functions", "DictTypes", "UserDataTypes",
+          "Defaults", "Rules", "XMLSchemaCollections", "Assemblies", "PartitionFunctions", "PartitionSchemes",
+          "FulltextCatalogs", "Synonyms", "Sequences", "FileTables"})
         test.Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
                     QStringLiteral("Drop and Create"));
     for (const char* owner : {"PEREntity", "PERView"})
@@ -62,6 +63,11 @@ const OptionSet kOptionSets[] = {
          DropAndCreate(static_cast<GoldenTest&>(test), model);
          generator->DropChecking = true;
          generator->DropFulltextIndexes = true;
+     }},
+    {"ms12-drop-checking", kMS12,
+     [](SqlServerTest& test, TPERModel* model, TPERCodeGeneratorMS* generator) {
+         DropAndCreate(static_cast<GoldenTest&>(test), model);
+         generator->DropChecking = true;
      }},
     {"ms08-sections", kMS08,
      [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
@@ -171,6 +177,7 @@ const RejectedForm kRejectedForms[] = {
      nullptr},
     {"CREATE FUNCTION ... RETURNS NULL ON NULL INPUT (sqlfluff fails on it)", "RETURNS NULL ON NULL INPUT",
      R"(, RETURNS NULL ON NULL INPUT|\n WITH RETURNS NULL ON NULL INPUT(?=\n))"},
+    {"CREATE TABLE ... AS FileTable", "AS FileTable", nullptr},
     // A procedure call opening its batch needs no EXEC; the arguments must parse with it.
     {"sp_addrolemember without EXEC", R"((?m)^sp_addrolemember )", R"((?m)^sp_addrolemember )",
      "EXEC sp_addrolemember "},

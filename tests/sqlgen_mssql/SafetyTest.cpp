@@ -641,3 +641,64 @@ TEST_F(SqlServerTest, APrimaryKeyAheadOfASpatialIndexIsWrittenOnce)
         if (index >= 0) EXPECT_LT(script.indexOf(primary), index);
     }
 }
+
+// The directory of a file table is a literal, its constraint names are names and its collation a
+// collation name; a collation of other words is left out with a warning.
+TEST_F(SqlServerTest, FileTableOptionsStayLiteralsNamesAndCollations)
+{
+    const struct {
+        const char* Collation;
+        const char* Expected;
+        int Warnings;
+    } cases[] = {
+        {"",
+         " WITH (\r\n  FILETABLE_DIRECTORY = 'a''b; DROP TABLE t --',\r\n"
+         "  FILETABLE_PRIMARY_KEY_CONSTRAINT_NAME = [pk]]; DROP TABLE t --])",
+         0},
+        {"Latin1_General_CI_AS", "  FILETABLE_COLLATE_FILENAME = Latin1_General_CI_AS,\r\n", 0},
+        {"x, FILETABLE_DIRECTORY = 'y'",
+         "FILETABLE_DIRECTORY = 'a''b; DROP TABLE t --',\r\n  FILETABLE_PRIMARY", 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Collation);
+        TPERModel* model = NewModel(kMS12);
+        const auto schema = AddSchema(model, QStringLiteral("dbo"));
+        const auto documents = AddObject(model, 52208, QStringLiteral("Docs"), schema.get());
+        SetText(documents.get(), "FileTableDirectory", QStringLiteral("a'b; DROP TABLE t --"));
+        SetText(documents.get(), "FileTablePrimaryKeyConstraintName", QStringLiteral("pk]; DROP TABLE t --"));
+        SetText(documents.get(), "FileTableCollateFilename", QString::fromLatin1(row.Collation));
+        const int logged = GlobalLog->GetCount();
+        const QString script = Generate(model);
+        EXPECT_TRUE(script.contains(QLatin1String(row.Expected))) << script.toStdString();
+        EXPECT_EQ(WarningsSince(logged).size(), row.Warnings);
+        EXPECT_FALSE(CodeOutsideLiterals(script).contains(QLatin1String("DROP TABLE t")));
+    }
+}
+
+// From 2008 a type is a CLR or a table type: a table type without columns, which would be no
+// statement, is left out with its description and a warning; catalogs lose filegroup and path.
+TEST_F(SqlServerTest, TableTypesNeedColumnsAndCatalogsKeepNoPathFrom2008)
+{
+    for (const char* definition : {kMS05, kMS08}) {
+        SCOPED_TRACE(definition);
+        const bool v2008 = QByteArray(definition) == kMS08;
+        TPERModel* model = NewModel(definition);
+        const auto schema = AddSchema(model, QStringLiteral("dbo"));
+        const auto empty =
+            AddObject(model, PERObjectType::UserDataType, QStringLiteral("Nothing"), schema.get());
+        SetText(empty.get(), "TType", QStringLiteral("TABLE"));
+        SetText(empty.get(), "Comments", QStringLiteral("no columns"));
+        const auto free = AddObject(model, PERObjectType::UserDataType, QStringLiteral("Free"), schema.get());
+        SetFlag(free.get(), "GenerateSQLOnly", true);
+        SetText(free.get(), "SQL", QStringLiteral("CREATE TYPE dbo.Free FROM int"));
+        const auto catalog = AddObject(model, 52204, QStringLiteral("Cat"), nullptr);
+        SetText(catalog.get(), "Path", QStringLiteral("C:\\fts"));
+        const int logged = GlobalLog->GetCount();
+        const QString script = Generate(model);
+        EXPECT_EQ(script.contains(QLatin1String("IN PATH")), !v2008);
+        EXPECT_EQ(script.contains(QLatin1String("\r\nCREATE TYPE dbo.Free FROM int\r\ngo")), v2008);
+        EXPECT_FALSE(script.contains(QLatin1String("AS TABLE")));
+        EXPECT_EQ(script.contains(QLatin1String("no columns")), !v2008) << script.toStdString();
+        EXPECT_EQ(WarningsSince(logged).size(), v2008 ? 1 : 0);
+    }
+}

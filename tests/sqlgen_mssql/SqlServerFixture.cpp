@@ -321,7 +321,38 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
         SetText(spatial.get(), "SpatialCellsPerObject", QStringLiteral("64"));
         SetText(spatial.get(), "IndexTypeMS", QStringLiteral("SPATIAL"));
     }
+    if (v2008) {
+        // A table type and a CLR table-valued function whose rows come ordered.
+        const auto lines =
+            AddObject(model, PERObjectType::UserDataType, QStringLiteral("OrderLines"), dbo.get());
+        SetText(lines.get(), "TType", QStringLiteral("TABLE"));
+        SetText(lines.get(), "TableTypeList",
+                QStringLiteral("  Position smallint NOT NULL,\r\n  Amount decimal(12, 2)"));
+        const auto shapes = AddObject(model, PERObjectType::Function, QStringLiteral("Shapes"), dbo.get());
+        SetText(shapes.get(), "FunctionType", QStringLiteral("CLRTF"));
+        SetText(shapes.get(), "ArgumentList", QStringLiteral("@kind int"));
+        SetText(shapes.get(), "Returns", QStringLiteral("Id int, Area float"));
+        SetText(shapes.get(), "OrderClause", QStringLiteral("Id ASC"));
+        QuilAOVariant assemblies;
+        model->GetPropertyValueByName(QStringLiteral("Assemblies"), assemblies);
+        SetObject(shapes.get(), "Assembly",
+                  com::Query<IQuilBase>(com::Query<IQuilList>(assemblies.DispatchValue)->Get(0)).get());
+        SetText(shapes.get(), "AClassName", QStringLiteral("Geo.Functions"));
+        SetText(shapes.get(), "AMethodName", QStringLiteral("Shapes"));
+    }
     if (QString::fromLatin1(definitionId) == QLatin1String(kMS12)) {
+        // A file table in its own directory, its SQL pieces partly empty.
+        const auto documents = AddObject(model, 52208, QStringLiteral("Documents"), sales.get());
+        SetText(documents.get(), "FileTableDirectory", QStringLiteral("O'Neil docs"));
+        SetText(documents.get(), "FileTableCollateFilename", QStringLiteral("Latin1_General_CI_AS"));
+        SetText(documents.get(), "FileTablePrimaryKeyConstraintName", QStringLiteral("PK_Documents"));
+        SetText(documents.get(), "Comments", QStringLiteral("Scanned orders"));
+        SetText(documents.get(), "SQLPermissions",
+                QStringLiteral("GRANT SELECT ON sales.Documents TO Clerk\r\ngo"));
+        AddExtendedProperty(documents.get(), QStringLiteral("Source"), QStringLiteral("scanner"));
+        for (const char* piece : {"SQLIndexes", "SQLKeys", "SQLTriggers", "SQLPermissions"})
+            Choose(model, QStringLiteral("PERFileTable"), QString::fromLatin1(piece),
+                   QStringLiteral("Create"));
         const auto numbers = AddObject(model, 51000, QStringLiteral("OrderNumbers"), sales.get());
         SetText(numbers.get(), "StartWith", QStringLiteral("1000"));
         SetText(numbers.get(), "IncrementBy", QStringLiteral("10"));

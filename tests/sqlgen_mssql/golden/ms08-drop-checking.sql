@@ -96,6 +96,9 @@ go
 
 -- Drop functions section --------------------------------------------------- 
 
+if exists (select * from sys.objects where object_id = object_id('[dbo].[Shapes]') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))
+	  DROP FUNCTION [dbo].[Shapes]
+go
 if exists (select * from sys.objects where object_id = object_id('[dbo].[Distance]') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))
 	  DROP FUNCTION [dbo].[Distance]
 go
@@ -141,6 +144,9 @@ go
 
 -- Drop user-defined types section --------------------------------------------------- 
 
+if exists (select * from sys.types where name = 'OrderLines' and schema_id = SCHEMA_ID('dbo'))
+	DROP TYPE [dbo].[OrderLines]
+go
 if exists (select * from sys.types where name = 'Point' and schema_id = SCHEMA_ID('dbo'))
 	DROP TYPE [dbo].[Point]
 go
@@ -204,7 +210,6 @@ go
 -- Create fulltext catalogs section -------------------------------------------------
 
 CREATE FULLTEXT CATALOG [ShopCatalog]
- IN PATH 'C:\fts\O''Neil'
  WITH ACCENT_SENSITIVITY = OFF
  AS DEFAULT
  AUTHORIZATION [dbo]
@@ -238,6 +243,13 @@ go
 
 CREATE TYPE [dbo].[Point]
 EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+CREATE TYPE [dbo].[OrderLines] AS TABLE
+(
+  Position smallint NOT NULL,
+  Amount decimal(12, 2)
+)
 go
 
 -- Create alias data types section -------------------------------------------------
@@ -465,6 +477,12 @@ go
 CREATE FUNCTION [dbo].[Distance] (@a float, @b float)
 RETURNS float
 AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
+go
+
+CREATE FUNCTION [dbo].[Shapes] (@kind int)
+RETURNS TABLE (Id int, Area float)
+ORDER (Id ASC)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Shapes]
 go
 
 -- Create views section -------------------------------------------------

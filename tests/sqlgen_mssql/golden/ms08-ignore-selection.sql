@@ -32,6 +32,8 @@ go
 
 -- Drop functions section --------------------------------------------------- 
 
+DROP FUNCTION [dbo].[Shapes]
+go
 DROP FUNCTION [dbo].[Distance]
 go
 DROP FUNCTION [dbo].[LargeOrders]
@@ -66,6 +68,8 @@ go
 
 -- Drop user-defined types section --------------------------------------------------- 
 
+DROP TYPE [dbo].[OrderLines]
+go
 DROP TYPE [dbo].[Point]
 go
 
@@ -121,7 +125,6 @@ go
 -- Create fulltext catalogs section -------------------------------------------------
 
 CREATE FULLTEXT CATALOG [ShopCatalog]
- IN PATH 'C:\fts\O''Neil'
  WITH ACCENT_SENSITIVITY = OFF
  AS DEFAULT
  AUTHORIZATION [dbo]
@@ -155,6 +158,13 @@ go
 
 CREATE TYPE [dbo].[Point]
 EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+CREATE TYPE [dbo].[OrderLines] AS TABLE
+(
+  Position smallint NOT NULL,
+  Amount decimal(12, 2)
+)
 go
 
 -- Create alias data types section -------------------------------------------------
@@ -382,6 +392,12 @@ go
 CREATE FUNCTION [dbo].[Distance] (@a float, @b float)
 RETURNS float
 AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
+go
+
+CREATE FUNCTION [dbo].[Shapes] (@kind int)
+RETURNS TABLE (Id int, Area float)
+ORDER (Id ASC)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Shapes]
 go
 
 -- Create views section -------------------------------------------------

@@ -25,7 +25,6 @@ go
 -- Create fulltext catalogs section -------------------------------------------------
 
 CREATE FULLTEXT CATALOG ShopCatalog
- IN PATH 'C:\fts\O''Neil'
  WITH ACCENT_SENSITIVITY = OFF
  AS DEFAULT
  AUTHORIZATION dbo
@@ -59,6 +58,13 @@ go
 
 CREATE TYPE dbo.Point
 EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+CREATE TYPE dbo.OrderLines AS TABLE
+(
+  Position smallint NOT NULL,
+  Amount decimal(12, 2)
+)
 go
 
 -- Create alias data types section -------------------------------------------------
@@ -253,6 +259,12 @@ go
 CREATE FUNCTION dbo.Distance (@a float, @b float)
 RETURNS float
 AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].Distance
+go
+
+CREATE FUNCTION dbo.Shapes (@kind int)
+RETURNS TABLE (Id int, Area float)
+ORDER (Id ASC)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].Shapes
 go
 
 -- Create views section -------------------------------------------------

@@ -25,7 +25,6 @@ go
 -- Create fulltext catalogs section -------------------------------------------------
 
 CREATE FULLTEXT CATALOG [ShopCatalog]
- IN PATH 'C:\fts\O''Neil'
  WITH ACCENT_SENSITIVITY = OFF
  AS DEFAULT
  AUTHORIZATION [dbo]
@@ -59,6 +58,13 @@ go
 
 CREATE TYPE [dbo].[Point]
 EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+CREATE TYPE [dbo].[OrderLines] AS TABLE
+(
+  Position smallint NOT NULL,
+  Amount decimal(12, 2)
+)
 go
 
 -- Create alias data types section -------------------------------------------------
@@ -248,6 +254,35 @@ CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
 CELLS_PER_OBJECT = 64)
 go
 
+-- Create filetables section -------------------------------------------------
+
+-- FileTable sales.Documents
+
+CREATE TABLE [sales].[Documents] AS FileTable
+ WITH (
+  FILETABLE_DIRECTORY = 'O''Neil docs',
+  FILETABLE_COLLATE_FILENAME = Latin1_General_CI_AS,
+  FILETABLE_PRIMARY_KEY_CONSTRAINT_NAME = [PK_Documents])
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Scanned orders', 'SCHEMA', 'sales', 'TABLE', 'Documents', NULL, NULL
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Source', @value=N'scanner',
+  @level0type=N'SCHEMA', @level0name=N'sales',
+  @level1type=N'TABLE', @level1name=N'Documents'
+go
+
+
+
+
+
+-- Create permission for filetable sales.Documents
+
+GRANT SELECT ON sales.Documents TO Clerk
+go
+
 -- Create procedures section -------------------------------------------------
 
 CREATE PROCEDURE [dbo].[PlaceOrder]
@@ -297,6 +332,12 @@ go
 CREATE FUNCTION [dbo].[Distance] (@a float, @b float)
 RETURNS float
 AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
+go
+
+CREATE FUNCTION [dbo].[Shapes] (@kind int)
+RETURNS TABLE (Id int, Area float)
+ORDER (Id ASC)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Shapes]
 go
 
 -- Create views section -------------------------------------------------

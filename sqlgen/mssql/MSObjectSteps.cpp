@@ -5,6 +5,7 @@
 #include "model/Base.h"
 #include "physical/PERMembers.h"
 #include "physical/PERUserIntf.h"
+#include "physical/PERViewIntf.h"
 #include "sqlgen/base/SelectionQueries.h"
 #include "sqlgen/mssql/MSObjects.h"
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
@@ -382,10 +383,20 @@ QString TPERCodeGeneratorMS::CreateView(const TMSStepArgs& a)
     if (Flag(view, "Schemabinding")) options << QStringLiteral("SCHEMABINDING");
     if (Flag(view, "ViewMetadata")) options << QStringLiteral("VIEW_METADATA");
     if (!options.isEmpty()) text += kLine + QStringLiteral("  WITH ") + Joined(options);
-    const QString sql = Text(view, "SQL");
-    text += kLine;
-    if (!StartsWithAs(sql)) text += QStringLiteral(" AS") + kLine + QStringLiteral("  ");
-    text += sql;
+    if (Flag(view, "SelectInViewsAsText")) {
+        const QString sql = Text(view, "SQL");
+        text += kLine;
+        if (!StartsWithAs(sql)) text += QStringLiteral(" AS") + kLine + QStringLiteral("  ");
+        text += sql;
+    } else {
+        // The base's SELECT builder quotes with the base's rule, which leaves reserved words bare
+        // when quotation is off: the built SELECT is quoted whatever the setting.
+        const bool quotations = UseQuotations;
+        UseQuotations = true;
+        const QString select = BuildViewSelect(BaseOf(view));
+        UseQuotations = quotations;
+        text += QStringLiteral(" AS") + kLine + select;
+    }
     if (Flag(view, "WithCheckOption")) text += kLine + QStringLiteral("  WITH CHECK OPTION");
     return text + GetTerminatorOnNewLine();
 }
@@ -395,14 +406,17 @@ QString TPERCodeGeneratorMS::CodeView(const TMSStepArgs& a)
     TQuilAO* view = a.Object;
     if (!view) return QString();
     if (!(a.Flag & 1) && !Flag(view, "SelectInViewsAsText") && !Flag(view, "GenerateSQLOnly")) {
-        // A view built from its columns needs the generator base's SELECT builder; without it the
-        // statement would have no body.
-        if (CreateSelected(ModelClass(), "Views") || IgnoreSelection)
-            Warn(QStringLiteral("View skipped."),
-                 QStringLiteral("The view \"%1\" is built from its columns; only views written as SQL text "
-                                "are generated.")
-                     .arg(NameOf(view)));
-        return QString();
+        // A view built from its columns needs one: a SELECT without columns is no statement.
+        const auto built = com::Query<IPERView>(BaseOf(view));
+        const auto columns = built ? built->GetViewAttributes() : nullptr;
+        if (!columns || columns->GetCount() == 0) {
+            if (CreateSelected(ModelClass(), "Views") || IgnoreSelection)
+                Warn(QStringLiteral("View skipped."),
+                     QStringLiteral("The view \"%1\" is built from its columns but has none and is not "
+                                    "generated.")
+                         .arg(NameOf(view)));
+            return QString();
+        }
     }
     const QString name = QuotedFullName(view);
     QString text =

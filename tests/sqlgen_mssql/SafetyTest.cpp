@@ -512,7 +512,7 @@ TEST_F(SqlServerTest, SequenceOptionsAreCheckedAndANewSequenceDoesNotCycle)
 
 // A view built from its columns has no SELECT here yet: it is left out with a warning, not written
 // without a body.
-TEST_F(SqlServerTest, ViewsBuiltFromColumnsAreSkippedWithAWarning)
+TEST_F(SqlServerTest, ViewsBuiltWithoutColumnsAreSkippedWithAWarning)
 {
     TPERModel* model = NewModel(kMS08);
     AddObject(model, PERObjectType::View, QStringLiteral("Built"), nullptr);
@@ -526,8 +526,8 @@ TEST_F(SqlServerTest, ViewsBuiltFromColumnsAreSkippedWithAWarning)
         << script.toStdString();
     EXPECT_EQ(
         WarningsSince(logged),
-        QStringList{QStringLiteral("The view \"Built\" is built from its columns; only views written as "
-                                   "SQL text are generated.")});
+        QStringList{QStringLiteral("The view \"Built\" is built from its columns but has none and is not "
+                                   "generated.")});
 }
 
 TEST_F(SqlServerTest, RelationshipConstraintsAreNamedWithoutSchema)

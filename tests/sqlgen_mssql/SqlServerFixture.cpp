@@ -9,6 +9,7 @@
 #include "physical/PERRelation.h"
 #include "physical/PERUserIntf.h"
 #include "platform/com/Guid.h"
+#include "tests/physical/ViewFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -403,6 +404,21 @@ void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sal
         recent->CreateNewObject(PERObjectType::TriggerView, QStringLiteral("TR_RecentCustomer"));
     SetObject(instead.get(), "Schema", sales);
     SetText(instead.get(), "SQL", QStringLiteral("BEGIN\r\n  RETURN\r\nEND"));
+    // A view built from its columns: two sources with aliases, a column alias, a condition and TOP.
+    const auto built = phystest::NewView(model, QStringLiteral("CustomerOrders"));
+    SetObject(com::Query<IQuilBase>(built).get(), "Schema", sales);
+    const auto fromCustomer = phystest::SelectFrom(model, com::Query<IQuilBase>(built).get(), customer);
+    fromCustomer->SetAlias(QStringLiteral("C"));
+    const auto fromOrder = phystest::SelectFrom(model, com::Query<IQuilBase>(built).get(), order);
+    fromOrder->SetAlias(QStringLiteral("O"));
+    phystest::AddViewColumn(built.get(), fromCustomer.get(),
+                            ColumnNamed(customer, QStringLiteral("Name")).get());
+    phystest::AddViewColumn(built.get(), fromOrder.get(), ColumnNamed(order, QStringLiteral("Amount")).get(),
+                            QStringLiteral("Total"));
+    built->SetWhereText(QStringLiteral("C.CustomerId = O.CustomerId"));
+    SetFlag(com::Query<IQuilBase>(built).get(), "Top", true);
+    SetText(com::Query<IQuilBase>(built).get(), "TopExpression", QStringLiteral("10"));
+    SetText(com::Query<IQuilBase>(built).get(), "Comments", QStringLiteral("Orders with their buyer's name"));
     const auto plain = AddObject(model, PERObjectType::View, QStringLiteral("OrderTotal"), dbo);
     SetFlag(plain.get(), "SelectInViewsAsText", true);
     SetFlag(plain.get(), "ViewMetadata", true);
@@ -415,6 +431,7 @@ void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sal
     SetText(place.get(), "ExecuteAs", QStringLiteral("OWNER"));
     SetText(place.get(), "SQL", QStringLiteral("AS\r\nINSERT INTO dbo.[Order] (Amount) VALUES (@Amount)"));
     SetText(place.get(), "Comments", QStringLiteral("Places an order"));
+    AddExtendedProperty(place.get(), QStringLiteral("Audited"), QStringLiteral("it's logged"));
     const auto cleanup = AddObject(model, PERObjectType::Procedure, QStringLiteral("Cleanup"), sales);
     SetText(cleanup.get(), "ExecuteAs", QString());
     SetText(cleanup.get(), "SQL", QStringLiteral("AS\r\nDELETE FROM sales.Customer WHERE Code IS NULL"));

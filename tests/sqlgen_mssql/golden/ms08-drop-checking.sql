@@ -90,6 +90,9 @@ go
 if exists (select * from sys.views where object_id = object_id('[dbo].[OrderTotal]') and OBJECTPROPERTY(object_id, 'IsView') = 1)
 	DROP VIEW [dbo].[OrderTotal]
 go
+if exists (select * from sys.views where object_id = object_id('[sales].[CustomerOrders]') and OBJECTPROPERTY(object_id, 'IsView') = 1)
+	DROP VIEW [sales].[CustomerOrders]
+go
 if exists (select * from sys.views where object_id = object_id('[sales].[RecentCustomer]') and OBJECTPROPERTY(object_id, 'IsView') = 1)
 	DROP VIEW [sales].[RecentCustomer]
 go
@@ -441,6 +444,12 @@ go
 EXEC sp_addextendedproperty 'MS_Description', 'Places an order', 'SCHEMA', 'dbo', 'PROCEDURE', 'PlaceOrder', NULL, NULL
 go
 
+EXEC sp_addextendedproperty
+  @name=N'Audited', @value=N'it''s logged',
+  @level0type=N'SCHEMA', @level0name=N'dbo',
+  @level1type=N'PROCEDURE', @level1name=N'PlaceOrder'
+go
+
 CREATE PROCEDURE [sales].[Cleanup]
 AS
 DELETE FROM sales.Customer WHERE Code IS NULL
@@ -510,6 +519,15 @@ CREATE TRIGGER [sales].[TR_RecentCustomer]
 BEGIN
   RETURN
 END
+go
+
+CREATE VIEW [sales].[CustomerOrders] AS
+SELECT TOP (10) [C].[Name], [O].[Amount] AS [Total]
+FROM [sales].[Customer] [C], [dbo].[Order] [O]
+WHERE C.CustomerId = O.CustomerId
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Orders with their buyer''s name', 'SCHEMA', 'sales', 'VIEW', 'CustomerOrders', NULL, NULL
 go
 
 CREATE VIEW [dbo].[OrderTotal]

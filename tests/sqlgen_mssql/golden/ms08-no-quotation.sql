@@ -288,6 +288,15 @@ BEGIN
 END
 go
 
+CREATE VIEW sales.CustomerOrders AS
+SELECT TOP (10) [C].[Name], [O].[Amount] AS [Total]
+FROM [sales].[Customer] [C], [dbo].[Order] [O]
+WHERE C.CustomerId = O.CustomerId
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Orders with their buyer''s name', 'SCHEMA', 'sales', 'VIEW', 'CustomerOrders', NULL, NULL
+go
+
 CREATE VIEW dbo.OrderTotal
   WITH ENCRYPTION, VIEW_METADATA
   AS SELECT OrderId, Amount FROM dbo.[Order]

@@ -353,7 +353,32 @@ void TPERCodeGeneratorMS::InitNewObject()
 {
     TPERCodeGeneratorExt::InitNewObject();
     const auto selection = GetSelectedOTPs();
-    if (selection && selection->GetClassCount() == 0) ApplyDefaultSelection();
+    if (selection && selection->GetClassCount() == 0) {
+        ApplyDefaultSelection();
+        return;
+    }
+    // A saved selection names the definition's model class; a model made by a script has the plain
+    // class name, and takes the entries of the definition's one.
+    auto* saved =
+        selection ? dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(selection)->AsObject()) : nullptr;
+    const auto definition = Definition();
+    TQuilAO* model = Model();
+    if (!saved || !definition || !model) return;
+    const QString own = model->GetScriptClassName();
+    const QString named = QStringLiteral("PERModel") + QString::fromLatin1(definition->GetAbbrev());
+    if (own == named) return;
+    com::Ptr<ISelectedOTPsClassContainer> source;
+    for (int i = 0; i < saved->GetClassCount(); ++i) {
+        const auto container = saved->GetClassContainer(i);
+        if (container->GetName() == own) return;
+        if (container->GetName() == named) source = container;
+    }
+    if (!source) return;
+    auto* target = saved->FindOrCreateClassContainer(own);
+    for (int i = 0; i < source->GetPropertyCount(); ++i) {
+        const auto property = source->GetProperty(i);
+        target->FindOrCreateProperty(property->GetName())->SetValue(property->GetValue());
+    }
 }
 
 void TPERCodeGeneratorMS::ApplyDefaultSelection()

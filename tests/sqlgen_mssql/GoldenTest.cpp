@@ -178,6 +178,7 @@ const RejectedForm kRejectedForms[] = {
     {"CREATE FUNCTION ... RETURNS NULL ON NULL INPUT (sqlfluff fails on it)", "RETURNS NULL ON NULL INPUT",
      R"(, RETURNS NULL ON NULL INPUT|\n WITH RETURNS NULL ON NULL INPUT(?=\n))"},
     {"CREATE TABLE ... AS FileTable", "AS FileTable", nullptr},
+    {"CREATE COLUMNSTORE INDEX", "CREATE COLUMNSTORE INDEX", nullptr},
     // A procedure call opening its batch needs no EXEC; the arguments must parse with it.
     {"sp_addrolemember without EXEC", R"((?m)^sp_addrolemember )", R"((?m)^sp_addrolemember )",
      "EXEC sp_addrolemember "},

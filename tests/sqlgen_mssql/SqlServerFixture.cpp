@@ -2,6 +2,7 @@
 
 #include "model/ModelTitle.h"
 #include "model/objecttypes/SelectedOTPs.h"
+#include "physical/PERDictionaryIntf.h"
 #include "physical/PEREntity.h"
 #include "physical/PERGrant.h"
 #include "physical/PERIndex.h"
@@ -282,6 +283,13 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
                                   QStringLiteral("12"), QStringLiteral("2"));
     SetText(amount.get(), "DefaultValue", QStringLiteral("0"));
     AddExtendedProperty(amount.get(), QStringLiteral("Unit"), QStringLiteral("EUR"));
+    // A column check and a table check.
+    com::Query<IPERCheckConstraint>(
+        amount->CreateNewObject(PERObjectType::CheckConstraintAttribute, QStringLiteral("CK_Order_Amount")))
+        ->SetSQL(QStringLiteral("Amount >= 0"));
+    com::Query<IPERCheckConstraint>(
+        customer->CreateNewObject(PERObjectType::CheckConstraintEntity, QStringLiteral("CK_Customer_Code")))
+        ->SetSQL(QStringLiteral("len(Code) = 10"));
     const auto primary = PrimaryKey(order.get(), QStringLiteral("PK_Order"), {QStringLiteral("OrderId")});
     SetFlag(primary.get(), "Clustered", false);
     SetFlag(primary.get(), "AllowRowLocks", false);
@@ -321,6 +329,19 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
         SetText(spatial.get(), "SpatialLevel4", QStringLiteral("HIGH"));
         SetText(spatial.get(), "SpatialCellsPerObject", QStringLiteral("64"));
         SetText(spatial.get(), "IndexTypeMS", QStringLiteral("SPATIAL"));
+        // FILESTREAM data: its table needs the one-column key of its row-GUID column, written inside
+        // CREATE TABLE.
+        const auto scan = AddTable(model, QStringLiteral("Scan"), dbo.get());
+        const auto scanId = AddColumn(scan.get(), QStringLiteral("ScanId"), QStringLiteral("Int"));
+        SetFlag(scanId.get(), "NotNull", true);
+        const auto rowId = AddColumn(scan.get(), QStringLiteral("RowId"), QStringLiteral("UniqueIdentifier"));
+        SetFlag(rowId.get(), "RowGuidCol", true);
+        SetFlag(rowId.get(), "NotNull", true);
+        const auto content =
+            AddColumn(scan.get(), QStringLiteral("Content"), QStringLiteral("VarBinary(max)"));
+        SetFlag(content.get(), "Filestream", true);
+        PrimaryKey(scan.get(), QStringLiteral("PK_Scan"), {QStringLiteral("ScanId")});
+        AddKey(scan.get(), QStringLiteral("AK_Scan_RowId"), {QStringLiteral("RowId")});
     }
     if (v2008) {
         // A table type and a CLR table-valued function whose rows come ordered.
@@ -342,6 +363,9 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
         SetText(shapes.get(), "AMethodName", QStringLiteral("Shapes"));
     }
     if (QString::fromLatin1(definitionId) == QLatin1String(kMS12)) {
+        const auto columnStore = AddIndex(order.get(), QStringLiteral("CS_Order"),
+                                          {QStringLiteral("Amount"), QStringLiteral("CustomerId")});
+        SetText(columnStore.get(), "IndexTypeMS", QStringLiteral("COLUMNSTORE"));
         // A file table in its own directory, its SQL pieces partly empty.
         const auto documents = AddObject(model, 52208, QStringLiteral("Documents"), sales.get());
         SetText(documents.get(), "FileTableDirectory", QStringLiteral("O'Neil docs"));

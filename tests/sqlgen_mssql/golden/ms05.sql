@@ -85,7 +85,8 @@ CREATE TABLE [sales].[Customer]
  [Code] Char(10) NULL,
  [Label] AS (Name + N' ' + Code),
  [NameLength] AS len(Name) PERSISTED NOT NULL,
- [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
+ [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL,
+  CONSTRAINT [CK_Customer_Code] CHECK (len(Code) = 10)
 )
 go
 EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Customer].[Code]'
@@ -162,7 +163,8 @@ CREATE TABLE [dbo].[Order]
 (
  [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
  [Document] Xml NULL,
- [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL
+        CONSTRAINT [CK_Order_Amount] CHECK (Amount >= 0),
  [CustomerId] Int NULL
 )
 go

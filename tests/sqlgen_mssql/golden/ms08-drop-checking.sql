@@ -43,6 +43,12 @@ go
 
 -- Drop keys for tables section -------------------------------------------------
 
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Scan]') and INDEXPROPERTY(object_id, 'PK_Scan', 'IndexID') = index_id)
+	ALTER TABLE [dbo].[Scan] DROP CONSTRAINT [PK_Scan]
+go
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Scan]') and INDEXPROPERTY(object_id, 'AK_Scan_RowId', 'IndexID') = index_id)
+	ALTER TABLE [dbo].[Scan] DROP CONSTRAINT [AK_Scan_RowId]
+go
 if exists (select * from sys.indexes where object_id = object_id('[dbo].[Store]') and INDEXPROPERTY(object_id, 'PK_Store', 'IndexID') = index_id)
 	ALTER TABLE [dbo].[Store] DROP CONSTRAINT [PK_Store]
 go
@@ -126,6 +132,9 @@ go
 
 -- Drop tables section ---------------------------------------------------
 
+if exists (select * from sys.tables where object_id = object_id('[dbo].[Scan]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
+	DROP TABLE [dbo].[Scan]
+go
 if exists (select * from sys.tables where object_id = object_id('[dbo].[Store]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
 	DROP TABLE [dbo].[Store]
 go
@@ -279,7 +288,8 @@ CREATE TABLE [sales].[Customer]
  [Code] Char(10) NULL,
  [Label] AS (Name + N' ' + Code),
  [NameLength] AS len(Name) PERSISTED NOT NULL,
- [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
+ [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL,
+  CONSTRAINT [CK_Customer_Code] CHECK (len(Code) = 10)
 )
 WITH (DATA_COMPRESSION = ROW)
 go
@@ -360,7 +370,8 @@ CREATE TABLE [dbo].[Order]
 (
  [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
  [Document] Xml NULL,
- [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL
+        CONSTRAINT [CK_Order_Amount] CHECK (Amount >= 0),
  [CustomerId] Int NULL
 )
 go
@@ -429,6 +440,22 @@ go
 CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
  WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
 CELLS_PER_OBJECT = 64)
+go
+
+-- Table dbo.Scan
+
+CREATE TABLE [dbo].[Scan]
+(
+ [ScanId] Int NOT NULL,
+ [RowId] Uniqueidentifier ROWGUIDCOL NOT NULL,
+ [Content] Varbinary(max) FILESTREAM NULL,
+ CONSTRAINT [AK_Scan_RowId] UNIQUE ([RowId])
+)
+go
+
+-- Add keys for table dbo.Scan
+
+ALTER TABLE [dbo].[Scan] ADD CONSTRAINT [PK_Scan] PRIMARY KEY ([ScanId])
 go
 
 -- Create procedures section -------------------------------------------------

@@ -92,6 +92,7 @@ CREATE TABLE [sales].[Customer]
  [Label] AS (Name + N' ' + Code),
  [NameLength] AS len(Name) PERSISTED NOT NULL,
  [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL,
+  CONSTRAINT [CK_Customer_Code] CHECK (len(Code) = 10),
  CONSTRAINT [PK_Customer] PRIMARY KEY ([CustomerId]),
  CONSTRAINT [AK_Customer_Code] UNIQUE ([Code])
  WITH (PAD_INDEX = ON, FILLFACTOR = 90, IGNORE_DUP_KEY = ON,
@@ -166,7 +167,8 @@ CREATE TABLE [dbo].[Order]
 (
  [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
  [Document] Xml NULL,
- [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL
+        CONSTRAINT [CK_Order_Amount] CHECK (Amount >= 0),
  [CustomerId] Int NULL,
  CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([OrderId])
  WITH (ALLOW_ROW_LOCKS = OFF)
@@ -223,6 +225,18 @@ go
 CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
  WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
 CELLS_PER_OBJECT = 64)
+go
+
+-- Table dbo.Scan
+
+CREATE TABLE [dbo].[Scan]
+(
+ [ScanId] Int NOT NULL,
+ [RowId] Uniqueidentifier ROWGUIDCOL NOT NULL,
+ [Content] Varbinary(max) FILESTREAM NULL,
+ CONSTRAINT [AK_Scan_RowId] UNIQUE ([RowId]),
+ CONSTRAINT [PK_Scan] PRIMARY KEY ([ScanId])
+)
 go
 
 -- Create procedures section -------------------------------------------------

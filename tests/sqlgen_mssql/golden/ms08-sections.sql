@@ -91,7 +91,8 @@ CREATE TABLE [sales].[Customer]
  [Code] Char(10) NULL,
  [Label] AS (Name + N' ' + Code),
  [NameLength] AS len(Name) PERSISTED NOT NULL,
- [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
+ [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL,
+  CONSTRAINT [CK_Customer_Code] CHECK (len(Code) = 10)
 )
 WITH (DATA_COMPRESSION = ROW)
 go
@@ -123,7 +124,8 @@ CREATE TABLE [dbo].[Order]
 (
  [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
  [Document] Xml NULL,
- [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL
+        CONSTRAINT [CK_Order_Amount] CHECK (Amount >= 0),
  [CustomerId] Int NULL
 )
 go
@@ -150,6 +152,17 @@ CREATE TABLE [dbo].[Store]
 (
  [StoreId] Int NOT NULL,
  [Location] Geography NULL
+)
+go
+
+-- Table dbo.Scan
+
+CREATE TABLE [dbo].[Scan]
+(
+ [ScanId] Int NOT NULL,
+ [RowId] Uniqueidentifier ROWGUIDCOL NOT NULL,
+ [Content] Varbinary(max) FILESTREAM NULL,
+ CONSTRAINT [AK_Scan_RowId] UNIQUE ([RowId])
 )
 go
 
@@ -301,6 +314,8 @@ ALTER TABLE [dbo].[Order] ADD CONSTRAINT [PK_Order] PRIMARY KEY NONCLUSTERED ([O
  WITH (ALLOW_ROW_LOCKS = OFF)
 go
 ALTER TABLE [dbo].[OrderLine] ADD CONSTRAINT [PK_OrderLine] PRIMARY KEY ([Position])
+go
+ALTER TABLE [dbo].[Scan] ADD CONSTRAINT [PK_Scan] PRIMARY KEY ([ScanId])
 go
 
 

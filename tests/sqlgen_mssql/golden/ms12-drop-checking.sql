@@ -36,6 +36,12 @@ go
 
 -- Drop keys for tables section -------------------------------------------------
 
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Scan]') and INDEXPROPERTY(object_id, 'PK_Scan', 'IndexID') = index_id)
+	ALTER TABLE [dbo].[Scan] DROP CONSTRAINT [PK_Scan]
+go
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Scan]') and INDEXPROPERTY(object_id, 'AK_Scan_RowId', 'IndexID') = index_id)
+	ALTER TABLE [dbo].[Scan] DROP CONSTRAINT [AK_Scan_RowId]
+go
 if exists (select * from sys.indexes where object_id = object_id('[dbo].[Store]') and INDEXPROPERTY(object_id, 'PK_Store', 'IndexID') = index_id)
 	ALTER TABLE [dbo].[Store] DROP CONSTRAINT [PK_Store]
 go
@@ -63,6 +69,9 @@ if exists (select * from sys.indexes where object_id = object_id('[dbo].[Order]'
 go
 if exists (select * from sys.indexes where object_id = object_id('[dbo].[Order]') and INDEXPROPERTY(object_id, 'IX_Order_Amount', 'IndexID') = index_id)
 	DROP INDEX [IX_Order_Amount] ON [dbo].[Order]
+go
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Order]') and INDEXPROPERTY(object_id, 'CS_Order', 'IndexID') = index_id)
+	DROP INDEX [CS_Order] ON [dbo].[Order]
 go
 if exists (select * from sys.indexes where object_id = object_id('[sales].[Customer]') and INDEXPROPERTY(object_id, 'IX_Customer_Created', 'IndexID') = index_id)
 	DROP INDEX [IX_Customer_Created] ON [sales].[Customer]
@@ -125,6 +134,9 @@ go
 
 -- Drop tables section ---------------------------------------------------
 
+if exists (select * from sys.tables where object_id = object_id('[dbo].[Scan]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
+	DROP TABLE [dbo].[Scan]
+go
 if exists (select * from sys.tables where object_id = object_id('[dbo].[Store]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
 	DROP TABLE [dbo].[Store]
 go
@@ -295,7 +307,8 @@ CREATE TABLE [sales].[Customer]
  [Code] Char(10) NULL,
  [Label] AS (Name + N' ' + Code),
  [NameLength] AS len(Name) PERSISTED NOT NULL,
- [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
+ [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL,
+  CONSTRAINT [CK_Customer_Code] CHECK (len(Code) = 10)
 )
 WITH (DATA_COMPRESSION = ROW)
 go
@@ -376,7 +389,8 @@ CREATE TABLE [dbo].[Order]
 (
  [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
  [Document] Xml NULL,
- [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL
+        CONSTRAINT [CK_Order_Amount] CHECK (Amount >= 0),
  [CustomerId] Int NULL
 )
 go
@@ -394,6 +408,9 @@ CREATE PRIMARY XML INDEX [XML_Order_Document] ON [dbo].[Order] ([Document])
 go
 
 CREATE CLUSTERED INDEX [IX_Order_Amount] ON [dbo].[Order] ([Amount])
+go
+
+CREATE COLUMNSTORE INDEX [CS_Order] ON [dbo].[Order] ([Amount],[CustomerId])
 go
 
 -- Add keys for table dbo.Order
@@ -445,6 +462,22 @@ go
 CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
  WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
 CELLS_PER_OBJECT = 64)
+go
+
+-- Table dbo.Scan
+
+CREATE TABLE [dbo].[Scan]
+(
+ [ScanId] Int NOT NULL,
+ [RowId] Uniqueidentifier ROWGUIDCOL NOT NULL,
+ [Content] Varbinary(max) FILESTREAM NULL,
+ CONSTRAINT [AK_Scan_RowId] UNIQUE ([RowId])
+)
+go
+
+-- Add keys for table dbo.Scan
+
+ALTER TABLE [dbo].[Scan] ADD CONSTRAINT [PK_Scan] PRIMARY KEY ([ScanId])
 go
 
 -- Create filetables section -------------------------------------------------

@@ -102,7 +102,8 @@ CREATE TABLE [sales].[Customer]
  [Code] Char(10) NULL,
  [Label] AS (Name + N' ' + Code),
  [NameLength] AS len(Name) PERSISTED NOT NULL,
- [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
+ [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL,
+  CONSTRAINT [CK_Customer_Code] CHECK (len(Code) = 10)
 )
 WITH (DATA_COMPRESSION = ROW)
 go
@@ -183,7 +184,8 @@ CREATE TABLE [dbo].[Order]
 (
  [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
  [Document] Xml NULL,
- [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL
+        CONSTRAINT [CK_Order_Amount] CHECK (Amount >= 0),
  [CustomerId] Int NULL
 )
 go
@@ -201,6 +203,9 @@ CREATE PRIMARY XML INDEX [XML_Order_Document] ON [dbo].[Order] ([Document])
 go
 
 CREATE CLUSTERED INDEX [IX_Order_Amount] ON [dbo].[Order] ([Amount])
+go
+
+CREATE COLUMNSTORE INDEX [CS_Order] ON [dbo].[Order] ([Amount],[CustomerId])
 go
 
 -- Add keys for table dbo.Order
@@ -252,6 +257,22 @@ go
 CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
  WITH (GRIDS = (MEDIUM, MEDIUM, MEDIUM, HIGH),
 CELLS_PER_OBJECT = 64)
+go
+
+-- Table dbo.Scan
+
+CREATE TABLE [dbo].[Scan]
+(
+ [ScanId] Int NOT NULL,
+ [RowId] Uniqueidentifier ROWGUIDCOL NOT NULL,
+ [Content] Varbinary(max) FILESTREAM NULL,
+ CONSTRAINT [AK_Scan_RowId] UNIQUE ([RowId])
+)
+go
+
+-- Add keys for table dbo.Scan
+
+ALTER TABLE [dbo].[Scan] ADD CONSTRAINT [PK_Scan] PRIMARY KEY ([ScanId])
 go
 
 -- Create filetables section -------------------------------------------------

@@ -7,7 +7,10 @@
 #include "core/QuilException.h"
 #include "core/QuilLog.h"
 #include "model/ModelTitle.h"
+#include "physical/PERGrant.h"
+#include "physical/PERUserIntf.h"
 #include "sqlgen/mssql/MSObjects.h"
+#include "tests/physical/ViewFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <functional>
@@ -157,6 +160,42 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
     SetText(function.get(), "ExecuteAsUser", hostile);
     SetText(function.get(), "SQL", QStringLiteral("AS BEGIN RETURN 1 END"));
     AddExtendedProperty(function.get(), hostile, hostile);
+    // Defaults, rules, synonyms, a view built from columns, roles and their grants.
+    for (const char* property : {"Defaults", "Rules", "Synonyms"})
+        Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
+               QStringLiteral("Drop and Create"));
+    const auto fallback =
+        AddObject(model, PERObjectType::Default, hostile + QStringLiteral("d"), schema.get());
+    SetText(fallback.get(), "Value", QStringLiteral("0"));
+    const auto rule = AddObject(model, PERObjectType::Rule, hostile + QStringLiteral("r"), schema.get());
+    SetText(rule.get(), "Value", QStringLiteral("@value >= 0"));
+    SetObject(column.get(), "RuleObject", rule.get());
+    const auto synonym =
+        AddObject(model, PERObjectType::Synonym, hostile + QStringLiteral("s"), schema.get());
+    SetObject(synonym.get(), "Target", parent.get());
+    const auto built = phystest::NewView(model, hostile + QStringLiteral("b"));
+    SetObject(com::Query<IQuilBase>(built).get(), "Schema", schema.get());
+    const auto source = phystest::SelectFrom(model, com::Query<IQuilBase>(built).get(), parent.get());
+    source->SetAlias(hostile + QStringLiteral("a"));
+    phystest::AddViewColumn(built.get(), source.get(), column.get(), hostile + QStringLiteral("c"));
+    auto* root = static_cast<IQuilBase*>(static_cast<TModel*>(model));
+    const auto role = root->CreateNewObject(PERObjectType::UserGroup, hostile + QStringLiteral("g"));
+    const auto user = root->CreateNewObject(PERObjectType::User, hostile + QStringLiteral("u"));
+    role->LinkObject(user.get(), QByteArray(), 1);
+    user->LinkObject(role.get(), QByteArray(), 0);
+    const auto rights = com::Query<IUserRightDefSupport>(model->GetModelDef());
+    const auto operation = [&](const char* name) {
+        return com::Query<IQuilBase>(rights->GetUserRightOperations()->FindByName(QLatin1String(name)));
+    };
+    const auto privilege = [&](const char* name) {
+        return com::Query<IQuilBase>(rights->GetUserRightObjectPrivileges()->FindByName(QLatin1String(name)));
+    };
+    EXPECT_TRUE(AddUserRight(root, parent.get(), role.get(), privilege("SELECT").get(),
+                             operation("Grant").get(), user.get()));
+    EXPECT_TRUE(AddUserRight(root, column.get(), user.get(), privilege("UPDATE").get(),
+                             operation("Deny").get(), nullptr));
+    EXPECT_TRUE(AddUserRight(root, schema.get(), user.get(), privilege("ALTER").get(),
+                             operation("Grant").get(), nullptr));
 
     const QString script = Generate(model);
     // Outside literals, comments and quoted names nothing of the hostile text is left.
@@ -183,6 +222,11 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
     EXPECT_TRUE(
         script.contains(QStringLiteral("from sys.procedures where object_id = object_id('[x''y\"z;")));
     EXPECT_TRUE(script.contains(QStringLiteral("from sys.objects where object_id = object_id('[x''y\"z;")));
+    for (const char* piece :
+         {"CREATE ROLE [x'y", "sp_addrolemember [x'y", "GRANT SELECT ON [x'y", "DENY UPDATE([x'y",
+          "GRANT ALTER ON SCHEMA::[x'y", "CREATE SYNONYM [x'y", "CREATE DEFAULT [x'y", "CREATE RULE [x'y",
+          "EXEC sp_bindrule '[x''y", "FROM [x'y"})
+        EXPECT_TRUE(script.contains(QLatin1String(piece))) << piece;
 
     // The statements parse, apart from the forms sqlfluff does not know.
     QStringList statements;
@@ -192,8 +236,14 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
             !statement.contains(QLatin1String("extendedproc")) &&
             !statement.contains(QLatin1String("CREATE PROCEDURE")) &&
             // sqlfluff reads a function name's last part whose line starts with "go" as two names.
-            !statement.contains(QLatin1String("DROP FUNCTION")))
-            statements << statement;
+            !statement.contains(QLatin1String("DROP FUNCTION")) &&
+            !statement.contains(QLatin1String("CREATE RULE")) &&
+            !statement.contains(QLatin1String("CREATE DEFAULT")) &&
+            !statement.contains(QLatin1String("DROP RULE")) &&
+            !statement.contains(QLatin1String("DROP DEFAULT")))
+            // A procedure call opening its batch needs no EXEC; sqlfluff wants one.
+            statements << QString(statement).replace(QStringLiteral("sp_addrolemember"),
+                                                     QStringLiteral("EXEC sp_addrolemember"));
     const FluffResult result = ParseTsql(statements);
     ASSERT_TRUE(result.Ran) << result.Output.toStdString();
     EXPECT_EQ(result.Rejected.join(QStringLiteral("\n----\n")).toStdString(), "");

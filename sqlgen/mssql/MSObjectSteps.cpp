@@ -5,6 +5,7 @@
 #include "model/Base.h"
 #include "physical/PERMembers.h"
 #include "physical/PERUserIntf.h"
+#include "physical/PERViewIntf.h"
 #include "sqlgen/base/SelectionQueries.h"
 #include "sqlgen/mssql/MSObjects.h"
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
@@ -153,7 +154,10 @@ QString TPERCodeGeneratorMS::CodeKind(TQuilAO* object, std::int32_t flag, const 
     }
     const QString before = kind.Scripts ? Text(object, "BeforeScript") : QString();
     if (!before.isEmpty()) text += kLine + QString(kind.BeforeIndent, QLatin1Char(' ')) + before + kLine;
-    text += kLine + (kind.CreateTakesFlag ? Step(kind.Create, object, 0) : Step(kind.Create, object));
+    const QString statement = kind.CreateTakesFlag ? Step(kind.Create, object, 0) : Step(kind.Create, object);
+    // An object whose statement was left out gets no description either: it would name nothing.
+    if (statement.isEmpty()) return text;
+    text += kLine + statement;
     if (afterStatement) text += afterStatement();
     const bool qualified = UseQualifiedNames && Object(object, "Schema");
     if (kind.Comment && CreateComments && qualified && !Text(object, "Comments").isEmpty())
@@ -379,10 +383,20 @@ QString TPERCodeGeneratorMS::CreateView(const TMSStepArgs& a)
     if (Flag(view, "Schemabinding")) options << QStringLiteral("SCHEMABINDING");
     if (Flag(view, "ViewMetadata")) options << QStringLiteral("VIEW_METADATA");
     if (!options.isEmpty()) text += kLine + QStringLiteral("  WITH ") + Joined(options);
-    const QString sql = Text(view, "SQL");
-    text += kLine;
-    if (!StartsWithAs(sql)) text += QStringLiteral(" AS") + kLine + QStringLiteral("  ");
-    text += sql;
+    if (Flag(view, "SelectInViewsAsText")) {
+        const QString sql = Text(view, "SQL");
+        text += kLine;
+        if (!StartsWithAs(sql)) text += QStringLiteral(" AS") + kLine + QStringLiteral("  ");
+        text += sql;
+    } else {
+        // The base's SELECT builder quotes with the base's rule, which leaves reserved words bare
+        // when quotation is off: the built SELECT is quoted whatever the setting.
+        const bool quotations = UseQuotations;
+        UseQuotations = true;
+        const QString select = BuildViewSelect(BaseOf(view));
+        UseQuotations = quotations;
+        text += QStringLiteral(" AS") + kLine + select;
+    }
     if (Flag(view, "WithCheckOption")) text += kLine + QStringLiteral("  WITH CHECK OPTION");
     return text + GetTerminatorOnNewLine();
 }
@@ -392,14 +406,17 @@ QString TPERCodeGeneratorMS::CodeView(const TMSStepArgs& a)
     TQuilAO* view = a.Object;
     if (!view) return QString();
     if (!(a.Flag & 1) && !Flag(view, "SelectInViewsAsText") && !Flag(view, "GenerateSQLOnly")) {
-        // A view built from its columns needs the generator base's SELECT builder; without it the
-        // statement would have no body.
-        if (CreateSelected(ModelClass(), "Views") || IgnoreSelection)
-            Warn(QStringLiteral("View skipped."),
-                 QStringLiteral("The view \"%1\" is built from its columns; only views written as SQL text "
-                                "are generated.")
-                     .arg(NameOf(view)));
-        return QString();
+        // A view built from its columns needs one: a SELECT without columns is no statement.
+        const auto built = com::Query<IPERView>(BaseOf(view));
+        const auto columns = built ? built->GetViewAttributes() : nullptr;
+        if (!columns || columns->GetCount() == 0) {
+            if (CreateSelected(ModelClass(), "Views") || IgnoreSelection)
+                Warn(QStringLiteral("View skipped."),
+                     QStringLiteral("The view \"%1\" is built from its columns but has none and is not "
+                                    "generated.")
+                         .arg(NameOf(view)));
+            return QString();
+        }
     }
     const QString name = QuotedFullName(view);
     QString text =
@@ -474,9 +491,13 @@ QString TPERCodeGeneratorMS::CodeProcedure(const TMSStepArgs& a)
 
 // ---- functions ----------------------------------------------------------------------------------
 
-QString TPERCodeGeneratorMS::FunctionOrderClause(TQuilAO*, const QString&)
+QString TPERCodeGeneratorMS::FunctionOrderClause(TQuilAO* function, const QString&)
 {
-    return QString();
+    // From 2008 a CLR table-valued function may say how its rows come ordered.
+    if (Version() < 2008 || Text(function, "FunctionType") != QLatin1String("CLRTF")) return QString();
+    const QString order = Text(function, "OrderClause").trimmed();
+    if (order.isEmpty()) return QString();
+    return kLine + QStringLiteral("ORDER (") + order + QLatin1Char(')');
 }
 
 QString TPERCodeGeneratorMS::CreateFunction(const TMSStepArgs& a)
@@ -614,7 +635,21 @@ QString TPERCodeGeneratorMS::CreateUserDataType(const TMSStepArgs& a)
 {
     TQuilAO* type = a.Object;
     if (!type) return QString();
+    if (Version() >= 2008 && Flag(type, "GenerateSQLOnly"))
+        return Text(type, "SQL") + GetTerminatorOnNewLine();
     QString text = QStringLiteral("CREATE TYPE ") + QuotedFullName(type);
+    // From 2008 a type is a CLR type or a table type; a table type without columns is no statement.
+    if (Version() >= 2008 && Text(type, "TType") != QLatin1String("CLR")) {
+        const QString columns = Text(type, "TableTypeList");
+        if (columns.trimmed().isEmpty()) {
+            Warn(QStringLiteral("Table type skipped."),
+                 QStringLiteral("The table type \"%1\" has no columns and is not generated.")
+                     .arg(NameOf(type)));
+            return QString();
+        }
+        return text + QStringLiteral(" AS TABLE") + kLine + QLatin1Char('(') + kLine + columns + kLine +
+               QLatin1Char(')') + GetTerminatorOnNewLine();
+    }
     if (TQuilAO* assembly = Object(type, "Assembly")) {
         text += kLine + QStringLiteral("EXTERNAL NAME ") + QuotedName(assembly);
         const QString className = Text(type, "AClassName");
@@ -794,11 +829,13 @@ QString TPERCodeGeneratorMS::CreateFulltextCatalog(const TMSStepArgs& a)
     if (!catalog) return QString();
     if (Flag(catalog, "GenerateSQLOnly")) return Text(catalog, "SQL") + GetTerminatorOnNewLine();
     QString text = QStringLiteral("CREATE FULLTEXT CATALOG ") + QuotedFullName(catalog);
-    if (TQuilAO* filegroup = Object(catalog, "Filegroup"))
+    // From 2008 catalogs have neither filegroup nor path: the full-text indexes name their filegroup.
+    TQuilAO* filegroup = Version() >= 2008 ? nullptr : Object(catalog, "Filegroup");
+    if (filegroup)
         text += kLine + QStringLiteral(" ON FILEGROUP ") +
                 (NameOf(filegroup) == QLatin1String("PRIMARY") ? QStringLiteral("[PRIMARY]")
                                                                : QuotedFullName(filegroup));
-    const QString path = Text(catalog, "Path");
+    const QString path = Version() >= 2008 ? QString() : Text(catalog, "Path");
     if (!path.isEmpty()) text += kLine + QStringLiteral(" IN PATH '") + Lit(path) + QLatin1Char('\'');
     const QString accent = Text(catalog, "AccentSensitivity").trimmed().toUpper();
     // ON and OFF are the only settings; another text would become words of the statement.

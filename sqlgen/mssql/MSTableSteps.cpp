@@ -7,6 +7,8 @@
 #include "sqlgen/mssql/MSObjects.h"
 #include "sqlgen/mssql/PERCodeGeneratorMS.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 using namespace mssqlgen;
@@ -1358,6 +1360,119 @@ QString TPERCodeGeneratorMS::GenerateExtendedProperties(const TMSStepArgs& a)
             text += QLatin1Char(',') + kNl + QStringLiteral("  @level2type=N'") + level2Type +
                     QStringLiteral("', @level2name=N'") + Lit(NameOf(object)) + QLatin1Char('\'');
         text += GetTerminatorOnNewLine();
+    }
+    return text;
+}
+
+// ---- file tables --------------------------------------------------------------------------------
+
+QString TPERCodeGeneratorMS::CreateFileTable(const TMSStepArgs& a)
+{
+    TQuilAO* table = a.Object;
+    if (!table) return QString();
+    QString text = QStringLiteral("CREATE TABLE ") +
+                   (a.Text.isEmpty() ? QuotedFullName(table) : GetSchema(table) + QuoteName(a.Text)) +
+                   QStringLiteral(" AS FileTable");
+    if (TQuilAO* filegroup = Object(table, "Filegroup"))
+        text += kNl + QStringLiteral("ON ") + FilegroupName(*this, filegroup);
+    if (TQuilAO* filestream = Object(table, "FilestreamFilegroup"))
+        text += kNl + QStringLiteral("FILESTREAM_ON ") + FilegroupName(*this, filestream);
+    QStringList options;
+    const QString directory = Text(table, "FileTableDirectory");
+    if (!directory.isEmpty())
+        options << QStringLiteral("FILETABLE_DIRECTORY = '") + Lit(directory) + QLatin1Char('\'');
+    // A collation is a name of letters, digits and underscores: any other text would become words of
+    // the statement.
+    const QString collation = Text(table, "FileTableCollateFilename").trimmed();
+    static const QRegularExpression collationName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (collationName.match(collation).hasMatch())
+        options << QStringLiteral("FILETABLE_COLLATE_FILENAME = ") + collation;
+    else if (!collation.isEmpty())
+        Warn(
+            QStringLiteral("File table option skipped."),
+            QStringLiteral("The collation \"%1\" of the file table \"%2\" is not a collation name and is not "
+                           "generated.")
+                .arg(collation, NameOf(table)));
+    const struct {
+        const char* Option;
+        const char* Property;
+    } names[] = {
+        {"FILETABLE_PRIMARY_KEY_CONSTRAINT_NAME = ", "FileTablePrimaryKeyConstraintName"},
+        {"FILETABLE_STREAMID_UNIQUE_CONSTRAINT_NAME = ", "FileTableStreamidUniqueConstraintName"},
+        {"FILETABLE_FULLPATH_UNIQUE_CONSTRAINT_NAME = ", "FileTableFullpathUniqueConstraintName"},
+    };
+    for (const auto& name : names) {
+        const QString value = Text(table, name.Property).trimmed();
+        if (!value.isEmpty()) options << QString::fromLatin1(name.Option) + QuoteName(value);
+    }
+    if (!options.isEmpty()) {
+        // Only the directory option starts on a line of its own.
+        QString joined = directory.isEmpty() ? QString() : kNl + QStringLiteral("  ");
+        joined += options.join(QStringLiteral(",") + kNl + QStringLiteral("  "));
+        text += kNl + QStringLiteral(" WITH (") + joined + QLatin1Char(')');
+    }
+    return text + GetTerminatorOnNewLine();
+}
+
+QString TPERCodeGeneratorMS::CodeFileTable(const TMSStepArgs& a)
+{
+    TQuilAO* table = a.Object;
+    if (!table) return QString();
+    const QString modelClass = ModelClass();
+    const QString name = QuotedFullName(table);
+    QString text;
+    if (a.Flag & 1) {
+        if (!DropSelected(modelClass, "FileTables") && !IgnoreSelection) return QString();
+        if (a.Flag & 2) {
+            text += kNl + QStringLiteral("-- Drop filetables section ") + QString(51, QLatin1Char('-')) +
+                    QLatin1Char(' ') + kNl + kNl;
+            Progress(QStringLiteral("Drop filetables"));
+        }
+        if (DropChecking)
+            text += QStringLiteral("if exists (select * from sys.tables where object_id = object_id('") +
+                    Lit(name) + QStringLiteral("') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)") + kNl +
+                    QLatin1Char('\t');
+        return text + QStringLiteral("DROP TABLE ") + name + GetTerminatorOnNewLine();
+    }
+    if (!CreateSelected(modelClass, "FileTables") && !IgnoreSelection) return QString();
+    if (a.Flag & 2) {
+        text += kNl + QStringLiteral("-- Create filetables section ") + QString(49, QLatin1Char('-')) + kNl;
+        Progress(QStringLiteral("Create filetables"));
+    }
+    const QString before = Expand(table, "BeforeScript");
+    if (!before.isEmpty()) text += kNl + before + kNl;
+    const QString fullName = LineCommentText(Text(table, "FullName"));
+    TQuilAOVariantList params;
+    params[0] = permembers::DispatchOf(static_cast<IUnknown*>(BaseOf(table)));
+    params[1] = QuilAOWideStringValue(QString());
+    QuilAOVariant result;
+    CallFunction(QStringLiteral("CreateFileTable"), params, result);
+    text += kNl + QStringLiteral("-- FileTable ") + fullName + kNl + kNl + QuilAOVariantText(result);
+    Progress(QStringLiteral(" - filetable ") + name);
+    const bool schema = UseQualifiedNames && Object(table, "Schema");
+    if (CreateComments && schema && !Expand(table, "Comments").isEmpty())
+        text += kNl + kNl + Step("GenerateCommentToTable", table) + GetTerminatorOnNewLine();
+    if (CreateExtendedProperties && schema && HasItems(table, "ExtendedProperties"))
+        text += kNl + Step("GenerateExtendedProperties", table);
+    const QString after = Expand(table, "AfterScript");
+    if (!after.isEmpty()) text += kNl + kNl + after;
+    const QString tableClass = table->GetScriptClassName();
+    const struct {
+        const char* Property;
+        const char* Caption;
+        bool EvenEmpty;
+    } pieces[] = {
+        {"SQLIndexes", "-- Create indexes for filetable ", true},
+        {"SQLKeys", "-- Add keys for filetable ", true},
+        {"SQLTriggers", "-- Create triggers for filetable ", false},
+        {"SQLPermissions", "-- Create permission for filetable ", false},
+    };
+    for (const auto& piece : pieces) {
+        if (!CreateSelected(tableClass, piece.Property)) continue;
+        const QString sql = Text(table, piece.Property);
+        if (sql.isEmpty() && !piece.EvenEmpty) continue;
+        if (!sql.isEmpty()) text += kNl + kNl + QString::fromLatin1(piece.Caption) + fullName;
+        text += kNl + kNl + sql;
     }
     return text;
 }

@@ -195,6 +195,8 @@ const QHash<QString, TMSStep>& MSSteps()
         s.insert(QStringLiteral("CodeFulltextCatalog"), &G::CodeFulltextCatalog);
         s.insert(QStringLiteral("CreateSequence"), &G::CreateSequence);
         s.insert(QStringLiteral("CodeSequence"), &G::CodeSequence);
+        s.insert(QStringLiteral("CodeFileTable"), &G::CodeFileTable);
+        s.insert(QStringLiteral("CreateFileTable"), &G::CreateFileTable);
         s.insert(QStringLiteral("CreateRoles"), &G::CreateRoles);
         s.insert(QStringLiteral("CreateGrantMembership"), &G::CreateGrantMembership);
         s.insert(QStringLiteral("CreatePermission"), &G::CreatePermission);
@@ -351,7 +353,32 @@ void TPERCodeGeneratorMS::InitNewObject()
 {
     TPERCodeGeneratorExt::InitNewObject();
     const auto selection = GetSelectedOTPs();
-    if (selection && selection->GetClassCount() == 0) ApplyDefaultSelection();
+    if (selection && selection->GetClassCount() == 0) {
+        ApplyDefaultSelection();
+        return;
+    }
+    // A saved selection names the definition's model class; a model made by a script has the plain
+    // class name, and takes the entries of the definition's one.
+    auto* saved =
+        selection ? dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(selection)->AsObject()) : nullptr;
+    const auto definition = Definition();
+    TQuilAO* model = Model();
+    if (!saved || !definition || !model) return;
+    const QString own = model->GetScriptClassName();
+    const QString named = QStringLiteral("PERModel") + QString::fromLatin1(definition->GetAbbrev());
+    if (own == named) return;
+    com::Ptr<ISelectedOTPsClassContainer> source;
+    for (int i = 0; i < saved->GetClassCount(); ++i) {
+        const auto container = saved->GetClassContainer(i);
+        if (container->GetName() == own) return;
+        if (container->GetName() == named) source = container;
+    }
+    if (!source) return;
+    auto* target = saved->FindOrCreateClassContainer(own);
+    for (int i = 0; i < source->GetPropertyCount(); ++i) {
+        const auto property = source->GetProperty(i);
+        target->FindOrCreateProperty(property->GetName())->SetValue(property->GetValue());
+    }
 }
 
 void TPERCodeGeneratorMS::ApplyDefaultSelection()
@@ -1056,9 +1083,6 @@ void TPERCodeGeneratorMS12Factory::RegisterMembers(TQuilAOFactory* target, bool 
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("PER Code Generator MS12"));
-    const auto empty = [](TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result) {
-        result = QuilAOWideStringValue(QString());
-    };
     // The sequence steps: the object first, the pass mode second where there is one.
     const auto native = [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
         TMSStepArgs args;
@@ -1069,14 +1093,21 @@ void TPERCodeGeneratorMS12Factory::RegisterMembers(TQuilAOFactory* target, bool 
     r.Function("CodeSequence", "{5ECA380D-95E8-46BD-9FD4-0F17EB68890D}", native)
         .Param("GeneratedObj", Dispatch)
         .Param("Flag", Integer);
-    r.Function("CodeFileTable", "{892D148F-1B2A-4F07-9B21-C3421B2E3F70}", empty)
+    r.Function("CodeFileTable", "{892D148F-1B2A-4F07-9B21-C3421B2E3F70}", native)
         .Param("GeneratedObj", Dispatch)
         .Param("Flag", Integer);
     r.Function("CreateSequence", "{173E146D-CF8F-4B92-B524-EB3EF3018479}", native)
         .Param("Sequence", Dispatch);
     r.Function("GenerateCommentToSequence", "{3FF3F358-E75B-4AE0-8358-F0EC2FAF6BE5}", native)
         .Param("Sequence", Dispatch);
-    r.Function("CreateFileTable", "{345488AD-ED39-45A2-ACBF-3135AA9C48AB}", empty)
+    r.Function("CreateFileTable", "{345488AD-ED39-45A2-ACBF-3135AA9C48AB}",
+               [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
+                   TMSStepArgs args;
+                   args.Object =
+                       call.Params[0].DispatchValue ? AO(call.Params[0].DispatchValue.get()) : nullptr;
+                   if (call.Params.size() > 1) args.Text = QuilAOVariantText(call.Params[1]);
+                   result = QuilAOWideStringValue(MSOf(call.Object).CreateFileTable(args));
+               })
         .Param("FileTable", Dispatch)
         .Param("OtherName", WideString);
 }

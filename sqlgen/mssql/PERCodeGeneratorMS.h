@@ -161,6 +161,8 @@ public:
     QString CodeFulltextCatalog(const TMSStepArgs& a);
     QString CreateSequence(const TMSStepArgs& a);
     QString CodeSequence(const TMSStepArgs& a);
+    QString CodeFileTable(const TMSStepArgs& a);
+    QString CreateFileTable(const TMSStepArgs& a);
     QString CreateRoles(const TMSStepArgs& a);
     QString CreateGrantMembership(const TMSStepArgs& a);
     QString CreatePermission(const TMSStepArgs& a);

@@ -65,7 +65,7 @@ const Kind kKinds[] = {
 // The classes that hold the extended properties (2042) of SQL Server.
 const char* const kExtendedPropertyOwners[] = {
     "PEREntity", "PERAttribute",       "PERKeyConstraint", "PERIndex",    "PERRelation",
-    "PERView",   "PERStoredProcedure", "PERFunction",      "PERDictType", "PERUserDataType"};
+    "PERView",   "PERProcedure",       "PERFunction",      "PERDictType", "PERUserDataType"};
 
 // The end of a template link at the class, and the other end.
 struct Ends {

@@ -4,6 +4,11 @@
 
 #include "tests/sqlgen_mssql/SqlServerFixture.h"
 
+#include "core/QuilException.h"
+#include "model/persistence/FormatterModelXML.h"
+#include "model/persistence/ModelFileServices.h"
+#include "packages/items/ModelDef.h"
+#include "physical/PEREntity.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -34,9 +39,10 @@ public:
 
 void DropAndCreate(GoldenTest& test, TPERModel* model)
 {
-    for (const char* property : {"Entities", "Relations", "Views", "Procedures", "Functions", "DictTypes",
-                                 "UserDataTypes", "Defaults", "Rules", "XMLSchemaCollections", "Assemblies",
-                                 "PartitionFunctions", "PartitionSchemes", "FulltextCatalogs", "Synonyms"})
+    for (const char* property :
+         {"Entities", "Relations", "Views", "Procedures", "Functions", "DictTypes", "UserDataTypes",
+          "Defaults", "Rules", "XMLSchemaCollections", "Assemblies", "PartitionFunctions", "PartitionSchemes",
+          "FulltextCatalogs", "Synonyms", "Sequences", "FileTables"})
         test.Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
                     QStringLiteral("Drop and Create"));
     for (const char* owner : {"PEREntity", "PERView"})
@@ -57,6 +63,11 @@ const OptionSet kOptionSets[] = {
          DropAndCreate(static_cast<GoldenTest&>(test), model);
          generator->DropChecking = true;
          generator->DropFulltextIndexes = true;
+     }},
+    {"ms12-drop-checking", kMS12,
+     [](SqlServerTest& test, TPERModel* model, TPERCodeGeneratorMS* generator) {
+         DropAndCreate(static_cast<GoldenTest&>(test), model);
+         generator->DropChecking = true;
      }},
     {"ms08-sections", kMS08,
      [](SqlServerTest&, TPERModel*, TPERCodeGeneratorMS* generator) {
@@ -166,6 +177,8 @@ const RejectedForm kRejectedForms[] = {
      nullptr},
     {"CREATE FUNCTION ... RETURNS NULL ON NULL INPUT (sqlfluff fails on it)", "RETURNS NULL ON NULL INPUT",
      R"(, RETURNS NULL ON NULL INPUT|\n WITH RETURNS NULL ON NULL INPUT(?=\n))"},
+    {"CREATE TABLE ... AS FileTable", "AS FileTable", nullptr},
+    {"CREATE COLUMNSTORE INDEX", "CREATE COLUMNSTORE INDEX", nullptr},
     // A procedure call opening its batch needs no EXEC; the arguments must parse with it.
     {"sp_addrolemember without EXEC", R"((?m)^sp_addrolemember )", R"((?m)^sp_addrolemember )",
      "EXEC sp_addrolemember "},
@@ -201,6 +214,82 @@ TEST_F(GoldenScripts, EveryStatementParsesInTsql)
     ASSERT_TRUE(again.Ran) << again.Output.toStdString();
     for (const QString& rejected : again.Rejected)
         ADD_FAILURE() << "sqlfluff rejects the rest of:\n" << rejected.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Loading makes the model itself; the file brings the objects a new model gets from its definition.
+com::Ptr<IQuilBase> ModelForFile(IUnknown*, std::int32_t objectType, const QByteArray& className,
+                                 IModelDef* modelDef)
+{
+    if (objectType != PERObjectType::Model) return nullptr;
+    const auto model = Create<TPERModel>(nullptr, className);
+    model->CreateTemplateLists();
+    model->AttachModelDef(modelDef);
+    return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())));
+}
+
+// A rich model saved and loaded again generates the same script: every property the generator reads,
+// the references the definitions add included, comes back from the file. (References the definitions
+// declared as plain properties were written as owned copies, which no model could load again.)
+TEST_F(GoldenScripts, ASavedModelGeneratesTheSameScript)
+{
+    for (const char* definition : {kMS05, kMS08, kMS12}) {
+        SCOPED_TRACE(definition);
+        TPERModel* model = RichModel(definition);
+        ASSERT_TRUE(model);
+        // A column cannot read its extended properties back from a file yet: they are left out here.
+        QuilAOVariant tables;
+        model->GetPropertyValueByName(QStringLiteral("Entities"), tables);
+        const auto tableList = com::Query<IQuilList>(tables.DispatchValue);
+        for (int i = 0; tableList && i < tableList->GetCount(); ++i) {
+            const auto entity = com::Query<IPEREntity>(tableList->Get(i));
+            const auto columns = entity ? entity->GetAttributes() : nullptr;
+            for (int c = 0; columns && c < columns->GetCount(); ++c) {
+                QuilAOVariant value;
+                com::Query<IQuilBase>(columns->Get(c))
+                    ->AsObject()
+                    ->GetPropertyValueByName(QStringLiteral("ExtendedProperties"), value);
+                const auto properties = com::Query<IQuilList>(value.DispatchValue);
+                while (properties && properties->GetCount() > 0) {
+                    const auto property = com::Query<IQuilBase>(properties->Get(0));
+                    properties->Delete(0);
+                    property->Delete();
+                }
+            }
+        }
+        const QString script = Generate(model);
+        const QString file = testsupport::TempPath(QStringLiteral("mssql-saved.zxp"));
+        ASSERT_TRUE(SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(static_cast<TModel*>(model)), file));
+        auto& services = ModelFileServices();
+        const auto oldFind = services.FindModelDef;
+        const auto oldCreate = services.CreateModel;
+        services.FindModelDef = &FindPackageModelDef;
+        services.CreateModel = &ModelForFile;
+        com::Ptr<IQuilBase> loaded;
+        try {
+            loaded = LoadModelXmlFile(nullptr, file);
+        } catch (const EQuilException& e) {
+            ADD_FAILURE() << e.ErrorText.toStdString() << ": " << e.Details.toStdString();
+        }
+        services.FindModelDef = oldFind;
+        services.CreateModel = oldCreate;
+        ASSERT_TRUE(loaded);
+        auto* again = dynamic_cast<TPERModel*>(loaded->AsObject());
+        ASSERT_TRUE(again);
+        // Extended properties do not come back from files yet; every other statement does.
+        const auto kept = [](const QString& text) {
+            QStringList statements = Statements(text);
+            statements.removeIf([](const QString& statement) {
+                return statement.startsWith(QLatin1String("EXEC sp_addextendedproperty\n  @name="));
+            });
+            return statements.join(QStringLiteral("\ngo\n")).toStdString();
+        };
+        EXPECT_EQ(kept(Generate(again)), kept(script));
+        if (const auto internal = com::Query<_IQuilBaseInternal>(loaded)) internal->ReleaseTree();
+    }
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "core/QuilException.h"
 #include "core/QuilLog.h"
 #include "model/ModelTitle.h"
+#include "physical/PERGrant.h"
+#include "physical/PERUserIntf.h"
 #include "sqlgen/mssql/MSObjects.h"
+#include "tests/physical/ViewFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <functional>
@@ -157,6 +160,42 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
     SetText(function.get(), "ExecuteAsUser", hostile);
     SetText(function.get(), "SQL", QStringLiteral("AS BEGIN RETURN 1 END"));
     AddExtendedProperty(function.get(), hostile, hostile);
+    // Defaults, rules, synonyms, a view built from columns, roles and their grants.
+    for (const char* property : {"Defaults", "Rules", "Synonyms"})
+        Choose(model, QStringLiteral("PERModel"), QString::fromLatin1(property),
+               QStringLiteral("Drop and Create"));
+    const auto fallback =
+        AddObject(model, PERObjectType::Default, hostile + QStringLiteral("d"), schema.get());
+    SetText(fallback.get(), "Value", QStringLiteral("0"));
+    const auto rule = AddObject(model, PERObjectType::Rule, hostile + QStringLiteral("r"), schema.get());
+    SetText(rule.get(), "Value", QStringLiteral("@value >= 0"));
+    SetObject(column.get(), "RuleObject", rule.get());
+    const auto synonym =
+        AddObject(model, PERObjectType::Synonym, hostile + QStringLiteral("s"), schema.get());
+    SetObject(synonym.get(), "Target", parent.get());
+    const auto built = phystest::NewView(model, hostile + QStringLiteral("b"));
+    SetObject(com::Query<IQuilBase>(built).get(), "Schema", schema.get());
+    const auto source = phystest::SelectFrom(model, com::Query<IQuilBase>(built).get(), parent.get());
+    source->SetAlias(hostile + QStringLiteral("a"));
+    phystest::AddViewColumn(built.get(), source.get(), column.get(), hostile + QStringLiteral("c"));
+    auto* root = static_cast<IQuilBase*>(static_cast<TModel*>(model));
+    const auto role = root->CreateNewObject(PERObjectType::UserGroup, hostile + QStringLiteral("g"));
+    const auto user = root->CreateNewObject(PERObjectType::User, hostile + QStringLiteral("u"));
+    role->LinkObject(user.get(), QByteArray(), 1);
+    user->LinkObject(role.get(), QByteArray(), 0);
+    const auto rights = com::Query<IUserRightDefSupport>(model->GetModelDef());
+    const auto operation = [&](const char* name) {
+        return com::Query<IQuilBase>(rights->GetUserRightOperations()->FindByName(QLatin1String(name)));
+    };
+    const auto privilege = [&](const char* name) {
+        return com::Query<IQuilBase>(rights->GetUserRightObjectPrivileges()->FindByName(QLatin1String(name)));
+    };
+    EXPECT_TRUE(AddUserRight(root, parent.get(), role.get(), privilege("SELECT").get(),
+                             operation("Grant").get(), user.get()));
+    EXPECT_TRUE(AddUserRight(root, column.get(), user.get(), privilege("UPDATE").get(),
+                             operation("Deny").get(), nullptr));
+    EXPECT_TRUE(AddUserRight(root, schema.get(), user.get(), privilege("ALTER").get(),
+                             operation("Grant").get(), nullptr));
 
     const QString script = Generate(model);
     // Outside literals, comments and quoted names nothing of the hostile text is left.
@@ -183,6 +222,11 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
     EXPECT_TRUE(
         script.contains(QStringLiteral("from sys.procedures where object_id = object_id('[x''y\"z;")));
     EXPECT_TRUE(script.contains(QStringLiteral("from sys.objects where object_id = object_id('[x''y\"z;")));
+    for (const char* piece :
+         {"CREATE ROLE [x'y", "sp_addrolemember [x'y", "GRANT SELECT ON [x'y", "DENY UPDATE([x'y",
+          "GRANT ALTER ON SCHEMA::[x'y", "CREATE SYNONYM [x'y", "CREATE DEFAULT [x'y", "CREATE RULE [x'y",
+          "EXEC sp_bindrule '[x''y", "FROM [x'y"})
+        EXPECT_TRUE(script.contains(QLatin1String(piece))) << piece;
 
     // The statements parse, apart from the forms sqlfluff does not know.
     QStringList statements;
@@ -192,8 +236,14 @@ TEST_F(SqlServerTest, HostileNamesAndTextsStayInsideTheirQuotesLiteralsAndCommen
             !statement.contains(QLatin1String("extendedproc")) &&
             !statement.contains(QLatin1String("CREATE PROCEDURE")) &&
             // sqlfluff reads a function name's last part whose line starts with "go" as two names.
-            !statement.contains(QLatin1String("DROP FUNCTION")))
-            statements << statement;
+            !statement.contains(QLatin1String("DROP FUNCTION")) &&
+            !statement.contains(QLatin1String("CREATE RULE")) &&
+            !statement.contains(QLatin1String("CREATE DEFAULT")) &&
+            !statement.contains(QLatin1String("DROP RULE")) &&
+            !statement.contains(QLatin1String("DROP DEFAULT")))
+            // A procedure call opening its batch needs no EXEC; sqlfluff wants one.
+            statements << QString(statement).replace(QStringLiteral("sp_addrolemember"),
+                                                     QStringLiteral("EXEC sp_addrolemember"));
     const FluffResult result = ParseTsql(statements);
     ASSERT_TRUE(result.Ran) << result.Output.toStdString();
     EXPECT_EQ(result.Rejected.join(QStringLiteral("\n----\n")).toStdString(), "");
@@ -512,7 +562,7 @@ TEST_F(SqlServerTest, SequenceOptionsAreCheckedAndANewSequenceDoesNotCycle)
 
 // A view built from its columns has no SELECT here yet: it is left out with a warning, not written
 // without a body.
-TEST_F(SqlServerTest, ViewsBuiltFromColumnsAreSkippedWithAWarning)
+TEST_F(SqlServerTest, ViewsBuiltWithoutColumnsAreSkippedWithAWarning)
 {
     TPERModel* model = NewModel(kMS08);
     AddObject(model, PERObjectType::View, QStringLiteral("Built"), nullptr);
@@ -526,8 +576,8 @@ TEST_F(SqlServerTest, ViewsBuiltFromColumnsAreSkippedWithAWarning)
         << script.toStdString();
     EXPECT_EQ(
         WarningsSince(logged),
-        QStringList{QStringLiteral("The view \"Built\" is built from its columns; only views written as "
-                                   "SQL text are generated.")});
+        QStringList{QStringLiteral("The view \"Built\" is built from its columns but has none and is not "
+                                   "generated.")});
 }
 
 TEST_F(SqlServerTest, RelationshipConstraintsAreNamedWithoutSchema)
@@ -639,5 +689,66 @@ TEST_F(SqlServerTest, APrimaryKeyAheadOfASpatialIndexIsWrittenOnce)
         const int index = script.indexOf(QLatin1String("CREATE SPATIAL INDEX"));
         EXPECT_EQ(index >= 0, row.Indexes);
         if (index >= 0) EXPECT_LT(script.indexOf(primary), index);
+    }
+}
+
+// The directory of a file table is a literal, its constraint names are names and its collation a
+// collation name; a collation of other words is left out with a warning.
+TEST_F(SqlServerTest, FileTableOptionsStayLiteralsNamesAndCollations)
+{
+    const struct {
+        const char* Collation;
+        const char* Expected;
+        int Warnings;
+    } cases[] = {
+        {"",
+         " WITH (\r\n  FILETABLE_DIRECTORY = 'a''b; DROP TABLE t --',\r\n"
+         "  FILETABLE_PRIMARY_KEY_CONSTRAINT_NAME = [pk]]; DROP TABLE t --])",
+         0},
+        {"Latin1_General_CI_AS", "  FILETABLE_COLLATE_FILENAME = Latin1_General_CI_AS,\r\n", 0},
+        {"x, FILETABLE_DIRECTORY = 'y'",
+         "FILETABLE_DIRECTORY = 'a''b; DROP TABLE t --',\r\n  FILETABLE_PRIMARY", 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Collation);
+        TPERModel* model = NewModel(kMS12);
+        const auto schema = AddSchema(model, QStringLiteral("dbo"));
+        const auto documents = AddObject(model, 52208, QStringLiteral("Docs"), schema.get());
+        SetText(documents.get(), "FileTableDirectory", QStringLiteral("a'b; DROP TABLE t --"));
+        SetText(documents.get(), "FileTablePrimaryKeyConstraintName", QStringLiteral("pk]; DROP TABLE t --"));
+        SetText(documents.get(), "FileTableCollateFilename", QString::fromLatin1(row.Collation));
+        const int logged = GlobalLog->GetCount();
+        const QString script = Generate(model);
+        EXPECT_TRUE(script.contains(QLatin1String(row.Expected))) << script.toStdString();
+        EXPECT_EQ(WarningsSince(logged).size(), row.Warnings);
+        EXPECT_FALSE(CodeOutsideLiterals(script).contains(QLatin1String("DROP TABLE t")));
+    }
+}
+
+// From 2008 a type is a CLR or a table type: a table type without columns, which would be no
+// statement, is left out with its description and a warning; catalogs lose filegroup and path.
+TEST_F(SqlServerTest, TableTypesNeedColumnsAndCatalogsKeepNoPathFrom2008)
+{
+    for (const char* definition : {kMS05, kMS08}) {
+        SCOPED_TRACE(definition);
+        const bool v2008 = QByteArray(definition) == kMS08;
+        TPERModel* model = NewModel(definition);
+        const auto schema = AddSchema(model, QStringLiteral("dbo"));
+        const auto empty =
+            AddObject(model, PERObjectType::UserDataType, QStringLiteral("Nothing"), schema.get());
+        SetText(empty.get(), "TType", QStringLiteral("TABLE"));
+        SetText(empty.get(), "Comments", QStringLiteral("no columns"));
+        const auto free = AddObject(model, PERObjectType::UserDataType, QStringLiteral("Free"), schema.get());
+        SetFlag(free.get(), "GenerateSQLOnly", true);
+        SetText(free.get(), "SQL", QStringLiteral("CREATE TYPE dbo.Free FROM int"));
+        const auto catalog = AddObject(model, 52204, QStringLiteral("Cat"), nullptr);
+        SetText(catalog.get(), "Path", QStringLiteral("C:\\fts"));
+        const int logged = GlobalLog->GetCount();
+        const QString script = Generate(model);
+        EXPECT_EQ(script.contains(QLatin1String("IN PATH")), !v2008);
+        EXPECT_EQ(script.contains(QLatin1String("\r\nCREATE TYPE dbo.Free FROM int\r\ngo")), v2008);
+        EXPECT_FALSE(script.contains(QLatin1String("AS TABLE")));
+        EXPECT_EQ(script.contains(QLatin1String("no columns")), !v2008) << script.toStdString();
+        EXPECT_EQ(WarningsSince(logged).size(), v2008 ? 1 : 0);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/ModelTitle.h"
 #include "model/objecttypes/SelectedOTPs.h"
+#include "physical/PERDictionaryIntf.h"
 #include "physical/PEREntity.h"
 #include "physical/PERGrant.h"
 #include "physical/PERIndex.h"
@@ -9,6 +10,7 @@
 #include "physical/PERRelation.h"
 #include "physical/PERUserIntf.h"
 #include "platform/com/Guid.h"
+#include "tests/physical/ViewFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -281,6 +283,13 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
                                   QStringLiteral("12"), QStringLiteral("2"));
     SetText(amount.get(), "DefaultValue", QStringLiteral("0"));
     AddExtendedProperty(amount.get(), QStringLiteral("Unit"), QStringLiteral("EUR"));
+    // A column check and a table check.
+    com::Query<IPERCheckConstraint>(
+        amount->CreateNewObject(PERObjectType::CheckConstraintAttribute, QStringLiteral("CK_Order_Amount")))
+        ->SetSQL(QStringLiteral("Amount >= 0"));
+    com::Query<IPERCheckConstraint>(
+        customer->CreateNewObject(PERObjectType::CheckConstraintEntity, QStringLiteral("CK_Customer_Code")))
+        ->SetSQL(QStringLiteral("len(Code) = 10"));
     const auto primary = PrimaryKey(order.get(), QStringLiteral("PK_Order"), {QStringLiteral("OrderId")});
     SetFlag(primary.get(), "Clustered", false);
     SetFlag(primary.get(), "AllowRowLocks", false);
@@ -320,8 +329,55 @@ TPERModel* SqlServerTest::RichModel(const char* definitionId)
         SetText(spatial.get(), "SpatialLevel4", QStringLiteral("HIGH"));
         SetText(spatial.get(), "SpatialCellsPerObject", QStringLiteral("64"));
         SetText(spatial.get(), "IndexTypeMS", QStringLiteral("SPATIAL"));
+        // FILESTREAM data: its table needs the one-column key of its row-GUID column, written inside
+        // CREATE TABLE.
+        const auto scan = AddTable(model, QStringLiteral("Scan"), dbo.get());
+        const auto scanId = AddColumn(scan.get(), QStringLiteral("ScanId"), QStringLiteral("Int"));
+        SetFlag(scanId.get(), "NotNull", true);
+        const auto rowId = AddColumn(scan.get(), QStringLiteral("RowId"), QStringLiteral("UniqueIdentifier"));
+        SetFlag(rowId.get(), "RowGuidCol", true);
+        SetFlag(rowId.get(), "NotNull", true);
+        const auto content =
+            AddColumn(scan.get(), QStringLiteral("Content"), QStringLiteral("VarBinary(max)"));
+        SetFlag(content.get(), "Filestream", true);
+        PrimaryKey(scan.get(), QStringLiteral("PK_Scan"), {QStringLiteral("ScanId")});
+        AddKey(scan.get(), QStringLiteral("AK_Scan_RowId"), {QStringLiteral("RowId")});
+    }
+    if (v2008) {
+        // A table type and a CLR table-valued function whose rows come ordered.
+        const auto lines =
+            AddObject(model, PERObjectType::UserDataType, QStringLiteral("OrderLines"), dbo.get());
+        SetText(lines.get(), "TType", QStringLiteral("TABLE"));
+        SetText(lines.get(), "TableTypeList",
+                QStringLiteral("  Position smallint NOT NULL,\r\n  Amount decimal(12, 2)"));
+        const auto shapes = AddObject(model, PERObjectType::Function, QStringLiteral("Shapes"), dbo.get());
+        SetText(shapes.get(), "FunctionType", QStringLiteral("CLRTF"));
+        SetText(shapes.get(), "ArgumentList", QStringLiteral("@kind int"));
+        SetText(shapes.get(), "Returns", QStringLiteral("Id int, Area float"));
+        SetText(shapes.get(), "OrderClause", QStringLiteral("Id ASC"));
+        QuilAOVariant assemblies;
+        model->GetPropertyValueByName(QStringLiteral("Assemblies"), assemblies);
+        SetObject(shapes.get(), "Assembly",
+                  com::Query<IQuilBase>(com::Query<IQuilList>(assemblies.DispatchValue)->Get(0)).get());
+        SetText(shapes.get(), "AClassName", QStringLiteral("Geo.Functions"));
+        SetText(shapes.get(), "AMethodName", QStringLiteral("Shapes"));
     }
     if (QString::fromLatin1(definitionId) == QLatin1String(kMS12)) {
+        const auto columnStore = AddIndex(order.get(), QStringLiteral("CS_Order"),
+                                          {QStringLiteral("Amount"), QStringLiteral("CustomerId")});
+        SetText(columnStore.get(), "IndexTypeMS", QStringLiteral("COLUMNSTORE"));
+        // A file table in its own directory, its SQL pieces partly empty.
+        const auto documents = AddObject(model, 52208, QStringLiteral("Documents"), sales.get());
+        SetText(documents.get(), "FileTableDirectory", QStringLiteral("O'Neil docs"));
+        SetText(documents.get(), "FileTableCollateFilename", QStringLiteral("Latin1_General_CI_AS"));
+        SetText(documents.get(), "FileTablePrimaryKeyConstraintName", QStringLiteral("PK_Documents"));
+        SetText(documents.get(), "Comments", QStringLiteral("Scanned orders"));
+        SetText(documents.get(), "SQLPermissions",
+                QStringLiteral("GRANT SELECT ON sales.Documents TO Clerk\r\ngo"));
+        AddExtendedProperty(documents.get(), QStringLiteral("Source"), QStringLiteral("scanner"));
+        for (const char* piece : {"SQLIndexes", "SQLKeys", "SQLTriggers", "SQLPermissions"})
+            Choose(model, QStringLiteral("PERFileTable"), QString::fromLatin1(piece),
+                   QStringLiteral("Create"));
         const auto numbers = AddObject(model, 51000, QStringLiteral("OrderNumbers"), sales.get());
         SetText(numbers.get(), "StartWith", QStringLiteral("1000"));
         SetText(numbers.get(), "IncrementBy", QStringLiteral("10"));
@@ -372,6 +428,21 @@ void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sal
         recent->CreateNewObject(PERObjectType::TriggerView, QStringLiteral("TR_RecentCustomer"));
     SetObject(instead.get(), "Schema", sales);
     SetText(instead.get(), "SQL", QStringLiteral("BEGIN\r\n  RETURN\r\nEND"));
+    // A view built from its columns: two sources with aliases, a column alias, a condition and TOP.
+    const auto built = phystest::NewView(model, QStringLiteral("CustomerOrders"));
+    SetObject(com::Query<IQuilBase>(built).get(), "Schema", sales);
+    const auto fromCustomer = phystest::SelectFrom(model, com::Query<IQuilBase>(built).get(), customer);
+    fromCustomer->SetAlias(QStringLiteral("C"));
+    const auto fromOrder = phystest::SelectFrom(model, com::Query<IQuilBase>(built).get(), order);
+    fromOrder->SetAlias(QStringLiteral("O"));
+    phystest::AddViewColumn(built.get(), fromCustomer.get(),
+                            ColumnNamed(customer, QStringLiteral("Name")).get());
+    phystest::AddViewColumn(built.get(), fromOrder.get(), ColumnNamed(order, QStringLiteral("Amount")).get(),
+                            QStringLiteral("Total"));
+    built->SetWhereText(QStringLiteral("C.CustomerId = O.CustomerId"));
+    SetFlag(com::Query<IQuilBase>(built).get(), "Top", true);
+    SetText(com::Query<IQuilBase>(built).get(), "TopExpression", QStringLiteral("10"));
+    SetText(com::Query<IQuilBase>(built).get(), "Comments", QStringLiteral("Orders with their buyer's name"));
     const auto plain = AddObject(model, PERObjectType::View, QStringLiteral("OrderTotal"), dbo);
     SetFlag(plain.get(), "SelectInViewsAsText", true);
     SetFlag(plain.get(), "ViewMetadata", true);
@@ -384,6 +455,7 @@ void SqlServerTest::AddRoutines(TPERModel* model, IQuilBase* dbo, IQuilBase* sal
     SetText(place.get(), "ExecuteAs", QStringLiteral("OWNER"));
     SetText(place.get(), "SQL", QStringLiteral("AS\r\nINSERT INTO dbo.[Order] (Amount) VALUES (@Amount)"));
     SetText(place.get(), "Comments", QStringLiteral("Places an order"));
+    AddExtendedProperty(place.get(), QStringLiteral("Audited"), QStringLiteral("it's logged"));
     const auto cleanup = AddObject(model, PERObjectType::Procedure, QStringLiteral("Cleanup"), sales);
     SetText(cleanup.get(), "ExecuteAs", QString());
     SetText(cleanup.get(), "SQL", QStringLiteral("AS\r\nDELETE FROM sales.Customer WHERE Code IS NULL"));

@@ -43,6 +43,12 @@ go
 
 -- Drop keys for tables section -------------------------------------------------
 
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Scan]') and INDEXPROPERTY(object_id, 'PK_Scan', 'IndexID') = index_id)
+	ALTER TABLE [dbo].[Scan] DROP CONSTRAINT [PK_Scan]
+go
+if exists (select * from sys.indexes where object_id = object_id('[dbo].[Scan]') and INDEXPROPERTY(object_id, 'AK_Scan_RowId', 'IndexID') = index_id)
+	ALTER TABLE [dbo].[Scan] DROP CONSTRAINT [AK_Scan_RowId]
+go
 if exists (select * from sys.indexes where object_id = object_id('[dbo].[Store]') and INDEXPROPERTY(object_id, 'PK_Store', 'IndexID') = index_id)
 	ALTER TABLE [dbo].[Store] DROP CONSTRAINT [PK_Store]
 go
@@ -78,11 +84,11 @@ go
 
 -- Drop synonyms section --------------------------------------------------- 
 
-if exists (select * from sys.objects where object_id = object_id('[RemoteStock]') and type = 'SN')
-	DROP SYNONYM [RemoteStock]
+if exists (select * from sys.objects where object_id = object_id('[dbo].[RemoteStock]') and type = 'SN')
+	DROP SYNONYM [dbo].[RemoteStock]
 go
-if exists (select * from sys.objects where object_id = object_id('[Buyer]') and type = 'SN')
-	DROP SYNONYM [Buyer]
+if exists (select * from sys.objects where object_id = object_id('[dbo].[Buyer]') and type = 'SN')
+	DROP SYNONYM [dbo].[Buyer]
 go
 
 -- Drop views section --------------------------------------------------- 
@@ -90,12 +96,18 @@ go
 if exists (select * from sys.views where object_id = object_id('[dbo].[OrderTotal]') and OBJECTPROPERTY(object_id, 'IsView') = 1)
 	DROP VIEW [dbo].[OrderTotal]
 go
+if exists (select * from sys.views where object_id = object_id('[sales].[CustomerOrders]') and OBJECTPROPERTY(object_id, 'IsView') = 1)
+	DROP VIEW [sales].[CustomerOrders]
+go
 if exists (select * from sys.views where object_id = object_id('[sales].[RecentCustomer]') and OBJECTPROPERTY(object_id, 'IsView') = 1)
 	DROP VIEW [sales].[RecentCustomer]
 go
 
 -- Drop functions section --------------------------------------------------- 
 
+if exists (select * from sys.objects where object_id = object_id('[dbo].[Shapes]') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))
+	  DROP FUNCTION [dbo].[Shapes]
+go
 if exists (select * from sys.objects where object_id = object_id('[dbo].[Distance]') and type in ('FN', 'FS', 'FT', 'IF', 'TF'))
 	  DROP FUNCTION [dbo].[Distance]
 go
@@ -120,6 +132,9 @@ go
 
 -- Drop tables section ---------------------------------------------------
 
+if exists (select * from sys.tables where object_id = object_id('[dbo].[Scan]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
+	DROP TABLE [dbo].[Scan]
+go
 if exists (select * from sys.tables where object_id = object_id('[dbo].[Store]') and OBJECTPROPERTY(object_id, 'IsUserTable') = 1)
 	DROP TABLE [dbo].[Store]
 go
@@ -135,26 +150,29 @@ go
 
 -- Drop alias data types section --------------------------------------------------- 
 
-if exists (select * from sys.types where name = 'Quantity')
-	DROP TYPE [Quantity]
+if exists (select * from sys.types where name = 'Quantity' and schema_id = SCHEMA_ID('sales'))
+	DROP TYPE [sales].[Quantity]
 go
 
 -- Drop user-defined types section --------------------------------------------------- 
 
-if exists (select * from sys.types where name = 'Point')
-	DROP TYPE [Point]
+if exists (select * from sys.types where name = 'OrderLines' and schema_id = SCHEMA_ID('dbo'))
+	DROP TYPE [dbo].[OrderLines]
+go
+if exists (select * from sys.types where name = 'Point' and schema_id = SCHEMA_ID('dbo'))
+	DROP TYPE [dbo].[Point]
 go
 
 -- Drop rules section --------------------------------------------------- 
 
-if exists (select * from sys.objects where object_id = object_id('[R_Positive]') and OBJECTPROPERTY(object_id, 'IsRule') = 1)
-	DROP RULE [R_Positive]
+if exists (select * from sys.objects where object_id = object_id('[dbo].[R_Positive]') and OBJECTPROPERTY(object_id, 'IsRule') = 1)
+	DROP RULE [dbo].[R_Positive]
 go
 
 -- Drop defaults section --------------------------------------------------- 
 
-if exists (select * from sys.objects where object_id = object_id('[DF_Zero]') and OBJECTPROPERTY(object_id, 'IsDefault') = 1)
-	DROP DEFAULT [DF_Zero]
+if exists (select * from sys.objects where object_id = object_id('[dbo].[DF_Zero]') and OBJECTPROPERTY(object_id, 'IsDefault') = 1)
+	DROP DEFAULT [dbo].[DF_Zero]
 go
 
 -- Drop partition schemes section --------------------------------------------------- 
@@ -183,13 +201,13 @@ go
 
 -- Drop XML schema collections section --------------------------------------------------- 
 
-if exists (select * from sys.xml_schema_collections where name = 'OrderSchema')
-	DROP XML SCHEMA COLLECTION [OrderSchema]
+if exists (select * from sys.xml_schema_collections where name = 'OrderSchema' and schema_id = SCHEMA_ID('dbo'))
+	DROP XML SCHEMA COLLECTION [dbo].[OrderSchema]
 go
 
 -- Create XML schema collections section -------------------------------------------------
 
-CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+CREATE XML SCHEMA COLLECTION [dbo].[OrderSchema] AS
 N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
 go
 
@@ -204,7 +222,6 @@ go
 -- Create fulltext catalogs section -------------------------------------------------
 
 CREATE FULLTEXT CATALOG [ShopCatalog]
- IN PATH 'C:\fts\O''Neil'
  WITH ACCENT_SENSITIVITY = OFF
  AS DEFAULT
  AUTHORIZATION [dbo]
@@ -226,27 +243,37 @@ go
 
 -- Create defaults section -------------------------------------------------
 
-CREATE DEFAULT [DF_Zero] AS 0
+CREATE DEFAULT [dbo].[DF_Zero] AS 0
 go
 
 -- Create rules section -------------------------------------------------
 
-CREATE RULE [R_Positive] AS @value >= 0
+CREATE RULE [dbo].[R_Positive] AS @value >= 0
 go
 
 -- Create user-defined types section -------------------------------------------------
 
-CREATE TYPE [Point]
+CREATE TYPE [dbo].[Point]
 EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+CREATE TYPE [dbo].[OrderLines] AS TABLE
+(
+  Position smallint NOT NULL,
+  Amount decimal(12, 2)
+)
 go
 
 -- Create alias data types section -------------------------------------------------
 
-CREATE TYPE [Quantity] FROM Int NOT NULL
+CREATE TYPE [sales].[Quantity] FROM Int NOT NULL
 go
-EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+EXEC sp_bindefault '[dbo].[DF_Zero]', '[sales].[Quantity]'
 go
-EXEC sp_bindrule '[R_Positive]', '[Quantity]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Quantity]'
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Counts of items', 'SCHEMA', 'sales', 'TYPE', 'Quantity', NULL, NULL
 go
 
 -- Create tables section -------------------------------------------------
@@ -261,11 +288,12 @@ CREATE TABLE [sales].[Customer]
  [Code] Char(10) NULL,
  [Label] AS (Name + N' ' + Code),
  [NameLength] AS len(Name) PERSISTED NOT NULL,
- [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
+ [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL,
+  CONSTRAINT [CK_Customer_Code] CHECK (len(Code) = 10)
 )
 WITH (DATA_COMPRESSION = ROW)
 go
-EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Customer].[Code]'
 go
 
 
@@ -342,7 +370,8 @@ CREATE TABLE [dbo].[Order]
 (
  [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
  [Document] Xml NULL,
- [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL
+        CONSTRAINT [CK_Order_Amount] CHECK (Amount >= 0),
  [CustomerId] Int NULL
 )
 go
@@ -413,6 +442,22 @@ CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
 CELLS_PER_OBJECT = 64)
 go
 
+-- Table dbo.Scan
+
+CREATE TABLE [dbo].[Scan]
+(
+ [ScanId] Int NOT NULL,
+ [RowId] Uniqueidentifier ROWGUIDCOL NOT NULL,
+ [Content] Varbinary(max) FILESTREAM NULL,
+ CONSTRAINT [AK_Scan_RowId] UNIQUE ([RowId])
+)
+go
+
+-- Add keys for table dbo.Scan
+
+ALTER TABLE [dbo].[Scan] ADD CONSTRAINT [PK_Scan] PRIMARY KEY ([ScanId])
+go
+
 -- Create procedures section -------------------------------------------------
 
 CREATE PROCEDURE [dbo].[PlaceOrder]
@@ -424,6 +469,12 @@ INSERT INTO dbo.[Order] (Amount) VALUES (@Amount)
 go
 
 EXEC sp_addextendedproperty 'MS_Description', 'Places an order', 'SCHEMA', 'dbo', 'PROCEDURE', 'PlaceOrder', NULL, NULL
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Audited', @value=N'it''s logged',
+  @level0type=N'SCHEMA', @level0name=N'dbo',
+  @level1type=N'PROCEDURE', @level1name=N'PlaceOrder'
 go
 
 CREATE PROCEDURE [sales].[Cleanup]
@@ -464,6 +515,12 @@ RETURNS float
 AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
 go
 
+CREATE FUNCTION [dbo].[Shapes] (@kind int)
+RETURNS TABLE (Id int, Area float)
+ORDER (Id ASC)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Shapes]
+go
+
 -- Create views section -------------------------------------------------
 
 CREATE VIEW [sales].[RecentCustomer] (CustomerId, Name)
@@ -491,6 +548,15 @@ BEGIN
 END
 go
 
+CREATE VIEW [sales].[CustomerOrders] AS
+SELECT TOP (10) [C].[Name], [O].[Amount] AS [Total]
+FROM [sales].[Customer] [C], [dbo].[Order] [O]
+WHERE C.CustomerId = O.CustomerId
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Orders with their buyer''s name', 'SCHEMA', 'sales', 'VIEW', 'CustomerOrders', NULL, NULL
+go
+
 CREATE VIEW [dbo].[OrderTotal]
   WITH ENCRYPTION, VIEW_METADATA
   AS SELECT OrderId, Amount FROM dbo.[Order]
@@ -498,12 +564,12 @@ go
 
 -- Create synonyms section -------------------------------------------------
 
-CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+CREATE SYNONYM [dbo].[Buyer] FOR [sales].[Customer]
 go
 
           -- the warehouse database is linked
 
-CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
+CREATE SYNONYM [dbo].[RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create relationships section ------------------------------------------------- 

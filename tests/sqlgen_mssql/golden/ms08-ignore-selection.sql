@@ -18,20 +18,24 @@ go
 
 -- Drop synonyms section --------------------------------------------------- 
 
-DROP SYNONYM [RemoteStock]
+DROP SYNONYM [dbo].[RemoteStock]
 go
-DROP SYNONYM [Buyer]
+DROP SYNONYM [dbo].[Buyer]
 go
 
 -- Drop views section --------------------------------------------------- 
 
 DROP VIEW [dbo].[OrderTotal]
 go
+DROP VIEW [sales].[CustomerOrders]
+go
 DROP VIEW [sales].[RecentCustomer]
 go
 
 -- Drop functions section --------------------------------------------------- 
 
+DROP FUNCTION [dbo].[Shapes]
+go
 DROP FUNCTION [dbo].[Distance]
 go
 DROP FUNCTION [dbo].[LargeOrders]
@@ -50,6 +54,8 @@ go
 
 -- Drop tables section ---------------------------------------------------
 
+DROP TABLE [dbo].[Scan]
+go
 DROP TABLE [dbo].[Store]
 go
 DROP TABLE [dbo].[OrderLine]
@@ -61,22 +67,24 @@ go
 
 -- Drop alias data types section --------------------------------------------------- 
 
-DROP TYPE [Quantity]
+DROP TYPE [sales].[Quantity]
 go
 
 -- Drop user-defined types section --------------------------------------------------- 
 
-DROP TYPE [Point]
+DROP TYPE [dbo].[OrderLines]
+go
+DROP TYPE [dbo].[Point]
 go
 
 -- Drop rules section --------------------------------------------------- 
 
-DROP RULE [R_Positive]
+DROP RULE [dbo].[R_Positive]
 go
 
 -- Drop defaults section --------------------------------------------------- 
 
-DROP DEFAULT [DF_Zero]
+DROP DEFAULT [dbo].[DF_Zero]
 go
 
 -- Drop partition schemes section --------------------------------------------------- 
@@ -101,12 +109,12 @@ go
 
 -- Drop XML schema collections section --------------------------------------------------- 
 
-DROP XML SCHEMA COLLECTION [OrderSchema]
+DROP XML SCHEMA COLLECTION [dbo].[OrderSchema]
 go
 
 -- Create XML schema collections section -------------------------------------------------
 
-CREATE XML SCHEMA COLLECTION [OrderSchema] AS
+CREATE XML SCHEMA COLLECTION [dbo].[OrderSchema] AS
 N'<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema"><xsd:element name="note" type="xsd:string" fixed="it''s"/></xsd:schema>'
 go
 
@@ -121,7 +129,6 @@ go
 -- Create fulltext catalogs section -------------------------------------------------
 
 CREATE FULLTEXT CATALOG [ShopCatalog]
- IN PATH 'C:\fts\O''Neil'
  WITH ACCENT_SENSITIVITY = OFF
  AS DEFAULT
  AUTHORIZATION [dbo]
@@ -143,27 +150,37 @@ go
 
 -- Create defaults section -------------------------------------------------
 
-CREATE DEFAULT [DF_Zero] AS 0
+CREATE DEFAULT [dbo].[DF_Zero] AS 0
 go
 
 -- Create rules section -------------------------------------------------
 
-CREATE RULE [R_Positive] AS @value >= 0
+CREATE RULE [dbo].[R_Positive] AS @value >= 0
 go
 
 -- Create user-defined types section -------------------------------------------------
 
-CREATE TYPE [Point]
+CREATE TYPE [dbo].[Point]
 EXTERNAL NAME [Geo'Lib].[Geo.Point]
+go
+
+CREATE TYPE [dbo].[OrderLines] AS TABLE
+(
+  Position smallint NOT NULL,
+  Amount decimal(12, 2)
+)
 go
 
 -- Create alias data types section -------------------------------------------------
 
-CREATE TYPE [Quantity] FROM Int NOT NULL
+CREATE TYPE [sales].[Quantity] FROM Int NOT NULL
 go
-EXEC sp_bindefault '[DF_Zero]', '[Quantity]'
+EXEC sp_bindefault '[dbo].[DF_Zero]', '[sales].[Quantity]'
 go
-EXEC sp_bindrule '[R_Positive]', '[Quantity]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Quantity]'
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Counts of items', 'SCHEMA', 'sales', 'TYPE', 'Quantity', NULL, NULL
 go
 
 -- Create tables section -------------------------------------------------
@@ -178,11 +195,12 @@ CREATE TABLE [sales].[Customer]
  [Code] Char(10) NULL,
  [Label] AS (Name + N' ' + Code),
  [NameLength] AS len(Name) PERSISTED NOT NULL,
- [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL
+ [RowId] Uniqueidentifier DEFAULT newid() ROWGUIDCOL NOT NULL,
+  CONSTRAINT [CK_Customer_Code] CHECK (len(Code) = 10)
 )
 WITH (DATA_COMPRESSION = ROW)
 go
-EXEC sp_bindrule '[R_Positive]', '[sales].[Customer].[Code]'
+EXEC sp_bindrule '[dbo].[R_Positive]', '[sales].[Customer].[Code]'
 go
 
 
@@ -259,7 +277,8 @@ CREATE TABLE [dbo].[Order]
 (
  [OrderId] Bigint IDENTITY NOT FOR REPLICATION NOT NULL,
  [Document] Xml NULL,
- [Amount] Decimal(12,2) DEFAULT 0 NULL,
+ [Amount] Decimal(12,2) DEFAULT 0 NULL
+        CONSTRAINT [CK_Order_Amount] CHECK (Amount >= 0),
  [CustomerId] Int NULL
 )
 go
@@ -330,6 +349,22 @@ CREATE SPATIAL INDEX [SIX_Store_Location] ON [dbo].[Store] ([Location])
 CELLS_PER_OBJECT = 64)
 go
 
+-- Table dbo.Scan
+
+CREATE TABLE [dbo].[Scan]
+(
+ [ScanId] Int NOT NULL,
+ [RowId] Uniqueidentifier ROWGUIDCOL NOT NULL,
+ [Content] Varbinary(max) FILESTREAM NULL,
+ CONSTRAINT [AK_Scan_RowId] UNIQUE ([RowId])
+)
+go
+
+-- Add keys for table dbo.Scan
+
+ALTER TABLE [dbo].[Scan] ADD CONSTRAINT [PK_Scan] PRIMARY KEY ([ScanId])
+go
+
 -- Create procedures section -------------------------------------------------
 
 CREATE PROCEDURE [dbo].[PlaceOrder]
@@ -341,6 +376,12 @@ INSERT INTO dbo.[Order] (Amount) VALUES (@Amount)
 go
 
 EXEC sp_addextendedproperty 'MS_Description', 'Places an order', 'SCHEMA', 'dbo', 'PROCEDURE', 'PlaceOrder', NULL, NULL
+go
+
+EXEC sp_addextendedproperty
+  @name=N'Audited', @value=N'it''s logged',
+  @level0type=N'SCHEMA', @level0name=N'dbo',
+  @level1type=N'PROCEDURE', @level1name=N'PlaceOrder'
 go
 
 CREATE PROCEDURE [sales].[Cleanup]
@@ -381,6 +422,12 @@ RETURNS float
 AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Distance]
 go
 
+CREATE FUNCTION [dbo].[Shapes] (@kind int)
+RETURNS TABLE (Id int, Area float)
+ORDER (Id ASC)
+AS EXTERNAL NAME [Geo'Lib].[Geo.Functions].[Shapes]
+go
+
 -- Create views section -------------------------------------------------
 
 CREATE VIEW [sales].[RecentCustomer] (CustomerId, Name)
@@ -408,6 +455,15 @@ BEGIN
 END
 go
 
+CREATE VIEW [sales].[CustomerOrders] AS
+SELECT TOP (10) [C].[Name], [O].[Amount] AS [Total]
+FROM [sales].[Customer] [C], [dbo].[Order] [O]
+WHERE C.CustomerId = O.CustomerId
+go
+
+EXEC sp_addextendedproperty 'MS_Description', 'Orders with their buyer''s name', 'SCHEMA', 'sales', 'VIEW', 'CustomerOrders', NULL, NULL
+go
+
 CREATE VIEW [dbo].[OrderTotal]
   WITH ENCRYPTION, VIEW_METADATA
   AS SELECT OrderId, Amount FROM dbo.[Order]
@@ -415,12 +471,12 @@ go
 
 -- Create synonyms section -------------------------------------------------
 
-CREATE SYNONYM [Buyer] FOR [sales].[Customer]
+CREATE SYNONYM [dbo].[Buyer] FOR [sales].[Customer]
 go
 
           -- the warehouse database is linked
 
-CREATE SYNONYM [RemoteStock] FOR Warehouse.dbo.Stock
+CREATE SYNONYM [dbo].[RemoteStock] FOR Warehouse.dbo.Stock
 go
 
 -- Create relationships section ------------------------------------------------- 

@@ -437,11 +437,3 @@ struct ILERWorkSpaceLineInheritanceChild : virtual IQuilBase {
     ZMR_INTERFACE("{13E02628-6796-4A90-A332-5351606261DC}")
 };
 
-// Creation parameters handed to a new object placed on a diagram: the workspace it is placed on
-// and its position there.
-struct _ICreateInternalParams : virtual IUnknown {
-    ZMR_INTERFACE("{C0CDAE12-DB82-545B-AB39-9B6ACF8E0A5C}") // the name-based GUID of "_ICreateInternalParams"
-    virtual GUID GetWorkSpaceId() = 0;
-    virtual std::int32_t GetLeft() = 0;
-    virtual std::int32_t GetTop() = 0;
-};

@@ -36,33 +36,6 @@ constexpr std::int32_t kNoteLineType = 1003;
 constexpr std::uint8_t kRecordAdded = 1;
 constexpr std::uint8_t kRecordModified = 2;
 
-// The shape or line type that shows objects of the type in a logical workspace; 0 for none.
-std::int32_t ShapeTypeOf(std::int32_t objectType)
-{
-    switch (objectType) {
-    case LERObjectType::Entity:
-        return LERObjectType::ShapeEntity;
-    case LERObjectType::Inheritance:
-        return LERObjectType::ShapeInheritance;
-    default:
-        return 0;
-    }
-}
-
-std::int32_t LineTypeOf(std::int32_t objectType)
-{
-    switch (objectType) {
-    case LERObjectType::Relation:
-        return LERObjectType::LineRelation;
-    case LERObjectType::InheritanceParentLink:
-        return LERObjectType::LineInheritanceParent;
-    case LERObjectType::InheritanceChildLink:
-        return LERObjectType::LineInheritanceChild;
-    default:
-        return 0;
-    }
-}
-
 // The logical classes the model creates by object type.
 const TBaseClass* ChildClassOf(std::int32_t objectType)
 {
@@ -107,12 +80,6 @@ TLERModel* ModelOf(TQuilAO* object)
 }
 
 } // namespace
-
-void* TCreateInternalParams::GetInterface(const IID& iid)
-{
-    if (void* p = com::FindInterface<_ICreateInternalParams>(this, iid)) return p;
-    return TQuilInterfacedObject::GetInterface(iid);
-}
 
 // ---- construction -----------------------------------------------------------------------------------
 
@@ -247,65 +214,9 @@ QString TLERModel::MakeUniqueObjectName(IQuilBase* object, const QString& propos
 
 // ---- diagrams in step -------------------------------------------------------------------------------
 
-void TLERModel::PlaceShapes(IQuilBase* object, std::int32_t shapeType)
+std::span<const TWorkSpaceDiagramType> TLERModel::GetDiagramTypes()
 {
-    GUID excepted = com::NullGuid;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    if (const auto params = com::Query<_ICreateInternalParams>(object->GetTagObject())) {
-        excepted = params->GetWorkSpaceId();
-        left = params->GetLeft();
-        top = params->GetTop();
-    } else {
-        left = WorkSpaceRandomBelow(1000);
-        top = WorkSpaceRandomBelow(1000);
-    }
-    for (int i = 0; i < FWorkSpaces->GetCount(); ++i) {
-        const auto workSpace = ObjectOf<IWorkSpace>(FWorkSpaces.get(), i);
-        const auto logical = com::Query<ILERWorkSpace>(workSpace);
-        if (!logical || !logical->GetAutoFill() || workSpace->GetId() == excepted) continue;
-        if (workSpace->FindShapeByParentBaseId(object->GetId())) continue;
-        const auto shape = workSpace->NewWorkSpaceShape(shapeType, object);
-        if (!shape) continue;
-        shape->SetShapeLeft(left);
-        shape->SetShapeTop(top);
-        shape->BeforeChange(kRecordAdded);
-        shape->NotifyRootKind(ObjectMessageKind::Created);
-    }
-    object->SetTagObject(nullptr);
-}
-
-void TLERModel::PlaceLines(IQuilBase* link, std::int32_t lineType)
-{
-    const auto ends = com::Query<IQuilLinkObject>(link);
-    if (!ends) return;
-    const auto params = com::Query<_ILinkObjectInternalParams>(link->GetTagObject());
-    const GUID excepted = params ? params->GetLineId() : com::CreateGuid();
-    const auto o1 = ends->GetO1();
-    const auto o2 = ends->GetO2();
-    if (!o1 || !o2) return;
-    for (int i = 0; i < FWorkSpaces->GetCount(); ++i) {
-        const auto workSpace = ObjectOf<IWorkSpace>(FWorkSpaces.get(), i);
-        const auto logical = com::Query<ILERWorkSpace>(workSpace);
-        if (!logical || !logical->GetAutoFill() || workSpace->GetId() == excepted) continue;
-        const auto shape1 = workSpace->FindShapeByParentBaseId(o1->GetId());
-        const auto shape2 = workSpace->FindShapeByParentBaseId(o2->GetId());
-        if (!shape1 || !shape2) continue;
-        const auto line = workSpace->NewWorkSpaceLineOfType(lineType, shape1.get(), shape2.get());
-        if (!line) continue;
-        line->SetParentBase(link);
-        line->BeforeChange(kRecordAdded);
-        line->NotifyRootKind(ObjectMessageKind::Created);
-    }
-}
-
-void TLERModel::ObjectCreated(IQuilBase* object)
-{
-    TModel::ObjectCreated(object);
-    if (!object) return;
-    const std::int32_t type = object->GetObjectType();
-    if (const std::int32_t shapeType = ShapeTypeOf(type)) PlaceShapes(object, shapeType);
-    if (const std::int32_t lineType = LineTypeOf(type)) PlaceLines(object, lineType);
+    return LERDiagramTypes();
 }
 
 void TLERModel::UnlinkObject(IQuilBase* object)
@@ -449,80 +360,22 @@ com::Ptr<IQuilBase> TLERModel::NewWorkSpace(const QString& name)
     return workSpace;
 }
 
-com::Ptr<IQuilBase> TLERModel::AddWorkSpace(const QString& name)
-{
-    const auto workSpace = NewWorkSpaceWithUndo(name);
-    if (const auto logical = com::Query<ILERWorkSpace>(workSpace)) logical->SetAutoFill(true);
-    return workSpace;
-}
-
 com::Ptr<IQuilBase> TLERModel::NewObjectInWorkSpace(std::int32_t objectType, const GUID& workSpaceId,
                                                     std::int32_t left, std::int32_t top)
 {
-    std::int32_t shapeType = 0;
-    com::Ptr<IQuilBase> object;
+    const std::int32_t shapeType = DiagramTypeOf(LERDiagramTypes(), objectType, true);
+    if (!shapeType) return TModel::NewObjectInWorkSpace(objectType, workSpaceId, left, top);
+    const auto workSpace = FindWorkSpaceById(workSpaceId);
+    if (!workSpace) return nullptr;
     com::Ptr<IQuilBase> result;
     InUndoStep(FHistoryManager.get(), FBaseId, [&] {
-        switch (objectType) {
-        case kNoteType:
-        case ModelObjectType::Image:
-            object = CreateNewObjectInternal(objectType, false, true);
-            object->SetName(GenerateChildName(object.get()));
-            object->NotifyRootKind(ObjectMessageKind::Created);
-            object->BeforeChange(kRecordAdded);
-            shapeType =
-                objectType == kNoteType ? WorkSpaceObjectType::ShapeNote : WorkSpaceObjectType::ShapeImage;
-            break;
-        case ModelObjectType::ModelTitle:
-            object = GetModelTitle();
-            if (object) object->BeforeChange(kRecordAdded);
-            shapeType = WorkSpaceObjectType::ShapeModelTitle;
-            break;
-        case ModelObjectType::Categories:
-            object = GetCategoriesObject();
-            shapeType = WorkSpaceObjectType::ShapeCategories;
-            break;
-        case ModelObjectType::Rectangle:
-        case ModelObjectType::Ellipse:
-        case ModelObjectType::SimpleText:
-        case ModelObjectType::LabelQuadrangle:
-        case ModelObjectType::LabelEllipse: {
-            static constexpr std::int32_t kShapes[] = {
-                WorkSpaceObjectType::ShapeRectangle, WorkSpaceObjectType::ShapeEllipse,
-                WorkSpaceObjectType::ShapeSimpleText, WorkSpaceObjectType::ShapeLabelQuadrangle,
-                WorkSpaceObjectType::ShapeLabelEllipse};
-            object = CreateNewObject(objectType, QString());
-            if (object) object->BeforeChange(kRecordAdded);
-            shapeType = kShapes[objectType - ModelObjectType::Rectangle];
-            break;
-        }
-        case LERObjectType::Entity:
-        case LERObjectType::Inheritance:
-            object = CreateNewObjectByFactory(objectType, QByteArray(), false, false);
-            if (const auto caption = com::Query<ICaptionSupport>(object))
-                caption->SetCaption(GenerateChildName(object.get()));
-            object->NotifyRootKind(ObjectMessageKind::Created);
-            object->SetTagObject(static_cast<_ICreateInternalParams*>(
-                Create<TCreateInternalParams>(workSpaceId, left, top).get()));
-            object->InitNewObject();
-            object->BeforeChange(kRecordAdded);
-            shapeType = ShapeTypeOf(objectType);
-            break;
-        default:
-            return;
-        }
-        if (!object) return;
-        for (int i = 0; i < FWorkSpaces->GetCount(); ++i) {
-            const auto workSpace = ObjectOf<IWorkSpace>(FWorkSpaces.get(), i);
-            if (!workSpace || workSpace->GetId() != workSpaceId) continue;
-            const auto shape = workSpace->NewWorkSpaceShape(shapeType, object.get());
-            if (!shape) continue;
-            shape->SetShapeLeft(left);
-            shape->SetShapeTop(top);
-            shape->BeforeChange(kRecordAdded);
-            shape->NotifyRootKind(ObjectMessageKind::Created);
-            result = com::Query<IQuilBase>(shape);
-        }
+        const auto object = CreateNewObjectByFactory(objectType, QByteArray(), false, false);
+        if (const auto caption = com::Query<ICaptionSupport>(object))
+            caption->SetCaption(GenerateChildName(object.get()));
+        object->NotifyRootKind(ObjectMessageKind::Created);
+        InitNewObjectPlaced(object.get(), workSpaceId, left, top);
+        object->BeforeChange(kRecordAdded);
+        result = AddNewObjectShape(workSpace.get(), shapeType, object.get(), left, top);
     });
     return result;
 }

@@ -55,7 +55,7 @@ public:
 
     // --- diagrams in step ---
     // New entities and inheritances get shapes, new links lines, in the AutoFill workspaces.
-    void ObjectCreated(IQuilBase* object) override;
+    std::span<const TWorkSpaceDiagramType> GetDiagramTypes() override;
     // The object's shapes or lines go from every workspace; a domain leaves "Domains".
     void UnlinkObject(IQuilBase* object) override;
     void HandleObjectMessage(const GUID& sender, const GUID& objectId, const GUID& ownerId,
@@ -72,10 +72,8 @@ public:
 
     // --- workspaces ---
     com::Ptr<IQuilBase> NewWorkSpace(const QString& name) override;
-    // A new workspace with AutoFill on, as one undo step.
-    com::Ptr<IQuilBase> AddWorkSpace(const QString& name) override;
-    // A note, a graphic object, an entity or an inheritance with its shape on the workspace, as one
-    // undo step; the new shape (the last, when the id names several workspaces).
+    // An entity or an inheritance with its shape on the workspace, as one undo step; the other
+    // AutoFill workspaces show it too. The common objects as every model places them.
     com::Ptr<IQuilBase> NewObjectInWorkSpace(std::int32_t objectType, const GUID& workSpaceId,
                                              std::int32_t left, std::int32_t top) override;
     // A child link drawn from an inheritance shape is made from the entity's shape.
@@ -165,8 +163,6 @@ private:
     com::Ptr<IUnknown> ListEditObject(const char* className, std::int32_t itemType, IQuilList* list);
     // The ids of the workspace's entity shapes whose entity passes the test, each once.
     template <class Test> QList<GUID> EntityShapesWhere(const GUID& workSpaceId, Test&& test);
-    void PlaceShapes(IQuilBase* object, std::int32_t shapeType);
-    void PlaceLines(IQuilBase* link, std::int32_t lineType);
 
     com::Ptr<IQuilList> FEntities;
     com::Ptr<IQuilList> FRelations;
@@ -178,22 +174,3 @@ private:
     com::Ptr<IQuilList> FDefaults;
 };
 
-// The placement a new object placed on a diagram carries as its tag object.
-class TCreateInternalParams : public TQuilInterfacedObject, public virtual _ICreateInternalParams {
-public:
-    TCreateInternalParams(const GUID& workSpaceId, std::int32_t left, std::int32_t top)
-        : FWorkSpaceId(workSpaceId), FLeft(left), FTop(top)
-    {
-    }
-    GUID GetWorkSpaceId() override { return FWorkSpaceId; }
-    std::int32_t GetLeft() override { return FLeft; }
-    std::int32_t GetTop() override { return FTop; }
-
-protected:
-    void* GetInterface(const IID& iid) override;
-
-private:
-    GUID FWorkSpaceId;
-    std::int32_t FLeft;
-    std::int32_t FTop;
-};

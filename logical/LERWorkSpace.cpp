@@ -25,13 +25,7 @@ namespace {
 constexpr std::int32_t kNoteLineModelType = 1003;
 constexpr std::uint8_t kRecordAdded = 1;
 
-// Model object type, diagram object type and whether it is a shape.
-struct TDiagramType {
-    std::int32_t ObjectType;
-    std::int32_t DiagramType;
-    bool Shape;
-};
-constexpr TDiagramType kDiagramTypes[] = {
+constexpr TWorkSpaceDiagramType kDiagramTypes[] = {
     {LERObjectType::Entity, LERObjectType::ShapeEntity, true},
     {LERObjectType::Relation, LERObjectType::LineRelation, false},
     {LERObjectType::Inheritance, LERObjectType::ShapeInheritance, true},
@@ -39,27 +33,11 @@ constexpr TDiagramType kDiagramTypes[] = {
     {LERObjectType::InheritanceChildLink, LERObjectType::LineInheritanceChild, false},
 };
 
-GUID ShownIdOf(IUnknown* diagramObject)
-{
-    const auto object = com::Query<IWorkSpaceObject>(diagramObject);
-    return object ? object->GetParentBaseId() : com::NullGuid;
-}
-
 void SendTransaction(IQuilBase* root, const GUID& transactionId, std::uint8_t kind)
 {
     const auto rootBase = com::Query<IQuilRootBase>(root);
     const auto sender = rootBase ? rootBase->GetMessageSender() : nullptr;
     if (sender) sender->ObjectMessage(com::NullGuid, com::NullGuid, com::NullGuid, transactionId, 0, kind, 0);
-}
-
-// The change message of a new diagram object under the transaction of the fill that made it.
-void AnnounceInTransaction(IQuilBase* object, const GUID& transactionId)
-{
-    const auto root = com::Query<IQuilRootBase>(object->GetRoot());
-    if (!root) return;
-    const auto owner = object->GetOwner();
-    root->DispatchObjectMessage(com::NullGuid, object->GetId(), owner ? owner->GetId() : com::NullGuid,
-                                transactionId, object->GetObjectType(), ObjectMessageKind::Created, 0);
 }
 
 TLERWorkSpace* WorkSpaceOf(TQuilAO* object)
@@ -69,16 +47,21 @@ TLERWorkSpace* WorkSpaceOf(TQuilAO* object)
 
 } // namespace
 
+std::span<const TWorkSpaceDiagramType> LERDiagramTypes()
+{
+    return kDiagramTypes;
+}
+
 TLERWorkSpace::TLERWorkSpace(IQuilBase* owner, const QByteArray& scriptClassName)
-    : TWorkSpaceRecursive(owner, scriptClassName)
+    : TModelWorkSpace(owner, scriptClassName)
 {
     FBaseClass = &BaseClassOf<TLERWorkSpace>();
 }
 
 void* TLERWorkSpace::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<INotationSupport, ILERWorkSpace>(this, iid)) return p;
-    return TWorkSpaceRecursive::GetInterface(iid);
+    if (void* p = com::FindInterface<INotationSupport, IAutoFillSupport, ILERWorkSpace>(this, iid)) return p;
+    return TModelWorkSpace::GetInterface(iid);
 }
 
 com::Ptr<ILERModel> TLERWorkSpace::Model()
@@ -97,7 +80,7 @@ com::Ptr<IQuilBase> TLERWorkSpace::CreateNewObjectByFactory(std::int32_t objectT
                                                             const QByteArray& factoryName, bool temp,
                                                             bool init)
 {
-    if (auto object = TWorkSpaceRecursive::CreateNewObjectByFactory(objectType, factoryName, temp, init))
+    if (auto object = TModelWorkSpace::CreateNewObjectByFactory(objectType, factoryName, temp, init))
         return object;
     const TBaseClass* cls = nullptr;
     switch (objectType) {
@@ -129,50 +112,10 @@ com::Ptr<IQuilBase> TLERWorkSpace::CreateNewObjectByFactory(std::int32_t objectT
     return CreateObjectOfClass(*cls, temp, init, factoryName);
 }
 
-void TLERWorkSpace::AddChildToList(IQuilBase* object)
-{
-    if (!object) return;
-    switch (object->GetObjectType()) {
-    case LERObjectType::ShapeEntity:
-    case LERObjectType::ShapeInheritance:
-        GetShapes()->Add(object);
-        break;
-    case LERObjectType::LineRelation:
-    case LERObjectType::LineInheritanceParent:
-    case LERObjectType::LineInheritanceChild:
-        GetLines()->Add(object);
-        break;
-    case LERObjectType::WorkSpace:
-        FWorkSpaces->Add(object);
-        break;
-    default:
-        TWorkSpaceRecursive::AddChildToList(object);
-        break;
-    }
-    RegisterInModel(object);
-}
-
-QString TLERWorkSpace::GenerateChildName(IQuilBase* child)
-{
-    if (!child || child->GetObjectType() != LERObjectType::WorkSpace) return QString();
-    const auto model = com::Query<IModel>(GetRoot());
-    return model ? model->GenerateNameWithKey(child, FWorkSpaces.get(), GetRoot().get()) : QString();
-}
-
-com::Ptr<IWorkSpace> TLERWorkSpace::CreateSubWorkSpace(const QString& name)
-{
-    const auto child = CreateNewObjectInternal(LERObjectType::WorkSpace, false, true);
-    if (name.trimmed().isEmpty())
-        child->AssignDefaultName();
-    else
-        child->SetName(name);
-    return com::Query<IWorkSpace>(child);
-}
-
 void TLERWorkSpace::ClearPropertyValue(IQuilAOProperty* property)
 {
     if (!ClearMarkSetting(property, FDisplayUniqueIdentifierMark, FDisplayMandatoryMark))
-        TWorkSpaceRecursive::ClearPropertyValue(property);
+        TModelWorkSpace::ClearPropertyValue(property);
 }
 
 void TLERWorkSpace::Remove(IQuilBase* sender)
@@ -189,44 +132,11 @@ void TLERWorkSpace::Remove(IQuilBase* sender)
             shapes->Delete(i);
             shapes->Add(shape.get());
         }
-        TWorkSpaceRecursive::Remove(sender);
+        TModelWorkSpace::Remove(sender);
     });
 }
 
 // ---- the workspace kind -----------------------------------------------------------------------------
-
-bool TLERWorkSpace::IsShapeType(std::int32_t objectType)
-{
-    using namespace WorkSpaceObjectType;
-    if (objectType == LERObjectType::ShapeEntity || objectType == LERObjectType::ShapeInheritance)
-        return true;
-    return objectType >= ShapeNote && objectType <= ShapeLabelEllipse && objectType != LineNote &&
-           objectType != Page;
-}
-
-bool TLERWorkSpace::IsLineType(std::int32_t objectType)
-{
-    return objectType == LERObjectType::LineRelation || objectType == LERObjectType::LineInheritanceParent ||
-           objectType == LERObjectType::LineInheritanceChild || objectType == WorkSpaceObjectType::LineNote;
-}
-
-std::int32_t TLERWorkSpace::WorkSpaceTypeForObjectType(std::int32_t objectType)
-{
-    for (const auto& entry : kDiagramTypes)
-        if (entry.ObjectType == objectType || entry.DiagramType == objectType) return entry.DiagramType;
-    return TWorkSpaceRecursive::WorkSpaceTypeForObjectType(objectType);
-}
-
-std::int32_t TLERWorkSpace::GetWorkSpaceObjectTypeFor(IQuilBase* object, bool& isShape)
-{
-    const std::int32_t type = object ? object->GetObjectType() : 0;
-    for (const auto& entry : kDiagramTypes)
-        if (entry.ObjectType == type) {
-            isShape = isShape || entry.Shape;
-            return entry.DiagramType;
-        }
-    return TWorkSpaceRecursive::GetWorkSpaceObjectTypeFor(object, isShape);
-}
 
 com::Ptr<IWorkSpaceLine> TLERWorkSpace::NewWorkSpaceLineForLinkType(std::int32_t linkObjectType,
                                                                     IQuilBase* shape1, IQuilBase* shape2)
@@ -255,62 +165,15 @@ com::Ptr<IWorkSpaceLine> TLERWorkSpace::NewWorkSpaceLineForLinkType(std::int32_t
 
 // ---- filling ----------------------------------------------------------------------------------------
 
-void TLERWorkSpace::AddShapesForObjects(IQuilList* objects, const QList<GUID>& skip, std::int32_t shapeType)
-{
-    for (int i = 0; objects && i < objects->GetCount(); ++i) {
-        const auto object = com::Query<IQuilBase>(objects->Get(i));
-        if (!object || skip.contains(object->GetId())) continue;
-        const auto shape = NewWorkSpaceShape(shapeType, object.get());
-        if (!shape) continue;
-        shape->SetShapeLeft(10 + WorkSpaceRandomBelow(1000));
-        shape->SetShapeTop(10 + WorkSpaceRandomBelow(100));
-        shape->BeforeChange(kRecordAdded);
-        shape->NotifyRootKind(ObjectMessageKind::Created);
-    }
-}
-
-com::Ptr<IWorkSpaceLine> TLERWorkSpace::LineForLink(IQuilBase* link, std::int32_t lineType,
-                                                    IWorkSpaceShape* shape1, IWorkSpaceShape* shape2)
-{
-    if (!shape1 || !shape2) return nullptr;
-    const auto line = NewWorkSpaceLineOfType(lineType, shape1, shape2);
-    if (line) line->SetParentBase(link);
-    return line;
-}
-
-void TLERWorkSpace::AddLinesForLinks(IQuilList* links, const QList<GUID>& skip, const TShapeIndex& shapes,
-                                     std::int32_t lineType)
-{
-    for (int i = 0; links && i < links->GetCount(); ++i) {
-        const auto link = com::Query<IQuilLinkObject>(links->Get(i));
-        const auto object = com::Query<IQuilBase>(link);
-        if (!link || skip.contains(object->GetId())) continue;
-        const auto o1 = link->GetO1();
-        const auto o2 = link->GetO2();
-        if (!o1 || !o2) continue;
-        const auto line = LineForLink(object.get(), lineType, shapes.value(o1->GetId()).get(),
-                                      shapes.value(o2->GetId()).get());
-        if (!line) continue;
-        line->BeforeChange(kRecordAdded);
-        line->NotifyRootKind(ObjectMessageKind::Created);
-    }
-}
-
 void TLERWorkSpace::AddAllObjects(bool replace, const GUID&)
 {
     const auto model = Model();
     if (!model) return;
     const auto history = HistoryOf(this);
     InUndoStep(history.get(), FBaseId, [&] {
-        QList<GUID> skip;
-        const auto shapes = com::Query<IInterfaceList>(GetShapes());
-        const auto lines = com::Query<IInterfaceList>(GetLines());
-        if (!replace) {
-            for (int i = 0; i < shapes->GetCount(); ++i)
-                skip << ShownIdOf(shapes->Get(i).get());
-            for (int i = 0; i < lines->GetCount(); ++i)
-                skip << ShownIdOf(lines->Get(i).get());
-        } else {
+        if (replace) {
+            const auto shapes = com::Query<IInterfaceList>(GetShapes());
+            const auto lines = com::Query<IInterfaceList>(GetLines());
             for (int i = lines->GetCount() - 1; i >= 0; --i)
                 if (i < lines->GetCount())
                     if (const auto line = com::Query<IQuilBase>(lines->Get(i))) line->Delete();
@@ -318,17 +181,19 @@ void TLERWorkSpace::AddAllObjects(bool replace, const GUID&)
                 if (i < shapes->GetCount())
                     if (const auto shape = com::Query<IQuilBase>(shapes->Get(i))) shape->Delete();
         }
-        AddShapesForObjects(model->GetEntities().get(), skip, LERObjectType::ShapeEntity);
-        AddShapesForObjects(model->GetInheritances().get(), skip, LERObjectType::ShapeInheritance);
-        TShapeIndex index;
-        for (int i = 0; i < shapes->GetCount(); ++i)
-            if (const auto shape = com::Query<IWorkSpaceShape>(shapes->Get(i)))
-                if (!index.contains(shape->GetParentBaseId())) index.insert(shape->GetParentBaseId(), shape);
-        AddLinesForLinks(model->GetRelations().get(), skip, index, LERObjectType::LineRelation);
-        AddLinesForLinks(model->GetInheritancesParent().get(), skip, index,
-                         LERObjectType::LineInheritanceParent);
-        AddLinesForLinks(model->GetInheritancesChild().get(), skip, index,
-                         LERObjectType::LineInheritanceChild);
+        const QList<GUID> skip = replace ? QList<GUID>() : ShownObjectIds();
+        AddShapesForObjects(model->GetEntities().get(), skip, LERObjectType::ShapeEntity, 1000, 100, 10);
+        AddShapesForObjects(model->GetInheritances().get(), skip, LERObjectType::ShapeInheritance, 1000, 100,
+                            10);
+        QList<GUID> shown;
+        const auto index = IndexShapes(nullptr, &shown);
+        QList<GUID> drawn = skip;
+        FillLinkLines(model->GetRelations().get(), LERObjectType::LineRelation, index, shown, drawn,
+                      com::NullGuid);
+        FillLinkLines(model->GetInheritancesParent().get(), LERObjectType::LineInheritanceParent, index,
+                      shown, drawn, com::NullGuid);
+        FillLinkLines(model->GetInheritancesChild().get(), LERObjectType::LineInheritanceChild, index, shown,
+                      drawn, com::NullGuid);
     });
 }
 
@@ -336,37 +201,12 @@ void TLERWorkSpace::FillRelationships(const GUID& transactionId, IQuilList* give
 {
     const auto model = Model();
     if (!model) return;
-    const auto shapes = com::Query<IInterfaceList>(GetShapes());
-    const auto lines = com::Query<IInterfaceList>(GetLines());
-    TShapeIndex allShapes;
     QList<GUID> newObjects;
-    for (int i = 0; i < shapes->GetCount(); ++i) {
-        const auto shape = com::Query<IWorkSpaceShape>(shapes->Get(i));
-        if (!shape) continue;
-        const GUID shown = shape->GetParentBaseId();
-        if (!allShapes.contains(shown)) allShapes.insert(shown, shape);
-        if (!given || given->IndexOfId(shape->GetId()) >= 0) newObjects << shown;
-    }
-    QList<GUID> drawn;
-    for (int i = 0; i < lines->GetCount(); ++i)
-        drawn << ShownIdOf(lines->Get(i).get());
-
+    TShapeIndex allShapes = IndexShapes(given, &newObjects);
+    QList<GUID> drawn = DrawnLinkIds();
     // A link whose end is new and whose ends are both shown gets its line.
     const auto fillLinks = [&](IQuilList* links, std::int32_t lineType) {
-        for (int i = 0; links && i < links->GetCount(); ++i) {
-            const auto link = com::Query<IQuilLinkObject>(links->Get(i));
-            const auto object = com::Query<IQuilBase>(link);
-            if (!link || drawn.contains(object->GetId())) continue;
-            const auto o1 = link->GetO1();
-            const auto o2 = link->GetO2();
-            if (!o1 || !o2 || !(newObjects.contains(o1->GetId()) || newObjects.contains(o2->GetId())))
-                continue;
-            const auto line = LineForLink(object.get(), lineType, allShapes.value(o1->GetId()).get(),
-                                          allShapes.value(o2->GetId()).get());
-            if (!line) continue;
-            AnnounceInTransaction(line.get(), transactionId);
-            line->BeforeChange(kRecordAdded);
-        }
+        FillLinkLines(links, lineType, allShapes, newObjects, drawn, transactionId);
     };
 
     const auto history = HistoryOf(this);
@@ -423,15 +263,7 @@ void TLERWorkSpace::CompleteWorkSpace(IQuilList* objects, const TWorkSpaceArea& 
         for (int c = 0; children && c < children->GetCount(); ++c)
             addOnce(com::Query<IQuilBase>(children->Get(c)).get());
     }
-    TWorkSpaceRecursive::CompleteWorkSpace(objects, area);
-}
-
-void TLERWorkSpace::AutoLayout(std::int32_t kind, std::int32_t width, std::int32_t height,
-                               std::int32_t lineMode)
-{
-    const auto engine = CreateAutoLayoutEngine(kind);
-    if (!engine) return;
-    LayoutShapes(engine.get(), TWorkSpaceArea{0, 0, width, height}, GetShapes().get(), lineMode, QString());
+    TModelWorkSpace::CompleteWorkSpace(objects, area);
 }
 
 com::Ptr<IWorkSpaceShape> TLERWorkSpace::CreateInheritanceShape(ILERInheritance* inheritance)

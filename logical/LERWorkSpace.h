@@ -7,9 +7,7 @@
 // shape on demand; and it drives the layout engines over the whole diagram.
 
 #include "logical/LERIntf.h"
-#include "model/workspace/WorkSpaceRecursive.h"
-
-#include <QHash>
+#include "model/workspace/ModelWorkSpace.h"
 
 // Script class "LERWorkSpace", caption "Workspace".
 class TLERWorkSpaceFactory : public TWorkSpaceRecursiveFactory {
@@ -18,8 +16,12 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TLERWorkSpace : public TWorkSpaceRecursive,
+// The logical diagram types: entity and inheritance shapes, relationship and inheritance-link lines.
+std::span<const TWorkSpaceDiagramType> LERDiagramTypes();
+
+class TLERWorkSpace : public TModelWorkSpace,
                       public virtual INotationSupport,
+                      public virtual IAutoFillSupport,
                       public virtual ILERWorkSpace {
 public:
     TLERWorkSpace(IQuilBase* owner, const QByteArray& scriptClassName);
@@ -36,19 +38,12 @@ public:
     // --- children ---
     com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
                                                  bool temp, bool init) override;
-    void AddChildToList(IQuilBase* object) override;
-    // Only sub-workspaces are named: "Workspace" and the model's next number, new among them.
-    QString GenerateChildName(IQuilBase* child) override;
-    com::Ptr<IWorkSpace> CreateSubWorkSpace(const QString& name) override;
     void ClearPropertyValue(IQuilAOProperty* property) override;
     // The inheritance shapes go last, so they are removed before the entity shapes.
     void Remove(IQuilBase* sender) override;
 
     // --- the workspace kind ---
-    bool IsShapeType(std::int32_t objectType) override;
-    bool IsLineType(std::int32_t objectType) override;
-    std::int32_t WorkSpaceTypeForObjectType(std::int32_t objectType) override;
-    std::int32_t GetWorkSpaceObjectTypeFor(IQuilBase* object, bool& isShape) override;
+    std::span<const TWorkSpaceDiagramType> DiagramTypes() override { return LERDiagramTypes(); }
     com::Ptr<IWorkSpaceLine> NewWorkSpaceLineForLinkType(std::int32_t linkObjectType, IQuilBase* shape1,
                                                          IQuilBase* shape2) override;
     // Shapes for the entities and inheritances and lines for the relationships and inheritance
@@ -60,9 +55,6 @@ public:
     void FillRelationships(const GUID& transactionId, IQuilList* shapes) override;
     // Inheritances among the objects bring their links along.
     void CompleteWorkSpace(IQuilList* objects, const TWorkSpaceArea& area) override;
-    // Kinds 1 and 2 run when the diagram layer has their engines; kind 3 on the tree engine.
-    void AutoLayout(std::int32_t kind, std::int32_t width, std::int32_t height,
-                    std::int32_t lineMode) override;
     // The inheritance's shape between its parent's and its first child's shapes, with its lines.
     com::Ptr<IWorkSpaceShape> CreateInheritanceShape(ILERInheritance* inheritance);
     com::Ptr<IWorkSpaceLine> CreateChildInheritanceLine(ILERInheritanceChildLink* link);
@@ -93,13 +85,6 @@ protected:
     void* GetInterface(const IID& iid) override;
 
 private:
-    using TShapeIndex = QHash<GUID, com::Ptr<IWorkSpaceShape>>;
-    void AddShapesForObjects(IQuilList* objects, const QList<GUID>& skip, std::int32_t shapeType);
-    void AddLinesForLinks(IQuilList* links, const QList<GUID>& skip, const TShapeIndex& shapes,
-                          std::int32_t lineType);
-    // A new line of the type between the shapes of the link's ends; nil when a shape is missing.
-    com::Ptr<IWorkSpaceLine> LineForLink(IQuilBase* link, std::int32_t lineType, IWorkSpaceShape* shape1,
-                                         IWorkSpaceShape* shape2);
     com::Ptr<ILERModel> Model();
 
     bool FAlign = false;

@@ -1,6 +1,7 @@
 #include "logical/LERWorkSpaceShapes.h"
 
 #include "logical/LERMembers.h"
+#include "model/workspace/ModelWorkSpace.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "platform/com/Guid.h"
 #include "scripting/QuilAOProperty.h"
@@ -55,12 +56,8 @@ void TLERWorkSpaceShapeEntity::InitNewObject()
 
 bool ClearMarkSetting(IQuilAOProperty* property, bool& uniqueIdentifierMark, bool& mandatoryMark)
 {
-    const QString name = property ? property->GetName() : QString();
-    bool* setting = name == QLatin1String("DisplayUniqueIdentifierMark") ? &uniqueIdentifierMark
-                    : name == QLatin1String("DisplayMandatoryMark")      ? &mandatoryMark
-                                                                         : nullptr;
-    if (setting) *setting = true;
-    return setting != nullptr;
+    return ClearMarkSettingToTrue(property, {{"DisplayUniqueIdentifierMark", &uniqueIdentifierMark},
+                                             {"DisplayMandatoryMark", &mandatoryMark}});
 }
 
 void TLERWorkSpaceShapeEntity::ClearPropertyValue(IQuilAOProperty* property)

@@ -553,6 +553,15 @@ void TModel::ObjectCreated(IQuilBase* object)
     for (int i = 0; i < FCodeGenerators->GetCount(); ++i)
         if (const auto generator = com::Query<ICodeGeneratorObjectWatch>(FCodeGenerators->Get(i)))
             generator->NotifyObjectCreated(object);
+    const std::int32_t type = object ? object->GetObjectType() : 0;
+    for (const auto& entry : GetDiagramTypes()) {
+        if (entry.ObjectType != type) continue;
+        if (entry.Shape)
+            PlaceShapesOnAutoFillWorkSpaces(object, entry.DiagramType);
+        else
+            PlaceLinesOnAutoFillWorkSpaces(object, entry.DiagramType);
+        break;
+    }
 }
 
 void TModel::UnlinkObject(IQuilBase* object)

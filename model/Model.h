@@ -31,11 +31,13 @@
 #include "model/ObjectNameProvider.h"
 #include "model/PrototypePattern.h"
 #include "model/RootBase.h"
+#include "model/workspace/WorkSpaceTypes.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TQuilHashList;
@@ -168,8 +170,8 @@ public:
     void EnsureAllObjectsWorkingSet();
     // Each kind creates its workspace class; the model itself has none.
     com::Ptr<IQuilBase> NewWorkSpace(const QString& name) override = 0;
-    // NewWorkSpaceWithUndo; the physical and logical models then set kind-specific defaults.
-    virtual com::Ptr<IQuilBase> AddWorkSpace(const QString& name) { return NewWorkSpaceWithUndo(name); }
+    // NewWorkSpaceWithUndo; a workspace with an AutoFill switch (physical, logical) gets it on.
+    virtual com::Ptr<IQuilBase> AddWorkSpace(const QString& name);
     // NewWorkSpace inside an undo step that records the new workspace as added.
     virtual com::Ptr<IQuilBase> NewWorkSpaceWithUndo(const QString& name);
     // Nothing here; each kind answers a new list of its lists whose objects are drawn on workspaces.
@@ -182,10 +184,15 @@ public:
     virtual QString MakeUniqueObjectName(IQuilBase* object, const QString& proposed) { return proposed; }
     // The title's modification date becomes now and the title is refreshed (message 9).
     virtual void RefreshModelTitle();
-    // Each kind creates a model object of the type together with its shape on the workspace; the
-    // model itself has none (an abstract-call error).
+    // A model object of the type together with its shape on the workspace, as one undo step. Here
+    // the objects every model kind draws: notes and images (new, named), the model title and the
+    // categories object (the model's own), the drawings (rectangle, ellipse, text and the two
+    // labels); each kind adds its own types. Nil for other types and unknown workspaces.
     virtual com::Ptr<IQuilBase> NewObjectInWorkSpace(std::int32_t objectType, const GUID& workSpaceId,
                                                      std::int32_t left, std::int32_t top);
+    // The model kind's diagram types: which shape or line shows objects of a type. A new object of
+    // such a type gets its shape (its line) on every AutoFill workspace. None here.
+    virtual std::span<const TWorkSpaceDiagramType> GetDiagramTypes() { return {}; }
     // A shape of the type for the shown object, placed and announced (message 6); nil when the
     // workspace is unknown or makes no shape of that type.
     virtual com::Ptr<IQuilBase> AddShapeToWorkSpace(const GUID& workSpaceId, std::int32_t objectType,
@@ -428,6 +435,20 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
+    // InitNewObject of a new object placed on a diagram: while it runs, the AutoFill workspaces
+    // other than the one it is placed on show it at the position (the placing workspace draws its
+    // own shape).
+    void InitNewObjectPlaced(IQuilBase* object, const GUID& workSpaceId, std::int32_t left, std::int32_t top);
+    // A shape of the type for the new object on every AutoFill workspace of the model that does not
+    // show it yet: at the placement of InitNewObjectPlaced, else at a random place.
+    void PlaceShapesOnAutoFillWorkSpaces(IQuilBase* object, std::int32_t shapeType);
+    // A line of the type for the new link on every AutoFill workspace that shows both its ends and
+    // not the link, except the workspace the link is drawn on.
+    void PlaceLinesOnAutoFillWorkSpaces(IQuilBase* link, std::int32_t lineType);
+    // A shape of the type for the new object on the workspace at the position, announced and
+    // recorded as added; nil when the workspace makes no such shape.
+    com::Ptr<IQuilBase> AddNewObjectShape(IWorkSpace* workSpace, std::int32_t shapeType, IQuilBase* object,
+                                          std::int32_t left, std::int32_t top);
     // From now on the first number of a name counter over all objects comes from an index kept up to
     // date, instead of reading every object each time.
     void IndexNameSuffixes();
@@ -503,6 +524,14 @@ protected:
     com::Ptr<ILockManager> FLockManager;
     // Set when removal starts; no unlock message is sent after it.
     bool FRemoving = false;
+    // Where the object that InitNewObjectPlaced initialises is placed.
+    struct TNewObjectPlacement {
+        bool Set = false;
+        GUID WorkSpaceId;
+        std::int32_t Left = 0;
+        std::int32_t Top = 0;
+    };
+    TNewObjectPlacement FNewObjectPlacement;
 };
 
 // The class of a common model object type: the class a model kind supplies through

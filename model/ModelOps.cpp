@@ -216,11 +216,6 @@ void TModel::DeleteLine(const GUID& workSpaceId, const GUID& lineId)
 
 // ---- shapes and links ---------------------------------------------------------------------------------
 
-com::Ptr<IQuilBase> TModel::NewObjectInWorkSpace(std::int32_t, const GUID&, std::int32_t, std::int32_t)
-{
-    throw EQuilInternalException(QStringLiteral("Abstract Error"));
-}
-
 com::Ptr<IQuilBase> TModel::AddShapeToWorkSpace(const GUID& workSpaceId, std::int32_t objectType,
                                                 IQuilBase* shownObject, std::int32_t left, std::int32_t top)
 {

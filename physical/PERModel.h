@@ -181,11 +181,9 @@ public:
     // A new table, view or materialized view gets a shape, and a new relationship or view
     // relationship a line, on every AutoFill workspace (but the one it was created on) that does
     // not show it yet.
-    void ObjectCreated(IQuilBase* object) override;
-    // A new workspace with AutoFill on, as one undo step.
-    com::Ptr<IQuilBase> AddWorkSpace(const QString& name) override;
+    std::span<const TWorkSpaceDiagramType> GetDiagramTypes() override;
     // A new object of the type with its shape at (left, top) on the workspace, as one undo step;
-    // the other AutoFill workspaces show it too. Nil for a type that has no shape here.
+    // the other AutoFill workspaces show it too. The common objects as every model places them.
     com::Ptr<IQuilBase> NewObjectInWorkSpace(std::int32_t objectType, const GUID& workSpaceId,
                                              std::int32_t left, std::int32_t top) override;
     // The non-identifying relationships that the keys of the tables shown on the workspace
@@ -216,17 +214,6 @@ protected:
     void* GetInterface(const IID& iid) override;
 
 private:
-    // Where a new object placed on a diagram goes: the workspace it is placed on and its position.
-    struct TNewObjectPlacement {
-        bool Set = false;
-        GUID WorkSpaceId;
-        std::int32_t Left = 0;
-        std::int32_t Top = 0;
-    };
-    void PlaceNewObjectShapes(IQuilBase* object, std::int32_t shapeType);
-    void PlaceNewLinkLines(IQuilBase* link, std::int32_t lineType);
-    TNewObjectPlacement FNewObjectPlacement;
-
     // The collection of an object type; nil for types the model keeps in no collection of its own.
     IQuilList* CollectionOf(std::int32_t objectType);
     void EnsureRenamerLog();

@@ -10,114 +10,25 @@
 #include "model/workspace/WorkSpaceObjectIntf.h"
 #include "physical/PERInferRelations.h"
 #include "physical/PERModel.h"
+#include "physical/PERWorkSpace.h"
 #include "physical/PERWorkSpaceIntf.h"
 
 namespace {
 
 constexpr std::uint8_t kPERModelRecordAdded = 1;
 
-std::int32_t PERShapeTypeOf(std::int32_t objectType)
-{
-    switch (objectType) {
-    case PERObjectType::Entity:
-        return PERObjectType::ShapeEntity;
-    case PERObjectType::View:
-        return PERObjectType::ShapeView;
-    case PERObjectType::MaterializedView:
-        return PERObjectType::ShapeMaterializedView;
-    default:
-        return 0;
-    }
-}
-
-std::int32_t PERLineTypeOf(std::int32_t objectType)
-{
-    switch (objectType) {
-    case PERObjectType::Relation:
-        return PERObjectType::LineRelation;
-    case PERObjectType::RelationView:
-        return PERObjectType::LineRelationView;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
-void TPERModel::PlaceNewObjectShapes(IQuilBase* object, std::int32_t shapeType)
+std::span<const TWorkSpaceDiagramType> TPERModel::GetDiagramTypes()
 {
-    GUID excepted = com::NullGuid;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    if (FNewObjectPlacement.Set) {
-        excepted = FNewObjectPlacement.WorkSpaceId;
-        left = FNewObjectPlacement.Left;
-        top = FNewObjectPlacement.Top;
-    } else {
-        left = WorkSpaceRandomBelow(1000);
-        top = WorkSpaceRandomBelow(1000);
-    }
-    const auto workSpaces = GetWorkSpaces();
-    for (int i = 0; i < workSpaces->GetCount(); ++i) {
-        const auto workSpace = com::Query<IPERWorkSpace>(workSpaces->Get(i));
-        if (!workSpace || !workSpace->GetAutoFill() || workSpace->GetId() == excepted) continue;
-        if (workSpace->FindShapeByParentBaseId(object->GetId())) continue;
-        const auto shape = workSpace->NewWorkSpaceShape(shapeType, object);
-        if (!shape) continue;
-        shape->SetShapeLeft(left);
-        shape->SetShapeTop(top);
-        shape->NotifyRootKind(ObjectMessageKind::Created);
-        shape->BeforeChange(kPERModelRecordAdded);
-    }
-}
-
-void TPERModel::PlaceNewLinkLines(IQuilBase* link, std::int32_t lineType)
-{
-    const auto ends = com::Query<IQuilLinkObject>(link);
-    if (!ends) return;
-    // The workspace a link is drawn on gets its line from the drawing itself.
-    const auto params = com::Query<_ILinkObjectInternalParams>(link->GetTagObject());
-    const GUID excepted = params ? params->GetLineId() : com::NullGuid;
-    const auto o1 = ends->GetO1();
-    const auto o2 = ends->GetO2();
-    if (!o1 || !o2) return;
-    const auto workSpaces = GetWorkSpaces();
-    for (int i = 0; i < workSpaces->GetCount(); ++i) {
-        const auto workSpace = com::Query<IPERWorkSpace>(workSpaces->Get(i));
-        if (!workSpace || !workSpace->GetAutoFill() || workSpace->GetId() == excepted) continue;
-        if (workSpace->FindLineByParentBaseId(link->GetId())) continue;
-        const auto shape1 = workSpace->FindShapeByParentBaseId(o1->GetId());
-        const auto shape2 = workSpace->FindShapeByParentBaseId(o2->GetId());
-        if (!shape1 || !shape2) continue;
-        const auto line = workSpace->NewWorkSpaceLineOfType(lineType, shape1.get(), shape2.get());
-        if (!line) continue;
-        line->SetParentBase(link);
-        line->BeforeChange(kPERModelRecordAdded);
-        line->NotifyRootKind(ObjectMessageKind::Created);
-    }
-}
-
-void TPERModel::ObjectCreated(IQuilBase* object)
-{
-    TModel::ObjectCreated(object);
-    if (!object) return;
-    const std::int32_t type = object->GetObjectType();
-    if (const std::int32_t shapeType = PERShapeTypeOf(type)) PlaceNewObjectShapes(object, shapeType);
-    if (const std::int32_t lineType = PERLineTypeOf(type)) PlaceNewLinkLines(object, lineType);
-}
-
-com::Ptr<IQuilBase> TPERModel::AddWorkSpace(const QString& name)
-{
-    const auto workSpace = NewWorkSpaceWithUndo(name);
-    if (const auto physical = com::Query<IPERWorkSpace>(workSpace)) physical->SetAutoFill(true);
-    return workSpace;
+    return PERDiagramTypes();
 }
 
 com::Ptr<IQuilBase> TPERModel::NewObjectInWorkSpace(std::int32_t objectType, const GUID& workSpaceId,
                                                     std::int32_t left, std::int32_t top)
 {
-    const std::int32_t shapeType = PERShapeTypeOf(objectType);
-    if (!shapeType) return nullptr;
+    const std::int32_t shapeType = DiagramTypeOf(PERDiagramTypes(), objectType, true);
+    if (!shapeType) return TModel::NewObjectInWorkSpace(objectType, workSpaceId, left, top);
     const auto workSpace = FindWorkSpaceById(workSpaceId);
     if (!workSpace) return nullptr;
     const auto history = GetHistoryManager();
@@ -131,14 +42,7 @@ com::Ptr<IQuilBase> TPERModel::NewObjectInWorkSpace(std::int32_t objectType, con
             object->SetName(name);
             if (const auto caption = com::Query<ICaptionSupport>(object)) caption->SetCaption(name);
         }
-        FNewObjectPlacement = TNewObjectPlacement{true, workSpaceId, left, top};
-        try {
-            object->InitNewObject();
-        } catch (...) {
-            FNewObjectPlacement = TNewObjectPlacement{};
-            throw;
-        }
-        FNewObjectPlacement = TNewObjectPlacement{};
+        InitNewObjectPlaced(object.get(), workSpaceId, left, top);
         object->NotifyRootKind(ObjectMessageKind::Created);
         if (history) {
             object->BeforeChange(kPERModelRecordAdded);
@@ -146,13 +50,7 @@ com::Ptr<IQuilBase> TPERModel::NewObjectInWorkSpace(std::int32_t objectType, con
             if (step && objectType == PERObjectType::Entity)
                 step->SetStepName(QStringLiteral("adding ") + object->GetName());
         }
-        const auto shape = workSpace->NewWorkSpaceShape(shapeType, object.get());
-        if (!shape) return;
-        shape->SetShapeLeft(left);
-        shape->SetShapeTop(top);
-        shape->NotifyRootKind(ObjectMessageKind::Created);
-        shape->BeforeChange(kPERModelRecordAdded);
-        result = com::Query<IQuilBase>(shape);
+        result = AddNewObjectShape(workSpace.get(), shapeType, object.get(), left, top);
     });
     return result;
 }

@@ -29,25 +29,14 @@ namespace {
 constexpr std::int32_t kPERNoteLineModelType = 1003;
 constexpr std::uint8_t kPERRecordAdded = 1;
 
-// Model object type, diagram object type and whether it is a shape.
-struct TPERDiagramType {
-    std::int32_t ObjectType;
-    std::int32_t DiagramType;
-    bool Shape;
-};
-constexpr TPERDiagramType kPERDiagramTypes[] = {
+// The mapped flag off: WorkSpaceTypeForObjectType leaves view relationships to the common types.
+constexpr TWorkSpaceDiagramType kPERDiagramTypes[] = {
     {PERObjectType::Entity, PERObjectType::ShapeEntity, true},
     {PERObjectType::Relation, PERObjectType::LineRelation, false},
     {PERObjectType::View, PERObjectType::ShapeView, true},
     {PERObjectType::MaterializedView, PERObjectType::ShapeMaterializedView, true},
-    {PERObjectType::RelationView, PERObjectType::LineRelationView, false},
+    {PERObjectType::RelationView, PERObjectType::LineRelationView, false, false},
 };
-
-GUID PERShownIdOf(IUnknown* diagramObject)
-{
-    const auto object = com::Query<IWorkSpaceObject>(diagramObject);
-    return object ? object->GetParentBaseId() : com::NullGuid;
-}
 
 com::Ptr<IHistoryManager> PERHistoryOf(IQuilBase* object)
 {
@@ -87,16 +76,21 @@ TPERWorkSpace* PERWorkSpaceOf(TQuilAO* object)
 
 } // namespace
 
+std::span<const TWorkSpaceDiagramType> PERDiagramTypes()
+{
+    return kPERDiagramTypes;
+}
+
 TPERWorkSpace::TPERWorkSpace(IQuilBase* owner, const QByteArray& scriptClassName)
-    : TWorkSpaceRecursive(owner, scriptClassName)
+    : TModelWorkSpace(owner, scriptClassName)
 {
     FBaseClass = &BaseClassOf<TPERWorkSpace>();
 }
 
 void* TPERWorkSpace::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<INotationSupport, IPERWorkSpace>(this, iid)) return p;
-    return TWorkSpaceRecursive::GetInterface(iid);
+    if (void* p = com::FindInterface<INotationSupport, IAutoFillSupport, IPERWorkSpace>(this, iid)) return p;
+    return TModelWorkSpace::GetInterface(iid);
 }
 
 // ---- children ---------------------------------------------------------------------------------------
@@ -105,7 +99,7 @@ com::Ptr<IQuilBase> TPERWorkSpace::CreateNewObjectByFactory(std::int32_t objectT
                                                             const QByteArray& factoryName, bool temp,
                                                             bool init)
 {
-    if (auto object = TWorkSpaceRecursive::CreateNewObjectByFactory(objectType, factoryName, temp, init))
+    if (auto object = TModelWorkSpace::CreateNewObjectByFactory(objectType, factoryName, temp, init))
         return object;
     const TBaseClass* cls = nullptr;
     switch (objectType) {
@@ -133,87 +127,13 @@ com::Ptr<IQuilBase> TPERWorkSpace::CreateNewObjectByFactory(std::int32_t objectT
     return CreateObjectOfClass(*cls, temp, init, factoryName);
 }
 
-void TPERWorkSpace::AddChildToList(IQuilBase* object)
-{
-    if (!object) return;
-    switch (object->GetObjectType()) {
-    case PERObjectType::WorkSpace:
-        FWorkSpaces->Add(object);
-        break;
-    case PERObjectType::ShapeEntity:
-    case PERObjectType::ShapeView:
-    case PERObjectType::ShapeMaterializedView:
-        GetShapes()->Add(object);
-        break;
-    case PERObjectType::LineRelation:
-    case PERObjectType::LineRelationView:
-        GetLines()->Add(object);
-        break;
-    default:
-        TWorkSpaceRecursive::AddChildToList(object);
-        break;
-    }
-    if (const auto registry = com::Query<IObjectRegistry>(GetRoot())) registry->RegisterObject(object);
-}
-
-QString TPERWorkSpace::GenerateChildName(IQuilBase* child)
-{
-    if (!child || child->GetObjectType() != PERObjectType::WorkSpace) return QString();
-    const auto model = com::Query<IModel>(GetRoot());
-    return model ? model->GenerateNameWithKey(child, FWorkSpaces.get(), GetRoot().get()) : QString();
-}
-
-com::Ptr<IWorkSpace> TPERWorkSpace::CreateSubWorkSpace(const QString& name)
-{
-    const auto child = CreateNewObjectInternal(PERObjectType::WorkSpace, false, true);
-    child->SetName(name.trimmed().isEmpty() ? GenerateChildName(child.get()) : name);
-    return com::Query<IWorkSpace>(child);
-}
-
 void TPERWorkSpace::ClearPropertyValue(IQuilAOProperty* property)
 {
     if (!ClearPERMarkSetting(property, FDisplayKeyMark, FDisplayNotNullMark))
-        TWorkSpaceRecursive::ClearPropertyValue(property);
+        TModelWorkSpace::ClearPropertyValue(property);
 }
 
 // ---- the workspace kind -----------------------------------------------------------------------------
-
-bool TPERWorkSpace::IsShapeType(std::int32_t objectType)
-{
-    // Every shape kind the workspace holds, so that an unlinked shape of any kind leaves the list.
-    using namespace WorkSpaceObjectType;
-    if (objectType == PERObjectType::ShapeEntity || objectType == PERObjectType::ShapeView ||
-        objectType == PERObjectType::ShapeMaterializedView)
-        return true;
-    return objectType >= ShapeNote && objectType <= ShapeLabelEllipse && objectType != LineNote &&
-           objectType != Page;
-}
-
-bool TPERWorkSpace::IsLineType(std::int32_t objectType)
-{
-    return objectType == WorkSpaceObjectType::LineNote || objectType == PERObjectType::LineRelation ||
-           objectType == PERObjectType::LineRelationView;
-}
-
-std::int32_t TPERWorkSpace::WorkSpaceTypeForObjectType(std::int32_t objectType)
-{
-    for (const auto& entry : kPERDiagramTypes)
-        if (entry.DiagramType != PERObjectType::LineRelationView &&
-            (entry.ObjectType == objectType || entry.DiagramType == objectType))
-            return entry.DiagramType;
-    return TWorkSpaceRecursive::WorkSpaceTypeForObjectType(objectType);
-}
-
-std::int32_t TPERWorkSpace::GetWorkSpaceObjectTypeFor(IQuilBase* object, bool& isShape)
-{
-    const std::int32_t type = object ? object->GetObjectType() : 0;
-    for (const auto& entry : kPERDiagramTypes)
-        if (entry.ObjectType == type) {
-            isShape = isShape || entry.Shape;
-            return entry.DiagramType;
-        }
-    return TWorkSpaceRecursive::GetWorkSpaceObjectTypeFor(object, isShape);
-}
 
 com::Ptr<IWorkSpaceLine> TPERWorkSpace::NewWorkSpaceLineForLinkType(std::int32_t linkObjectType,
                                                                     IQuilBase* shape1, IQuilBase* shape2)
@@ -242,30 +162,12 @@ void TPERWorkSpace::AddAllObjects(bool, const GUID& transactionId)
 {
     const auto model = com::Query<IPERModel>(GetRoot());
     if (!model) return;
-    QList<GUID> shown;
-    const auto shapes = com::Query<IInterfaceList>(GetShapes());
-    const auto lines = com::Query<IInterfaceList>(GetLines());
-    for (int i = 0; i < shapes->GetCount(); ++i)
-        shown << PERShownIdOf(shapes->Get(i).get());
-    for (int i = 0; i < lines->GetCount(); ++i)
-        shown << PERShownIdOf(lines->Get(i).get());
-    const auto addShapes = [&](IQuilList* objects, std::int32_t shapeType, std::int32_t width,
-                               std::int32_t height, std::int32_t offset) {
-        for (int i = 0; objects && i < objects->GetCount(); ++i) {
-            const auto object = com::Query<IQuilBase>(objects->Get(i));
-            if (!object || shown.contains(object->GetId())) continue;
-            const auto shape = NewWorkSpaceShape(shapeType, object.get());
-            if (!shape) continue;
-            shape->SetShapeLeft(WorkSpaceRandomBelow(width) + offset);
-            shape->SetShapeTop(WorkSpaceRandomBelow(height) + offset);
-            shape->NotifyRootKind(ObjectMessageKind::Created);
-            shape->BeforeChange(kPERRecordAdded);
-        }
-    };
+    const QList<GUID> shown = ShownObjectIds();
     InUndoStep(PERHistoryOf(this).get(), FBaseId, [&] {
-        addShapes(model->GetEntities().get(), PERObjectType::ShapeEntity, 2000, 1000, 30);
-        addShapes(model->GetViews().get(), PERObjectType::ShapeView, 1000, 100, 10);
-        addShapes(model->GetMaterializedViews().get(), PERObjectType::ShapeMaterializedView, 1000, 100, 10);
+        AddShapesForObjects(model->GetEntities().get(), shown, PERObjectType::ShapeEntity, 2000, 1000, 30);
+        AddShapesForObjects(model->GetViews().get(), shown, PERObjectType::ShapeView, 1000, 100, 10);
+        AddShapesForObjects(model->GetMaterializedViews().get(), shown, PERObjectType::ShapeMaterializedView,
+                            1000, 100, 10);
         FillRelationships(transactionId, nullptr);
     });
 }
@@ -274,51 +176,27 @@ void TPERWorkSpace::FillRelationships(const GUID& transactionId, IQuilList* give
 {
     const auto model = com::Query<IPERModel>(GetRoot());
     if (!model) return;
-    const auto shapes = com::Query<IInterfaceList>(GetShapes());
-    const auto lines = com::Query<IInterfaceList>(GetLines());
     QList<GUID> chosen;
-    QHash<GUID, com::Ptr<IWorkSpaceShape>> shown;
-    for (int i = 0; i < shapes->GetCount(); ++i) {
-        const auto shape = com::Query<IWorkSpaceShape>(shapes->Get(i));
-        if (!shape) continue;
-        const GUID object = shape->GetParentBaseId();
-        if (!shown.contains(object)) shown.insert(object, shape);
-        if (!given || given->IndexOfId(shape->GetId()) >= 0) chosen << object;
-    }
-    QList<GUID> drawn;
-    for (int i = 0; i < lines->GetCount(); ++i)
-        drawn << PERShownIdOf(lines->Get(i).get());
-    const auto sender = PERMessageSenderOf(this);
-    const auto fill = [&](IQuilList* links, std::int32_t lineType) {
-        for (int i = 0; links && i < links->GetCount(); ++i) {
-            const auto link = com::Query<IQuilLinkObject>(links->Get(i));
-            const auto object = com::Query<IQuilBase>(link);
-            if (!link || drawn.contains(object->GetId())) continue;
-            const auto o1 = link->GetO1();
-            const auto o2 = link->GetO2();
-            if (!o1 || !o2) continue;
-            if (!chosen.contains(o1->GetId()) && !chosen.contains(o2->GetId())) continue;
-            if (!shown.contains(o1->GetId()) || !shown.contains(o2->GetId())) continue;
-            const auto line = NewWorkSpaceLineOfType(lineType, shown.value(o1->GetId()).get(),
-                                                     shown.value(o2->GetId()).get());
-            if (!line) continue;
-            line->SetParentBase(object.get());
-            if (sender)
-                sender->ObjectMessage(com::NullGuid, line->GetId(), FBaseId, transactionId, lineType,
-                                      ObjectMessageKind::Created, 0);
-            line->BeforeChange(kPERRecordAdded);
-            drawn << object->GetId();
-        }
-    };
+    const auto shown = IndexShapes(given, &chosen);
+    QList<GUID> drawn = DrawnLinkIds();
     InUndoStep(PERHistoryOf(this).get(), FBaseId, [&] {
-        fill(model->GetRelations().get(), PERObjectType::LineRelation);
-        fill(model->GetRelationViews().get(), PERObjectType::LineRelationView);
+        FillLinkLines(model->GetRelations().get(), PERObjectType::LineRelation, shown, chosen, drawn,
+                      transactionId);
+        FillLinkLines(model->GetRelationViews().get(), PERObjectType::LineRelationView, shown, chosen, drawn,
+                      transactionId);
         const auto first =
             given && given->GetCount() > 1 ? com::Query<IWorkSpaceShape>(given->Get(0)) : nullptr;
         if (first)
             MiniAutoLayout(first->GetShapeLeft(), first->GetShapeTop(), first->GetShapeLeft() + 300,
                            first->GetShapeTop() + 300, given, AutoLayoutDirection::TopDown);
     });
+}
+
+void TPERWorkSpace::AnnounceInTransaction(IQuilBase* object, const GUID& transactionId)
+{
+    if (const auto sender = PERMessageSenderOf(this))
+        sender->ObjectMessage(com::NullGuid, object->GetId(), FBaseId, transactionId, object->GetObjectType(),
+                              ObjectMessageKind::Created, 0);
 }
 
 std::int32_t TPERWorkSpace::DiagramExtentX()
@@ -370,8 +248,8 @@ void TPERWorkSpace::AnnounceWorkSpaceBatch()
     if (!sender) return;
     const GUID transaction = com::CreateGuid();
     sender->ObjectMessage(com::NullGuid, com::NullGuid, FBaseId, transaction, 0, 0, 0);
-    sender->ObjectMessage(com::NullGuid, FBaseId, FBaseId, transaction, 0, ObjectMessageKind::BeginTransaction,
-                          0);
+    sender->ObjectMessage(com::NullGuid, FBaseId, FBaseId, transaction, 0,
+                          ObjectMessageKind::BeginTransaction, 0);
     sender->ObjectMessage(com::NullGuid, com::NullGuid, FBaseId, transaction, 0, 1, 0);
 }
 
@@ -402,7 +280,8 @@ void TPERWorkSpace::CompleteEntities(IWorkSpaceShape* shape, bool nested, bool a
         QList<com::Ptr<IWorkSpaceShape>> created;
         for (const auto& other : others) {
             if (FindShapeByParentBaseId(other->GetId())) continue;
-            if (const auto added = NewWorkSpaceShape(PERObjectType::ShapeEntity, other.get())) created << added;
+            if (const auto added = NewWorkSpaceShape(PERObjectType::ShapeEntity, other.get()))
+                created << added;
         }
         QList<IWorkSpaceShape*> row;
         for (const auto& added : created)
@@ -416,8 +295,9 @@ void TPERWorkSpace::CompleteEntities(IWorkSpaceShape* shape, bool nested, bool a
             if (FindLineByParentBaseId(relations[i]->GetId())) continue;
             const auto otherShape = FindShapeByParentBaseId(others[i]->GetId());
             if (!otherShape) continue;
-            const auto line = parents ? NewWorkSpaceLineOfType(PERObjectType::LineRelation, otherShape.get(), shape)
-                                      : NewWorkSpaceLineOfType(PERObjectType::LineRelation, shape, otherShape.get());
+            const auto line =
+                parents ? NewWorkSpaceLineOfType(PERObjectType::LineRelation, otherShape.get(), shape)
+                        : NewWorkSpaceLineOfType(PERObjectType::LineRelation, shape, otherShape.get());
             if (!line) continue;
             line->SetParentBase(relations[i].get());
             line->BeforeChange(kPERRecordAdded);
@@ -443,7 +323,8 @@ void TPERWorkSpace::CompleteChildEntities(IWorkSpaceShape* shape, bool nested, b
 void TPERWorkSpace::CompleteChildAndParentEntities(IWorkSpaceShape* shape)
 {
     if (!shape) return;
-    const QString caption = QStringLiteral("Complete Child and Parent Entity to Entity \"%1\"").arg(shape->GetName());
+    const QString caption =
+        QStringLiteral("Complete Child and Parent Entity to Entity \"%1\"").arg(shape->GetName());
     InUndoStep(PERHistoryOf(this).get(), FBaseId, caption, [&] {
         AnnounceWorkSpaceBatch();
         CompleteEntities(shape, true, false, true);
@@ -452,16 +333,6 @@ void TPERWorkSpace::CompleteChildAndParentEntities(IWorkSpaceShape* shape)
 }
 
 // ---- layout and relationship ends -------------------------------------------------------------------
-
-void TPERWorkSpace::AutoLayout(std::int32_t kind, std::int32_t width, std::int32_t height,
-                               std::int32_t orientation)
-{
-    // A kind without an engine has nothing to lay out with: nothing moves.
-    const auto engine = CreateAutoLayoutEngine(kind);
-    if (!engine) return;
-    LayoutShapes(engine.get(), TWorkSpaceArea{0, 0, width, height}, GetShapes().get(), orientation,
-                 QStringLiteral("Autolayout"));
-}
 
 void TPERWorkSpace::ReconnectLineEnd(const GUID& lineId, const GUID& shapeId, std::int32_t end)
 {
@@ -485,8 +356,9 @@ void TPERWorkSpace::MoveRelationEnd(const GUID& lineId, const GUID& shapeId, std
         const auto moved = model->MoveRelation(relation->GetId(), target->GetId(), end == 1);
         if (!moved || FAutoFill || !other) return;
         // With AutoFill on the model has drawn the new line already.
-        const auto added = end == 1 ? NewWorkSpaceLineOfType(PERObjectType::LineRelation, shape.get(), other.get())
-                                    : NewWorkSpaceLineOfType(PERObjectType::LineRelation, other.get(), shape.get());
+        const auto added =
+            end == 1 ? NewWorkSpaceLineOfType(PERObjectType::LineRelation, shape.get(), other.get())
+                     : NewWorkSpaceLineOfType(PERObjectType::LineRelation, other.get(), shape.get());
         if (!added) return;
         added->SetParentBase(moved.get());
         added->NotifyRootKind(ObjectMessageKind::Created);
@@ -538,7 +410,8 @@ void TPERWorkSpaceFactory::RegisterMembers(TQuilAOFactory* target, bool inherite
         .Caption("Notation")
         .Attributes(stored);
     r.Property("DisplayDictTypesAsDataTypes", "{2DA7FCBE-35E3-40A4-BF57-0F26468BC004}", Boolean,
-               &GetFlag<W, &W::GetDisplayDictTypesAsDataTypes>, &SetFlag<W, &W::SetDisplayDictTypesAsDataTypes>)
+               &GetFlag<W, &W::GetDisplayDictTypesAsDataTypes>,
+               &SetFlag<W, &W::SetDisplayDictTypesAsDataTypes>)
         .Caption("Display Dictionary Types as User Data Type")
         .Attributes(stored);
     r.Property("DisplayTypes", "{AA6C2A66-C329-447C-9E28-610185756C9B}", Boolean,

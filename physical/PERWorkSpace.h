@@ -6,8 +6,8 @@
 // itself (all model objects, the relationship lines among given shapes, the parents and children
 // of an entity), lays itself out through the layout engines and moves relationship ends.
 
+#include "model/workspace/ModelWorkSpace.h"
 #include "physical/PERWorkSpaceIntf.h"
-#include "model/workspace/WorkSpaceRecursive.h"
 
 #include <QList>
 
@@ -18,8 +18,13 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TPERWorkSpace : public TWorkSpaceRecursive,
+// The physical diagram types: table, view and materialized-view shapes, relationship and
+// view-relationship lines.
+std::span<const TWorkSpaceDiagramType> PERDiagramTypes();
+
+class TPERWorkSpace : public TModelWorkSpace,
                       public virtual INotationSupport,
+                      public virtual IAutoFillSupport,
                       public virtual IPERWorkSpace {
 public:
     TPERWorkSpace(IQuilBase* owner, const QByteArray& scriptClassName);
@@ -36,18 +41,11 @@ public:
     // --- children ---
     com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
                                                  bool temp, bool init) override;
-    void AddChildToList(IQuilBase* object) override;
-    // Only sub-workspaces are named, new among them.
-    QString GenerateChildName(IQuilBase* child) override;
-    com::Ptr<IWorkSpace> CreateSubWorkSpace(const QString& name) override;
     // "DisplayKeyMark" and "DisplayNotNullMark" clear to true.
     void ClearPropertyValue(IQuilAOProperty* property) override;
 
     // --- the workspace kind ---
-    bool IsShapeType(std::int32_t objectType) override;
-    bool IsLineType(std::int32_t objectType) override;
-    std::int32_t WorkSpaceTypeForObjectType(std::int32_t objectType) override;
-    std::int32_t GetWorkSpaceObjectTypeFor(IQuilBase* object, bool& isShape) override;
+    std::span<const TWorkSpaceDiagramType> DiagramTypes() override { return PERDiagramTypes(); }
     // Note lines, relationships (2004, 2021) and view relationships; any other link type raises
     // the cannot-create error.
     com::Ptr<IWorkSpaceLine> NewWorkSpaceLineForLinkType(std::int32_t linkObjectType, IQuilBase* shape1,
@@ -58,9 +56,6 @@ public:
     // The lines of the relationships and view relationships not drawn yet whose ends are both shown
     // and one of them by a given shape (nil: any shape); two or more given shapes are laid out.
     void FillRelationships(const GUID& transactionId, IQuilList* shapes) override;
-    // Kind 3 runs the tree engine; a kind without an engine moves nothing.
-    void AutoLayout(std::int32_t kind, std::int32_t width, std::int32_t height,
-                    std::int32_t orientation) override;
     // end 0 moves the child end, 1 the parent end, of the relationship line onto the entity shape.
     void ReconnectLineEnd(const GUID& lineId, const GUID& shapeId, std::int32_t end) override;
     void MoveRelationEnd(const GUID& lineId, const GUID& shapeId, std::int32_t end);
@@ -104,6 +99,11 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
+
+protected:
+    QString AutoLayoutCaption() override { return QStringLiteral("Autolayout"); }
+    // Through the model's message sender only.
+    void AnnounceInTransaction(IQuilBase* object, const GUID& transactionId) override;
 
 private:
     // The parents (children) of the shown entity with their relationships.

@@ -1,5 +1,6 @@
 #include "physical/PERWorkSpaceShapes.h"
 
+#include "model/workspace/ModelWorkSpace.h"
 #include "physical/PERMembers.h"
 #include "platform/com/Guid.h"
 #include "scripting/QuilAOProperty.h"
@@ -27,12 +28,7 @@ template <class Visit> void VisitFollowingOptions(Visit&& visit)
 
 bool ClearPERMarkSetting(IQuilAOProperty* property, bool& keyMark, bool& notNullMark)
 {
-    const QString name = property ? property->GetName() : QString();
-    bool* setting = name == QLatin1String("DisplayKeyMark")       ? &keyMark
-                    : name == QLatin1String("DisplayNotNullMark") ? &notNullMark
-                                                                  : nullptr;
-    if (setting) *setting = true;
-    return setting != nullptr;
+    return ClearMarkSettingToTrue(property, {{"DisplayKeyMark", &keyMark}, {"DisplayNotNullMark", &notNullMark}});
 }
 
 // ---- what the three shapes share ----------------------------------------------------------------------

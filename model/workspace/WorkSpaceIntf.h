@@ -196,6 +196,14 @@ struct INotationSupport : virtual IUnknown {
     virtual std::int32_t GetNotation() = 0;
 };
 
+// The AutoFill switch of a model kind's diagram: with it on, the model adds a shape or line to the
+// diagram for every new object of the kind that a diagram shows.
+struct IAutoFillSupport : virtual IUnknown {
+    ZMR_INTERFACE("{047123B1-4FF5-41D4-ADC8-7FF44359E254}")
+    virtual bool GetAutoFill() = 0;
+    virtual void SetAutoFill(bool value) = 0;
+};
+
 // The position of a line's name label, in 0.1 mm, in the coordinates of the line's points.
 struct IWorkSpaceLineNamePositionSupport : virtual IQuilBase {
     ZMR_INTERFACE("{D85D7BA5-E303-4F5A-BCD7-318568D1DE23}")

@@ -188,6 +188,68 @@ TEST_F(PhysicalDiagramTest, ATablePlacedOnADiagramAppearsOnEveryAutoFillDiagramI
     EXPECT_EQ(model->GetDomains()->GetCount(), 0);
 }
 
+TEST_F(PhysicalDiagramTest, TheCommonObjectsArePlacedOnADiagramOrASubDiagramInOneUndoStep)
+{
+    const auto model = NewModel();
+    const auto diagram = NewDiagram(model.get(), false);
+    const auto sub = diagram->NewSubWorkSpace(QStringLiteral("Detail"));
+    ASSERT_TRUE(sub);
+    const auto history = History(model.get());
+    ASSERT_TRUE(history);
+    const GUID titleId = model->TModel::GetModelTitle()->GetId();
+    // Each placing is undone before the next, whose step replaces the undone one.
+    const int steps = history->GetSnapshotCount();
+    struct Case {
+        const char* Name;
+        std::int32_t ObjectType;
+        std::int32_t ShapeType;
+        bool NewObject;
+    };
+    using namespace WorkSpaceObjectType;
+    const Case cases[] = {
+        {"note", ModelObjectType::Note, ShapeNote, true},
+        {"image", ModelObjectType::Image, ShapeImage, true},
+        {"title", ModelObjectType::ModelTitle, ShapeModelTitle, false},
+        {"categories", ModelObjectType::Categories, ShapeCategories, false},
+        {"rectangle", ModelObjectType::Rectangle, ShapeRectangle, true},
+        {"ellipse", ModelObjectType::Ellipse, ShapeEllipse, true},
+        {"text", ModelObjectType::SimpleText, ShapeSimpleText, true},
+        {"label", ModelObjectType::LabelQuadrangle, ShapeLabelQuadrangle, true},
+        {"round label", ModelObjectType::LabelEllipse, ShapeLabelEllipse, true},
+    };
+    for (const auto& workSpace : {com::Query<IWorkSpace>(diagram), sub}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            const int shapes = workSpace->GetShapeCount();
+            const auto placed =
+                com::Query<IWorkSpaceShape>(model->NewObjectInWorkSpace(c.ObjectType, workSpace->GetId(), 40, 50));
+            ASSERT_TRUE(placed);
+            EXPECT_EQ(placed->GetObjectType(), c.ShapeType);
+            EXPECT_EQ(placed->GetShapeLeft(), 40);
+            EXPECT_EQ(placed->GetShapeTop(), 50);
+            EXPECT_EQ(workSpace->GetShapeCount(), shapes + 1);
+            const auto shown = placed->GetParentBase();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->GetObjectType(), c.ObjectType);
+            const GUID shownId = shown->GetId();
+            EXPECT_EQ(history->GetSnapshotCount(), steps + 1);
+
+            history->Undo();
+            EXPECT_EQ(workSpace->GetShapeCount(), shapes);
+            // Undoing a placed drawing takes the drawing away; the model's own title and
+            // categories stay.
+            EXPECT_EQ(model->FindObjectById(shownId) == nullptr, c.NewObject);
+        }
+    }
+    ASSERT_TRUE(model->TModel::GetModelTitle());
+    EXPECT_EQ(model->TModel::GetModelTitle()->GetId(), titleId);
+
+    // An unknown diagram places nothing and creates nothing.
+    const int notes = model->TModel::GetNotes()->GetCount();
+    EXPECT_FALSE(model->NewObjectInWorkSpace(ModelObjectType::Note, com::CreateGuid(), 0, 0));
+    EXPECT_EQ(model->TModel::GetNotes()->GetCount(), notes);
+}
+
 TEST_F(PhysicalDiagramTest, CompletionRowsArePlacedAroundTheAnchor)
 {
     const auto model = NewModel();

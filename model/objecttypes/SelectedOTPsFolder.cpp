@@ -2,6 +2,7 @@
 
 #include "core/QuilListProxy.h"
 #include "model/FormatterTBaseXML.h"
+#include "model/QuilListOfLists.h"
 #include "scripting/InvalidCast.h"
 
 #include <QDir>

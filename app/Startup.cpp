@@ -397,6 +397,7 @@ void InitializeSystem()
     application->LoadAppConfigs();
     InstallApplicationConfigHooks();
     InstallSavedSelections(ExpandPathMacros(DefaultSelectedOTPsFolder), SelectedOTPsPathSetting());
+    LoadAllSavedSelections();
     Log(QStringLiteral("After LoaAppConfigs"));
 
     // 26. - 28.

@@ -2,6 +2,9 @@
 
 #include "core/QuilLog.h"
 #include "model/Model.h"
+#include "model/ModelBaseServices.h"
+#include "model/ModelGenerableObject.h"
+#include "model/objecttypes/SelectedOTPDefinitions.h"
 #include "model/objecttypes/SelectedOTPs.h"
 #include "model/objecttypes/SelectedOTPsFolder.h"
 #include "model/report/ReportIntf.h"
@@ -11,8 +14,10 @@
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/UiPort.h"
+#include "scripting/ClassDefStruct.h"
 #include "scripting/QuilAOProperty.h"
 #include "scripting/runtime/TextStream.h"
 
@@ -111,11 +116,61 @@ void LeftQuotationNative(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant&
     result = QuilAOWideStringValue(ObjectOf<TPERCodeGenerator>(call.Object).GetLeftQuotation());
 }
 
-// The selectable options come with the selections of object types and properties.
-void InitSelectedOTPDefinitionsNative(TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result)
+// The definition support's defaults, for the owner.
+void InitSelectedOTPDefinitionsNative(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
-    result = QuilAOBooleanValue(true);
+    const auto support = ObjectOf<TPERCodeGenerator>(call.Object).GetSelectedOTPDefinitionSupport();
+    result = QuilAOBooleanValue(support->InitDefinitions(ObjectArg(call, 0).get()));
 }
+
+// One handler for both forms: an Integer second argument is an object type, anything else a
+// property name.
+void CreateSelectedOTPPropertyDefinitionNative(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
+{
+    auto& generator = ObjectOf<TPERCodeGenerator>(call.Object);
+    const QuilAOVariant& second = call.Params[1];
+    const bool byType = second.Type == QuilAOType::Integer || second.Type == QuilAOType::Real;
+    TSelectedOTPPropertyDef* definition =
+        byType ? generator.CreateSelectedOTPPropertyDefinition(IntArg(call, 0), IntArg(call, 1),
+                                                               TextArg(call, 2), IntArg(call, 3))
+               : generator.CreateSelectedOTPPropertyDefinition(IntArg(call, 0), TextArg(call, 1),
+                                                               TextArg(call, 2), IntArg(call, 3));
+    result = QuilAODispatchValue(definition ? definition->GetDispatch().get() : nullptr);
+}
+
+// The generation modes offered by every physical generator until its definitions are filled.
+class _TSelectedOTPDefinitionSupportPERCodeGenerator : public TSelectedOTPDefinitionSupportDouble {
+public:
+    explicit _TSelectedOTPDefinitionSupportPERCodeGenerator(TPERCodeGenerator* generator)
+        : FGenerator(generator)
+    {
+    }
+
+    bool InitDefinitions(IQuilBase* context) override
+    {
+        if (GetDefinitions()->GetCount() > 0) return true;
+        const QString modes = QStringLiteral("Create\r\nDrop\r\nDrop and Create");
+        static const std::pair<std::int32_t, std::int32_t> kModes[] = {
+            {2001, 2002}, {2001, 2005}, {2002, 2012}, {2002, 2016}, {2005, 2032}};
+        for (const auto& [classType, objectType] : kModes)
+            AddPropertyDefinitionForObjectType(GetClassStructure(context, classType).get(), objectType, modes,
+                                               0);
+        return true;
+    }
+
+    // The generator's own structure of the model.
+    com::Ptr<IClassDefStruct> GetClassStructure(IQuilBase*, std::int32_t objectType) override
+    {
+        const auto structure = FGenerator ? FGenerator->GetClassDefStruct() : nullptr;
+        return structure ? structure->FindByObjectType(objectType) : nullptr;
+    }
+
+    // The generator owns the support; it forgets the generator as it goes.
+    void Detach() { FGenerator = nullptr; }
+
+private:
+    TPERCodeGenerator* FGenerator;
+};
 
 void ExtendedValuesComboItemsNative(TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result)
 {
@@ -455,7 +510,7 @@ void TCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inherit
 
 void* TPERCodeGenerator::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IPERQuotingSettings>(this, iid)) return p;
+    if (void* p = com::FindInterface<IPERQuotingSettings, IWorkingSet>(this, iid)) return p;
     return TCodeGenerator::GetInterface(iid);
 }
 
@@ -499,15 +554,14 @@ void TPERCodeGeneratorFactory::RegisterMembers(TQuilAOFactory* target, bool inhe
                &DispatchFirst<&InitSelectedOTPDefinitionsNative>)
         .Param("SelectedOTPDefinitionOwner", Dispatch);
     code("CodeMaterializedView", "{BC0423CB-9044-438C-9BF7-D909F13819A6}");
-    const auto noDefinition = [](TQuilAOFactory*, rScriptingParams&, QuilAOVariant& result) {
-        result = QuilAODispatchValue(nullptr);
-    };
-    r.Function("CreateSelectedOTPPropertyDefinition", "{AD993635-F794-4E49-8762-E25760650B29}", noDefinition)
+    r.Function("CreateSelectedOTPPropertyDefinition", "{AD993635-F794-4E49-8762-E25760650B29}",
+               &CreateSelectedOTPPropertyDefinitionNative)
         .Param("ClassDefObjectType", Integer)
         .Param("PropertyName", WideString)
         .Param("ExtendedValues", WideString)
         .Param("DefaultIndex", Integer);
-    r.Function("CreateSelectedOTPPropertyDefinition", "{1CF9CD5F-86F2-4613-992D-A4758352AF0E}", noDefinition)
+    r.Function("CreateSelectedOTPPropertyDefinition", "{1CF9CD5F-86F2-4613-992D-A4758352AF0E}",
+               &CreateSelectedOTPPropertyDefinitionNative)
         .Param("ClassDefObjectType", Integer)
         .Param("ObjectType", Integer)
         .Param("ExtendedValues", WideString)
@@ -998,6 +1052,16 @@ TPERCodeGenerator::TPERCodeGenerator(IQuilBase* owner, const QByteArray& scriptC
     FOwnedLists->Add(FSelectedClasses.get());
     FSelectionSlot = FOwnedObjects->Add(nullptr);
     FSynchronizingSlot = FNotOwnedObjects->Add(nullptr);
+    FDefinitionSupport = com::Ptr<ISelectedOTPDefinitionSupport>(
+        Create<_TSelectedOTPDefinitionSupportPERCodeGenerator>(this).get());
+}
+
+TPERCodeGenerator::~TPERCodeGenerator()
+{
+    if (auto* support =
+            dynamic_cast<_TSelectedOTPDefinitionSupportPERCodeGenerator*>(FDefinitionSupport.get()))
+        support->Detach();
+    if (FOwnsClassDefStruct) ReplaceClassDefStruct(FClassDefStruct, nullptr);
 }
 
 void TPERCodeGenerator::AssignProperties(IQuilBase* source)
@@ -1035,6 +1099,7 @@ void TPERCodeGenerator::ConsolidateReferences()
     TCodeGenerator::ConsolidateReferences();
     if (!GetOrderSettings()) CreateNewObjectInternal(1071, false, true);
     CallProcedure(QStringLiteral("InitDefaultGlobalOrder"), TQuilAOVariantList());
+    FDefinitionSupport->InitDefinitions(this);
     // A file without a selection loads without one (so it is written back as it was) unless a saved
     // selection of the generator's class applies; a missing selection answers like an empty one.
     if (!GetSelectedOTPs()) ApplySelectedOTP();
@@ -1252,4 +1317,94 @@ void TPERCodeGenerator::ApplySelectedOTP()
     if (!GetSelectedOTPs()) CreateSelectedOTPs();
     ApplySelectedOTPs(dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(GetSelectedOTPs())->AsObject()),
                       source.get());
+}
+
+// ---- selection definitions and the working set ---------------------------------------------------
+
+com::Ptr<ISelectedOTPDefinitionSupport> TPERCodeGenerator::GetSelectedOTPDefinitionSupport()
+{
+    return FDefinitionSupport;
+}
+
+TSelectedOTPPropertyDef* TPERCodeGenerator::CreateSelectedOTPPropertyDefinition(std::int32_t classObjectType,
+                                                                                std::int32_t objectType,
+                                                                                const QString& extendedValues,
+                                                                                std::int32_t defaultIndex)
+{
+    const auto classStruct = FDefinitionSupport->GetClassStructure(this, classObjectType);
+    return FDefinitionSupport->AddPropertyDefinitionForObjectType(classStruct.get(), objectType,
+                                                                  extendedValues, defaultIndex);
+}
+
+TSelectedOTPPropertyDef* TPERCodeGenerator::CreateSelectedOTPPropertyDefinition(std::int32_t classObjectType,
+                                                                                const QString& propertyName,
+                                                                                const QString& extendedValues,
+                                                                                std::int32_t defaultIndex)
+{
+    const auto classStruct = FDefinitionSupport->GetClassStructure(this, classObjectType);
+    return FDefinitionSupport->AddPropertyDefinitionByName(classStruct.get(), propertyName, extendedValues,
+                                                           defaultIndex);
+}
+
+com::Ptr<IClassDefStruct> TPERCodeGenerator::GetClassDefStruct()
+{
+    if (FClassDefStruct || FClassDefStructFailed) return FClassDefStruct;
+    const auto owner = GetOwner();
+    auto* model = owner ? dynamic_cast<TModel*>(owner->AsObject()) : nullptr;
+    const auto definition = model ? model->GetModelDef() : nullptr;
+    if (!definition) return nullptr;
+    try {
+        const com::Ptr<IClassDefStruct> whole = model->CreateClassDefStruct();
+        if (!whole) return nullptr;
+        // Through the packages' object-type selections of the generator's class; without them the
+        // model's own structure, which its definition keeps.
+        if (const auto build = ModelBaseServices().BuildObjectTypeStruct)
+            if (const auto built = build(whole.get(), definition.get(), GetScriptClassName(), QString())) {
+                FClassDefStruct = built;
+                FOwnsClassDefStruct = true;
+                return FClassDefStruct;
+            }
+        FClassDefStruct = model->GetClassDefStruct();
+        FOwnsClassDefStruct = false;
+    } catch (const rtl::Exception& error) {
+        // A class the structure cannot describe costs the generator its options and its working-set
+        // view, not the model; it is not tried again.
+        FClassDefStructFailed = true;
+        GlobalLog->AddMessage(QStringLiteral("Class structure not built."), error.Message(), 1045, 3, 0,
+                              false);
+    }
+    return FClassDefStruct;
+}
+
+bool TPERCodeGenerator::IsInModel(IQuilBase* object)
+{
+    return com::Query<IVerificationObject>(object) != nullptr;
+}
+
+bool TPERCodeGenerator::IsOwnerListSelected(IQuilBase* object)
+{
+    const auto owner = object->GetOwner();
+    const auto structure = GetClassDefStruct();
+    const auto ownerStruct =
+        owner && structure ? structure->FindByObjectType(owner->GetObjectType()) : nullptr;
+    if (!ownerStruct) return true;
+    const QString property = ownerStruct->GetPropertyNameByObjectType(object->GetObjectType());
+    if (property.isEmpty()) return true;
+    auto* scripting = dynamic_cast<TQuilAO*>(owner->AsObject());
+    const auto selection = GetSelectedOTPs();
+    auto* selected =
+        selection ? dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(selection)->AsObject()) : nullptr;
+    // Without a selection nothing is left out by it.
+    if (!selected || !scripting) return true;
+    return selected->FindProperty(scripting->GetScriptClassName(), property) != nullptr;
+}
+
+bool TPERCodeGenerator::IsIgnored(IQuilBase* object)
+{
+    if (!object) return false;
+    const auto structure = GetClassDefStruct();
+    if (!structure || !structure->FindByObjectType(object->GetObjectType())) return false;
+    if (com::Identity(object) == com::Identity(GetOwner().get())) return false;
+    if (!IsGenerated(object->GetId())) return true;
+    return !IsOwnerListSelected(object);
 }

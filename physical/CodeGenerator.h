@@ -8,6 +8,7 @@
 #include "model/ModelBase.h"
 #include "model/ModelServices.h"
 #include "physical/PERIntf.h"
+#include "physical/WorkingSet.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@
 
 struct ITextStream;
 struct ISelectedOTPs;
+struct IClassDefStruct;
+struct ISelectedOTPDefinitionSupport;
+class TSelectedOTPPropertyDef;
 
 struct IOrderSettings : virtual IQuilBase {
     ZMR_INTERFACE("{BE98A4EF-E1CB-4FC7-93F5-75233C18703B}")
@@ -237,6 +241,13 @@ protected:
     int FOrderSettingsSlot = -1;
 };
 
+// The script-driven generator's own set-up of the selectable generation modes, which a model runs
+// for its default generator in place of the script function "InitSelectedOTPDefinitions".
+struct IPERCodeGeneratorExt : virtual IUnknown {
+    ZMR_INTERFACE("{5A7873FC-9331-495A-9090-F82207604BCC}")
+    virtual bool InitSelectedOTPDefinitions(IQuilBase* owner) = 0;
+};
+
 // Script class "PERCodeGenerator" (script class name "TPERCodeGeneratorFactory").
 class TPERCodeGeneratorFactory : public TCodeGeneratorFactory {
     ZMR_QUILAO_FACTORY(TPERCodeGeneratorFactory, TCodeGeneratorFactory, "PERCodeGenerator")
@@ -244,10 +255,14 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-// The physical generator; the marks it quotes names with are its database definition's.
-class TPERCodeGenerator : public TCodeGenerator, public virtual IPERQuotingSettings {
+// The physical generator; the marks it quotes names with are its database definition's. As a
+// working set it leaves out what it would not generate, so verification can check only that.
+class TPERCodeGenerator : public TCodeGenerator,
+                          public virtual IPERQuotingSettings,
+                          public virtual IWorkingSet {
 public:
     TPERCodeGenerator(IQuilBase* owner, const QByteArray& scriptClassName);
+    ~TPERCodeGenerator() override;
     // The class names older files stored for the native generators, as the classes are named now;
     // any other name unchanged.
     static QByteArray TranslateStoredClassName(const QByteArray& scriptClassName);
@@ -311,6 +326,36 @@ public:
     // A new, empty selection of the generator's category becomes the current one.
     void CreateSelectedOTPs();
 
+    // The values offered per class and property for the selection.
+    com::Ptr<ISelectedOTPDefinitionSupport> GetSelectedOTPDefinitionSupport();
+    // Defines the values offered for the property of the class of classObjectType that holds objects
+    // of objectType, or for the property of the name; nil (nothing defined) when the class has no
+    // such property.
+    TSelectedOTPPropertyDef* CreateSelectedOTPPropertyDefinition(std::int32_t classObjectType,
+                                                                 std::int32_t objectType,
+                                                                 const QString& extendedValues,
+                                                                 std::int32_t defaultIndex);
+    TSelectedOTPPropertyDef* CreateSelectedOTPPropertyDefinition(std::int32_t classObjectType,
+                                                                 const QString& propertyName,
+                                                                 const QString& extendedValues,
+                                                                 std::int32_t defaultIndex);
+    // The class structure of the model as this generator's class sees it; built on first use and
+    // kept. Nil when the model has none.
+    com::Ptr<IClassDefStruct> GetClassDefStruct();
+
+    // The working set: it ignores no object type and keeps no ignore list.
+    void AddIgnoredObjectType(std::int32_t) override {}
+    void RemoveIgnoredObjectType(std::int32_t) override {}
+    std::int32_t IgnoredObjectTypeCount() override { return 0; }
+    std::int32_t IgnoredObjectType(std::int32_t) override { return 0; }
+    bool IsIgnoredObjectType(std::int32_t) override { return false; }
+    com::Ptr<IQuilList> GetIgnoreList() override { return nullptr; }
+    // Objects that verification can check.
+    bool IsInModel(IQuilBase* object) override;
+    // An object of a class the structure knows is left out when it is not generated or when its
+    // owner's list of it is not selected.
+    bool IsIgnored(IQuilBase* object) override;
+
     // How each referential action is implemented: 0 declaration, 1 trigger, -1 not at all.
     std::int32_t ParentRestrictUpdate = 0;
     std::int32_t ParentRestrictDelete = 0;
@@ -340,6 +385,15 @@ protected:
     com::Ptr<IUnknown> FTextStream;
     int FSelectionSlot = -1;
     int FSynchronizingSlot = -1;
+
+private:
+    // Whether the selection has the list property of the object's owner class that holds it.
+    bool IsOwnerListSelected(IQuilBase* object);
+    com::Ptr<ISelectedOTPDefinitionSupport> FDefinitionSupport;
+    com::Ptr<IClassDefStruct> FClassDefStruct;
+    // Whether FClassDefStruct was built for this generator (and so is torn down with it).
+    bool FOwnsClassDefStruct = false;
+    bool FClassDefStructFailed = false;
 };
 
 // Script class "PERGeneratorSelectedClass" (caption "Generator Selected Class").

@@ -1,6 +1,7 @@
 #include "physical/PERModel.h"
 
 #include "core/QuilException.h"
+#include "core/QuilLog.h"
 #include "model/HistoryManagerIntf.h"
 #include "model/ModelPrototypePattern.h"
 #include "model/ModelTitle.h"
@@ -858,4 +859,27 @@ void TPERModelFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         .Caption("RenamerLog")
         .Attributes({1})
         .AllowedFactories({"TPERRenamerLogFactory"});
+}
+
+void TPERModel::EnsureDefaultCodeGenerator()
+{
+    TModel::EnsureDefaultCodeGenerator();
+    const auto generator = GetDefaultCodeGenerator();
+    if (!generator) return;
+    try {
+        if (const auto ext = com::Query<IPERCodeGeneratorExt>(generator)) {
+            ext->InitSelectedOTPDefinitions(generator.get());
+            return;
+        }
+        auto* scripting = dynamic_cast<TQuilAO*>(generator->AsObject());
+        if (!scripting) return;
+        TQuilAOVariantList params;
+        params[0] = permembers::DispatchOf(generator);
+        QuilAOVariant ignored;
+        scripting->CallFunction(QStringLiteral("InitSelectedOTPDefinitions"), params, ignored);
+    } catch (const rtl::Exception& error) {
+        // A failing package script costs the offered generation modes, not the model.
+        GlobalLog->AddMessage(QStringLiteral("Generation options not defined."), error.Message(), 1045, 3, 0,
+                              false);
+    }
 }

@@ -165,6 +165,9 @@ public:
     // --- repairs after loading (PERModelServices.cpp) ---
     // Relationships that lost their parent or child entity go, each with a log entry.
     void DeleteBrokenNoteLines() override;
+    // Then the default generator's selectable generation modes: the script-driven generator's own
+    // set-up, else its script function "InitSelectedOTPDefinitions".
+    void EnsureDefaultCodeGenerator() override;
     // The primary keys without items that are not hidden yet. With interactive set the user is
     // asked through the UI port and only Yes hides them; a silent or scripted run asks nothing and
     // changes nothing. Answers how many keys were hidden.

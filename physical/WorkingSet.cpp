@@ -1,5 +1,6 @@
 #include "physical/WorkingSet.h"
 
+#include "model/ModelBaseServices.h"
 #include "model/QuilSerializer.h"
 #include "model/QuilXMLDeserializer.h"
 #include "physical/PERLists.h"
@@ -71,6 +72,17 @@ std::int32_t TWorkingSet::IgnoredObjectType(std::int32_t index)
 bool TWorkingSet::IsIgnoredObjectType(std::int32_t objectType)
 {
     return std::find(FIgnoredTypes.begin(), FIgnoredTypes.end(), objectType) != FIgnoredTypes.end();
+}
+
+bool TWorkingSet::IsInModel(IQuilBase* object)
+{
+    // A damaged owner chain that loops ends the walk.
+    com::Ptr<IQuilBase> current(object);
+    for (int depth = 0; current && depth < 1000; ++depth) {
+        if (com::Query<IModel>(current)) return true;
+        current = current->GetOwner();
+    }
+    return false;
 }
 
 bool TWorkingSet::IsIgnored(IQuilBase* object)

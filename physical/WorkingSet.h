@@ -15,6 +15,8 @@ struct IWorkingSet : virtual IQuilBase {
     virtual std::int32_t IgnoredObjectTypeCount() = 0;
     virtual std::int32_t IgnoredObjectType(std::int32_t index) = 0;
     virtual bool IsIgnoredObjectType(std::int32_t objectType) = 0;
+    // Whether the set takes the object at all: the object or one of its owners is a model.
+    virtual bool IsInModel(IQuilBase* object) = 0;
     virtual com::Ptr<IQuilList> GetIgnoreList() = 0;
     // Its type is ignored or the ignore list holds it.
     virtual bool IsIgnored(IQuilBase* object) = 0;
@@ -47,6 +49,7 @@ public:
     std::int32_t IgnoredObjectTypeCount() override { return static_cast<std::int32_t>(FIgnoredTypes.size()); }
     std::int32_t IgnoredObjectType(std::int32_t index) override;
     bool IsIgnoredObjectType(std::int32_t objectType) override;
+    bool IsInModel(IQuilBase* object) override;
     com::Ptr<IQuilList> GetIgnoreList() override { return FIgnoreList; }
     bool IsIgnored(IQuilBase* object) override;
 

@@ -131,9 +131,37 @@ void TPERCodeGeneratorExt::GenerateRelations()
     }
 }
 
+void* TPERCodeGeneratorExt::GetInterface(const IID& iid)
+{
+    if (void* p = com::FindInterface<IPERCodeGeneratorExt>(this, iid)) return p;
+    return TPERCodeGenerator::GetInterface(iid);
+}
+
+void TPERCodeGeneratorExt::CreateSelectedOTPPropertyDefinition(std::int32_t classObjectType,
+                                                               std::int32_t objectType,
+                                                               const QString& extendedValues)
+{
+    TQuilAOVariantList params;
+    params[0] = QuilAOIntegerValue(classObjectType);
+    params[1] = QuilAOIntegerValue(objectType);
+    params[2] = QuilAOWideStringValue(extendedValues);
+    params[3] = QuilAOIntegerValue(0);
+    QuilAOVariant ignored;
+    CallFunction(QStringLiteral("CreateSelectedOTPPropertyDefinition"), params, ignored);
+}
+
 bool TPERCodeGeneratorExt::InitSelectedOTPDefinitions(IQuilBase*)
 {
-    // The selectable modes join the selection-definition support when it is there.
+    const QString keys =
+        QStringLiteral("Create All Keys\r\nCreate PK Only\r\nCreate AK Only\r\nDrop All Keys\r\n"
+                       "Drop PK Only\r\nDrop AK Only\r\nDrop and Create All Keys\r\n"
+                       "Drop and Create PK Only\r\nDrop and Create AK Only");
+    const QString modes = QStringLiteral("Create\r\nDrop\r\nDrop and Create");
+    CreateSelectedOTPPropertyDefinition(2002, 2010, keys);
+    static const std::pair<std::int32_t, std::int32_t> kModes[] = {{2001, 2004}, {2001, 2002}, {2001, 2005},
+                                                                   {2002, 2012}, {2002, 2016}, {2005, 2032}};
+    for (const auto& [classType, objectType] : kModes)
+        CreateSelectedOTPPropertyDefinition(classType, objectType, modes);
     return true;
 }
 

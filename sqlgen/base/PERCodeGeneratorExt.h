@@ -14,7 +14,7 @@ public:
     void RegisterMembers(TQuilAOFactory* target, bool inherited) override;
 };
 
-class TPERCodeGeneratorExt : public TPERCodeGenerator {
+class TPERCodeGeneratorExt : public TPERCodeGenerator, public virtual IPERCodeGeneratorExt {
 public:
     using TPERCodeGenerator::TPERCodeGenerator;
 
@@ -32,8 +32,14 @@ public:
     virtual bool GenerateBody();
     virtual void WriteHeader() {}
     virtual void WriteRoles() {}
-    // The selectable generation modes of this generator.
-    virtual bool InitSelectedOTPDefinitions(IQuilBase* owner);
+    // The selectable generation modes of this generator: keys, relationships, tables, views, indexes
+    // and triggers, each through the script member "CreateSelectedOTPPropertyDefinition".
+    bool InitSelectedOTPDefinitions(IQuilBase* owner) override;
+    using TPERCodeGenerator::CreateSelectedOTPPropertyDefinition;
+    // Calls the script member "CreateSelectedOTPPropertyDefinition" (so a package may answer it) with
+    // default index 0.
+    void CreateSelectedOTPPropertyDefinition(std::int32_t classObjectType, std::int32_t objectType,
+                                             const QString& extendedValues);
     virtual QString GetViewSelectPrefix(IQuilBase* view);
     // The SELECT statement of a view from its sources, columns, clauses and items, with the names
     // as this generator writes them.
@@ -46,6 +52,9 @@ public:
 
     // The lines of the current run's text stream, to which the run appends.
     QStringList* GetOutputLines();
+
+protected:
+    void* GetInterface(const IID& iid) override;
 
 private:
     void GenerateObject(IQuilBase* object, bool drop, std::int32_t& lastType);

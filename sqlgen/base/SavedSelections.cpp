@@ -6,6 +6,9 @@
 #include "packages/items/ModelDef.h"
 #include "physical/CodeGenerator.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <map>
 
 namespace {
@@ -64,13 +67,24 @@ void LoadSavedSelections(const QString& fileName)
         folder = LoadSelectedOTPsFolder(Places().SystemFolder, Places().UserFolder, fileName);
     } catch (const rtl::Exception& error) {
         // A damaged file costs its selections, not the definition.
-        GlobalLog->AddMessage(QStringLiteral("Saved selections not loaded."), error.Message(), 1002, 3, 0,
-                              false);
+        GlobalLog->AddMessage(QStringLiteral("Saved selections not loaded."),
+                              QStringLiteral("%1: %2").arg(fileName, error.Message()), 1002, 3, 0, false);
         return;
     }
-    auto& slot = Places().Folders[fileName];
+    // Found again by the definition's name whatever the case of the file's extension.
+    auto& slot = Places().Folders[SelectedOTPsFileName(QFileInfo(fileName).completeBaseName())];
     if (slot) slot->ReleaseTree();
     slot = folder;
+}
+
+void LoadAllSavedSelections()
+{
+    const QString folder = QString(Places().UserFolder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (folder.isEmpty()) return;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files)
+        if (file.suffix().compare(QStringLiteral("zxo"), Qt::CaseInsensitive) == 0)
+            LoadSavedSelections(file.fileName());
 }
 
 TSelectedOTPsFolder* SavedSelectionFolder(const QString& definitionName)

@@ -13,8 +13,12 @@ void InstallSavedSelections(const QString& systemFolder, const QString& userFold
 void UninstallSavedSelections();
 // The folder of the definition's name; nil when none was loaded.
 TSelectedOTPsFolder* SavedSelectionFolder(const QString& definitionName);
-// Loads (again) the folder of the file name from the two places.
+// Loads (again) the folder of the file name from the two places; a file that cannot be read is
+// logged and costs only its own selections.
 void LoadSavedSelections(const QString& fileName);
+// Loads the folder of every ".zxo" file (extension in any case) of the user's folder, as the
+// program does at start.
+void LoadAllSavedSelections();
 // The saved selection of the category for the model's definition: the default one, else the last
 // system one; nil when there is none.
 com::Ptr<ISelectedOTPs> FindSavedSelection(IQuilBase* model, const QString& category);

@@ -4,6 +4,11 @@
 #include "tests/sqlgen/GeneratorFixture.h"
 
 #include "core/QuilLog.h"
+#include "model/workspace/WorkSpaceIntf.h"
+#include "model/workspace/WorkSpaceLineIntf.h"
+#include "model/workspace/WorkSpaceObjectIntf.h"
+#include "physical/PERMembers.h"
+#include "tests/physical/TableFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "scripting/runtime/TextStream.h"
@@ -11,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <thread>
 
 using namespace sqlgentest;
 
@@ -80,6 +87,57 @@ TEST_F(GeneratorTest, IsGeneratedFollowsTheSettingsOrTheSelection)
     EXPECT_FALSE(answer.BooleanValue());
     params[0] = QuilAOStringValue(QStringLiteral("not a guid"));
     EXPECT_ANY_THROW(generator->CallFunction(QStringLiteral("IsGenerated"), params, answer));
+}
+
+// With a chosen workspace the kinds a workspace draws pass only when it shows them: a table by its
+// shape, a relationship by its line. Kinds a workspace never draws pass.
+TEST_F(GeneratorTest, TheWorkspaceFilterPassesWhatTheWorkspaceShows)
+{
+    const auto model = NewGeneratorModel();
+    auto* generator = GeneratorOf(model.get());
+    const auto shown = phystest::NewTable(model.get(), QStringLiteral("Shown"), {QStringLiteral("ID")});
+    phystest::AddKeyColumns(phystest::PrimaryKeyOf(shown.get()).get(), {QStringLiteral("ID")});
+    const auto child = phystest::NewTable(model.get(), QStringLiteral("Child"), {});
+    const auto hidden = phystest::NewTable(model.get(), QStringLiteral("Hidden"), {});
+    const auto drawn = phystest::Relate(model.get(), shown.get(), child.get(), false);
+    const auto undrawn = phystest::Relate(model.get(), shown.get(), hidden.get(), false);
+    const auto synonym = Add(model.get(), PERObjectType::Synonym, "S");
+    const auto workSpace = com::Query<IWorkSpace>(model->NewWorkSpace(QStringLiteral("Diagram")));
+    ASSERT_TRUE(workSpace);
+    const auto shape = workSpace->NewWorkSpaceShape(PERObjectType::ShapeEntity, shown.get());
+    const auto childShape = workSpace->NewWorkSpaceShape(PERObjectType::ShapeEntity, child.get());
+    const auto line = com::Query<IWorkSpaceObject>(
+        workSpace->NewWorkSpaceLineOfType(PERObjectType::LineRelation, com::Query<IQuilBase>(shape).get(),
+                                          com::Query<IQuilBase>(childShape).get()));
+    ASSERT_TRUE(line);
+    line->SetParentBase(com::Query<IQuilBase>(drawn).get());
+    generator->GenerateWorkspaceID = com::Query<IQuilBase>(workSpace)->GetId();
+
+    const struct {
+        const char* Name;
+        IQuilBase* Object;
+        bool Passes;
+    } cases[] = {
+        {"table with a shape", com::Query<IQuilBase>(shown).get(), true},
+        {"its child with a shape", com::Query<IQuilBase>(child).get(), true},
+        {"table without a shape", com::Query<IQuilBase>(hidden).get(), false},
+        {"relationship with a line", com::Query<IQuilBase>(drawn).get(), true},
+        {"relationship without a line", com::Query<IQuilBase>(undrawn).get(), false},
+        {"a kind no workspace draws", synonym.get(), true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_EQ(generator->PassesWorkspaceFilter(row.Object), row.Passes);
+    }
+    // The decision takes the filter both by the objects' own settings and by the selection.
+    for (const bool fromModel : {true, false}) {
+        SCOPED_TRACE(fromModel ? "by model" : "by selection");
+        generator->GenerateFromModel = fromModel;
+        for (const auto& table : {shown, hidden})
+            generator->SelectObject(com::Query<IQuilBase>(table).get());
+        EXPECT_TRUE(generator->IsGenerated(com::Query<IQuilBase>(shown)->GetId()));
+        EXPECT_FALSE(generator->IsGenerated(com::Query<IQuilBase>(hidden)->GetId()));
+    }
 }
 
 TEST_F(GeneratorTest, QuoteNameDoublesTheClosingMarkAndQuotesNamesThatAreNoIdentifiers)
@@ -218,6 +276,61 @@ TEST_F(GeneratorTest, AFailedWriteRaisesAndKeepsTheOldScript)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // A target whose folder is missing cannot be written either.
     EXPECT_THROW(ext->GenerateToFile(folder + QStringLiteral("/missing/out.sql")), EQuilException);
+}
+
+// Counts the calls of "CodeEntity" that reach the object on a second thread, which it starts while
+// the first thread's offer of the member to a package member is under way.
+class TThreadProbeGenerator : public TTestCodeGenerator {
+public:
+    using TTestCodeGenerator::TTestCodeGenerator;
+    std::int64_t GetInstanceSize() override { return sizeof(TThreadProbeGenerator); }
+    void CallFunction(const QString& name, const TQuilAOVariantList& params, QuilAOVariant& result) override
+    {
+        if (name == QStringLiteral("CodeEntity")) {
+            if (std::this_thread::get_id() == FOther) ++OtherThreadCalls;
+            // The second call on this thread is the offer's call back into the object.
+            if (std::this_thread::get_id() == FMain && ++FMainCalls == 2) {
+                std::thread other([&] {
+                    FOther = std::this_thread::get_id();
+                    try {
+                        QuilAOVariant ignored;
+                        TTestCodeGenerator::CallFunction(name, params, ignored);
+                    } catch (...) {
+                        OtherFailed = true;
+                    }
+                });
+                other.join();
+            }
+        }
+        TTestCodeGenerator::CallFunction(name, params, result);
+    }
+
+    int OtherThreadCalls = 0;
+    bool OtherFailed = false;
+
+private:
+    std::thread::id FMain = std::this_thread::get_id();
+    std::thread::id FOther;
+    int FMainCalls = 0;
+};
+
+// The names being offered to package members are kept per thread: another thread's call of the same
+// member is offered too, rather than running the native body at once.
+TEST_F(GeneratorTest, AnOfferOnOneThreadDoesNotHideTheMemberFromAnother)
+{
+    RegisterCodeGeneratorClass(phystest::kTestPlatformId, &BaseClassOf<TThreadProbeGenerator>());
+    const auto model = NewGeneratorModel();
+    auto* generator = dynamic_cast<TThreadProbeGenerator*>(GeneratorOf(model.get()));
+    ASSERT_NE(generator, nullptr);
+    const auto table = Add(model.get(), PERObjectType::Entity, "T");
+    TQuilAOVariantList params;
+    params[0] = permembers::DispatchOf(table);
+    params[1] = QuilAOIntegerValue(0);
+    QuilAOVariant text;
+    generator->CallFunction(QStringLiteral("CodeEntity"), params, text);
+    EXPECT_FALSE(generator->OtherFailed);
+    EXPECT_EQ(generator->OtherThreadCalls, 1);
+    EXPECT_EQ(QuilAOVariantText(text), QString());
 }
 
 TEST_F(ScriptedGeneratorTest, PackageMembersTakeOverStepsAndTheirErrorsStopTheRun)

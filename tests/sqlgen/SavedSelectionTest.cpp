@@ -10,7 +10,10 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XmlLint.h"
 
+#include "core/QuilLog.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -220,6 +223,44 @@ TEST_F(SavedSelections, AUserCopyOfASystemSelectionLeavesTheUserFile)
     const QByteArray rewritten = testsupport::ReadFile(PathIn(user, file));
     EXPECT_FALSE(rewritten.contains("Shipped"));
     EXPECT_TRUE(rewritten.contains("Mine"));
+}
+
+// At start every ".zxo" of the user's folder loads into a folder of its own; a damaged file is logged
+// and costs only its own selections, and other files are not read.
+TEST_F(SavedSelections, EveryUserFileLoadsAtStartAndADamagedOneIsSkipped)
+{
+    const QString system = SelectionDir("all-system");
+    const QString user = SelectionDir("all-user");
+    for (const char* name : {"Alpha", "Gamma", "Zeta"}) {
+        TFolder folder(std::vector<TSelectionSpec>{{name, "PERCodeGenerator", true, false}});
+        ASSERT_TRUE(SaveSelectedOTPsFolder(folder.Folder.get(), system, user,
+                                           SelectedOTPsFileName(QString::fromLatin1(name)), false));
+    }
+    ASSERT_TRUE(
+        QFile::rename(PathIn(user, QStringLiteral("Gamma.zxo")), PathIn(user, QStringLiteral("Gamma.ZXO"))));
+    ASSERT_TRUE(
+        QFile::rename(PathIn(user, QStringLiteral("Zeta.zxo")), PathIn(user, QStringLiteral("Zeta.txt"))));
+    testsupport::WriteFile(PathIn(user, QStringLiteral("Broken.zxo")),
+                           "<?xml version=\"1.0\"?><SelectedOTPsFolder");
+    testsupport::WriteFile(PathIn(user, QStringLiteral("Empty.zxo")), QByteArray());
+
+    const int logged = GlobalLog->GetCount();
+    InstallSavedSelections(system, user);
+    LoadAllSavedSelections();
+    QStringList loaded;
+    for (const char* name : {"Alpha", "Gamma", "Zeta", "Broken", "Empty"})
+        if (auto* folder = SavedSelectionFolder(QString::fromLatin1(name)))
+            loaded << QStringLiteral("%1: %2").arg(
+                QLatin1String(name),
+                phystest::NamesOf(folder->GetSelectedOTPsList().get()).join(QLatin1Char(',')));
+    QStringList skipped;
+    for (int i = logged; i < GlobalLog->GetCount(); ++i)
+        if (GlobalLog->GetShortText(i) == QStringLiteral("Saved selections not loaded."))
+            skipped << GlobalLog->GetLongText(i).section(QLatin1Char(':'), 0, 0);
+    UninstallSavedSelections();
+    EXPECT_EQ(loaded, (QStringList{QStringLiteral("Alpha: Alpha"), QStringLiteral("Gamma: Gamma")}));
+    skipped.sort();
+    EXPECT_EQ(skipped, (QStringList{QStringLiteral("Broken.zxo"), QStringLiteral("Empty.zxo")}));
 }
 
 // What a platform package ships: "<definition name>.zxo" in the installation's selection folder with

@@ -3,18 +3,6 @@
 #include "model/PrototypePattern.h"
 #include "model/QuilListOfLists.h"
 
-namespace {
-
-com::Ptr<IQuilList> NewLERWrapperList(IQuilList* ownedLists, const QString& name)
-{
-    com::Ptr<IQuilList> list(Create<TQuilNamedObjectList>().get());
-    list->SetName(name);
-    ownedLists->Add(list.get());
-    return list;
-}
-
-} // namespace
-
 void TLERModelExternalCopyWrapperFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
 {
     Inherited::RegisterMembers(target, true);
@@ -24,9 +12,9 @@ TLERModelExternalCopyWrapper::TLERModelExternalCopyWrapper(IQuilBase* owner,
                                                            const QByteArray& scriptClassName)
     : TModelExternalCopyWrapper(owner, scriptClassName)
 {
-    FDomains = NewLERWrapperList(FOwnedLists.get(), QStringLiteral("Domains"));
-    FRules = NewLERWrapperList(FOwnedLists.get(), QStringLiteral("Rules"));
-    FDefaults = NewLERWrapperList(FOwnedLists.get(), QStringLiteral("Defaults"));
+    FDomains = AddOwnedList(QStringLiteral("Domains"));
+    FRules = AddOwnedList(QStringLiteral("Rules"));
+    FDefaults = AddOwnedList(QStringLiteral("Defaults"));
 }
 
 const TQuilAOFactoryClass* TLERModelExternalCopyWrapper::GetQuilAOFactoryClass() const

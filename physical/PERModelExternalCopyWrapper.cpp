@@ -6,18 +6,6 @@
 #include "physical/PERObjectBase.h"
 #include "physical/PERUserIntf.h"
 
-namespace {
-
-com::Ptr<IQuilList> NewPERWrapperList(IQuilList* ownedLists, const QString& name)
-{
-    com::Ptr<IQuilList> list(Create<TQuilNamedObjectList>().get());
-    list->SetName(name);
-    ownedLists->Add(list.get());
-    return list;
-}
-
-} // namespace
-
 void TPERModelExternalCopyWrapperFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
 {
     Inherited::RegisterMembers(target, true);
@@ -27,8 +15,8 @@ TPERModelExternalCopyWrapper::TPERModelExternalCopyWrapper(IQuilBase* owner,
                                                            const QByteArray& scriptClassName)
     : TModelExternalCopyWrapper(owner, scriptClassName)
 {
-    FPERObjects = NewPERWrapperList(FOwnedLists.get(), QStringLiteral("PERObjects"));
-    FUserGroupRelations = NewPERWrapperList(FOwnedLists.get(), QStringLiteral("UserGroupRelations"));
+    FPERObjects = AddOwnedList(QStringLiteral("PERObjects"));
+    FUserGroupRelations = AddOwnedList(QStringLiteral("UserGroupRelations"));
 }
 
 const TQuilAOFactoryClass* TPERModelExternalCopyWrapper::GetQuilAOFactoryClass() const

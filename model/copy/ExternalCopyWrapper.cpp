@@ -15,14 +15,6 @@ namespace {
 // Known here only by its id: the interface of to-do items.
 constexpr GUID kToDoIid = com::Guid("{C872978C-7071-49E8-BDF0-C311A8CBFBF7}");
 
-com::Ptr<IQuilList> NewOwnedList(IQuilList* ownedLists, const QString& name)
-{
-    com::Ptr<IQuilList> list(Create<TQuilNamedObjectList>().get());
-    list->SetName(name);
-    ownedLists->Add(list.get());
-    return list;
-}
-
 } // namespace
 
 // --- TExternalCopyWrapper ---
@@ -34,7 +26,15 @@ TExternalCopyWrapper::TExternalCopyWrapper(IQuilBase* owner, const QByteArray& s
     // the wrapper must not detach that history.
     FHistoryManager = nullptr;
     FLookup = com::Ptr<IQuilList>(Create<TQuilHashList>().get());
-    FObjects = NewOwnedList(FOwnedLists.get(), QStringLiteral("Objects"));
+    FObjects = AddOwnedList(QStringLiteral("Objects"));
+}
+
+com::Ptr<IQuilList> TExternalCopyWrapper::AddOwnedList(const QString& name)
+{
+    com::Ptr<IQuilList> list(Create<TQuilNamedObjectList>().get());
+    list->SetName(name);
+    FOwnedLists->Add(list.get());
+    return list;
 }
 
 const TQuilAOFactoryClass* TExternalCopyWrapper::GetQuilAOFactoryClass() const
@@ -230,9 +230,9 @@ void TExtraInfoWrapper::SetInner(IQuilBase* object)
 TModelExternalCopyWrapper::TModelExternalCopyWrapper(IQuilBase* owner, const QByteArray& scriptClassName)
     : TExternalCopyWrapper(owner, scriptClassName)
 {
-    FCategories = NewOwnedList(FOwnedLists.get(), QStringLiteral("Categories"));
-    FToDos = NewOwnedList(FOwnedLists.get(), QStringLiteral("ToDos"));
-    FCustomObjects = NewOwnedList(FOwnedLists.get(), QStringLiteral("CustomObjects"));
+    FCategories = AddOwnedList(QStringLiteral("Categories"));
+    FToDos = AddOwnedList(QStringLiteral("ToDos"));
+    FCustomObjects = AddOwnedList(QStringLiteral("CustomObjects"));
 }
 
 const TQuilAOFactoryClass* TModelExternalCopyWrapper::GetQuilAOFactoryClass() const

@@ -84,6 +84,8 @@ public:
 
 protected:
     void* GetInterface(const IID& iid) override;
+    // A new named list among the owned lists.
+    com::Ptr<IQuilList> AddOwnedList(const QString& name);
 
     com::Ptr<IPrototypePattern> FPrototype;
     com::Ptr<IQuilAOClassDef> FRootClassDef;

@@ -45,6 +45,7 @@ struct IReport;
 struct IReportConfig;
 class TPointList;
 struct IWorkSpace;
+struct IREAlias;
 
 // Object types of the common objects of every model.
 namespace ModelObjectType {
@@ -369,6 +370,10 @@ public:
     com::Ptr<IQuilList> GetConvertors() { return FConvertors; }
     com::Ptr<IQuilList> GetReportConfigs() { return FReportConfigs; }
     com::Ptr<IQuilList> GetDefaultDataSources() { return FDefaultDataSources; }
+    // The alias of the last reverse-engineering data source of the model that holds one: the
+    // reverse-engineering manager's alias of that name, else the data source's own copy; nil
+    // without such a source.
+    com::Ptr<IREAlias> GetDefaultREDataSource();
     com::Ptr<IQuilList> GetImages() { return FImages; }
     com::Ptr<IQuilList> GetRectangles() { return FRectangles; }
     com::Ptr<IQuilList> GetEllipses() { return FEllipses; }

@@ -9,6 +9,8 @@
 #include "core/QuilLog.h"
 #include "model/HistoryManagerIntf.h"
 #include "model/LinkObject.h"
+#include "model/datasource/DefaultDataSourceRE.h"
+#include "model/datasource/REAliasServices.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
@@ -402,5 +404,20 @@ com::Ptr<IQuilList> TModel::FindDuplicateNames()
     com::Ptr<IQuilList> result(Create<TQuilList>().get());
     std::set<IUnknown*> visited;
     CollectDuplicates(Self(), result.get(), visited);
+    return result;
+}
+
+com::Ptr<IREAlias> TModel::GetDefaultREDataSource()
+{
+    com::Ptr<IREAlias> result;
+    const auto find = REAliasServices().FindAliasByName;
+    for (int i = 0; i < FDefaultDataSources->GetCount(); ++i) {
+        const auto source = com::Query<IDefaultDataSourceRE>(FDefaultDataSources->Get(i));
+        const auto own = source ? source->GetAlias() : nullptr;
+        const auto named = com::Query<IQuilBase>(own);
+        if (!named) continue;
+        const auto managers = find ? find(named->GetName()) : nullptr;
+        result = managers ? managers : own;
+    }
     return result;
 }

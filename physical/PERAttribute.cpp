@@ -489,17 +489,16 @@ QString TPERAttribute::GetForeignKeySourcesText()
 bool TPERAttribute::NullAllowedInPK()
 {
     const auto model = PERModelOf(this);
-    return model && model->AllowNullAttributesInPK() && PERMigrationSettings().AllowNullAttributesInKeys;
+    return model && model->NullAttributesAllowedInPK();
 }
 
 void TPERAttribute::ApplyKeyNotNull()
 {
     if (FNotNull || !PERModelOf(this)) return;
     const auto model = PERModelOf(this);
-    const bool keys = PERMigrationSettings().AllowNullAttributesInKeys;
-    if (IsPrimaryKey() && !(model->AllowNullAttributesInPK() && keys))
+    if (IsPrimaryKey() && !model->NullAttributesAllowedInPK())
         FNotNull = true;
-    else if (IsAlternateKey() && !(model->AllowNullAttributesInAK() && keys))
+    else if (IsAlternateKey() && !model->NullAttributesAllowedInAK())
         FNotNull = true;
 }
 

@@ -14,17 +14,41 @@ bool IsBlankText(const QString& text)
 QString FormatDataTypePattern(const QString& pattern, const QString& param1, const QString& param2)
 {
     QString text;
+    // A blank value takes its separator along ("numeric(%P1,%P2)" without a scale reads
+    // "numeric(10)"), and a group it leaves empty goes ("varchar(%P1)" without a length reads
+    // "varchar"): neither "numeric(10,)" nor "varchar()" is a type any database accepts.
+    const auto putValue = [&](const QString& value, qsizetype& i) {
+        i += 2;
+        if (!value.trimmed().isEmpty()) {
+            text += value;
+            return;
+        }
+        const auto trimmedEnd = [&text] {
+            qsizetype end = text.size();
+            while (end > 0 && text[end - 1] == QLatin1Char(' '))
+                --end;
+            return end;
+        };
+        qsizetype end = trimmedEnd();
+        if (end > 0 && text[end - 1] == QLatin1Char(',')) {
+            text.truncate(end - 1);
+            end = trimmedEnd();
+        }
+        if (end > 0 && text[end - 1] == QLatin1Char('(') && i + 1 < pattern.size() &&
+            pattern[i + 1] == QLatin1Char(')')) {
+            text.truncate(end - 1);
+            ++i;
+        }
+    };
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == QLatin1Char('%') && i + 2 < pattern.size() &&
             pattern[i + 1].toUpper() == QLatin1Char('P')) {
             if (pattern[i + 2] == QLatin1Char('1')) {
-                text += param1;
-                i += 2;
+                putValue(param1, i);
                 continue;
             }
             if (pattern[i + 2] == QLatin1Char('2')) {
-                text += param2;
-                i += 2;
+                putValue(param2, i);
                 continue;
             }
         }

@@ -122,6 +122,14 @@ struct IPERQuotedNameSupport : virtual IUnknown {
     virtual QString GetQuotedName() = 0;
 };
 
+// The object that qualifies this object's name by the definition's FullNameMode (its owner, schema
+// or database); nil when there is none. Tables, views and the other physical objects answer it,
+// and so do their shapes for the objects they show.
+struct INameQualifierSupport : virtual IUnknown {
+    ZMR_INTERFACE("{ABBB6A85-E3FB-44F4-BD18-EA4A08A49A4A}")
+    virtual com::Ptr<IQuilBase> GetNameQualifier() = 0;
+};
+
 struct IPERFullNameOwnerSupport : virtual IUnknown {
     ZMR_INTERFACE("{895F13D6-7B1C-47BC-8124-231F2A93FD68}")
     // The object that qualifies this object's full name (by the definition's FullNameMode); nil
@@ -499,6 +507,13 @@ struct IPERModel : virtual IQuilBase {
     virtual bool AllowCreateViewRelation(const GUID& viewId, const GUID& otherViewId) = 0;
     virtual bool AllowNullAttributesInPK() = 0;
     virtual bool AllowNullAttributesInAK() = 0;
+    // The definition allows null columns in primary (alternate) keys and so does the
+    // AllowNullAttributesInKeys setting.
+    virtual bool NullAttributesAllowedInPK() = 0;
+    virtual bool NullAttributesAllowedInAK() = 0;
+    // Every foreign key of every relationship gives its child column the data type of its topmost
+    // parent column, saying in the log what changed.
+    virtual void SynchronizeForeignKeyDataTypes() = 0;
     // The entities, views and materialized views the object of the id lists (kind 1015 among the
     // users, 2024 among the schemas, 53000 anywhere); nil when no such object is found.
     virtual com::Ptr<IQuilList> GetOwnedTablesAndViews(const GUID& id, std::int32_t kind) = 0;

@@ -105,6 +105,9 @@ public:
     bool AllowCreateViewRelation(const GUID& viewId, const GUID& otherViewId) override;
     bool AllowNullAttributesInPK() override;
     bool AllowNullAttributesInAK() override;
+    bool NullAttributesAllowedInPK() override;
+    bool NullAttributesAllowedInAK() override;
+    void SynchronizeForeignKeyDataTypes() override;
     com::Ptr<IQuilList> GetOwnedTablesAndViews(const GUID& id, std::int32_t kind) override;
     com::Ptr<IPERRenamerLog> GetRenamerLog() override;
     void SetRenamerLog(IPERRenamerLog* log) override;
@@ -209,6 +212,9 @@ public:
     // The list an object's edit form moves through to the previous and next object; nil for the
     // model and permissions.
     com::Ptr<IQuilList> GetEditNavigationList(IQuilBase* object);
+    // The registered edit object of the workspace (any depth); an unknown id raises "Workspace has
+    // not been found!".
+    com::Ptr<IUnknown> CreateWorkSpaceEditObject(const GUID& workSpaceId);
     // The registered edit object; an object of the model without one raises the internal error.
     com::Ptr<IUnknown> CreateEditObjectById(const GUID& id) override;
     std::int32_t GetFullNameMode();

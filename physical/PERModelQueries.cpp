@@ -7,7 +7,9 @@
 #include "model/EditObjectFactories.h"
 #include "model/workspace/WorkSpaceIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
+#include "physical/PERMigrationSettings.h"
 #include "physical/PERModel.h"
+#include "physical/PERUserIntf.h"
 #include "physical/PERViewIntf.h"
 #include "scripting/QuilAOProperty.h"
 
@@ -120,6 +122,8 @@ void TPERModel::HandleObjectMessage(const GUID& sender, const GUID& objectId, co
         if (!found) break;
         for (const auto& object : PERListedObjects(found.get()))
             PERAnnounceModified(object.get());
+        // A user's memberships show its name too: the groups it belongs to refresh.
+        if (const auto user = com::Query<IUser>(found)) PERAnnounceList(user->GetParents().get());
         break;
     }
     default:
@@ -246,5 +250,39 @@ com::Ptr<IUnknown> TPERModel::CreateEditObjectById(const GUID& id)
     if (auto edit = TModel::CreateEditObjectById(id)) return edit;
     const auto object = FindObjectById(id);
     if (!object) return nullptr;
-    throw EQuilInternalException(QStringLiteral("Error in TPERModel.CreateSingleEditObject, EditObject = nil"));
+    throw EQuilInternalException(
+        QStringLiteral("Error in TPERModel.CreateSingleEditObject, EditObject = nil"));
+}
+
+com::Ptr<IUnknown> TPERModel::CreateWorkSpaceEditObject(const GUID& workSpaceId)
+{
+    const auto workSpace = com::Query<IQuilBase>(FindWorkSpaceById(workSpaceId));
+    if (!workSpace)
+        throw EQuilException(
+            QStringLiteral("Workspace has not been found!"),
+            QStringLiteral(
+                "It's not possible to find selected workspace in model, edit will not be allowed."),
+            1025, 5, 0);
+    return CreateRegisteredEditObject(GetModelKind(), Self(), workSpace.get());
+}
+
+bool TPERModel::NullAttributesAllowedInPK()
+{
+    return AllowNullAttributesInPK() && PERMigrationSettings().AllowNullAttributesInKeys;
+}
+
+bool TPERModel::NullAttributesAllowedInAK()
+{
+    return AllowNullAttributesInAK() && PERMigrationSettings().AllowNullAttributesInKeys;
+}
+
+void TPERModel::SynchronizeForeignKeyDataTypes()
+{
+    for (int i = 0; i < FRelations->GetCount(); ++i) {
+        const auto relation = com::Query<IPERRelation>(FRelations->Get(i));
+        const auto keys = relation ? relation->GetForeignKeys() : nullptr;
+        for (int k = 0; keys && k < keys->GetCount(); ++k)
+            if (const auto key = com::Query<IPERForeignKey>(keys->Get(k)))
+                key->SynchronizeChildAttribute(true);
+    }
 }

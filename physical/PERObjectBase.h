@@ -26,6 +26,7 @@ template <class Base>
 class TPERObjectBase : public Base,
                        public virtual IPERQuotedNameSupport,
                        public virtual IPERFullNameOwnerSupport,
+                       public virtual INameQualifierSupport,
                        public virtual IPERQuil2ImportSupport,
                        public virtual IPERNotesSupport,
                        public virtual IVerificationCallSupportOwner,
@@ -73,6 +74,7 @@ public:
     }
     QString GetDisplayName() override { return ApplyNameFormat(); }
     com::Ptr<IQuilBase> GetFullNameOwner() override { return NameQualifierOf(this); }
+    com::Ptr<IQuilBase> GetNameQualifier() override { return NameQualifierOf(this); }
     QString GetQuotedNameFor(IUnknown* generator) override
     {
         return QuotedNameFor(this->GetName(), generator);
@@ -129,7 +131,7 @@ protected:
     void* GetInterface(const IID& iid) override
     {
         if (void* p =
-                com::FindInterface<IPERQuotedNameSupport, IPERQuil2ImportSupport,
+                com::FindInterface<IPERQuotedNameSupport, INameQualifierSupport, IPERQuil2ImportSupport,
                                    IVerificationCallSupportOwner, IGenerateCodeCallSupportOwner>(this, iid))
             return p;
         return Base::GetInterface(iid);

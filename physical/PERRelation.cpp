@@ -486,8 +486,7 @@ void TPERRelation::UpdateMandatoryParent()
         }
     }
     const auto model = PERModelOf(this);
-    if (model && !FMandatoryParent && FIdentifying &&
-        !(model->AllowNullAttributesInPK() && PERMigrationSettings().AllowNullAttributesInKeys))
+    if (model && !FMandatoryParent && FIdentifying && !model->NullAttributesAllowedInPK())
         FMandatoryParent = true;
 }
 

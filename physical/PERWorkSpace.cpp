@@ -369,10 +369,16 @@ void TPERWorkSpace::MoveRelationEnd(const GUID& lineId, const GUID& shapeId, std
 void TPERWorkSpace::MoveRelationEndWithKey(const GUID& lineId, const GUID& shapeId, std::int32_t end,
                                            IUnknown* key)
 {
+    ReconnectLineEndInModel(lineId, shapeId, key, end);
+}
+
+void TPERWorkSpace::ReconnectLineEndInModel(const GUID& lineId, const GUID& shapeId, IUnknown* context,
+                                            std::int32_t end)
+{
     auto* model = PERModelBehind(this);
-    if (model) model->SetPresetKey(key);
+    if (model) model->SetPresetKey(context);
     try {
-        MoveRelationEnd(lineId, shapeId, end);
+        ReconnectLineEnd(lineId, shapeId, end);
     } catch (...) {
         if (model) model->SetPresetKey(nullptr);
         throw;

@@ -90,6 +90,8 @@ public:
     void CompleteChildAndParentEntities(IWorkSpaceShape* shape) override;
     void MoveRelationEndWithKey(const GUID& lineId, const GUID& shapeId, std::int32_t end,
                                 IUnknown* key) override;
+    void ReconnectLineEndInModel(const GUID& lineId, const GUID& shapeId, IUnknown* context,
+                                 std::int32_t end) override;
     void SetGradient(bool value) override { FGradient = value; }
     bool GetGradient() override { return FGradient; }
     bool GetDisplayNotNullMark() override { return FDisplayNotNullMark; }

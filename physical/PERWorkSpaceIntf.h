@@ -39,6 +39,10 @@ struct IPERWorkSpace : virtual IWorkSpace {
     // whatever happens.
     virtual void MoveRelationEndWithKey(const GUID& lineId, const GUID& shapeId, std::int32_t end,
                                         IUnknown* key) = 0;
+    // ReconnectLineEnd with the context object (a key) handed to the model while it runs; cleared
+    // again whatever happens. MoveRelationEndWithKey with the arguments in this order.
+    virtual void ReconnectLineEndInModel(const GUID& lineId, const GUID& shapeId, IUnknown* context,
+                                         std::int32_t end) = 0;
     virtual void SetGradient(bool value) = 0;
     virtual bool GetGradient() = 0;
     virtual bool GetDisplayNotNullMark() = 0;

@@ -28,15 +28,18 @@ template <class Visit> void VisitFollowingOptions(Visit&& visit)
 
 bool ClearPERMarkSetting(IQuilAOProperty* property, bool& keyMark, bool& notNullMark)
 {
-    return ClearMarkSettingToTrue(property, {{"DisplayKeyMark", &keyMark}, {"DisplayNotNullMark", &notNullMark}});
+    return ClearMarkSettingToTrue(property,
+                                  {{"DisplayKeyMark", &keyMark}, {"DisplayNotNullMark", &notNullMark}});
 }
 
 // ---- what the three shapes share ----------------------------------------------------------------------
 
 void* TPERWorkSpaceShape::GetInterface(const IID& iid)
 {
-    if (void* p = com::FindInterface<IPERFullNameOwnerSupport, IWorkSpaceShapeFullNameSupport, ICaptionSupport,
-                                     IWorkSpaceShapeCategory>(this, iid))
+    if (void* p =
+            com::FindInterface<IPERFullNameOwnerSupport, INameQualifierSupport,
+                               IWorkSpaceShapeFullNameSupport, ICaptionSupport, IWorkSpaceShapeCategory>(this,
+                                                                                                         iid))
         return p;
     return TWorkSpaceShape::GetInterface(iid);
 }
@@ -51,6 +54,12 @@ std::int32_t TPERWorkSpaceShape::GetBrushColor()
 {
     if (const auto category = ShownCategory()) return category->GetColor();
     return TWorkSpaceShape::GetBrushColor();
+}
+
+com::Ptr<IQuilBase> TPERWorkSpaceShape::GetNameQualifier()
+{
+    const auto shown = com::Query<INameQualifierSupport>(FParentBase);
+    return shown ? shown->GetNameQualifier() : nullptr;
 }
 
 com::Ptr<IQuilBase> TPERWorkSpaceShape::GetFullNameOwner()
@@ -128,7 +137,8 @@ void TWorkSpaceShapePEREntity::TakeWorkSpaceFormat()
     TPERWorkSpaceShape::TakeWorkSpaceFormat();
     const auto workSpace = com::Query<IPERWorkSpace>(FOwner);
     if (!workSpace) return;
-    VisitFollowingOptions([&](auto, auto set, auto workSpaceGet) { (this->*set)((workSpace.get()->*workSpaceGet)()); });
+    VisitFollowingOptions(
+        [&](auto, auto set, auto workSpaceGet) { (this->*set)((workSpace.get()->*workSpaceGet)()); });
     FDisplayDictTypesAsDataTypes = workSpace->GetDisplayDictTypesAsDataTypes();
     FGradient = workSpace->GetGradient();
 }
@@ -181,7 +191,8 @@ void TWorkSpaceShapePEREntityFactory::RegisterMembers(TQuilAOFactory* target, bo
         .Caption("Display Data Type")
         .Attributes(stored);
     r.Property("DisplayDictTypesAsDataTypes", "{B36A497E-2E83-4B22-BA49-1683E70687E6}", Boolean,
-               &GetFlag<S, &S::GetDisplayDictTypesAsDataTypes>, &SetFlag<S, &S::SetDisplayDictTypesAsDataTypes>)
+               &GetFlag<S, &S::GetDisplayDictTypesAsDataTypes>,
+               &SetFlag<S, &S::SetDisplayDictTypesAsDataTypes>)
         .Caption("Display Dictionary Types as User Data Types")
         .Attributes(stored);
     r.Property("DisplayGraphicalKeys", "{30C62874-63BF-4885-9E62-60B707791255}", Boolean,

@@ -18,6 +18,7 @@ bool ClearPERMarkSetting(IQuilAOProperty* property, bool& keyMark, bool& notNull
 // shown object.
 class TPERWorkSpaceShape : public TWorkSpaceShape,
                            public virtual IPERFullNameOwnerSupport,
+                           public virtual INameQualifierSupport,
                            public virtual IWorkSpaceShapeFullNameSupport,
                            public virtual ICaptionSupport,
                            public virtual IWorkSpaceShapeCategory {
@@ -31,6 +32,8 @@ public:
     std::int32_t GetBrushColor() override;
 
     com::Ptr<IQuilBase> GetFullNameOwner() override;
+    // The shown object's name qualifier; nil when it has none or answers none.
+    com::Ptr<IQuilBase> GetNameQualifier() override;
     QString GetFullNameText() override;
     QString GetCaption() override { return ShapeCaption(this); }
     void SetCaption(const QString&) override {}

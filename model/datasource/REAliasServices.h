@@ -28,6 +28,8 @@ struct TREAliasServices {
     void (*PrepareManager)() = nullptr;
     // The manager's alias with that id; nil when none. Empty: the manager has no aliases.
     com::Ptr<IREAlias> (*FindAlias)(const GUID& id) = nullptr;
+    // The manager's alias with that name; nil when none. Empty: the manager has no aliases.
+    com::Ptr<IREAlias> (*FindAliasByName)(const QString& name) = nullptr;
 };
 
 TREAliasServices& REAliasServices();

@@ -42,6 +42,12 @@ TEST(PhysicalDataTypeText, PatternsTakeTheValuesInOnePass)
         // A marker cut short or of another number is text.
         {"t(%P3,%P", "1", "2", "t(%P3,%P"},
         {"%%P1%", "v", "", "%v%"},
+        // A blank value goes with its separator, and an empty group goes.
+        {"numeric(%P1,%P2)", "10", "", "numeric(10)"},
+        {"numeric(%P1, %P2)", "10", " ", "numeric(10)"},
+        {"varchar(%P1)", "", "", "varchar"},
+        {"numeric(%P1,%P2)", "", "", "numeric"},
+        {"interval %P2 to %P1", "second", "", "interval  to second"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDataTypePattern(QString::fromUtf8(c.Pattern), QString::fromUtf8(c.Param1),

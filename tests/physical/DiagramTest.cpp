@@ -12,7 +12,6 @@
 #include "model/ModelBaseServices.h"
 #include "model/persistence/FormatterModelXML.h"
 #include "model/workspace/AutoLayoutIntf.h"
-#include "tests/support/RowLayoutEngine.h"
 #include "model/workspace/WorkSpaceLineIntf.h"
 #include "model/workspace/WorkSpaceObjectIntf.h"
 #include "physical/PERInferRelations.h"
@@ -20,6 +19,8 @@
 #include "physical/PERWorkSpaceLines.h"
 #include "physical/PERWorkSpaceShapes.h"
 #include "scripting/QuilAOProperty.h"
+#include "scripting/QuilAOVariant.h"
+#include "tests/support/RowLayoutEngine.h"
 
 using namespace phystest;
 
@@ -58,7 +59,8 @@ protected:
     {
         const auto formatter = Create<TFormatterModelXML>();
         formatter->SetIndentedOutput(true);
-        formatter->Serialize(com::Query<IQuilBaseSerializable>(static_cast<IQuilBase*>(static_cast<TModel*>(model))).get());
+        formatter->Serialize(
+            com::Query<IQuilBaseSerializable>(static_cast<IQuilBase*>(static_cast<TModel*>(model))).get());
         return formatter->GetIndentedText();
     }
 
@@ -221,8 +223,8 @@ TEST_F(PhysicalDiagramTest, TheCommonObjectsArePlacedOnADiagramOrASubDiagramInOn
         for (const auto& c : cases) {
             SCOPED_TRACE(c.Name);
             const int shapes = workSpace->GetShapeCount();
-            const auto placed =
-                com::Query<IWorkSpaceShape>(model->NewObjectInWorkSpace(c.ObjectType, workSpace->GetId(), 40, 50));
+            const auto placed = com::Query<IWorkSpaceShape>(
+                model->NewObjectInWorkSpace(c.ObjectType, workSpace->GetId(), 40, 50));
             ASSERT_TRUE(placed);
             EXPECT_EQ(placed->GetObjectType(), c.ShapeType);
             EXPECT_EQ(placed->GetShapeLeft(), 40);
@@ -248,6 +250,33 @@ TEST_F(PhysicalDiagramTest, TheCommonObjectsArePlacedOnADiagramOrASubDiagramInOn
     const int notes = model->TModel::GetNotes()->GetCount();
     EXPECT_FALSE(model->NewObjectInWorkSpace(ModelObjectType::Note, com::CreateGuid(), 0, 0));
     EXPECT_EQ(model->TModel::GetNotes()->GetCount(), notes);
+}
+
+TEST_F(PhysicalDiagramTest, ShapesAnswerTheNameQualifierOfTheirObject)
+{
+    const auto model = NewModel();
+    const auto diagram = NewDiagram(model.get(), false);
+    const auto schema = model->CreateNewObject(PERObjectType::Schema, QStringLiteral("Sales"));
+    const auto table = NewTable(model.get(), QStringLiteral("T"), {QStringLiteral("A")});
+    const auto view = model->CreateNewObject(PERObjectType::View, QStringLiteral("V"));
+    for (const auto& object : {com::Query<IQuilBase>(table), view})
+        com::Query<IQuilAO>(object)->SetPropertyValueByName(
+            QStringLiteral("Schema"), QuilAODispatchValue(com::Query<IDispatch>(schema).get()));
+    const auto tableShape = diagram->NewWorkSpaceShape(PERObjectType::ShapeEntity, table.get());
+    const auto viewShape = diagram->NewWorkSpaceShape(PERObjectType::ShapeView, view.get());
+    const std::int32_t mode = Definition()->GetFullNameMode();
+    Definition()->SetFullNameMode(2);
+    for (const auto& shape : {com::Query<IUnknown>(tableShape), com::Query<IUnknown>(viewShape)}) {
+        const auto qualified = com::Query<INameQualifierSupport>(shape);
+        ASSERT_TRUE(qualified);
+        EXPECT_EQ(com::Identity(qualified->GetNameQualifier().get()), com::Identity(schema.get()));
+    }
+    EXPECT_EQ(com::Identity(com::Query<INameQualifierSupport>(table)->GetNameQualifier().get()),
+              com::Identity(schema.get()));
+    // Qualified by owner, the tables have none.
+    Definition()->SetFullNameMode(1);
+    EXPECT_FALSE(com::Query<INameQualifierSupport>(tableShape)->GetNameQualifier());
+    Definition()->SetFullNameMode(mode);
 }
 
 TEST_F(PhysicalDiagramTest, CompletionRowsArePlacedAroundTheAnchor)
@@ -335,7 +364,8 @@ TEST_F(PhysicalDiagramTest, CompletingAnEntityAddsItsParentsAndChildrenWithTheir
     const auto childShape = ShapeOf(workSpace.get(), grandChild.get());
     ASSERT_TRUE(childShape);
     EXPECT_EQ(childShape->GetShapeTop(), 3600);
-    EXPECT_EQ(workSpace->FindLineByParentBaseId(third->GetId())->GetWorkSpaceShape1()->GetId(), anchor->GetId());
+    EXPECT_EQ(workSpace->FindLineByParentBaseId(third->GetId())->GetWorkSpaceShape1()->GetId(),
+              anchor->GetId());
     const int shapes = workSpace->GetShapeCount();
     const int lines = workSpace->GetLineCount();
     workSpace->CompleteChildAndParentEntities(anchor.get());
@@ -480,7 +510,8 @@ TEST_F(PhysicalDiagramTest, ShapesAnswerTheNamesAndCategoryOfWhatTheyShow)
     EXPECT_TRUE(categoryId->GetCategoryId().isNull());
     const std::int32_t own = shape->GetBrushColor();
     const auto categories = model->GetCategories();
-    const auto category = com::Query<ICategory>(model->CreateNewObject(kCategoryObjectType, QStringLiteral("Red")));
+    const auto category =
+        com::Query<ICategory>(model->CreateNewObject(kCategoryObjectType, QStringLiteral("Red")));
     ASSERT_TRUE(category);
     category->SetColor(0x0000FF);
     table->SetCategory(category.get());
@@ -592,8 +623,8 @@ TEST_F(PhysicalDiagramTest, InferenceRelatesAKeyToMatchingPlainColumnsOnce)
     const auto model = NewModel();
     const auto customer = NewTable(model.get(), QStringLiteral("CUSTOMER"), {QStringLiteral("CUST_ID")});
     AddKeyColumns(PrimaryKeyOf(customer.get()).get(), {QStringLiteral("CUST_ID")});
-    const auto orders =
-        NewTable(model.get(), QStringLiteral("ORDERS"), {QStringLiteral("ORDER_ID"), QStringLiteral("CUST_ID")});
+    const auto orders = NewTable(model.get(), QStringLiteral("ORDERS"),
+                                 {QStringLiteral("ORDER_ID"), QStringLiteral("CUST_ID")});
     AddKeyColumns(PrimaryKeyOf(orders.get()).get(), {QStringLiteral("ORDER_ID")});
     // Not shown: not considered.
     NewTable(model.get(), QStringLiteral("HIDDEN"), {QStringLiteral("CUST_ID")});
@@ -629,7 +660,8 @@ TEST_F(PhysicalDiagramTest, InferenceRelatesAKeyToMatchingPlainColumnsOnce)
 TEST_F(PhysicalDiagramTest, InferenceTakesOnlyPlainColumnsOfAFittingType)
 {
     const auto model = NewModel();
-    const auto parent = NewTable(model.get(), QStringLiteral("P"), {QStringLiteral("ID"), QStringLiteral("CODE")});
+    const auto parent =
+        NewTable(model.get(), QStringLiteral("P"), {QStringLiteral("ID"), QStringLiteral("CODE")});
     AddKeyColumns(PrimaryKeyOf(parent.get()).get(), {QStringLiteral("ID")});
     const auto empty = parent->CreateNewObject(PERObjectType::KeyConstraint, QStringLiteral("EMPTY"));
     const auto types = Definition()->GetDataTypes();
@@ -637,9 +669,9 @@ TEST_F(PhysicalDiagramTest, InferenceTakesOnlyPlainColumnsOfAFittingType)
     ASSERT_NE(otherType->GetId(), Column(parent.get(), QStringLiteral("ID"))->GetDataType()->GetId());
     struct Case {
         const char* Name;
-        const char* Column;       // the child's column
-        const char* Key;          // "" plain, "PK" or "AK": the child's key that holds the column
-        bool OtherType;           // the column has another data type than the parent's
+        const char* Column; // the child's column
+        const char* Key;    // "" plain, "PK" or "AK": the child's key that holds the column
+        bool OtherType;     // the column has another data type than the parent's
         bool Expected;
     };
     const Case cases[] = {
@@ -651,14 +683,16 @@ TEST_F(PhysicalDiagramTest, InferenceTakesOnlyPlainColumnsOfAFittingType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const auto child = NewTable(model.get(), QStringLiteral("C"), {QStringLiteral("OTHER"), QLatin1String(c.Column)});
+        const auto child =
+            NewTable(model.get(), QStringLiteral("C"), {QStringLiteral("OTHER"), QLatin1String(c.Column)});
         if (c.OtherType) Column(child.get(), QLatin1String(c.Column))->SetDataType(otherType.get());
         if (QLatin1String(c.Key) == QLatin1String("PK"))
             AddKeyColumns(PrimaryKeyOf(child.get()).get(), {QLatin1String(c.Column)});
         if (QLatin1String(c.Key) == QLatin1String("AK"))
             AddKeyColumns(child->CreateNewObject(PERObjectType::KeyConstraint, QStringLiteral("AK")).get(),
                           {QLatin1String(c.Column)});
-        EXPECT_EQ(TInterferRelationsManager::Covers(child.get(), PrimaryKeyOf(parent.get()).get()), c.Expected);
+        EXPECT_EQ(TInterferRelationsManager::Covers(child.get(), PrimaryKeyOf(parent.get()).get()),
+                  c.Expected);
         // A key without items is never a candidate.
         EXPECT_FALSE(TInterferRelationsManager::Covers(child.get(), empty.get()));
         com::Query<IQuilBase>(child)->Delete();

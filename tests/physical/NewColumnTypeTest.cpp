@@ -36,7 +36,7 @@ TEST_F(NewColumnTypeTest, ANewColumnTakesTheDefaultParametersOfTheDefaultType)
         const char* Type;
         const char* Param1; // the definition's default parameters
         const char* Param2;
-        const char* Text;   // the new column's type text
+        const char* Text; // the new column's type text
     } cases[] = {
         {"varchar(%P1)", "", "", "varchar(50)"},
         {"varchar(%P1)", "20", "", "varchar(20)"},
@@ -55,6 +55,25 @@ TEST_F(NewColumnTypeTest, ANewColumnTakesTheDefaultParametersOfTheDefaultType)
         const auto column = Column(table.get(), QStringLiteral("C"));
         EXPECT_EQ(column->GetDataTypeText(0).toStdString(), c.Text);
     }
+}
+
+TEST_F(NewColumnTypeTest, AScaleWithoutDefaultLeavesNoEmptyPlaceInTheTypeText)
+{
+    const auto type = TypeNamed(QStringLiteral("numeric(%P1,%P2)"));
+    ASSERT_TRUE(type);
+    const auto params = com::Query<IPERDataTypeCommonParams>(type);
+    const QString scale = params->GetParam2Default();
+    params->SetParam2Default(QString());
+    Definition()->SetDefaultDataType(type.get());
+    Definition()->SetDefaultParam1Value(QString());
+    Definition()->SetDefaultParam2Value(QString());
+    const auto model = NewModel();
+    const auto table = NewTable(model.get(), QStringLiteral("T"), {QStringLiteral("C")});
+    const auto column = Column(table.get(), QStringLiteral("C"));
+    EXPECT_EQ(column->GetDataTypeText(0).toStdString(), "numeric(10)");
+    column->SetDataTypeParam2(QStringLiteral("3"));
+    EXPECT_EQ(column->GetDataTypeText(0).toStdString(), "numeric(10,3)");
+    params->SetParam2Default(scale);
 }
 
 } // namespace

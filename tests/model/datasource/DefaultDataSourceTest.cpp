@@ -245,6 +245,38 @@ TEST_F(DefaultDataSourceTest, ReverseEngineeringDescriptionPrefersTheManagersAli
     com::Query<_IQuilBaseInternal>(original)->ReleaseTree();
 }
 
+TEST_F(DefaultDataSourceTest, TheDefaultReverseEngineeringAliasIsTheManagersOfTheLastSource)
+{
+    EXPECT_FALSE(Model->GetDefaultREDataSource()) << "no data source";
+    NewSource<IDefaultDataSource>(1068);
+    const auto withoutAlias = NewSource<IDefaultDataSourceRE>(1067);
+    EXPECT_FALSE(Model->GetDefaultREDataSource()) << "no alias held";
+
+    const auto sales = ManagerAlias(QStringLiteral("Sales"), QString());
+    const auto first = NewSource<IDefaultDataSourceRE>(1067);
+    first->SetAlias(sales.get());
+    const auto stock = ManagerAlias(QStringLiteral("Stock"), QString());
+    const auto last = NewSource<IDefaultDataSourceImportERD>(1069);
+    last->SetAlias(stock.get());
+    NewSource<IDefaultDataSource>(1066);
+    // Without the manager's aliases, the last source's own copy.
+    const auto held = Model->GetDefaultREDataSource();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(com::Identity(held.get()), com::Identity(last->GetAlias().get()));
+    EXPECT_EQ(com::Query<IQuilBase>(held)->GetName(), QStringLiteral("Stock"));
+
+    // The manager's alias of the copy's name wins over the copy.
+    static com::Ptr<IREAlias> named;
+    named = com::Query<IREAlias>(stock);
+    REAliasServices().FindAliasByName = [](const QString& name) -> com::Ptr<IREAlias> {
+        return com::Query<IQuilBase>(named)->GetName() == name ? named : nullptr;
+    };
+    EXPECT_EQ(com::Identity(Model->GetDefaultREDataSource().get()), com::Identity(stock.get()));
+    named = nullptr;
+    // Sales left the manager's map when Stock took its id.
+    com::Query<_IQuilBaseInternal>(sales)->ReleaseTree();
+}
+
 TEST_F(DefaultDataSourceTest, OriginAliasIdThroughItsScriptMember)
 {
     const auto source = NewSource<IDefaultDataSourceRE>(1067);

@@ -32,7 +32,7 @@ using namespace lermembers;
 namespace {
 
 constexpr std::int32_t kNoteType = 1001;
-constexpr std::int32_t kNoteLineType = 1003;
+constexpr std::int32_t kModelNoteLineType = 1003;
 constexpr std::uint8_t kRecordAdded = 1;
 constexpr std::uint8_t kRecordModified = 2;
 
@@ -230,7 +230,7 @@ void TLERModel::UnlinkObject(IQuilBase* object)
     case LERObjectType::Inheritance:
         DeleteShapesOfObjectInWorkSpaces(object->GetId());
         break;
-    case kNoteLineType:
+    case kModelNoteLineType:
     case LERObjectType::Relation:
     case LERObjectType::InheritanceParentLink:
     case LERObjectType::InheritanceChildLink:
@@ -310,7 +310,7 @@ bool TLERModel::CanLinkObjects(const GUID& sourceId, const GUID& targetId, std::
                 return entity->CanBeChildOf(inheritance.get());
         return false;
     }
-    case kNoteLineType:
+    case kModelNoteLineType:
         return true;
     default:
         return false;

@@ -23,7 +23,7 @@ using namespace lermembers;
 namespace {
 
 constexpr std::int32_t kNoteLineModelType = 1003;
-constexpr std::uint8_t kRecordAdded = 1;
+constexpr std::uint8_t kShapeRecordAdded = 1;
 
 constexpr TWorkSpaceDiagramType kDiagramTypes[] = {
     {LERObjectType::Entity, LERObjectType::ShapeEntity, true},
@@ -236,7 +236,7 @@ void TLERWorkSpace::FillRelationships(const GUID& transactionId, IQuilList* give
             shape->SetShapeLeft(parentShape->GetShapeLeft());
             shape->SetShapeTop(parentShape->GetShapeTop() + 2 * parentShape->GetHeight());
             AnnounceInTransaction(shape.get(), transactionId);
-            shape->BeforeChange(kRecordAdded);
+            shape->BeforeChange(kShapeRecordAdded);
             newObjects << inheritance->GetId();
             allShapes.insert(inheritance->GetId(), shape);
         }

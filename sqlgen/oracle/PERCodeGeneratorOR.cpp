@@ -591,7 +591,7 @@ void TPERCodeGeneratorOR::WriteHeader()
     QString text = QStringLiteral("/*") + CRLF;
     auto* root = model ? dynamic_cast<TModel*>(model->AsObject()) : nullptr;
     const auto info = root ? As<IModelTitle>(root->GetModelTitle().get()) : nullptr;
-    const auto field = [](const QString& value) { return BlockCommentText(value); };
+    const auto field = [](const QString& value) { return oracle::BlockCommentText(value); };
     text += QStringLiteral("Created: ") + field(info ? info->GetCreatedDateAsText() : QString()) + CRLF;
     text += QStringLiteral("Modified: ") + field(info ? info->GetModifiedDateAsText() : QString()) + CRLF;
     const struct {
@@ -920,7 +920,7 @@ QString TPERCodeGeneratorOR::CommentsToTable(IQuilBase* entity)
 {
     const auto notes = As<IPERNotesSupport>(entity);
     return QStringLiteral("COMMENT ON TABLE ") + QualifiedName(entity) + QStringLiteral(" IS '") +
-           Literal(Resolve(entity, notes ? notes->GetComments() : QString())) + QStringLiteral("'");
+           oracle::Literal(Resolve(entity, notes ? notes->GetComments() : QString())) + QStringLiteral("'");
 }
 
 QString TPERCodeGeneratorOR::CommentsToColumn(IQuilBase* attribute)
@@ -928,7 +928,7 @@ QString TPERCodeGeneratorOR::CommentsToColumn(IQuilBase* attribute)
     const auto notes = As<IPERNotesSupport>(attribute);
     return QStringLiteral("COMMENT ON COLUMN ") + QualifiedName(attribute->GetOwner().get()) + QStringLiteral(".") +
            QuotedName(attribute) + QStringLiteral(" IS '") +
-           Literal(Resolve(attribute, notes ? notes->GetComments() : QString())) + QStringLiteral("'");
+           oracle::Literal(Resolve(attribute, notes ? notes->GetComments() : QString())) + QStringLiteral("'");
 }
 
 // ---- keys ------------------------------------------------------------------------------------------
@@ -1055,7 +1055,7 @@ QString TPERCodeGeneratorOR::CreateIndex(IQuilBase* index)
     if (!indexType.isEmpty()) {
         text += CRLF + QStringLiteral("INDEXTYPE IS ") + AddQuotes(indexType);
         const QString parameters = Text(index, "DomainParam");
-        if (!parameters.isEmpty()) text += QStringLiteral(" PARAMETERS('") + Literal(parameters) + QStringLiteral("')");
+        if (!parameters.isEmpty()) text += QStringLiteral(" PARAMETERS('") + oracle::Literal(parameters) + QStringLiteral("')");
     }
     if (const auto tablespace = Object(index, "Tablespace"))
         text += CRLF + QStringLiteral("TABLESPACE ") + QuotedName(tablespace.get());
@@ -1317,7 +1317,7 @@ QString TPERCodeGeneratorOR::CreateAttrTrigSequences()
                         QStringLiteral(" AFTER UPDATE OF ") + column + CRLF + QStringLiteral("ON ") + table +
                         QStringLiteral(" FOR EACH ROW") + CRLF + QStringLiteral("BEGIN") + CRLF +
                         QStringLiteral("\tRAISE_APPLICATION_ERROR(-20010,'") +
-                        Literal(QStringLiteral("Cannot update column ") + column + QStringLiteral(" in table ") +
+                        oracle::Literal(QStringLiteral("Cannot update column ") + column + QStringLiteral(" in table ") +
                                 table + QStringLiteral(" as it uses sequence.")) +
                         QStringLiteral("');") + CRLF + QStringLiteral("END;") + GetTerminatorOnNewLine();
             }
@@ -1416,7 +1416,7 @@ QString TPERCodeGeneratorOR::CreateDirectory(IQuilBase* directory, std::int32_t 
     if (Flag(directory, "GenerateSQLOnly")) return Resolve(directory, Text(directory, "SQL")) + GetTerminatorOnNewLine();
     return QStringLiteral("CREATE ") + (flag == 1 ? QStringLiteral("OR REPLACE ") : QString()) +
            QStringLiteral("DIRECTORY ") + QuotedName(directory) + QStringLiteral(" AS '") +
-           Literal(Text(directory, "PathName")) + QStringLiteral("'") + GetTerminatorOnNewLine();
+           oracle::Literal(Text(directory, "PathName")) + QStringLiteral("'") + GetTerminatorOnNewLine();
 }
 
 QString TPERCodeGeneratorOR::CodeJava(IQuilBase* java, std::int32_t flag)

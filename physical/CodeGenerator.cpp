@@ -1321,6 +1321,24 @@ void TPERCodeGenerator::ApplySelectedOTP()
 
 // ---- selection definitions and the working set ---------------------------------------------------
 
+com::Ptr<ISelectedOTPsProperty> TPERCodeGenerator::GetSelectedOTPProperty(const QString& className,
+                                                                          const QString& propertyName)
+{
+    const auto selection = GetSelectedOTPs();
+    auto* selected =
+        selection ? dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(selection)->AsObject()) : nullptr;
+    const auto owner = GetOwner();
+    auto* model = owner ? dynamic_cast<TModel*>(owner->AsObject()) : nullptr;
+    const auto definition = model ? model->GetModelDef() : nullptr;
+    if (!selected || !definition) return nullptr;
+    return selected->FindProperty(className + definition->GetName(), propertyName);
+}
+
+bool TPERCodeGenerator::IsSelectedOTPProperty(const QString& className, const QString& propertyName)
+{
+    return GetSelectedOTPProperty(className, propertyName) != nullptr;
+}
+
 com::Ptr<ISelectedOTPDefinitionSupport> TPERCodeGenerator::GetSelectedOTPDefinitionSupport()
 {
     return FDefinitionSupport;

@@ -17,6 +17,7 @@
 
 struct ITextStream;
 struct ISelectedOTPs;
+struct ISelectedOTPsProperty;
 struct IClassDefStruct;
 struct ISelectedOTPDefinitionSupport;
 class TSelectedOTPPropertyDef;
@@ -325,6 +326,12 @@ public:
     void ApplySelectedOTP();
     // A new, empty selection of the generator's category becomes the current one.
     void CreateSelectedOTPs();
+
+    // The entry of the property in the current selection's container named the class name directly
+    // followed by the name of the model's definition; nil when there is none.
+    com::Ptr<ISelectedOTPsProperty> GetSelectedOTPProperty(const QString& className,
+                                                           const QString& propertyName);
+    bool IsSelectedOTPProperty(const QString& className, const QString& propertyName);
 
     // The values offered per class and property for the selection.
     com::Ptr<ISelectedOTPDefinitionSupport> GetSelectedOTPDefinitionSupport();

@@ -395,6 +395,8 @@ QString TPERCodeGeneratorMS::CreateView(const TMSStepArgs& a)
         UseQuotations = true;
         const QString select = BuildViewSelect(BaseOf(view));
         UseQuotations = quotations;
+        // Its names do not pass this generator's quoting, which refuses a terminator line.
+        CheckTerminatorLines(select);
         text += QStringLiteral(" AS") + kLine + select;
     }
     if (Flag(view, "WithCheckOption")) text += kLine + QStringLiteral("  WITH CHECK OPTION");

@@ -18,6 +18,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 namespace sqlgentest {
 namespace {
 
@@ -301,6 +303,41 @@ TEST_F(SelectionDefinitions, TheScriptDrivenSetUpGoesThroughTheMemberByName)
                                             {permembers::DispatchOf(static_cast<IQuilBase*>(second))});
     EXPECT_TRUE(permembers::FlagOf(answer));
     EXPECT_EQ(second->Terminator.count(QLatin1Char('/')), 14);
+}
+
+// The generator's own look-up: the class name followed by the name of the model's definition.
+TEST_F(SelectionDefinitions, TheSelectedPropertyIsFoundUnderTheClassNameAndTheDefinitionsName)
+{
+    const auto model = NewGeneratorModel();
+    auto* generator = GeneratorOf(model.get());
+    if (!generator->GetSelectedOTPs()) generator->CreateSelectedOTPs();
+    auto* selection =
+        dynamic_cast<TSelectedOTPs*>(com::Query<IQuilBase>(generator->GetSelectedOTPs())->AsObject());
+    const QString definition = model->GetModelDef()->GetName();
+    selection->FindOrCreateClassContainer(QStringLiteral("PEREntity") + definition)
+        ->FindOrCreateProperty(QStringLiteral("Keys"))
+        ->SetValue(QStringLiteral("Create PK Only"));
+    selection->FindOrCreateClassContainer(QStringLiteral("PERView"))
+        ->FindOrCreateProperty(QStringLiteral("Triggers"));
+    const struct {
+        const char* Class;
+        const char* Property;
+        bool Found;
+    } cases[] = {
+        {"PEREntity", "Keys", true},    {"PEREntity", "keys", false},    {"perentity", "Keys", false},
+        {"PERView", "Triggers", false}, {"PEREntity", "Indexes", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.Class) + "." + row.Property);
+        EXPECT_EQ(generator->IsSelectedOTPProperty(QString::fromLatin1(row.Class),
+                                                   QString::fromLatin1(row.Property)),
+                  row.Found);
+    }
+    EXPECT_EQ(
+        generator->GetSelectedOTPProperty(QStringLiteral("PEREntity"), QStringLiteral("Keys"))->GetValue(),
+        QStringLiteral("Create PK Only"));
+    selection->Delete();
+    EXPECT_FALSE(generator->IsSelectedOTPProperty(QStringLiteral("PEREntity"), QStringLiteral("Keys")));
 }
 
 // The class structure a generator keeps: built once, of the model's class, with its object lists.

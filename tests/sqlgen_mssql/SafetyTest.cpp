@@ -271,6 +271,15 @@ TEST_F(SqlServerTest, TextsWithATerminatorLineAreRefusedOrCommentedOut)
         {"description", [&] { SetText(table.get(), "Comments", QStringLiteral("a\ngo\nb")); }},
         {"extended property",
          [&] { AddExtendedProperty(table.get(), QStringLiteral("P"), QStringLiteral("a\rGo 12\rb")); }},
+        // Last: the view stays.
+        {"column alias of a built view",
+         [&] {
+             const auto view = phystest::NewView(model, QStringLiteral("V"));
+             const auto link = phystest::SelectFrom(model, com::Query<IQuilBase>(view).get(), table.get());
+             phystest::AddViewColumn(view.get(), link.get(),
+                                     ColumnNamed(table.get(), QStringLiteral("Id")).get(),
+                                     QStringLiteral("a\r\ngo\r\nb"));
+         }},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Title);

@@ -724,7 +724,9 @@ void TBase::FileCustomChild(IQuilBase* object)
     const auto end = definition->GetOwnerEnd();
     const auto opposite = end ? end->GetOpposite() : nullptr;
     if (!opposite) return;
-    if (const auto list = GetListProperty(opposite->GetPropertyName())) list->Add(object);
+    // Filed once: several levels of a kind may file the same child.
+    if (const auto list = GetListProperty(opposite->GetPropertyName()))
+        if (list->IndexOfId(object->GetId()) < 0) list->Add(object);
 }
 
 void TBase::RemoveOwnedObject(IQuilBase* object)

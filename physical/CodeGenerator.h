@@ -293,7 +293,7 @@ public:
     // The name between the platform's marks, the closing mark doubled inside it. Without quotation a
     // name that is not a plain identifier is quoted all the same (and logged), so no name can change
     // what a script does.
-    QString QuoteName(const QString& name);
+    virtual QString QuoteName(const QString& name);
     QString GetTerminatorOnNewLine() const { return QStringLiteral("\r\n") + Terminator; }
 
     void ClearObjectTypeOrder() { ObjectTypeOrder.clear(); }

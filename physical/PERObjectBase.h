@@ -125,6 +125,20 @@ public:
     {
         return CreatePERCustomChild(owner, definition, className);
     }
+    // The children the definition's class template declares (extended properties, custom objects),
+    // after the kinds' own; the kinds pass what they do not make themselves on to here.
+    com::Ptr<IQuilBase> CreateNewObjectByFactory(std::int32_t objectType, const QByteArray& factoryName,
+                                                 bool temp, bool init) override
+    {
+        if (auto child = this->CreateChildOfType(objectType, temp, init)) return child;
+        return Base::CreateNewObjectByFactory(objectType, factoryName, temp, init);
+    }
+    // A template child goes to the list its template link names, loaded or made.
+    void AddChildToList(IQuilBase* object) override
+    {
+        this->FileCustomChild(object);
+        Base::AddChildToList(object);
+    }
 
 protected:
     // The interfaces every kind answers; the kinds add theirs before asking this.

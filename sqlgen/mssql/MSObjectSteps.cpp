@@ -389,13 +389,9 @@ QString TPERCodeGeneratorMS::CreateView(const TMSStepArgs& a)
         if (!StartsWithAs(sql)) text += QStringLiteral(" AS") + kLine + QStringLiteral("  ");
         text += sql;
     } else {
-        // The base's SELECT builder quotes with the base's rule, which leaves reserved words bare
-        // when quotation is off: the built SELECT is quoted whatever the setting.
-        const bool quotations = UseQuotations;
-        UseQuotations = true;
+        // The base's SELECT builder quotes through this generator's quoting (reserved words quoted
+        // also when quotation is off); its expressions are checked for a terminator line here.
         const QString select = BuildViewSelect(BaseOf(view));
-        UseQuotations = quotations;
-        // Its names do not pass this generator's quoting, which refuses a terminator line.
         CheckTerminatorLines(select);
         text += QStringLiteral(" AS") + kLine + select;
     }

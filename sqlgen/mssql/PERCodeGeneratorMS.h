@@ -73,7 +73,7 @@ public:
     QString GetSchema(TQuilAO* object);
     QString AddQuotes(const QString& name);
     // The base's quoting; a reserved word is quoted also when quotation is off.
-    QString QuoteName(const QString& name);
+    QString QuoteName(const QString& name) override;
     // A text as a string literal's content, its quotes doubled.
     QString Lit(const QString& text);
     // Raises the generator's error when a line of the text would end the batch: no quoting keeps a

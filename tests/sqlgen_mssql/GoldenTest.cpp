@@ -4,6 +4,7 @@
 
 #include "tests/sqlgen_mssql/SqlServerFixture.h"
 
+#include "app/ClassDefStructServices.h"
 #include "core/QuilException.h"
 #include "model/persistence/FormatterModelXML.h"
 #include "model/persistence/ModelFileServices.h"
@@ -231,65 +232,127 @@ com::Ptr<IQuilBase> ModelForFile(IUnknown*, std::int32_t objectType, const QByte
     return com::Ptr<IQuilBase>(static_cast<IQuilBase*>(static_cast<TModel*>(model.get())));
 }
 
+// The model saved to a file and loaded back through the packages' definitions; nil (and a failure)
+// when it cannot be.
+com::Ptr<IQuilBase> SaveAndLoad(TPERModel* model, const QString& name)
+{
+    const QString file = testsupport::TempPath(name);
+    if (!SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(static_cast<TModel*>(model)), file)) {
+        ADD_FAILURE() << "not saved";
+        return nullptr;
+    }
+    auto& services = ModelFileServices();
+    const auto oldFind = services.FindModelDef;
+    const auto oldCreate = services.CreateModel;
+    services.FindModelDef = &FindPackageModelDef;
+    services.CreateModel = &ModelForFile;
+    com::Ptr<IQuilBase> loaded;
+    try {
+        loaded = LoadModelXmlFile(nullptr, file);
+    } catch (const EQuilException& e) {
+        ADD_FAILURE() << e.ErrorText.toStdString() << ": " << e.Details.toStdString();
+    }
+    services.FindModelDef = oldFind;
+    services.CreateModel = oldCreate;
+    return loaded;
+}
+
 // A rich model saved and loaded again generates the same script: every property the generator reads,
-// the references the definitions add included, comes back from the file. (References the definitions
-// declared as plain properties were written as owned copies, which no model could load again.)
+// the references the definitions add and the extended properties included, comes back from the file.
+// (References the definitions declared as plain properties were written as owned copies, which no
+// model could load again.)
 TEST_F(GoldenScripts, ASavedModelGeneratesTheSameScript)
 {
     for (const char* definition : {kMS05, kMS08, kMS12}) {
         SCOPED_TRACE(definition);
         TPERModel* model = RichModel(definition);
         ASSERT_TRUE(model);
-        // A column cannot read its extended properties back from a file yet: they are left out here.
-        QuilAOVariant tables;
-        model->GetPropertyValueByName(QStringLiteral("Entities"), tables);
-        const auto tableList = com::Query<IQuilList>(tables.DispatchValue);
-        for (int i = 0; tableList && i < tableList->GetCount(); ++i) {
-            const auto entity = com::Query<IPEREntity>(tableList->Get(i));
-            const auto columns = entity ? entity->GetAttributes() : nullptr;
-            for (int c = 0; columns && c < columns->GetCount(); ++c) {
-                QuilAOVariant value;
-                com::Query<IQuilBase>(columns->Get(c))
-                    ->AsObject()
-                    ->GetPropertyValueByName(QStringLiteral("ExtendedProperties"), value);
-                const auto properties = com::Query<IQuilList>(value.DispatchValue);
-                while (properties && properties->GetCount() > 0) {
-                    const auto property = com::Query<IQuilBase>(properties->Get(0));
-                    properties->Delete(0);
-                    property->Delete();
-                }
-            }
-        }
         const QString script = Generate(model);
-        const QString file = testsupport::TempPath(QStringLiteral("mssql-saved.zxp"));
-        ASSERT_TRUE(SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(static_cast<TModel*>(model)), file));
-        auto& services = ModelFileServices();
-        const auto oldFind = services.FindModelDef;
-        const auto oldCreate = services.CreateModel;
-        services.FindModelDef = &FindPackageModelDef;
-        services.CreateModel = &ModelForFile;
-        com::Ptr<IQuilBase> loaded;
-        try {
-            loaded = LoadModelXmlFile(nullptr, file);
-        } catch (const EQuilException& e) {
-            ADD_FAILURE() << e.ErrorText.toStdString() << ": " << e.Details.toStdString();
-        }
-        services.FindModelDef = oldFind;
-        services.CreateModel = oldCreate;
+        const auto loaded = SaveAndLoad(model, QStringLiteral("mssql-saved.zxp"));
         ASSERT_TRUE(loaded);
         auto* again = dynamic_cast<TPERModel*>(loaded->AsObject());
         ASSERT_TRUE(again);
-        // Extended properties do not come back from files yet; every other statement does.
-        const auto kept = [](const QString& text) {
-            QStringList statements = Statements(text);
-            statements.removeIf([](const QString& statement) {
-                return statement.startsWith(QLatin1String("EXEC sp_addextendedproperty\n  @name="));
-            });
-            return statements.join(QStringLiteral("\ngo\n")).toStdString();
-        };
-        EXPECT_EQ(kept(Generate(again)), kept(script));
+        EXPECT_EQ(Generate(again).toStdString(), script.toStdString());
+        EXPECT_TRUE(script.contains(QLatin1String("EXEC sp_addextendedproperty"))) << script.toStdString();
         if (const auto internal = com::Query<_IQuilBaseInternal>(loaded)) internal->ReleaseTree();
     }
+}
+
+// The extended properties of each kind: made through the owner's public path, filed once in its list,
+// saved and loaded back with their values; a model with them builds its generator's class structure.
+TEST_F(GoldenScripts, ExtendedPropertiesOfEveryKindComeBackFromAFile)
+{
+    // The application's class structures, which make a temporary child of every kind a class owns.
+    struct Structures {
+        Structures() { InstallApplicationClassDefStructs(); }
+        ~Structures() { UninstallApplicationClassDefStructs(); }
+    } structures;
+    TPERModel* model = NewModel(kMS12);
+    ASSERT_TRUE(model);
+    const auto dbo = AddSchema(model, QStringLiteral("dbo"));
+    const auto table = AddTable(model, QStringLiteral("Customer"), dbo.get());
+    const auto column = AddColumn(table.get(), QStringLiteral("Id"), QStringLiteral("Int"));
+    const auto key = PrimaryKey(table.get(), QStringLiteral("PK_Customer"), {QStringLiteral("Id")});
+    const auto index = AddIndex(table.get(), QStringLiteral("IX_Customer"), {QStringLiteral("Id")});
+    const auto child = AddTable(model, QStringLiteral("Orders"), dbo.get());
+    PrimaryKey(child.get(), QStringLiteral("PK_Orders"), {});
+    const auto relation = Relate(model, table.get(), child.get(), QStringLiteral("FK_Orders"));
+    const auto view = AddObject(model, PERObjectType::View, QStringLiteral("Customers"), dbo.get());
+    const auto procedure = AddObject(model, PERObjectType::Procedure, QStringLiteral("Touch"), dbo.get());
+    const auto function = AddObject(model, PERObjectType::Function, QStringLiteral("Count"), dbo.get());
+    const auto type = AddObject(model, PERObjectType::UserDataType, QStringLiteral("Money"), dbo.get());
+    const auto domain = AddObject(model, PERObjectType::DictType, QStringLiteral("Price"), nullptr);
+    // A custom kind of the definition (a sequence) holds them too.
+    const auto sequence = AddObject(model, 51000, QStringLiteral("Numbers"), dbo.get());
+    struct Case {
+        const char* Kind;
+        IQuilBase* Owner;
+    };
+    const Case cases[] = {
+        {"table", table.get()},         {"column", column.get()}, {"key", key.get()},
+        {"index", index.get()},         {"relation", relation.get()}, {"view", view.get()},
+        {"procedure", procedure.get()}, {"function", function.get()}, {"user data type", type.get()},
+        {"domain", domain.get()},       {"sequence", sequence.get()},
+    };
+    const auto propertiesOf = [](IQuilBase* owner) {
+        QuilAOVariant value;
+        owner->AsObject()->GetPropertyValueByName(QStringLiteral("ExtendedProperties"), value);
+        return com::Query<IQuilList>(value.DispatchValue);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        ASSERT_TRUE(c.Owner);
+        AddExtendedProperty(c.Owner, QStringLiteral("Kind"), QString::fromLatin1(c.Kind));
+        const auto list = propertiesOf(c.Owner);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->GetCount(), 1);
+    }
+    // A kind the definition gives none still refuses them.
+    EXPECT_THROW(dbo->CreateNewObject(PERObjectType::ExtendedProperty, QStringLiteral("Kind")), EQuilException);
+    const auto generator = model->GetDefaultCodeGenerator();
+    ASSERT_TRUE(generator);
+    EXPECT_TRUE(dynamic_cast<TPERCodeGenerator*>(generator->AsObject())->GetClassDefStruct());
+
+    const auto loaded = SaveAndLoad(model, QStringLiteral("mssql-extended.zxp"));
+    ASSERT_TRUE(loaded);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        const auto owner = loaded->FindObjectById(c.Owner->GetId());
+        ASSERT_TRUE(owner);
+        const auto list = propertiesOf(owner.get());
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetCount(), 1);
+        const auto property = com::Query<IPERExtendedProperty>(list->Get(0));
+        ASSERT_TRUE(property);
+        EXPECT_EQ(com::Query<IQuilBase>(property)->GetName(), QStringLiteral("Kind"));
+        EXPECT_EQ(property->GetValue(), QString::fromLatin1(c.Kind));
+    }
+    auto* again = dynamic_cast<TPERModel*>(loaded->AsObject());
+    ASSERT_TRUE(again);
+    const auto loadedGenerator = again->GetDefaultCodeGenerator();
+    ASSERT_TRUE(loadedGenerator);
+    EXPECT_TRUE(dynamic_cast<TPERCodeGenerator*>(loadedGenerator->AsObject())->GetClassDefStruct());
+    if (const auto internal = com::Query<_IQuilBaseInternal>(loaded)) internal->ReleaseTree();
 }
 
 } // namespace

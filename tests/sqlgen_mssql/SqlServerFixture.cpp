@@ -1,5 +1,6 @@
 #include "tests/sqlgen_mssql/SqlServerFixture.h"
 
+#include "core/QuilException.h"
 #include "model/ModelTitle.h"
 #include "model/objecttypes/SelectedOTPs.h"
 #include "physical/PERDictionaryIntf.h"
@@ -124,18 +125,19 @@ com::Ptr<IQuilBase> AddIndex(IQuilBase* table, const QString& name, const QStrin
 
 com::Ptr<IQuilBase> AddExtendedProperty(IQuilBase* owner, const QString& name, const QString& value)
 {
-    // Columns make their template children only through the base (they have no factory case).
-    const auto property = owner->AsObject()->CreateChildOfType(PERObjectType::ExtendedProperty, false, true);
+    // Through the public path: the owner makes the child its definition declares and files it.
+    com::Ptr<IQuilBase> property;
+    try {
+        property = owner->CreateNewObject(PERObjectType::ExtendedProperty, name);
+    } catch (const EQuilException& e) {
+        ADD_FAILURE() << name.toStdString() << ": " << e.Details.toStdString();
+    }
     EXPECT_TRUE(property) << name.toStdString();
     if (!property) return nullptr;
-    property->SetName(name);
-    property->NotifyRootKind(6);
-    // Physical objects do not file template children in their lists yet: the test does.
     QuilAOVariant list;
     owner->AsObject()->GetPropertyValueByName(QStringLiteral("ExtendedProperties"), list);
     const auto items = com::Query<IQuilList>(list.DispatchValue);
-    EXPECT_TRUE(items) << name.toStdString();
-    if (items && items->IndexOfId(property->GetId()) < 0) items->Add(property.get());
+    EXPECT_TRUE(items && items->IndexOfId(property->GetId()) >= 0) << name.toStdString();
     com::Query<IPERExtendedProperty>(property)->SetValue(value);
     return property;
 }

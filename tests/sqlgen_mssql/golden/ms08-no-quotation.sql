@@ -307,8 +307,8 @@ END
 go
 
 CREATE VIEW sales.CustomerOrders AS
-SELECT TOP (10) [C].[Name], [O].[Amount] AS [Total]
-FROM [sales].[Customer] [C], [dbo].[Order] [O]
+SELECT TOP (10) C.Name, O.Amount AS Total
+FROM sales.Customer C, dbo.[Order] O
 WHERE C.CustomerId = O.CustomerId
 go
 

@@ -246,3 +246,24 @@ TEST_F(DictionaryFileTest, AnImportIsOneUndoStepThatUndoesAndRedoesWhole)
     EXPECT_FALSE(imported.empty());
     ModelBaseServices().GetUndoSteps = nullptr;
 }
+
+TEST_F(DictionaryFileTest, UndoingTheDeletionOfADictionaryTypePutsItBackInItsPlace)
+{
+    ModelBaseServices().GetUndoSteps = [] { return 50; };
+    const auto history = com::Query<_IQuilBaseInternal>(AsBase(Source.get()))->GetHistoryManager();
+    ASSERT_TRUE(history);
+    history->SetBusy(false);
+    history->Clear();
+    const QStringList before = Contents(Source.get());
+    ASSERT_EQ(before, (QStringList{"money", "D_MONEY", "D_CODE", "DOM_PRICE"}));
+    InUndoStep(history.get(), AsBase(Source.get())->GetId(), QStringLiteral("Delete"), [&] { DMoney->Delete(); });
+    const QStringList after{"money", "D_CODE", "DOM_PRICE"};
+    EXPECT_EQ(Contents(Source.get()), after);
+    for (int round = 0; round < 2; ++round) {
+        history->Undo();
+        EXPECT_EQ(Contents(Source.get()), before) << "round " << round;
+        history->Redo();
+        EXPECT_EQ(Contents(Source.get()), after) << "round " << round;
+    }
+    ModelBaseServices().GetUndoSteps = nullptr;
+}

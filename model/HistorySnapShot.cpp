@@ -274,8 +274,15 @@ void THistorySnapShot::RunPasses(IQuilList* items, Direction direction, const TH
     const bool undo = direction == Direction::Undo;
     for (const auto& item : active)
         undo ? item->UndoPrepare() : item->RedoPrepare();
-    for (const auto& item : active)
-        undo ? item->UndoRestore() : item->RedoRestore();
+    // The redo list runs from the step's last change to its first; objects go back into their
+    // owners' lists in the order the step filed them, so a step that added several keeps their order.
+    if (undo) {
+        for (const auto& item : active)
+            item->UndoRestore();
+    } else {
+        for (auto item = active.rbegin(); item != active.rend(); ++item)
+            (*item)->RedoRestore();
+    }
     for (const auto& item : active)
         undo ? item->UndoNotify(context) : item->RedoNotify(context);
 }

@@ -407,6 +407,30 @@ TEST_F(HistoryTest, AnObjectAddedAndDeletedInOneStepIsLeftAlone)
     EXPECT_EQ(State().toStdString(), after.toStdString());
 }
 
+TEST_F(HistoryTest, ObjectsAddedInOneStepComeBackInTheirOrderOnRedo)
+{
+    // The owner is not recorded: only the re-insertion decides the order of its list.
+    Step("add three", [&] {
+        AddChild(E2.get(), "A4", "a4");
+        AddChild(E2.get(), "A5", "a5");
+        AddChild(E2.get(), "A6", "a6");
+    });
+    const auto names = [&] {
+        QStringList result;
+        for (const auto& child : Node(E2)->Children)
+            result << child->GetName();
+        return result;
+    };
+    const QStringList added{"A3", "A4", "A5", "A6"};
+    ASSERT_EQ(names(), added);
+    for (int round = 0; round < 2; ++round) {
+        History->Undo();
+        EXPECT_EQ(names(), QStringList{"A3"});
+        History->Redo();
+        EXPECT_EQ(names(), added) << "round " << round;
+    }
+}
+
 TEST_F(HistoryTest, CaptionsNameTheStepOrTheFirstChange)
 {
     Step("", [&] { AddChild(E1.get(), "A7", "a7"); });

@@ -5,9 +5,12 @@
 #include "core/QuilException.h"
 #include "model/ConversionDataType.h"
 #include "model/Model.h"
+#include "model/persistence/FormatterModelXML.h"
+#include "packages/items/DatabaseType.h"
 #include "physical/PERDataTypeParams.h"
 #include "physical/PERDatabaseDef.h"
 #include "platform/com/Guid.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QStringList>
 
@@ -188,6 +191,50 @@ TEST_F(PhysicalTest, SQLiteModelsGetTheSQLiteUserDataTypes)
     EXPECT_FALSE(withParams.isEmpty());
     for (const QString& entry : withParams)
         EXPECT_FALSE(entry.endsWith(QLatin1String("//"))) << entry.toStdString();
+}
+
+TEST_F(PhysicalTest, ANewModelOnASQLiteDefinitionGetsItsUserDataTypesOnce)
+{
+    // The test definition, for this test a definition of the SQLite database type.
+    const auto sqlite = Create<TDatabaseType>(nullptr, QByteArray());
+    sqlite->SetId(DatabaseTypeTableId(15));
+    ASSERT_EQ(sqlite->GetIndex(), 15);
+    TPERDatabaseDef* definition = Definition();
+    const auto previous = definition->GetDatabaseType();
+    struct Restore {
+        TPERDatabaseDef* Definition;
+        com::Ptr<IQuilBase> Previous;
+        ~Restore() { Definition->SetDatabaseType(Previous.get()); }
+    } restore{definition, previous};
+    definition->SetDatabaseType(static_cast<IQuilBase*>(sqlite.get()));
+
+    // A new model as the program makes one: on its definition, then initialised.
+    const auto newModel = [&] {
+        const auto created = NewPERModel(nullptr, QByteArray(), static_cast<IModelDef*>(definition));
+        Keep(created.get());
+        const auto made = AsPERModel(created.get());
+        made->NewId();
+        made->InitNewObject();
+        return made;
+    };
+    const auto model = newModel();
+    const auto names = [](TPERModel* m) { return NamesOf(m->GetUserDataTypes().get()); };
+    const QStringList types = names(model.get());
+    ASSERT_EQ(types.size(), 26);
+    EXPECT_EQ(types.front(), QStringLiteral("bigint"));
+    EXPECT_EQ(types.size(), QSet<QString>(types.begin(), types.end()).size()) << types.join(' ').toStdString();
+
+    // Loading the model's file brings back its own types and makes none again.
+    const QString path = testsupport::TempPath(QStringLiteral("models/sqlite-types.zxp"));
+    ASSERT_TRUE(
+        SaveModelXmlFile(static_cast<IQuilBaseSerializable*>(static_cast<TModel*>(model.get())), path));
+    const auto loaded = LoadModelXmlFile(nullptr, path);
+    Keep(loaded.get());
+    EXPECT_EQ(names(AsPERModel(loaded.get()).get()), types);
+
+    // Another database type gets none.
+    definition->SetDatabaseType(previous.get());
+    EXPECT_EQ(newModel()->GetUserDataTypes()->GetCount(), 0);
 }
 
 TEST_F(PhysicalTest, DatabaseDefinitionDefaultsAndConnectionKinds)

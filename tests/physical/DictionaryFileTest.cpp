@@ -233,11 +233,9 @@ TEST_F(DictionaryFileTest, AnImportIsOneUndoStepThatUndoesAndRedoesWhole)
     EXPECT_TRUE(Contents(target.get()).isEmpty());
     EXPECT_EQ(text(), before);
     history->Redo();
-    // Redo brings every object back (the history re-inserts the two dictionary types in another
-    // order than the import filed them).
-    QStringList redone = Contents(target.get());
-    redone.sort();
-    EXPECT_EQ(redone, (QStringList{"DOM_PRICE", "D_CODE", "D_MONEY", "money"}));
+    // Redo brings every object back, in the order the import filed them.
+    EXPECT_EQ(Contents(target.get()), (QStringList{"money", "D_MONEY", "D_CODE", "DOM_PRICE"}));
+    EXPECT_EQ(text(), imported);
     // The redone objects are found by id again, with their references.
     const auto domain = com::Query<IPERDomain>(target->GetDomains()->Get(0));
     EXPECT_TRUE(com::SameObject(AsBase(target.get())->FindObjectById(domain->GetId()).get(), domain.get()));
@@ -246,5 +244,26 @@ TEST_F(DictionaryFileTest, AnImportIsOneUndoStepThatUndoesAndRedoesWhole)
     EXPECT_TRUE(com::SameObject(
         AsBase(target.get())->FindObjectById(domain->GetDictType()->GetId()).get(), domain->GetDictType().get()));
     EXPECT_FALSE(imported.empty());
+    ModelBaseServices().GetUndoSteps = nullptr;
+}
+
+TEST_F(DictionaryFileTest, UndoingTheDeletionOfADictionaryTypePutsItBackInItsPlace)
+{
+    ModelBaseServices().GetUndoSteps = [] { return 50; };
+    const auto history = com::Query<_IQuilBaseInternal>(AsBase(Source.get()))->GetHistoryManager();
+    ASSERT_TRUE(history);
+    history->SetBusy(false);
+    history->Clear();
+    const QStringList before = Contents(Source.get());
+    ASSERT_EQ(before, (QStringList{"money", "D_MONEY", "D_CODE", "DOM_PRICE"}));
+    InUndoStep(history.get(), AsBase(Source.get())->GetId(), QStringLiteral("Delete"), [&] { DMoney->Delete(); });
+    const QStringList after{"money", "D_CODE", "DOM_PRICE"};
+    EXPECT_EQ(Contents(Source.get()), after);
+    for (int round = 0; round < 2; ++round) {
+        history->Undo();
+        EXPECT_EQ(Contents(Source.get()), before) << "round " << round;
+        history->Redo();
+        EXPECT_EQ(Contents(Source.get()), after) << "round " << round;
+    }
     ModelBaseServices().GetUndoSteps = nullptr;
 }

@@ -7,7 +7,9 @@
 #include "core/QuilLog.h"
 #include "model/Model.h"
 #include "model/persistence/FormatterModelXML.h"
+#include "model/persistence/ModelFileServices.h"
 #include "physical/CodeGenerator.h"
+#include "physical/PERDatabaseDef.h"
 #include "physical/Verificator2.h"
 #include "physical/WorkingSet.h"
 #include "physical/PERWorkSpaceIntf.h"
@@ -73,6 +75,17 @@ std::string FirstDifference(const QByteArray& a, const QByteArray& b)
     const qsizetype from = std::max<qsizetype>(0, at - 80);
     return "at " + std::to_string(at) + ":\n  " + a.mid(from, 200).toStdString() + "\n  " +
            b.mid(from, 200).toStdString();
+}
+
+// What the packages answer for a definition id once the file has been read: the reader's own look-up
+// comes first and gets the definition the model was made with.
+int GDefinitionLookups = 0;
+IModelDef* GDefinitionAfterReading = nullptr;
+
+com::Ptr<IModelDef> DefinitionAfterReading(const GUID& id)
+{
+    if (GDefinitionLookups++ == 0) return FindPackageModelDef(id);
+    return com::Ptr<IModelDef>(GDefinitionAfterReading);
 }
 
 class PhysicalFileTest : public PhysicalTest {
@@ -558,4 +571,66 @@ TEST_F(PhysicalFileTest, AModelWithTwoDiagramsComesBackFromItsFile)
     ASSERT_EQ(only->GetShapeCount(), 1);
     EXPECT_EQ(only->GetShape(0)->GetShapeLeft(), 1500);
     EXPECT_TRUE(com::Query<IWorkSpaceShapePEREntity>(only->GetShape(0))->GetDisplayTypes());
+}
+
+TEST_F(PhysicalFileTest, LoadingBindsTheModelToTheDefinitionThePackagesHoldAfterReading)
+{
+    const auto model = NewModel();
+    const auto table = NewTable(model.get(), QStringLiteral("T"), {QStringLiteral("C")});
+    const auto type = Column(table.get(), QStringLiteral("C"))->GetDataType();
+    ASSERT_TRUE(type);
+    const QString path = testsupport::TempPath(QStringLiteral("models/rebound.zxp"));
+    ASSERT_TRUE(SaveModelXmlFile(Serializable(model.get()), path));
+
+    // The packages were read again: a definition of the same id, with its own data type objects.
+    const auto reloaded = Create<TPERDatabaseDef>(nullptr, QByteArray());
+    reloaded->SetId(kTestPlatformId);
+    reloaded->SetName(QStringLiteral("Reloaded"));
+    const auto reloadedType = reloaded->CreateNewObjectInternal(PERObjectType::DataType, false, true);
+    reloadedType->SetId(com::Query<IQuilBase>(type)->GetId());
+    reloadedType->SetName(com::Query<IQuilBase>(type)->GetName());
+
+    struct Case {
+        const char* Name;
+        IModelDef* Answer; // what the packages answer after reading
+        IModelDef* Bound;
+        IUnknown* ColumnType;
+    };
+    const Case cases[] = {
+        {"reloaded", static_cast<IModelDef*>(reloaded.get()), static_cast<IModelDef*>(reloaded.get()),
+         reloadedType.get()},
+        // A definition the packages no longer know leaves the model on the one it was read with.
+        {"gone", nullptr, static_cast<IModelDef*>(Definition()), type.get()},
+    };
+    struct Restore {
+        decltype(ModelFileServices().FindModelDef) Previous = ModelFileServices().FindModelDef;
+        com::Ptr<TPERDatabaseDef> Definition;
+        ~Restore()
+        {
+            ModelFileServices().FindModelDef = Previous;
+            GDefinitionAfterReading = nullptr;
+            Definition->ReleaseTree();
+        }
+    } restore{ModelFileServices().FindModelDef, reloaded};
+    ModelFileServices().FindModelDef = &DefinitionAfterReading;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GDefinitionLookups = 0;
+        GDefinitionAfterReading = c.Answer;
+        const auto loaded = AsPERModel(LoadModelXmlFile(nullptr, path).get());
+        ASSERT_TRUE(loaded);
+        struct Release {
+            TPERModel* Model;
+            ~Release() { Model->ReleaseTree(); }
+        } release{loaded.get()};
+        EXPECT_GE(GDefinitionLookups, 2);
+        EXPECT_TRUE(com::SameObject(loaded->GetModelDef().get(), c.Bound));
+        EXPECT_EQ(loaded->GetModelDefId(), kTestPlatformId);
+        // The objects look for their references in the definition bound again.
+        const auto column = Column(
+            com::Query<IPEREntity>(loaded->GetEntities()->FindByName(QStringLiteral("T"))).get(),
+            QStringLiteral("C"));
+        ASSERT_TRUE(column);
+        EXPECT_TRUE(com::SameObject(column->GetDataType().get(), c.ColumnType));
+    }
 }

@@ -8,41 +8,6 @@
 
 using namespace permembers;
 
-// ---- what dictionary types and domains share ------------------------------------------------------
-
-com::Ptr<IPERDataType> PERTypeOrFkMigrate(IPERDataType* type, bool foreignKey)
-{
-    if (!type) return nullptr;
-    if (foreignKey && type->HasFkMigrate())
-        if (auto migrated = type->GetFkMigrateDataType()) return migrated;
-    return com::Ptr<IPERDataType>(type);
-}
-
-QString PERCarrierTypeText(IQuilBase* type, IPERDataTypeProvider* carrier)
-{
-    const auto params = com::Query<IPERDataTypeCommonParams>(type);
-    return params ? params->GetDataTypeAsText(carrier, 0) : QString();
-}
-
-bool PERModelDefaultType(IQuilBase* object, com::Ptr<IPERDataType>& type, QString& param1, QString& param2)
-{
-    const auto model = PERModelOf(object);
-    type = model ? model->GetDefaultDataType() : nullptr;
-    param1.clear();
-    param2.clear();
-    if (!type) return false;
-    if (type->HasParam1()) param1 = type->GetParam1Default();
-    if (type->HasParam2()) param2 = type->GetParam2Default();
-    return true;
-}
-
-void PERClearUnusedParams(IQuilBase* type, QString& param1, QString& param2)
-{
-    const auto params = com::Query<IPERDataTypeCommonParams>(type);
-    if (!params || !params->HasParam1()) param1.clear();
-    if (!params || !params->HasParam2()) param2.clear();
-}
-
 // ---- TPERDictType --------------------------------------------------------------------------------
 
 TPERDictType::TPERDictType(IQuilBase* owner, const QByteArray& scriptClassName)
@@ -96,19 +61,14 @@ QString TPERDictType::GetDataTypeText(std::int32_t flags)
 {
     if (flags & PERDataTypeTextFlag::OwnName) return GetName();
     if (const auto type = GetDataType())
-        return PERCarrierTypeText(
-            com::Query<IQuilBase>(PERTypeOrFkMigrate(type.get(), flags & PERDataTypeTextFlag::ForeignKey))
-                .get(),
-            this);
+        return PERCarrierPlatformTypeText(type.get(), flags & PERDataTypeTextFlag::ForeignKey, this);
     if (const auto type = GetUserDataType()) return PERCarrierTypeText(type.get(), this);
     return QString();
 }
 
 QString TPERDictType::GetDataTypeAsText(IUnknown* generator, bool useFkMigration)
 {
-    if (const auto type = GetDataType())
-        return PERCarrierTypeText(com::Query<IQuilBase>(PERTypeOrFkMigrate(type.get(), useFkMigration)).get(),
-                                  this);
+    if (const auto type = GetDataType()) return PERCarrierPlatformTypeText(type.get(), useFkMigration, this);
     if (const auto type = com::Query<IPERBase>(GetUserDataType()))
         return type->GetQuotedFullNameFor(generator);
     return QString();
@@ -116,17 +76,12 @@ QString TPERDictType::GetDataTypeAsText(IUnknown* generator, bool useFkMigration
 
 QString TPERDictType::GetDataTypeParamByIndex(std::int32_t index)
 {
-    if (index == 0) return FDataTypeParam1;
-    if (index == 1) return FDataTypeParam2;
-    return QStringLiteral("Error");
+    return PERCarrierParamByIndex(index, FDataTypeParam1, FDataTypeParam2);
 }
 
 void TPERDictType::ApplyDefaultDataTypeParams()
 {
-    if (const auto model = PERModelOf(this)) {
-        FDataTypeParam1 = model->GetDefaultParam1Value();
-        FDataTypeParam2 = model->GetDefaultParam2Value();
-    }
+    PERApplyModelDefaultParams(this, FDataTypeParam1, FDataTypeParam2);
     NotifyRootKind(ObjectMessageKind::Changed);
 }
 
@@ -219,8 +174,7 @@ void TPERDictType::InitNewObject()
 void TPERDictType::CopyAllProperties(IQuilBase* source)
 {
     TPERBase::CopyAllProperties(source);
-    if (const auto toDo = com::Query<IPERToDoItemsSupport>(source))
-        ReplaceItems(FToDoItems.get(), toDo->GetToDoItems().get());
+    PERCopyToDoItems(FToDoItems.get(), source);
 }
 
 void TPERDictType::AddChildToList(IQuilBase* object)

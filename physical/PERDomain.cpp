@@ -109,18 +109,13 @@ QString TPERDomain::GetDataTypeText(std::int32_t flags)
     if (const auto dict = GetDictType()) return dict->GetDataTypeText(flags);
     if (const auto type = GetUserDataType()) return PERCarrierTypeText(type.get(), this);
     if (const auto type = GetDataType())
-        return PERCarrierTypeText(
-            com::Query<IQuilBase>(PERTypeOrFkMigrate(type.get(), flags & PERDataTypeTextFlag::ForeignKey))
-                .get(),
-            this);
+        return PERCarrierPlatformTypeText(type.get(), flags & PERDataTypeTextFlag::ForeignKey, this);
     return QString();
 }
 
 QString TPERDomain::GetDataTypeAsText(IUnknown* generator, bool useFkMigration)
 {
-    if (const auto type = GetDataType())
-        return PERCarrierTypeText(com::Query<IQuilBase>(PERTypeOrFkMigrate(type.get(), useFkMigration)).get(),
-                                  this);
+    if (const auto type = GetDataType()) return PERCarrierPlatformTypeText(type.get(), useFkMigration, this);
     if (const auto dict = com::Query<IPERBase>(GetDictType())) return dict->GetQuotedFullNameFor(generator);
     if (const auto type = com::Query<IPERBase>(GetUserDataType()))
         return type->GetQuotedFullNameFor(generator);
@@ -148,17 +143,12 @@ QString TPERDomain::GetRootDataTypeParam2()
 
 QString TPERDomain::GetDataTypeParamByIndex(std::int32_t index)
 {
-    if (index == 0) return FDataTypeParam1;
-    if (index == 1) return FDataTypeParam2;
-    return QStringLiteral("Error");
+    return PERCarrierParamByIndex(index, FDataTypeParam1, FDataTypeParam2);
 }
 
 void TPERDomain::ApplyDefaultDataTypeParams()
 {
-    if (const auto model = PERModelOf(this)) {
-        FDataTypeParam1 = model->GetDefaultParam1Value();
-        FDataTypeParam2 = model->GetDefaultParam2Value();
-    }
+    PERApplyModelDefaultParams(this, FDataTypeParam1, FDataTypeParam2);
     NotifyRootKind(ObjectMessageKind::Changed);
 }
 
@@ -314,8 +304,7 @@ void TPERDomain::InitNewObject()
 void TPERDomain::CopyAllProperties(IQuilBase* source)
 {
     TPERBase::CopyAllProperties(source);
-    if (const auto toDo = com::Query<IPERToDoItemsSupport>(source))
-        ReplaceItems(FToDoItems.get(), toDo->GetToDoItems().get());
+    PERCopyToDoItems(FToDoItems.get(), source);
 }
 
 void TPERDomain::AddChildToList(IQuilBase* object)

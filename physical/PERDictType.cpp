@@ -5,6 +5,7 @@
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "physical/PERTypeCarrier.h"
 
 using namespace permembers;
 
@@ -226,48 +227,13 @@ void TPERDictType::SetLinkedObject(const QByteArray& propertyName, IQuilBase* ob
 
 // ---- script members ------------------------------------------------------------------------------
 
-namespace {
-
-template <class Owner, QString (Owner::*Text)(IUnknown*, bool)>
-void DictionaryTypeAsText(TQuilAOFactory* factory, rScriptingParams& call, QuilAOVariant& result)
-{
-    // A package script of this name answers first; its own call of the member lands here.
-    const QString name = QStringLiteral("GetDataTypeAsText");
-    if (!factory->RunningMethodNames().contains(name)) {
-        TQuilAO::InvokeScriptMethod(factory, name, call, result);
-        return;
-    }
-    const auto generator = ArgAs<IUnknown>(call.Params[0]);
-    result = QuilAOWideStringValue((FaceOf<Owner>(call.Object).get()->*Text)(generator.get(), false));
-}
-
-template <class I, com::Ptr<I> (IPERDictType::*Get)()>
-void GetDictTypeRef(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = DispatchOf((FaceOf<IPERDictType>(object).get()->*Get)());
-}
-
-template <class I, void (IPERDictType::*Set)(I*)>
-void SetDictTypeRef(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (FaceOf<IPERDictType>(object).get()->*Set)(ArgAs<I>(value).get());
-}
-
-} // namespace
-
-// Shared with the domain's members.
-void PERDomainTypeAsTextHandler(TQuilAOFactory* factory, rScriptingParams& call, QuilAOVariant& result)
-{
-    DictionaryTypeAsText<IPERDomain, &IPERDomain::GetDataTypeAsText>(factory, call, result);
-}
-
 void TPERDictTypeFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
 {
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Dictionary Type"));
     r.Function("GetDataTypeAsText", "{06FD5ED5-BA40-406C-91B0-359C97039EA1}",
-               &DictionaryTypeAsText<IPERDictType, &IPERDictType::GetDataTypeAsText>)
+               &PERCarrierTypeAsText<IPERDictType, &IPERDictType::GetDataTypeAsText>)
         .Param("Generator", Dispatch);
     r.Property("DataTypeParam1", "{48FAD510-B712-4EBC-AE02-9CFAAC21E437}", WideString,
                &GetText<IPERDictType, &IPERDictType::GetDataTypeParam1>,
@@ -298,15 +264,15 @@ void TPERDictTypeFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
         .Attributes({1, 2, 4, 41})
         .AllowedFactories({"TPERDomainFactory"});
     r.Property("DataType", "{F91B2C1F-355E-456C-B606-7DA3BB73700E}", Dispatch,
-               &GetDictTypeRef<IPERDataType, &IPERDictType::GetDataType>,
-               &SetDictTypeRef<IPERDataType, &IPERDictType::SetDataType>)
+               &PERGetCarrierRef<IPERDictType, IPERDataType, &IPERDictType::GetDataType>,
+               &PERSetCarrierRef<IPERDictType, IPERDataType, &IPERDictType::SetDataType>)
         .Caption("Data Type")
         .ReadOnly()
         .Attributes({1, 4, 8, 23, 33, 37, 50, 51})
         .AllowedFactories({"TPERDataTypeFactory"});
     r.Property("UserDataType", "{603533EE-7F0E-49C0-AE2E-8CE8C4944EFB}", Dispatch,
-               &GetDictTypeRef<IPERUserDataType, &IPERDictType::GetUserDataType>,
-               &SetDictTypeRef<IPERUserDataType, &IPERDictType::SetUserDataType>)
+               &PERGetCarrierRef<IPERDictType, IPERUserDataType, &IPERDictType::GetUserDataType>,
+               &PERSetCarrierRef<IPERDictType, IPERUserDataType, &IPERDictType::SetUserDataType>)
         .Caption("User Data Type")
         .ReadOnly()
         .Attributes({1, 4, 23, 33, 37})

@@ -5,7 +5,6 @@
 
 #include "physical/PERBase.h"
 #include "physical/PERDictionaryIntf.h"
-#include "physical/PERTypeCarrier.h"
 
 // Script class "PERDictType" (script class name "Dictionary Type").
 class TPERDictTypeFactory : public TPERBaseFactory {

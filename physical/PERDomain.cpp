@@ -8,10 +8,9 @@
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "physical/PERTypeCarrier.h"
 
 using namespace permembers;
-
-void PERDomainTypeAsTextHandler(TQuilAOFactory* factory, rScriptingParams& call, QuilAOVariant& result);
 
 TPERDomain::TPERDomain(IQuilBase* owner, const QByteArray& scriptClassName) : TPERBase(owner, scriptClassName)
 {
@@ -389,18 +388,6 @@ void TPERDomain::SetLinkedObject(const QByteArray& propertyName, IQuilBase* obje
 
 namespace {
 
-template <class I, com::Ptr<I> (IPERDomain::*Get)()>
-void GetDomainRef(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = DispatchOf((FaceOf<IPERDomain>(object).get()->*Get)());
-}
-
-template <class I, void (IPERDomain::*Set)(I*)>
-void SetDomainRef(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (FaceOf<IPERDomain>(object).get()->*Set)(ArgAs<I>(value).get());
-}
-
 void SetDomainDataType(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     FaceOf<IPERDomain>(object)->SetDataType(com::Query<IQuilBase>(ArgAs<IPERDataType>(value)).get());
@@ -413,7 +400,7 @@ void TPERDomainFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Domain"));
-    r.Function("GetDataTypeAsText", "{CAFFA905-7A9D-4C67-BC8F-903BCEDF8051}", &PERDomainTypeAsTextHandler)
+    r.Function("GetDataTypeAsText", "{CAFFA905-7A9D-4C67-BC8F-903BCEDF8051}", &PERCarrierTypeAsText<IPERDomain, &IPERDomain::GetDataTypeAsText>)
         .Param("Generator", Dispatch);
     r.Function("GetCheckConstraintsResolved", "{542FA5CD-0EFC-4283-90B2-D087408732CD}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
@@ -452,21 +439,21 @@ void TPERDomainFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     RegisterScriptTextOverride(r, "Comments", "{63EF32BA-26A0-4A8D-9B26-8A383BB4D69A}", "Comments", {1});
     RegisterGenerateCodeOverride(r, "{9867CE7D-F7A7-4BC8-8B0C-2AF48E370BA7}", "Generate Code");
     r.Property("DictType", "{637ECFD8-4D0C-486A-A509-04843FDE10E1}", Dispatch,
-               &GetDomainRef<IPERDictType, &IPERDomain::GetDictType>,
-               &SetDomainRef<IPERDictType, &IPERDomain::SetDictType>)
+               &PERGetCarrierRef<IPERDomain, IPERDictType, &IPERDomain::GetDictType>,
+               &PERSetCarrierRef<IPERDomain, IPERDictType, &IPERDomain::SetDictType>)
         .Caption("Dictionary Type")
         .ReadOnly()
         .Attributes({1, 4, 23, 33, 37})
         .AllowedFactories({"TPERDictTypeFactory"});
     r.Property("DataType", "{C7CA2AC2-2F91-47A8-9A72-021A44DCAA2C}", Dispatch,
-               &GetDomainRef<IPERDataType, &IPERDomain::GetDataType>, &SetDomainDataType)
+               &PERGetCarrierRef<IPERDomain, IPERDataType, &IPERDomain::GetDataType>, &SetDomainDataType)
         .Caption("Data Type")
         .ReadOnly()
         .Attributes({1, 4, 23, 33, 37, 50, 51})
         .AllowedFactories({"TPERDataTypeFactory"});
     r.Property("UserDataType", "{06FF2CD0-8E3E-4EB4-9173-C9737DB2B23E}", Dispatch,
-               &GetDomainRef<IPERUserDataType, &IPERDomain::GetUserDataType>,
-               &SetDomainRef<IPERUserDataType, &IPERDomain::SetUserDataType>)
+               &PERGetCarrierRef<IPERDomain, IPERUserDataType, &IPERDomain::GetUserDataType>,
+               &PERSetCarrierRef<IPERDomain, IPERUserDataType, &IPERDomain::SetUserDataType>)
         .Caption("User Data Type")
         .ReadOnly()
         .Attributes({1, 4, 23, 33, 37})
@@ -476,8 +463,8 @@ void TPERDomainFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         .Caption("Attributes")
         .Attributes({1, 2, 4, 41});
     r.Property("Default", "{467FB7FC-1330-4645-BA3D-870D4C6E1DAA}", Dispatch,
-               &GetDomainRef<IPERDefault, &IPERDomain::GetDefault>,
-               &SetDomainRef<IPERDefault, &IPERDomain::SetDefault>)
+               &PERGetCarrierRef<IPERDomain, IPERDefault, &IPERDomain::GetDefault>,
+               &PERSetCarrierRef<IPERDomain, IPERDefault, &IPERDomain::SetDefault>)
         .Caption("Default")
         .Attributes({1, 4, 23, 33, 37})
         .AllowedFactories({"TPERDefaultFactory"});

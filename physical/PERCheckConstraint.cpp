@@ -151,7 +151,8 @@ QStringList TPERCheckConstraintAttribute::OwnMacroNames() const
 QString TPERCheckConstraintAttribute::OwnMacroValue(int index, IUnknown* generator)
 {
     const auto column = GetOwner();
-    return TableMacroValue(OwnMacroNames().value(index), OwnerOf(column.get()).get(), column.get(), generator);
+    return TableMacroValue(OwnMacroNames().value(index), OwnerOf(column.get()).get(), column.get(),
+                           generator);
 }
 
 QStringList TPERCheckConstraintDomain::OwnMacroNames() const

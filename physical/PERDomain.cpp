@@ -400,7 +400,8 @@ void TPERDomainFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Domain"));
-    r.Function("GetDataTypeAsText", "{CAFFA905-7A9D-4C67-BC8F-903BCEDF8051}", &PERCarrierTypeAsText<IPERDomain, &IPERDomain::GetDataTypeAsText>)
+    r.Function("GetDataTypeAsText", "{CAFFA905-7A9D-4C67-BC8F-903BCEDF8051}",
+               &PERCarrierTypeAsText<IPERDomain, &IPERDomain::GetDataTypeAsText>)
         .Param("Generator", Dispatch);
     r.Function("GetCheckConstraintsResolved", "{542FA5CD-0EFC-4283-90B2-D087408732CD}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {

@@ -37,7 +37,8 @@ void PERCarrierTypeAsText(TQuilAOFactory* factory, rScriptingParams& call, QuilA
         return;
     }
     const auto generator = permembers::ArgAs<IUnknown>(call.Params[0]);
-    result = QuilAOWideStringValue((permembers::FaceOf<Face>(call.Object).get()->*Text)(generator.get(), false));
+    result =
+        QuilAOWideStringValue((permembers::FaceOf<Face>(call.Object).get()->*Text)(generator.get(), false));
 }
 
 // A reference property of the carrier's face.

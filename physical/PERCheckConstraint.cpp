@@ -4,6 +4,7 @@
 #include "model/Model.h"
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
+#include "physical/PERTypeCarrier.h"
 
 #include <QStringList>
 
@@ -99,6 +100,16 @@ QString TPERCheckConstraint::OwnMacroValue(int, IUnknown*)
     return QString();
 }
 
+QString TPERCheckConstraint::TableMacroValue(const QString& name, IQuilBase* table, IQuilBase* column,
+                                             IUnknown* generator)
+{
+    if (name == QLatin1String("AsText")) return GetAsText();
+    if (name == QLatin1String("TableName")) return QuotedNameOf(table, generator);
+    if (name == QLatin1String("ColumnName")) return QuotedNameOf(column, generator);
+    if (name == QLatin1String("TableFullName")) return QuotedFullNameOf(table, generator);
+    return QString();
+}
+
 int TPERCheckConstraint::GetMacroCount()
 {
     return TPERBase::GetMacroCount() + static_cast<int>(OwnMacroNames().size());
@@ -128,17 +139,7 @@ QStringList TPERCheckConstraintEntity::OwnMacroNames() const
 
 QString TPERCheckConstraintEntity::OwnMacroValue(int index, IUnknown* generator)
 {
-    const auto table = GetOwner();
-    switch (index) {
-    case 0:
-        return GetAsText();
-    case 1:
-        return QuotedNameOf(table.get(), generator);
-    case 2:
-        return QuotedFullNameOf(table.get(), generator);
-    default:
-        return QString();
-    }
+    return TableMacroValue(OwnMacroNames().value(index), GetOwner().get(), nullptr, generator);
 }
 
 QStringList TPERCheckConstraintAttribute::OwnMacroNames() const
@@ -150,19 +151,8 @@ QStringList TPERCheckConstraintAttribute::OwnMacroNames() const
 QString TPERCheckConstraintAttribute::OwnMacroValue(int index, IUnknown* generator)
 {
     const auto column = GetOwner();
-    const auto table = OwnerOf(column.get());
-    switch (index) {
-    case 0:
-        return GetAsText();
-    case 1:
-        return QuotedNameOf(table.get(), generator);
-    case 2:
-        return QuotedNameOf(column.get(), generator);
-    case 3:
-        return QuotedFullNameOf(table.get(), generator);
-    default:
-        return QString();
-    }
+    return TableMacroValue(OwnMacroNames().value(index), OwnerOf(column.get()).get(), column.get(),
+                           generator);
 }
 
 QStringList TPERCheckConstraintDomain::OwnMacroNames() const
@@ -179,12 +169,6 @@ QString TPERCheckConstraintDomain::OwnMacroValue(int index, IUnknown* generator)
     if (!FAttribute) return QString();
     const auto table = OwnerOf(FAttribute.get());
     switch (index) {
-    case 1:
-        return QuotedNameOf(table.get(), generator);
-    case 2:
-        return QuotedNameOf(FAttribute.get(), generator);
-    case 3:
-        return QuotedFullNameOf(table.get(), generator);
     case 4:
         return table ? table->GetName() : QString();
     case 5:
@@ -195,7 +179,7 @@ QString TPERCheckConstraintDomain::OwnMacroValue(int index, IUnknown* generator)
         return QString::number(attributes ? attributes->IndexOfId(FAttribute->GetId()) : -1);
     }
     default:
-        return QString();
+        return TableMacroValue(OwnMacroNames().value(index), table.get(), FAttribute.get(), generator);
     }
 }
 
@@ -284,8 +268,7 @@ void TPERDefault::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, 
 void TPERDefault::CopyAllProperties(IQuilBase* source)
 {
     TPERBase::CopyAllProperties(source);
-    if (const auto toDo = com::Query<IPERToDoItemsSupport>(source))
-        ReplaceItems(FToDoItems.get(), toDo->GetToDoItems().get());
+    PERCopyToDoItems(FToDoItems.get(), source);
 }
 
 void TPERDefault::ClearReferenceLists()
@@ -344,8 +327,7 @@ void TPERRule::DoRemoveObjectLink(IQuilBase* object, const QByteArray& name, std
 void TPERRule::CopyAllProperties(IQuilBase* source)
 {
     TPERBase::CopyAllProperties(source);
-    if (const auto toDo = com::Query<IPERToDoItemsSupport>(source))
-        ReplaceItems(FToDoItems.get(), toDo->GetToDoItems().get());
+    PERCopyToDoItems(FToDoItems.get(), source);
     if (const auto rule = com::Query<IPERRule>(source))
         ReplaceItems(FCheckConstraints.get(), rule->GetCheckConstraints().get());
 }

@@ -70,6 +70,9 @@ protected:
     // The macros a kind adds after those of TPERBase: names and values by index from 0.
     virtual QStringList OwnMacroNames() const { return {}; }
     virtual QString OwnMacroValue(int index, IUnknown* generator);
+    // The macros the kinds share by name: "AsText", "TableName", "ColumnName" and "TableFullName"
+    // of the table and column given (either may be empty); empty for any other name.
+    QString TableMacroValue(const QString& name, IQuilBase* table, IQuilBase* column, IUnknown* generator);
 
 public:
     int GetMacroCount() override;

@@ -5,43 +5,9 @@
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "physical/PERTypeCarrier.h"
 
 using namespace permembers;
-
-// ---- what dictionary types and domains share ------------------------------------------------------
-
-com::Ptr<IPERDataType> PERTypeOrFkMigrate(IPERDataType* type, bool foreignKey)
-{
-    if (!type) return nullptr;
-    if (foreignKey && type->HasFkMigrate())
-        if (auto migrated = type->GetFkMigrateDataType()) return migrated;
-    return com::Ptr<IPERDataType>(type);
-}
-
-QString PERCarrierTypeText(IQuilBase* type, IPERDataTypeProvider* carrier)
-{
-    const auto params = com::Query<IPERDataTypeCommonParams>(type);
-    return params ? params->GetDataTypeAsText(carrier, 0) : QString();
-}
-
-bool PERModelDefaultType(IQuilBase* object, com::Ptr<IPERDataType>& type, QString& param1, QString& param2)
-{
-    const auto model = PERModelOf(object);
-    type = model ? model->GetDefaultDataType() : nullptr;
-    param1.clear();
-    param2.clear();
-    if (!type) return false;
-    if (type->HasParam1()) param1 = type->GetParam1Default();
-    if (type->HasParam2()) param2 = type->GetParam2Default();
-    return true;
-}
-
-void PERClearUnusedParams(IQuilBase* type, QString& param1, QString& param2)
-{
-    const auto params = com::Query<IPERDataTypeCommonParams>(type);
-    if (!params || !params->HasParam1()) param1.clear();
-    if (!params || !params->HasParam2()) param2.clear();
-}
 
 // ---- TPERDictType --------------------------------------------------------------------------------
 
@@ -96,19 +62,14 @@ QString TPERDictType::GetDataTypeText(std::int32_t flags)
 {
     if (flags & PERDataTypeTextFlag::OwnName) return GetName();
     if (const auto type = GetDataType())
-        return PERCarrierTypeText(
-            com::Query<IQuilBase>(PERTypeOrFkMigrate(type.get(), flags & PERDataTypeTextFlag::ForeignKey))
-                .get(),
-            this);
+        return PERCarrierPlatformTypeText(type.get(), flags & PERDataTypeTextFlag::ForeignKey, this);
     if (const auto type = GetUserDataType()) return PERCarrierTypeText(type.get(), this);
     return QString();
 }
 
 QString TPERDictType::GetDataTypeAsText(IUnknown* generator, bool useFkMigration)
 {
-    if (const auto type = GetDataType())
-        return PERCarrierTypeText(com::Query<IQuilBase>(PERTypeOrFkMigrate(type.get(), useFkMigration)).get(),
-                                  this);
+    if (const auto type = GetDataType()) return PERCarrierPlatformTypeText(type.get(), useFkMigration, this);
     if (const auto type = com::Query<IPERBase>(GetUserDataType()))
         return type->GetQuotedFullNameFor(generator);
     return QString();
@@ -116,17 +77,12 @@ QString TPERDictType::GetDataTypeAsText(IUnknown* generator, bool useFkMigration
 
 QString TPERDictType::GetDataTypeParamByIndex(std::int32_t index)
 {
-    if (index == 0) return FDataTypeParam1;
-    if (index == 1) return FDataTypeParam2;
-    return QStringLiteral("Error");
+    return PERCarrierParamByIndex(index, FDataTypeParam1, FDataTypeParam2);
 }
 
 void TPERDictType::ApplyDefaultDataTypeParams()
 {
-    if (const auto model = PERModelOf(this)) {
-        FDataTypeParam1 = model->GetDefaultParam1Value();
-        FDataTypeParam2 = model->GetDefaultParam2Value();
-    }
+    PERApplyModelDefaultParams(this, FDataTypeParam1, FDataTypeParam2);
     NotifyRootKind(ObjectMessageKind::Changed);
 }
 
@@ -219,8 +175,7 @@ void TPERDictType::InitNewObject()
 void TPERDictType::CopyAllProperties(IQuilBase* source)
 {
     TPERBase::CopyAllProperties(source);
-    if (const auto toDo = com::Query<IPERToDoItemsSupport>(source))
-        ReplaceItems(FToDoItems.get(), toDo->GetToDoItems().get());
+    PERCopyToDoItems(FToDoItems.get(), source);
 }
 
 void TPERDictType::AddChildToList(IQuilBase* object)
@@ -272,48 +227,13 @@ void TPERDictType::SetLinkedObject(const QByteArray& propertyName, IQuilBase* ob
 
 // ---- script members ------------------------------------------------------------------------------
 
-namespace {
-
-template <class Owner, QString (Owner::*Text)(IUnknown*, bool)>
-void DictionaryTypeAsText(TQuilAOFactory* factory, rScriptingParams& call, QuilAOVariant& result)
-{
-    // A package script of this name answers first; its own call of the member lands here.
-    const QString name = QStringLiteral("GetDataTypeAsText");
-    if (!factory->RunningMethodNames().contains(name)) {
-        TQuilAO::InvokeScriptMethod(factory, name, call, result);
-        return;
-    }
-    const auto generator = ArgAs<IUnknown>(call.Params[0]);
-    result = QuilAOWideStringValue((FaceOf<Owner>(call.Object).get()->*Text)(generator.get(), false));
-}
-
-template <class I, com::Ptr<I> (IPERDictType::*Get)()>
-void GetDictTypeRef(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = DispatchOf((FaceOf<IPERDictType>(object).get()->*Get)());
-}
-
-template <class I, void (IPERDictType::*Set)(I*)>
-void SetDictTypeRef(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (FaceOf<IPERDictType>(object).get()->*Set)(ArgAs<I>(value).get());
-}
-
-} // namespace
-
-// Shared with the domain's members.
-void PERDomainTypeAsTextHandler(TQuilAOFactory* factory, rScriptingParams& call, QuilAOVariant& result)
-{
-    DictionaryTypeAsText<IPERDomain, &IPERDomain::GetDataTypeAsText>(factory, call, result);
-}
-
 void TPERDictTypeFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
 {
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Dictionary Type"));
     r.Function("GetDataTypeAsText", "{06FD5ED5-BA40-406C-91B0-359C97039EA1}",
-               &DictionaryTypeAsText<IPERDictType, &IPERDictType::GetDataTypeAsText>)
+               &PERCarrierTypeAsText<IPERDictType, &IPERDictType::GetDataTypeAsText>)
         .Param("Generator", Dispatch);
     r.Property("DataTypeParam1", "{48FAD510-B712-4EBC-AE02-9CFAAC21E437}", WideString,
                &GetText<IPERDictType, &IPERDictType::GetDataTypeParam1>,
@@ -344,15 +264,15 @@ void TPERDictTypeFactory::RegisterMembers(TQuilAOFactory* target, bool inherited
         .Attributes({1, 2, 4, 41})
         .AllowedFactories({"TPERDomainFactory"});
     r.Property("DataType", "{F91B2C1F-355E-456C-B606-7DA3BB73700E}", Dispatch,
-               &GetDictTypeRef<IPERDataType, &IPERDictType::GetDataType>,
-               &SetDictTypeRef<IPERDataType, &IPERDictType::SetDataType>)
+               &PERGetCarrierRef<IPERDictType, IPERDataType, &IPERDictType::GetDataType>,
+               &PERSetCarrierRef<IPERDictType, IPERDataType, &IPERDictType::SetDataType>)
         .Caption("Data Type")
         .ReadOnly()
         .Attributes({1, 4, 8, 23, 33, 37, 50, 51})
         .AllowedFactories({"TPERDataTypeFactory"});
     r.Property("UserDataType", "{603533EE-7F0E-49C0-AE2E-8CE8C4944EFB}", Dispatch,
-               &GetDictTypeRef<IPERUserDataType, &IPERDictType::GetUserDataType>,
-               &SetDictTypeRef<IPERUserDataType, &IPERDictType::SetUserDataType>)
+               &PERGetCarrierRef<IPERDictType, IPERUserDataType, &IPERDictType::GetUserDataType>,
+               &PERSetCarrierRef<IPERDictType, IPERUserDataType, &IPERDictType::SetUserDataType>)
         .Caption("User Data Type")
         .ReadOnly()
         .Attributes({1, 4, 23, 33, 37})

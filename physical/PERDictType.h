@@ -2,21 +2,9 @@
 // A dictionary type: a named type of the physical model built on one platform data type or one
 // user data type, with its own two parameter values. Generated SQL writes it by its quoted name;
 // the model resolves it to the type it rests on. It keeps the attributes and domains built on it.
-//
-// The helpers below are what dictionary types and domains share as carriers of a type choice.
 
 #include "physical/PERBase.h"
 #include "physical/PERDictionaryIntf.h"
-
-// The platform data type, or its foreign-key migration type when asked and it has one.
-com::Ptr<IPERDataType> PERTypeOrFkMigrate(IPERDataType* type, bool foreignKey);
-// The text of a platform or user data type with the carrier's parameter values.
-QString PERCarrierTypeText(IQuilBase* type, IPERDataTypeProvider* carrier);
-// The model's default data type with the parameter defaults that type declares (empty where it
-// declares none); false and empty values when the model gives no type.
-bool PERModelDefaultType(IQuilBase* object, com::Ptr<IPERDataType>& type, QString& param1, QString& param2);
-// Clears a parameter the type does not declare; without a type both.
-void PERClearUnusedParams(IQuilBase* type, QString& param1, QString& param2);
 
 // Script class "PERDictType" (script class name "Dictionary Type").
 class TPERDictTypeFactory : public TPERBaseFactory {

@@ -8,10 +8,9 @@
 #include "physical/PERLists.h"
 #include "physical/PERMembers.h"
 #include "physical/PERNaming.h"
+#include "physical/PERTypeCarrier.h"
 
 using namespace permembers;
-
-void PERDomainTypeAsTextHandler(TQuilAOFactory* factory, rScriptingParams& call, QuilAOVariant& result);
 
 TPERDomain::TPERDomain(IQuilBase* owner, const QByteArray& scriptClassName) : TPERBase(owner, scriptClassName)
 {
@@ -109,18 +108,13 @@ QString TPERDomain::GetDataTypeText(std::int32_t flags)
     if (const auto dict = GetDictType()) return dict->GetDataTypeText(flags);
     if (const auto type = GetUserDataType()) return PERCarrierTypeText(type.get(), this);
     if (const auto type = GetDataType())
-        return PERCarrierTypeText(
-            com::Query<IQuilBase>(PERTypeOrFkMigrate(type.get(), flags & PERDataTypeTextFlag::ForeignKey))
-                .get(),
-            this);
+        return PERCarrierPlatformTypeText(type.get(), flags & PERDataTypeTextFlag::ForeignKey, this);
     return QString();
 }
 
 QString TPERDomain::GetDataTypeAsText(IUnknown* generator, bool useFkMigration)
 {
-    if (const auto type = GetDataType())
-        return PERCarrierTypeText(com::Query<IQuilBase>(PERTypeOrFkMigrate(type.get(), useFkMigration)).get(),
-                                  this);
+    if (const auto type = GetDataType()) return PERCarrierPlatformTypeText(type.get(), useFkMigration, this);
     if (const auto dict = com::Query<IPERBase>(GetDictType())) return dict->GetQuotedFullNameFor(generator);
     if (const auto type = com::Query<IPERBase>(GetUserDataType()))
         return type->GetQuotedFullNameFor(generator);
@@ -148,17 +142,12 @@ QString TPERDomain::GetRootDataTypeParam2()
 
 QString TPERDomain::GetDataTypeParamByIndex(std::int32_t index)
 {
-    if (index == 0) return FDataTypeParam1;
-    if (index == 1) return FDataTypeParam2;
-    return QStringLiteral("Error");
+    return PERCarrierParamByIndex(index, FDataTypeParam1, FDataTypeParam2);
 }
 
 void TPERDomain::ApplyDefaultDataTypeParams()
 {
-    if (const auto model = PERModelOf(this)) {
-        FDataTypeParam1 = model->GetDefaultParam1Value();
-        FDataTypeParam2 = model->GetDefaultParam2Value();
-    }
+    PERApplyModelDefaultParams(this, FDataTypeParam1, FDataTypeParam2);
     NotifyRootKind(ObjectMessageKind::Changed);
 }
 
@@ -314,8 +303,7 @@ void TPERDomain::InitNewObject()
 void TPERDomain::CopyAllProperties(IQuilBase* source)
 {
     TPERBase::CopyAllProperties(source);
-    if (const auto toDo = com::Query<IPERToDoItemsSupport>(source))
-        ReplaceItems(FToDoItems.get(), toDo->GetToDoItems().get());
+    PERCopyToDoItems(FToDoItems.get(), source);
 }
 
 void TPERDomain::AddChildToList(IQuilBase* object)
@@ -400,18 +388,6 @@ void TPERDomain::SetLinkedObject(const QByteArray& propertyName, IQuilBase* obje
 
 namespace {
 
-template <class I, com::Ptr<I> (IPERDomain::*Get)()>
-void GetDomainRef(TQuilAOFactory*, TQuilAO* object, QuilAOVariant& value)
-{
-    value = DispatchOf((FaceOf<IPERDomain>(object).get()->*Get)());
-}
-
-template <class I, void (IPERDomain::*Set)(I*)>
-void SetDomainRef(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
-{
-    (FaceOf<IPERDomain>(object).get()->*Set)(ArgAs<I>(value).get());
-}
-
 void SetDomainDataType(TQuilAOFactory*, TQuilAO* object, const QuilAOVariant& value)
 {
     FaceOf<IPERDomain>(object)->SetDataType(com::Query<IQuilBase>(ArgAs<IPERDataType>(value)).get());
@@ -424,7 +400,8 @@ void TPERDomainFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     Inherited::RegisterMembers(target, true);
     using namespace QuilAOType;
     TQuilAOMemberRegistrar r(target, inherited, QStringLiteral("Domain"));
-    r.Function("GetDataTypeAsText", "{CAFFA905-7A9D-4C67-BC8F-903BCEDF8051}", &PERDomainTypeAsTextHandler)
+    r.Function("GetDataTypeAsText", "{CAFFA905-7A9D-4C67-BC8F-903BCEDF8051}",
+               &PERCarrierTypeAsText<IPERDomain, &IPERDomain::GetDataTypeAsText>)
         .Param("Generator", Dispatch);
     r.Function("GetCheckConstraintsResolved", "{542FA5CD-0EFC-4283-90B2-D087408732CD}",
                [](TQuilAOFactory*, rScriptingParams& call, QuilAOVariant& result) {
@@ -463,21 +440,21 @@ void TPERDomainFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
     RegisterScriptTextOverride(r, "Comments", "{63EF32BA-26A0-4A8D-9B26-8A383BB4D69A}", "Comments", {1});
     RegisterGenerateCodeOverride(r, "{9867CE7D-F7A7-4BC8-8B0C-2AF48E370BA7}", "Generate Code");
     r.Property("DictType", "{637ECFD8-4D0C-486A-A509-04843FDE10E1}", Dispatch,
-               &GetDomainRef<IPERDictType, &IPERDomain::GetDictType>,
-               &SetDomainRef<IPERDictType, &IPERDomain::SetDictType>)
+               &PERGetCarrierRef<IPERDomain, IPERDictType, &IPERDomain::GetDictType>,
+               &PERSetCarrierRef<IPERDomain, IPERDictType, &IPERDomain::SetDictType>)
         .Caption("Dictionary Type")
         .ReadOnly()
         .Attributes({1, 4, 23, 33, 37})
         .AllowedFactories({"TPERDictTypeFactory"});
     r.Property("DataType", "{C7CA2AC2-2F91-47A8-9A72-021A44DCAA2C}", Dispatch,
-               &GetDomainRef<IPERDataType, &IPERDomain::GetDataType>, &SetDomainDataType)
+               &PERGetCarrierRef<IPERDomain, IPERDataType, &IPERDomain::GetDataType>, &SetDomainDataType)
         .Caption("Data Type")
         .ReadOnly()
         .Attributes({1, 4, 23, 33, 37, 50, 51})
         .AllowedFactories({"TPERDataTypeFactory"});
     r.Property("UserDataType", "{06FF2CD0-8E3E-4EB4-9173-C9737DB2B23E}", Dispatch,
-               &GetDomainRef<IPERUserDataType, &IPERDomain::GetUserDataType>,
-               &SetDomainRef<IPERUserDataType, &IPERDomain::SetUserDataType>)
+               &PERGetCarrierRef<IPERDomain, IPERUserDataType, &IPERDomain::GetUserDataType>,
+               &PERSetCarrierRef<IPERDomain, IPERUserDataType, &IPERDomain::SetUserDataType>)
         .Caption("User Data Type")
         .ReadOnly()
         .Attributes({1, 4, 23, 33, 37})
@@ -487,8 +464,8 @@ void TPERDomainFactory::RegisterMembers(TQuilAOFactory* target, bool inherited)
         .Caption("Attributes")
         .Attributes({1, 2, 4, 41});
     r.Property("Default", "{467FB7FC-1330-4645-BA3D-870D4C6E1DAA}", Dispatch,
-               &GetDomainRef<IPERDefault, &IPERDomain::GetDefault>,
-               &SetDomainRef<IPERDefault, &IPERDomain::SetDefault>)
+               &PERGetCarrierRef<IPERDomain, IPERDefault, &IPERDomain::GetDefault>,
+               &PERSetCarrierRef<IPERDomain, IPERDefault, &IPERDomain::SetDefault>)
         .Caption("Default")
         .Attributes({1, 4, 23, 33, 37})
         .AllowedFactories({"TPERDefaultFactory"});
